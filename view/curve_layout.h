@@ -1,0 +1,34 @@
+// Layout of the curve records: screen geometry, zero lines, and the view
+// state that moves between a curve record and the parameters. Pure
+// arithmetic, shared by the window, the printer and the headless engine.
+#pragma once
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// Screen geometry of the main window from the screen resolution (in pixels
+// and mm), the text line height and the client height.
+void screenLayout(TachsenStruct& ta, int horizontalPixels, int verticalPixels, int widthMm, int heightMm,
+                  int textHeight, int clientHeight);
+
+// Zero lines and usable columns from the rectangle of `kS`. ucnux 0 puts the
+// zero line at the bottom, else in the middle; ucnuy 0/1/2 puts the vertical
+// axis left, in the middle, or nowhere.
+void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS);
+
+// View state of a curve to (kupa) and from (paku) the parameters:
+// uckkfspec 0 for the correlation curves, 1 for the spectrum curves.
+void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa);
+void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa);
+
+// The start-up rectangles and styles of the correlation and frequency curves
+// and of the two small noise curves, from scrachsStruct. Pens and brushes
+// are the window's to assign.
+void layoutStartCurves(ProgramState& st);
+
+// Correlation and spectrum windows over the whole range, cursors in the
+// middle and the band over every bin.
+void resetCurveWindows(ProgramState& st, TParameterStruct& pa);
+
+}  // namespace lc
