@@ -20,3 +20,23 @@ function(leakcorr_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
 endfunction()
+
+# Each subsystem folder adds its headless sources (<folder>/*.cpp) to the one
+# engine library and its Qt sources (<folder>/gui/*.cpp) to the GUI library.
+# One library each keeps the subsystems free to call one another without
+# link-order cycles.
+function(leakcorr_subsystem_sources)
+  file(GLOB engine_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(engine_sources)
+    target_sources(lc_engine PRIVATE ${engine_sources})
+  endif()
+  file(GLOB gui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gui/*.cpp)
+  if(gui_sources AND LEAKCORR_QT)
+    target_sources(lc_gui PRIVATE ${gui_sources})
+  endif()
+  # Special targets of a folder (shared libraries, programs) live in *.cmake files there.
+  file(GLOB extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(f ${extra})
+    include(${f})
+  endforeach()
+endfunction()
