@@ -1,0 +1,66 @@
+// The in-place complex FFT on split real/imaginary float arrays.
+//
+// Sign convention: the forward direction (cinvers = 0) computes
+//   X[k] = sum x[n] e^{+2 pi i n k / N},
+// the inverse direction (cinvers != 0) the same sum with e^{-...}. Neither
+// direction scales, so a forward and an inverse transform in a row return the
+// input times N. The correlation relies on this pair of signs for the
+// direction of its lag axis.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lc {
+
+// Everything one transform length needs that can be computed once: the
+// bit-reversal swap list and the twiddle factors of every radix-4 stage.
+// The measurement set-up prepares it together with the buffers, so a pass
+// never allocates.
+class FftPlan {
+public:
+    // Builds the tables for a power-of-two length n >= 2 (no-op when the
+    // plan already has that length). Returns false for any other length.
+    bool prepare(uint32_t n);
+    uint32_t size() const { return n_; }
+
+    // Transforms re/im (n values each) in place with the fastest path
+    // available on this processor. prepare(n) must have succeeded.
+    void transform(bool inverse, float* re, float* im) const;
+    // The plain scalar path, the reference for the vector path.
+    void transformScalar(bool inverse, float* re, float* im) const;
+    // The AVX2 path; falls back to the scalar one where AVX2 is missing.
+    void transformAvx2(bool inverse, float* re, float* im) const;
+    // True when this processor runs the AVX2 path.
+    static bool avx2Available();
+
+    // Chooses the path for transform(): false forces the scalar path.
+    void setVectorPathEnabled(bool on) { useVector_ = on && avx2Available(); }
+    bool vectorPathEnabled() const { return useVector_; }
+
+    // One radix-4 stage: spans of `quarter` complex values, twiddles
+    // w^j and w^2j for j = 0..quarter-1 starting at `offset` in the tables.
+    struct Stage {
+        uint32_t quarter;
+        uint32_t offset;
+    };
+
+private:
+    void permute(float* re, float* im) const;
+
+    uint32_t n_ = 0;
+    bool radix2First_ = false;  // odd power of two: one radix-2 stage first
+    bool useVector_ = avx2Available();
+    std::vector<uint32_t> swaps_;  // pairs (i, j) with i < j to exchange
+    std::vector<Stage> stages_;
+    // Twiddles of the forward direction, per stage: w1 = e^{+i pi j / (2q)},
+    // w2 = w1^2. The inverse direction uses their conjugates.
+    std::vector<float> w1r_, w1i_, w2r_, w2i_;
+};
+
+// The system's FFT entry point: transforms `uianzahl` values in place.
+// Prepares the plan on the first call for a new length (the set-up normally
+// has done so already); a length that is not a power of two is left untouched.
+void fft(FftPlan& plan, char cinvers, uint32_t uianzahl, float* freal, float* fimag);
+
+}  // namespace lc
