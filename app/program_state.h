@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/records.h"
+#include "dsp/fft.h"
 
 namespace lc {
 
@@ -44,6 +45,7 @@ struct ProgramState {
     std::vector<float> fkohaerenz;                               // (N/2 + 1) * S
     std::vector<float> fkor, fkortop;                            // (N/2 + 1) * S
     std::vector<uint16_t> ADValues;                              // A/D transfer block
+    FftPlan fftplan;  // bit reversal and twiddles of the transform length in use
 
     // --- Scalars ------------------------------------------------------------
     bool bshowstart = true, bshowstop = false, bshowfort = false;
