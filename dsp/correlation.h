@@ -1,0 +1,43 @@
+// The correlation function and the TOP function from the accumulated cross
+// spectrum: band limits, Hanning band window, excluded bands, the TOP
+// weighting, the inverse transform with its lag window, the highest peak,
+// its delay and the display scale.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// Evaluates the correlation function (pa.ucsteuer[31] = 1) and/or the TOP
+// function (pa.ucsteuer[32] = 1) and records their peaks in er.
+void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
+
+// One curve: weighted band spectrum, inverse transform, lag window, peak,
+// delay and scale. kS is KkkfS or KtopS, iko/fko its column and value arrays
+// (N/2 + 1 values).
+void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
+              std::span<int32_t> iko, std::span<float> fko);
+
+// Refreshes magnitude and coherence, then writes the Hermitian, band-limited,
+// weighted cross spectrum of the curve pa.ucsteuer[8] selects into
+// freal1/freal2.
+void dissipation(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS);
+
+// Records index iadr and its delay as the peak (ucmacu = 0) or the cursor
+// (ucmacu = 1) of the current kind and variant, with the three-point copies;
+// sets kS.icurs = iadr.
+void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStruct& er,
+               TKurvenStruct& kS);
+
+// Puts the curve cursor on the recorded peak or cursor index of the
+// correlation function (uckkftop = 0) or the TOP function.
+void erku(uint8_t uckkftop, TParameterStruct& pa, TErgebnisStruct& er, TKurvenStruct& kS);
+
+// Zooms the data window of a correlation curve (uckkfspec = 0) or spectrum
+// curve (1) out (ucstazoo = 0) or in (1) around its cursor.
+void grenzberech(uint8_t ucstazoo, uint8_t uckkfspec, TParameterStruct& pa, TKurvenStruct& kS);
+
+}  // namespace lc

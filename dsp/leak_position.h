@@ -1,0 +1,43 @@
+// Leak position from a delay over one to three pipe sections, the sound
+// velocity from an artificial leak, and the three-point evaluation.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// Recomputes the cumulative pipe values (paralv), then the positions at the
+// peak and at the cursor for all four variants of kind pa.ucsteuer[6], the
+// sound velocity of the sound-velocity workflow (pa.ucsteuer[14] = 1) and the
+// three-point values (pa.ucsteuer[22] != 0).
+void ergebnisberech(TParameterStruct& pa, TErgebnisStruct& er);
+
+// Travel times from the leak to both channels and its distances from both
+// channels for one delay (t1 - t2) on the layout of `pa`.
+struct LeakPosition {
+    float ft1, ft2;  // s
+    float fd1, fd2;  // m
+};
+LeakPosition leakposition(const TParameterStruct& pa, float fdelta);
+
+// The three-point outcome as the user sees it: caption and body texts and
+// whether the box asks Yes/No (a velocity is offered) or only confirms.
+struct ThreePointMessage {
+    int captionId = 0;
+    std::string body;
+    bool askYesNo = false;
+};
+ThreePointMessage message3pkttext(const ProgramState& st, const TParameterStruct& pa,
+                                  const TErgebnisStruct& er);
+
+// Shows the three-point outcome through `show` (which returns true for Yes)
+// and, on Yes, adopts the velocity for section 0. Does nothing unless
+// pa.ucsteuer[22] is 2 or 3.
+using MessageShow = std::function<bool(const ThreePointMessage&)>;
+void message3pktmes(const MessageShow& show, const ProgramState& st, TParameterStruct& pa,
+                    const TErgebnisStruct& er);
+
+}  // namespace lc
