@@ -1,0 +1,16 @@
+// Conversion of the cursors of a curve between data indices and pixel
+// columns, with the same centring as the curve preparation.
+#pragma once
+
+#include <cstdint>
+
+#include "app/records.h"
+
+namespace lc {
+
+// Converts the three cursors (icurs, icursli, icursre) of a curve from data
+// index to column (ucadrgr = 0) or from column to data index (ucadrgr = 1,
+// snapping onto the largest value of ffunction under a compressed column).
+void cursorberech(uint8_t ucadrgr, TKurvenStruct& kS, const float* ffunction);
+
+}  // namespace lc
