@@ -38,8 +38,8 @@ public:
     void setVectorPathEnabled(bool on) { useVector_ = on && avx2Available(); }
     bool vectorPathEnabled() const { return useVector_; }
 
-    // One radix-4 stage: spans of `quarter` complex values, twiddles
-    // w^j and w^2j for j = 0..quarter-1 starting at `offset` in the tables.
+    // One radix-4 stage: quarters of `quarter` complex values, twiddles
+    // w^j, w^2j and w^3j for j = 0..quarter-1 from `offset` in the tables.
     struct Stage {
         uint32_t quarter;
         uint32_t offset;
@@ -47,6 +47,8 @@ public:
 
 private:
     void permute(float* re, float* im) const;
+    template <bool Inverse>
+    void runAvx2(float* re, float* im) const;
 
     uint32_t n_ = 0;
     bool radix2First_ = false;  // odd power of two: one radix-2 stage first
@@ -54,8 +56,11 @@ private:
     std::vector<uint32_t> swaps_;  // pairs (i, j) with i < j to exchange
     std::vector<Stage> stages_;
     // Twiddles of the forward direction, per stage: w1 = e^{+i pi j / (2q)},
-    // w2 = w1^2. The inverse direction uses their conjugates.
-    std::vector<float> w1r_, w1i_, w2r_, w2i_;
+    // w2 = w1^2, w3 = w1^3. The inverse direction uses their conjugates.
+    std::vector<float> w1r_, w1i_, w2r_, w2i_, w3r_, w3i_;
+    // e^{+i pi j / 8}, j = 0..7: the radix-2 stage that joins transforms of
+    // length 8 when the vector path needs one.
+    float w16r_[8] = {}, w16i_[8] = {};
 };
 
 // The system's FFT entry point: transforms `uianzahl` values in place.

@@ -1,0 +1,139 @@
+#include "dsp/fft.h"
+
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace lc {
+
+namespace {
+
+uint32_t reverseBits(uint32_t x, int bits) {
+    uint32_t r = 0;
+    for (int b = 0; b < bits; ++b) {
+        r = (r << 1) | (x & 1u);
+        x >>= 1;
+    }
+    return r;
+}
+
+}  // namespace
+
+bool FftPlan::prepare(uint32_t n) {
+    if (n < 2 || !std::has_single_bit(n)) return false;
+    if (n == n_) return true;
+
+    const int bits = std::countr_zero(n);
+    swaps_.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t j = reverseBits(i, bits);
+        if (i < j) {
+            swaps_.push_back(i);
+            swaps_.push_back(j);
+        }
+    }
+
+    // An odd power of two starts with one radix-2 stage; then every radix-4
+    // stage joins four transforms of length q into one of length 4q.
+    radix2First_ = (bits % 2) != 0;
+    stages_.clear();
+    w1r_.clear(), w1i_.clear(), w2r_.clear(), w2i_.clear(), w3r_.clear(), w3i_.clear();
+    for (uint32_t q = radix2First_ ? 2 : 1; 4 * q <= n; q *= 4) {
+        stages_.push_back({q, static_cast<uint32_t>(w1r_.size())});
+        for (uint32_t j = 0; j < q; ++j) {
+            // Each factor straight from cos/sin in double: no error builds up
+            // along a recurrence, which keeps long transforms accurate.
+            const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
+            w1r_.push_back(float(std::cos(theta)));
+            w1i_.push_back(float(std::sin(theta)));
+            w2r_.push_back(float(std::cos(2.0 * theta)));
+            w2i_.push_back(float(std::sin(2.0 * theta)));
+            w3r_.push_back(float(std::cos(3.0 * theta)));
+            w3i_.push_back(float(std::sin(3.0 * theta)));
+        }
+    }
+    for (int j = 0; j < 8; ++j) {
+        w16r_[j] = float(std::cos(std::numbers::pi * j / 8.0));
+        w16i_[j] = float(std::sin(std::numbers::pi * j / 8.0));
+    }
+    n_ = n;
+    return true;
+}
+
+void FftPlan::permute(float* re, float* im) const {
+    const uint32_t* s = swaps_.data();
+    const std::size_t count = swaps_.size();
+    for (std::size_t p = 0; p < count; p += 2) {
+        const uint32_t i = s[p], j = s[p + 1];
+        const float tr = re[i], ti = im[i];
+        re[i] = re[j], im[i] = im[j];
+        re[j] = tr, im[j] = ti;
+    }
+}
+
+void FftPlan::transformScalar(bool inverse, float* re, float* im) const {
+    const uint32_t n = n_;
+    permute(re, im);
+
+    if (radix2First_) {
+        for (uint32_t i = 0; i < n; i += 2) {
+            const float ar = re[i], ai = im[i], br = re[i + 1], bi = im[i + 1];
+            re[i] = ar + br, im[i] = ai + bi;
+            re[i + 1] = ar - br, im[i + 1] = ai - bi;
+        }
+    }
+
+    // The inverse direction uses the conjugate twiddles and -i for +i.
+    const float sg = inverse ? -1.0f : 1.0f;
+    for (const Stage& st : stages_) {
+        const uint32_t q = st.quarter;
+        const float* w1r = w1r_.data() + st.offset;
+        const float* w1i = w1i_.data() + st.offset;
+        const float* w2r = w2r_.data() + st.offset;
+        const float* w2i = w2i_.data() + st.offset;
+        const float* w3r = w3r_.data() + st.offset;
+        const float* w3i = w3i_.data() + st.offset;
+        for (uint32_t s = 0; s < n; s += 4 * q) {
+            // After the bit reversal the four quarters of the block hold the
+            // transforms of the samples = 0, 2, 1, 3 (mod 4).
+            float* r0 = re + s;
+            float* i0 = im + s;
+            for (uint32_t j = 0; j < q; ++j) {
+                const float c1r = w1r[j], c1i = sg * w1i[j];
+                const float c2r = w2r[j], c2i = sg * w2i[j];
+                const float c3r = w3r[j], c3i = sg * w3i[j];
+                const float ar = r0[j], ai = i0[j];
+                const float xr = r0[j + q], xi = i0[j + q];
+                const float yr = r0[j + 2 * q], yi = i0[j + 2 * q];
+                const float zr = r0[j + 3 * q], zi = i0[j + 3 * q];
+                const float br = c2r * xr - c2i * xi, bi = c2r * xi + c2i * xr;
+                const float cr = c1r * yr - c1i * yi, ci = c1r * yi + c1i * yr;
+                const float dr = c3r * zr - c3i * zi, di = c3r * zi + c3i * zr;
+                const float spr = ar + br, spi = ai + bi;  // a + b
+                const float smr = ar - br, smi = ai - bi;  // a - b
+                const float tpr = cr + dr, tpi = ci + di;  // c + d
+                const float tmr = cr - dr, tmi = ci - di;  // c - d
+                // (c - d) turned by +i (forward) or -i (inverse)
+                const float ur = -sg * tmi, ui = sg * tmr;
+                r0[j] = spr + tpr, i0[j] = spi + tpi;
+                r0[j + q] = smr + ur, i0[j + q] = smi + ui;
+                r0[j + 2 * q] = spr - tpr, i0[j + 2 * q] = spi - tpi;
+                r0[j + 3 * q] = smr - ur, i0[j + 3 * q] = smi - ui;
+            }
+        }
+    }
+}
+
+void FftPlan::transform(bool inverse, float* re, float* im) const {
+    if (useVector_)
+        transformAvx2(inverse, re, im);
+    else
+        transformScalar(inverse, re, im);
+}
+
+void fft(FftPlan& plan, char cinvers, uint32_t uianzahl, float* freal, float* fimag) {
+    if (plan.size() != uianzahl && !plan.prepare(uianzahl)) return;
+    plan.transform(cinvers != 0, freal, fimag);
+}
+
+}  // namespace lc

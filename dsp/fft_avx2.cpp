@@ -1,0 +1,206 @@
+// The AVX2 path of the FFT. The split real/imaginary layout lets every
+// vector hold eight consecutive butterflies of a stage; the first three
+// levels (transforms of length 8) run on an 8 x 8 transposed tile instead.
+#include <bit>
+#include <cstdint>
+
+#include "dsp/fft.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define LC_FFT_HAVE_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace lc {
+
+#if LC_FFT_HAVE_AVX2
+
+bool FftPlan::avx2Available() {
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+namespace {
+
+inline void transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3, __m256& r4, __m256& r5,
+                       __m256& r6, __m256& r7) {
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+    const __m256 t4 = _mm256_unpacklo_ps(r4, r5), t5 = _mm256_unpackhi_ps(r4, r5);
+    const __m256 t6 = _mm256_unpacklo_ps(r6, r7), t7 = _mm256_unpackhi_ps(r6, r7);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    r0 = _mm256_permute2f128_ps(u0, u4, 0x20);
+    r1 = _mm256_permute2f128_ps(u1, u5, 0x20);
+    r2 = _mm256_permute2f128_ps(u2, u6, 0x20);
+    r3 = _mm256_permute2f128_ps(u3, u7, 0x20);
+    r4 = _mm256_permute2f128_ps(u0, u4, 0x31);
+    r5 = _mm256_permute2f128_ps(u1, u5, 0x31);
+    r6 = _mm256_permute2f128_ps(u2, u6, 0x31);
+    r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// (a + ib) * (c + id)
+inline void cmul(__m256 ar, __m256 ai, __m256 br, __m256 bi, __m256& outr, __m256& outi) {
+    outr = _mm256_fmsub_ps(ar, br, _mm256_mul_ps(ai, bi));
+    outi = _mm256_fmadd_ps(ar, bi, _mm256_mul_ps(ai, br));
+}
+
+// Turns (r, i) by +i (forward) or -i (inverse).
+template <bool Inverse>
+inline void turn(__m256 r, __m256 i, __m256& outr, __m256& outi) {
+    const __m256 zero = _mm256_setzero_ps();
+    if (Inverse) {
+        outr = i;
+        outi = _mm256_sub_ps(zero, r);
+    } else {
+        outr = _mm256_sub_ps(zero, i);
+        outi = r;
+    }
+}
+
+inline void bfly(__m256& ar, __m256& ai, __m256& br, __m256& bi) {
+    const __m256 sr = _mm256_add_ps(ar, br), si = _mm256_add_ps(ai, bi);
+    br = _mm256_sub_ps(ar, br), bi = _mm256_sub_ps(ai, bi);
+    ar = sr, ai = si;
+}
+
+// Transforms of length 8 on eight consecutive bit-reversed blocks at once:
+// after the transpose, vector e holds element e of all eight blocks.
+template <bool Inverse>
+void first8(float* re, float* im, uint32_t n) {
+    const float h = 0.70710678118654752f;
+    const __m256 c8 = _mm256_set1_ps(h);
+    for (uint32_t s = 0; s < n; s += 64) {
+        __m256 xr[8], xi[8];
+        for (int e = 0; e < 8; ++e) {
+            xr[e] = _mm256_loadu_ps(re + s + 8 * e);
+            xi[e] = _mm256_loadu_ps(im + s + 8 * e);
+        }
+        transpose8(xr[0], xr[1], xr[2], xr[3], xr[4], xr[5], xr[6], xr[7]);
+        transpose8(xi[0], xi[1], xi[2], xi[3], xi[4], xi[5], xi[6], xi[7]);
+
+        for (int e = 0; e < 8; e += 2) bfly(xr[e], xi[e], xr[e + 1], xi[e + 1]);
+        for (int g = 0; g < 8; g += 4) {
+            bfly(xr[g], xi[g], xr[g + 2], xi[g + 2]);
+            turn<Inverse>(xr[g + 3], xi[g + 3], xr[g + 3], xi[g + 3]);
+            bfly(xr[g + 1], xi[g + 1], xr[g + 3], xi[g + 3]);
+        }
+        // Twiddles of length 8: 1, (1 +- i)/sqrt2, +-i, (-1 +- i)/sqrt2.
+        {
+            __m256 tr, ti;
+            turn<Inverse>(xr[5], xi[5], tr, ti);  // +-i * x5
+            xr[5] = _mm256_mul_ps(c8, _mm256_add_ps(xr[5], tr));
+            xi[5] = _mm256_mul_ps(c8, _mm256_add_ps(xi[5], ti));
+            turn<Inverse>(xr[6], xi[6], xr[6], xi[6]);
+            turn<Inverse>(xr[7], xi[7], tr, ti);
+            xr[7] = _mm256_mul_ps(c8, _mm256_sub_ps(tr, xr[7]));
+            xi[7] = _mm256_mul_ps(c8, _mm256_sub_ps(ti, xi[7]));
+        }
+        for (int e = 0; e < 4; ++e) bfly(xr[e], xi[e], xr[e + 4], xi[e + 4]);
+
+        transpose8(xr[0], xr[1], xr[2], xr[3], xr[4], xr[5], xr[6], xr[7]);
+        transpose8(xi[0], xi[1], xi[2], xi[3], xi[4], xi[5], xi[6], xi[7]);
+        for (int e = 0; e < 8; ++e) {
+            _mm256_storeu_ps(re + s + 8 * e, xr[e]);
+            _mm256_storeu_ps(im + s + 8 * e, xi[e]);
+        }
+    }
+}
+
+// Joins transforms of length 8 into transforms of length 16.
+template <bool Inverse>
+void radix2by8(float* re, float* im, uint32_t n, const float* wr, const float* wiForward) {
+    const __m256 c_r = _mm256_loadu_ps(wr);
+    __m256 c_i = _mm256_loadu_ps(wiForward);
+    if (Inverse) c_i = _mm256_sub_ps(_mm256_setzero_ps(), c_i);
+    for (uint32_t s = 0; s < n; s += 16) {
+        __m256 ar = _mm256_loadu_ps(re + s), ai = _mm256_loadu_ps(im + s);
+        __m256 br, bi;
+        cmul(c_r, c_i, _mm256_loadu_ps(re + s + 8), _mm256_loadu_ps(im + s + 8), br, bi);
+        bfly(ar, ai, br, bi);
+        _mm256_storeu_ps(re + s, ar), _mm256_storeu_ps(im + s, ai);
+        _mm256_storeu_ps(re + s + 8, br), _mm256_storeu_ps(im + s + 8, bi);
+    }
+}
+
+inline __m256 twiddleImag(const float* p, __m256 sign) { return _mm256_xor_ps(_mm256_loadu_ps(p), sign); }
+
+template <bool Inverse>
+void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, const float* w1i,
+            const float* w2r, const float* w2i, const float* w3r, const float* w3i) {
+    const __m256 sign = Inverse ? _mm256_set1_ps(-0.0f) : _mm256_setzero_ps();
+    for (uint32_t s = 0; s < n; s += 4 * q) {
+        float* r0 = re + s;
+        float* i0 = im + s;
+        for (uint32_t j = 0; j < q; j += 8) {
+            const __m256 ar = _mm256_loadu_ps(r0 + j), ai = _mm256_loadu_ps(i0 + j);
+            __m256 br, bi, cr, ci, dr, di;
+            cmul(_mm256_loadu_ps(w2r + j), twiddleImag(w2i + j, sign), _mm256_loadu_ps(r0 + j + q),
+                 _mm256_loadu_ps(i0 + j + q), br, bi);
+            cmul(_mm256_loadu_ps(w1r + j), twiddleImag(w1i + j, sign), _mm256_loadu_ps(r0 + j + 2 * q),
+                 _mm256_loadu_ps(i0 + j + 2 * q), cr, ci);
+            cmul(_mm256_loadu_ps(w3r + j), twiddleImag(w3i + j, sign), _mm256_loadu_ps(r0 + j + 3 * q),
+                 _mm256_loadu_ps(i0 + j + 3 * q), dr, di);
+            const __m256 spr = _mm256_add_ps(ar, br), spi = _mm256_add_ps(ai, bi);
+            const __m256 smr = _mm256_sub_ps(ar, br), smi = _mm256_sub_ps(ai, bi);
+            const __m256 tpr = _mm256_add_ps(cr, dr), tpi = _mm256_add_ps(ci, di);
+            __m256 ur, ui;
+            turn<Inverse>(_mm256_sub_ps(cr, dr), _mm256_sub_ps(ci, di), ur, ui);
+            _mm256_storeu_ps(r0 + j, _mm256_add_ps(spr, tpr));
+            _mm256_storeu_ps(i0 + j, _mm256_add_ps(spi, tpi));
+            _mm256_storeu_ps(r0 + j + q, _mm256_add_ps(smr, ur));
+            _mm256_storeu_ps(i0 + j + q, _mm256_add_ps(smi, ui));
+            _mm256_storeu_ps(r0 + j + 2 * q, _mm256_sub_ps(spr, tpr));
+            _mm256_storeu_ps(i0 + j + 2 * q, _mm256_sub_ps(spi, tpi));
+            _mm256_storeu_ps(r0 + j + 3 * q, _mm256_sub_ps(smr, ur));
+            _mm256_storeu_ps(i0 + j + 3 * q, _mm256_sub_ps(smi, ui));
+        }
+    }
+}
+
+}  // namespace
+
+template <bool Inverse>
+void FftPlan::runAvx2(float* re, float* im) const {
+    const uint32_t n = n_;
+    permute(re, im);
+    first8<Inverse>(re, im, n);
+    // log2(n) - 3 levels remain; an odd count takes one radix-2 level first.
+    if ((std::countr_zero(n) - 3) % 2 != 0) radix2by8<Inverse>(re, im, n, w16r_, w16i_);
+    for (const Stage& st : stages_) {
+        if (st.quarter < 8) continue;
+        const uint32_t o = st.offset;
+        radix4<Inverse>(re, im, n, st.quarter, w1r_.data() + o, w1i_.data() + o, w2r_.data() + o,
+                        w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
+    }
+}
+
+#pragma GCC pop_options
+
+void FftPlan::transformAvx2(bool inverse, float* re, float* im) const {
+    // The vector path starts with tiles of 64 values.
+    if (!avx2Available() || n_ < 64) {
+        transformScalar(inverse, re, im);
+        return;
+    }
+    if (inverse)
+        runAvx2<true>(re, im);
+    else
+        runAvx2<false>(re, im);
+}
+
+#else
+
+bool FftPlan::avx2Available() { return false; }
+
+void FftPlan::transformAvx2(bool inverse, float* re, float* im) const { transformScalar(inverse, re, im); }
+
+#endif
+
+}  // namespace lc
