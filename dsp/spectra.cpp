@@ -1,0 +1,133 @@
+#include "dsp/spectra.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "dsp/array_search.h"
+#include "dsp/fft.h"
+
+namespace lc {
+
+namespace {
+
+// The buffers the set-up allocated for this transform length; a record that
+// does not match them (N not a power of two, buffers of another length) is
+// left alone rather than read or written past the end.
+bool buffersFit(const ProgramState& st, const TParameterStruct& pa) {
+    const std::size_t n = pa.uiberechpkte;
+    const std::size_t bins = n / 2 + 1;
+    return n >= 2 && (n & (n - 1)) == 0 && st.freal1.size() >= n + 1 && st.freal2.size() >= n + 1 &&
+           st.fspec1.size() >= bins && st.fspec2.size() >= bins && st.fspec12real.size() >= bins &&
+           st.fspec12imag.size() >= bins;
+}
+
+// Highest bin of the low-frequency cut: everything at or below 5 Hz.
+uint32_t lowCutBins(const TParameterStruct& pa) {
+    const uint32_t half = pa.uiberechpkte / 2;
+    const double k = 5.0 / pa.ffreqinc;
+    if (!(k < double(half))) return half;  // also a zero or broken bin width
+    return static_cast<uint32_t>(k);
+}
+
+}  // namespace
+
+void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, const int32_t* ik, float* fr) {
+    for (uint32_t i = 0; uianfang + i < uiende; ++i) fr[i] = static_cast<float>(ik[uianfang + i]) - fmit;
+}
+
+void datwan(ProgramState& st, TParameterStruct& pa) {
+    const uint32_t n = pa.uiberechpkte;
+    const uint32_t h = pa.uiberechd2;
+    if (!buffersFit(st, pa) || h > n / 2 || st.ikanal1.size() < h || st.ikanal2.size() < h) return;
+
+    const int32_t* source1 = st.ikanal1.data();
+    const int32_t* source2 = st.ikanal2.data();
+    switch (pa.ucsteuer[6]) {
+        case 1: source2 = st.ikanal1.data(); break;  // auto-correlation of the yellow channel
+        case 2: source1 = st.ikanal2.data(); break;  // auto-correlation of the green channel
+        default: break;
+    }
+    datinreal(0, h, st.fmittelwert1, source1, st.freal1.data());
+    datinreal(0, h, st.fmittelwert2, source2, st.freal2.data());
+    for (uint32_t i = h; i < n; ++i) st.freal1[i] = st.freal2[i] = 0.0f;
+}
+
+void fftloop(ProgramState& st, TParameterStruct& pa) {
+    if (!buffersFit(st, pa)) return;
+    const uint32_t n = pa.uiberechpkte;
+    float* zr = st.freal1.data();
+    float* zi = st.freal2.data();
+
+    // Both real channels in one complex transform: z = x1 + i x2.
+    fft(st.fftplan, 0, n, zr, zi);
+
+    const uint32_t cut = lowCutBins(pa);
+    for (uint32_t u = 0; u <= cut; ++u) {
+        zr[u] = zi[u] = 0.0f;
+        zr[n - u] = zi[n - u] = 0.0f;  // u = 0 clears the spare element N
+    }
+
+    const float gelb = pa.fverstgelb;
+    const float gruen = pa.fverstgruen;
+    const bool averaging = pa.ucsteuer[10] == 1;
+    const float weight = st.fmitkor;
+    float* s1 = st.fspec1.data();
+    float* s2 = st.fspec2.data();
+    float* s12r = st.fspec12real.data();
+    float* s12i = st.fspec12imag.data();
+    for (uint32_t k = 0; k <= n / 2; ++k) {
+        const uint32_t j = n - k;
+        // Twice the spectra of channel 1 (a + ib) and channel 2 (c + id),
+        // referred to the amplifier input.
+        const float a = (zr[k] + zr[j]) / gelb;
+        const float b = (zi[k] - zi[j]) / gelb;
+        const float c = (zi[k] + zi[j]) / gruen;
+        const float d = (zr[j] - zr[k]) / gruen;
+        s12r[k] += a * c + b * d;  // conj(X1) X2
+        s12i[k] += a * d - b * c;
+        s1[k] += a * a + b * b;
+        s2[k] += c * c + d * d;
+        if (averaging) {
+            s12r[k] *= weight;
+            s12i[k] *= weight;
+            s1[k] *= weight;
+            s2[k] *= weight;
+        }
+    }
+}
+
+void kohaerenz(ProgramState& st, TParameterStruct& pa) {
+    const uint32_t half = pa.uiberechpkte / 2;
+    const std::size_t bins = std::size_t(half) + 1;
+    const std::size_t segment = pa.ucseglauf > 1 ? pa.ucseglauf - 1 : 0;
+    const std::size_t offset = bins * segment;
+    if (!buffersFit(st, pa) || st.fspec1.size() < offset + bins || st.fspec2.size() < offset + bins ||
+        st.fspec12real.size() < offset + bins || st.fspec12imag.size() < offset + bins ||
+        st.fspec12betrag.size() < offset + bins || st.fkohaerenz.size() < offset + bins)
+        return;
+
+    const float* s1 = st.fspec1.data() + offset;
+    const float* s2 = st.fspec2.data() + offset;
+    const float* s12r = st.fspec12real.data() + offset;
+    const float* s12i = st.fspec12imag.data() + offset;
+    float* betrag = st.fspec12betrag.data() + offset;
+    float* coherence = st.fkohaerenz.data() + offset;
+    float* copy = st.freal1.data();
+    for (std::size_t k = 0; k < bins; ++k) {
+        const float p = s12r[k] * s12r[k] + s12i[k] * s12i[k];
+        betrag[k] = std::sqrt(p);
+        const float gamma = p / (s1[k] * s2[k]);
+        coherence[k] = gamma;
+        copy[k] = gamma;
+    }
+
+    // The last bin does not take part in the display maxima.
+    int32_t at = 0;
+    const auto end = static_cast<int32_t>(half);
+    st.KkohaeS.fmaxkurv = 1.0f;
+    st.KkreuzS.fmaxkurv = fmaxarray(1, 0, end, at, nullptr, betrag);
+    st.Kspec1S.fmaxkurv = fmaxarray(1, 0, end, at, nullptr, s1);
+    st.Kspec2S.fmaxkurv = fmaxarray(1, 0, end, at, nullptr, s2);
+}
+
+}  // namespace lc
