@@ -1,0 +1,43 @@
+// The two parameter sets in the program folder: the standard set cwparast.dat
+// and the individual set cwparain.dat. A set file is 54 bytes: the 50 option
+// bytes of the parameter record that was saved, then freqmanuell as a
+// little-endian float.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+inline constexpr const char* kStandardParameterFile = "cwparast.dat";
+inline constexpr const char* kIndividualParameterFile = "cwparain.dat";
+inline constexpr std::size_t kParameterFileBytes = 54;
+
+// Results of ladspeichpara.
+inline constexpr int kParaOk = 0;
+inline constexpr int kParaCannotOpen = -1;
+inline constexpr int kParaTooShort = -2;  // fewer than 54 bytes: nothing is taken over
+inline constexpr int kParaWriteFailed = -3;
+
+// The option bytes a parameter set brings back when it is read; the others
+// (sections, views, run and workflow state, tables) keep their values.
+inline constexpr int kParameterSetBytes[] = {3, 6, 9, 10, 12, 17, 24, 26, 27, 38};
+
+// uclasp 0 reads `cname` into `pa` and st.freqmanuell; on any error neither
+// changes. uclasp != 0 writes the option bytes of `pa` and st.freqmanuell,
+// replacing the file as a whole.
+int ladspeichpara(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa);
+
+// verzeichnis + the file name of the standard (individual = false) or
+// individual set.
+std::filesystem::path parameterFilePath(const ProgramState& st, bool individual);
+
+// At start-up: writes a missing standard set from parameterStruct with
+// ucsteuer[17] = 0 and a missing individual set with ucsteuer[17] = 1, then
+// reads the individual set into parameterStruct. Returns the result of that
+// read.
+int loadStartParameterSets(ProgramState& st);
+
+}  // namespace lc

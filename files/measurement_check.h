@@ -1,0 +1,36 @@
+// Plausibility checks of a measurement file's records before any of them is
+// taken into memory. The format has no signature, so these checks are what
+// tells a measurement from foreign or damaged content: every field that later
+// sizes a buffer or indexes one must lie inside what the program itself writes.
+#pragma once
+
+#include <cstdint>
+
+#include "app/records.h"
+
+namespace lc {
+
+inline constexpr uint32_t kMinTransformLength = 256;
+inline constexpr uint32_t kMaxTransformLength = 131072;
+
+// A power of two from 256 to 131072.
+bool transformLengthValid(uint32_t uiberechpkte);
+
+// FFT length, one segment and every block size derived from them as the
+// measurement set-up computes them.
+bool transformSetupValid(const TParameterStruct& pa);
+
+// Option bytes that index the pipe and result arrays or pick a table window,
+// and the data windows, cursors and excluded bands of the stored view state,
+// all within the spectrum of `pa` (bins 0 .. N/2).
+bool viewStateValid(const TParameterStruct& pa);
+
+// Data window, cursors and excluded bands of a correlation or spectrum curve
+// within bins 0 .. lastBin.
+bool curveStateValid(const TKurvenStruct& k, int32_t lastBin);
+
+// Excluded-band table: a count of 0..9 and, for each band, lower <= upper
+// within 0 .. lastBin.
+bool excludedBandsValid(const int32_t (&ifreq)[20], int32_t lastBin);
+
+}  // namespace lc
