@@ -9,6 +9,7 @@
 
 #include "app/records.h"
 #include "dsp/fft.h"
+#include "view/texts.h"
 
 namespace lc {
 
@@ -73,6 +74,7 @@ struct ProgramState {
     std::string verzeichnis;       // program folder: all program files live there
     std::string startverzeichnis;  // the working directory at start-up, unchanged
     std::string SprachName;        // language file in use
+    LanguageTexts tb;              // texts of the loaded language file
 
     std::string namvschall[10];    // column and material names of the velocity table
     int32_t ivmat[9][21]{};        // built-in sound-velocity table

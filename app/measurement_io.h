@@ -1,0 +1,25 @@
+// Opening and saving a measurement as the file commands do, without the
+// dialogs: the window and the command line share these steps.
+#pragma once
+
+#include <filesystem>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// Reads a measurement file and shows it: the curves get their zoom-out step,
+// the correlation and TOP functions and the results are recomputed. The
+// language and board model of this computer are kept. Returns a result of
+// ladspeichmesserg (kMessOk or a negative error); on error nothing changed.
+int openMeasurement(ProgramState& st, const std::filesystem::path& path);
+
+// Marks the measurement saved and writes it; FileName becomes `path`.
+int saveMeasurement(ProgramState& st, const std::filesystem::path& path);
+
+// The correlation and TOP functions and the results of the measurement in
+// memory, recomputed from its accumulated spectra on parameterStruct and
+// ergebnisStruct with both curves computed.
+void recomputeMeasurement(ProgramState& st);
+
+}  // namespace lc
