@@ -1,0 +1,356 @@
+#include "dsp/correlation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "dsp/array_search.h"
+#include "dsp/cursor_columns.h"
+#include "dsp/fft.h"
+#include "dsp/spectra.h"
+#include "view/curve_layout.h"
+
+namespace lc {
+
+namespace {
+
+constexpr float kFlatPeak = 1.0e-5f;  // keeps the scale of a flat curve finite
+
+bool buffersFit(const ProgramState& st, const TParameterStruct& pa) {
+    const std::size_t n = pa.uiberechpkte;
+    const std::size_t bins = n / 2 + 1;
+    return n >= 4 && (n & (n - 1)) == 0 && st.freal1.size() >= n + 1 && st.freal2.size() >= n + 1 &&
+           st.fspec1.size() >= bins && st.fspec2.size() >= bins && st.fspec12real.size() >= bins &&
+           st.fspec12imag.size() >= bins && st.fspec12betrag.size() >= bins && st.fkohaerenz.size() >= bins &&
+           st.fkor.size() >= bins && st.fkortop.size() >= bins;
+}
+
+// Kind and variant index the [3][4] result arrays; bytes out of range (a
+// damaged file) must not write outside them.
+bool resultSlotValid(const TParameterStruct& pa) {
+    return pa.ucsteuer[6] <= 2 && pa.ucsteuer[26] <= 1 && pa.ucsteuer[8] <= 1;
+}
+
+// The band [lo, hi) of a curve, kept inside the spectrum.
+struct Band {
+    uint32_t lo, hi;
+};
+Band bandOf(const TKurvenStruct& kS, uint32_t half) {
+    const auto clampBin = [half](int32_t b) { return static_cast<uint32_t>(std::clamp<int32_t>(b, 0, int32_t(half))); };
+    const uint32_t lo = clampBin(kS.icursli);
+    return {lo, std::max(lo, clampBin(kS.icursre))};
+}
+
+// sin^2 band window over [lo, hi), by a rotation in double precision
+// (re-seeded now and then) instead of one sine per bin.
+class HanningWindow {
+public:
+    HanningWindow(uint32_t lo, uint32_t hi) {
+        const uint32_t w = hi - lo < 1 ? 1 : hi - lo;
+        step_ = double(float(std::numbers::pi / double(w)));
+        cs_ = std::cos(step_), sn_ = std::sin(step_);
+        seed(0);
+    }
+    // Weight of the m-th bin of the band, m = 0, 1, 2, ... in order.
+    float next() {
+        if (m_ % 1024 == 0) seed(m_);
+        const float w = float(s_ * s_);
+        const double s = s_ * cs_ + c_ * sn_;
+        c_ = c_ * cs_ - s_ * sn_;
+        s_ = s;
+        ++m_;
+        return w;
+    }
+
+private:
+    void seed(uint32_t m) { s_ = std::sin(step_ * m), c_ = std::cos(step_ * m); }
+    double step_, cs_, sn_;
+    double s_ = 0, c_ = 1;
+    uint32_t m_ = 0;
+};
+
+// Value of bin b of the cross spectrum, TOP-weighted when asked for.
+inline void crossBin(const ProgramState& st, uint32_t b, bool top, float& xr, float& xi) {
+    xr = st.fspec12real[b];
+    xi = st.fspec12imag[b];
+    if (top) {
+        // The product of two large power spectra overflows a float.
+        const float g = float(std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])));
+        xr /= g;
+        xi /= g;
+    }
+}
+
+// Clears a bin and its mirror.
+inline void clearBin(float* re, float* im, uint32_t n, uint32_t b) {
+    re[b] = im[b] = 0.0f;
+    re[n - b] = im[n - b] = 0.0f;
+}
+
+// Everything outside the band and inside the excluded bands.
+void clearOutsideBand(float* re, float* im, uint32_t n, Band band, const int32_t* ifreq) {
+    const uint32_t half = n / 2;
+    for (uint32_t b = 0; b < band.lo; ++b) clearBin(re, im, n, b);
+    for (uint32_t b = band.hi; b <= half; ++b) clearBin(re, im, n, b);
+    const int32_t bands = std::clamp<int32_t>(ifreq[0], 0, 9);
+    for (int32_t k = 1; k <= bands; ++k) {
+        const int32_t first = std::max<int32_t>(ifreq[2 * k - 1], 0);
+        const int32_t last = std::min<int32_t>(ifreq[2 * k], int32_t(half));
+        for (int32_t b = first; b <= last; ++b) clearBin(re, im, n, uint32_t(b));
+    }
+}
+
+// The weighted band spectrum of one curve into re/im (Hermitian).
+void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band, bool top, float* re,
+                  float* im) {
+    const uint32_t n = pa.uiberechpkte;
+    const bool hanning = pa.ucsteuer[24] != 0;
+    HanningWindow window(band.lo, band.hi);
+    for (uint32_t b = band.lo; b < band.hi; ++b) {
+        float xr, xi;
+        crossBin(st, b, top, xr, xi);
+        if (hanning) {
+            const float w = window.next();
+            xr *= w;
+            xi *= w;
+        }
+        re[b] = xr, im[b] = xi;
+        re[n - b] = xr, im[n - b] = -xi;
+    }
+    clearOutsideBand(re, im, n, band, pa.ifreq);
+}
+
+// Lag window: each lag divided by twice the number of sample pairs that
+// overlap at it in a block of N/2 samples. x holds N + 1 values with
+// x[N] = x[0].
+void lagWindow(const float* x, uint32_t n, float* fko, float scale) {
+    const uint32_t q = n / 4;
+    for (uint32_t i = 0; i <= q; ++i) {
+        const float d = float(n / 2 + 2 * i);
+        fko[i] = x[q - i] * scale / d;
+        fko[n / 2 - i] = x[3 * q + i] * scale / d;
+    }
+}
+
+// Highest peak, its delay, the cursor and the display scale of one curve.
+void evaluatePeak(TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, const float* fko) {
+    const auto half = int32_t(pa.uiberechpkte / 2);
+    int32_t at = 0;
+    float peak = fmaxarray(1, 0, half, at, nullptr, fko);
+    if (peak < kFlatPeak) peak = kFlatPeak;
+    pa.fmaxkkf = peak;
+    pa.imaxadrkkf = at;
+    kS.fmaxkurv = peak;
+
+    paraergeb(0, at, pa, er, kS);
+    if (pa.ucsteuer[16] == 0) paraergeb(1, at, pa, er, kS);  // the cursor follows the peak
+    cursorberech(0, kS, fko);
+
+    const float h = float(kS.iynul);
+    if (pa.ucsteuer[8] == 1) {
+        kS.fnormfak = h / peak;
+    } else {
+        switch (pa.ucsteuer[30]) {
+            case 0: kS.fnormfak = h / peak; break;
+            case 1:  // rising display: start at a tenth of the height
+                kS.fnormfak = h / (10.0f * peak);
+                pa.ucsteuer[30] = 2;
+                break;
+            case 2:
+                if (kS.fnormfak * peak > h) kS.fnormfak = h / (2.0f * peak);
+                break;
+            default: break;
+        }
+    }
+    pa.ucseglauf = 1;
+}
+
+// Power-of-two factor that brings the TOP spectrum (never above 1 in size,
+// by the Cauchy-Schwarz inequality) to the size of the correlation spectrum
+// in the band, so that one can ride in the imaginary part of the other
+// through one transform without drowning in its rounding.
+int packingExponent(const ProgramState& st, Band band) {
+    float largest = 0.0f;
+    for (uint32_t b = band.lo; b < band.hi; ++b)
+        largest = std::max({largest, std::fabs(st.fspec12real[b]), std::fabs(st.fspec12imag[b])});
+    if (!(largest > 0.0f) || !std::isfinite(largest)) return 0;
+    int e = 0;
+    std::frexp(largest, &e);
+    return std::clamp(e, -100, 100);
+}
+
+// Both curves from one inverse transform. The two band spectra are
+// Hermitian, so their inverse transforms are real: Z = Xkkf + i 2^e Xtop
+// transforms into the correlation (real part) and the scaled TOP function
+// (imaginary part). Both records take their band and excluded bands from the
+// same parameter fields, so one clearing serves both.
+void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+    const uint32_t n = pa.uiberechpkte;
+    float* re = st.freal1.data();
+    float* im = st.freal2.data();
+    const uint8_t k = pa.ucsteuer[6];
+    const uint8_t v = pa.ucsteuer[26];
+
+    paku(0, st.KkkfS, pa);
+    const Band band = bandOf(st.KkkfS, n / 2);
+    pa.ucseglauf = 1;
+    kohaerenz(st, pa);
+
+    const int e = packingExponent(st, band);
+    const float up = std::ldexp(1.0f, e), down = std::ldexp(1.0f, -e);
+    const bool hanning = pa.ucsteuer[24] != 0;
+    HanningWindow window(band.lo, band.hi);
+    for (uint32_t b = band.lo; b < band.hi; ++b) {
+        float ar, ai, br, bi;
+        crossBin(st, b, false, ar, ai);
+        crossBin(st, b, true, br, bi);
+        const float w = hanning ? window.next() : 1.0f;
+        ar *= w, ai *= w;
+        br *= w * up, bi *= w * up;
+        if (b == 0) ai = bi = 0.0f;  // only the real part of bin 0 reaches a real result
+        re[b] = ar - bi, im[b] = ai + br;
+        re[n - b] = ar + bi, im[n - b] = br - ai;
+    }
+    clearOutsideBand(re, im, n, band, pa.ifreq);
+
+    fft(st.fftplan, 1, n, re, im);
+    re[n] = re[0];
+    im[n] = im[0];
+
+    pa.ucsteuer[8] = 0;
+    lagWindow(re, n, st.fkor.data(), 1.0f);
+    evaluatePeak(pa, st.KkkfS, er, st.fkor.data());
+    er.fugr[k][v] = float(st.KkkfS.icursli) * pa.ffreqinc;
+    er.fogr[k][v] = float(st.KkkfS.icursre) * pa.ffreqinc;
+
+    paku(0, st.KtopS, pa);
+    pa.ucsteuer[8] = 1;
+    lagWindow(im, n, st.fkortop.data(), down);
+    evaluatePeak(pa, st.KtopS, er, st.fkortop.data());
+    er.fugr[k][v + 2] = float(st.KtopS.icursli) * pa.ffreqinc;
+    er.fogr[k][v + 2] = float(st.KtopS.icursre) * pa.ffreqinc;
+}
+
+}  // namespace
+
+void dissipation(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS) {
+    kohaerenz(st, pa);
+    const uint32_t n = pa.uiberechpkte;
+    bandSpectrum(st, pa, bandOf(kS, n / 2), pa.ucsteuer[8] == 1, st.freal1.data(), st.freal2.data());
+}
+
+void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
+              std::span<int32_t> /*iko: the columns are prepared by the plot code*/, std::span<float> fko) {
+    const uint32_t n = pa.uiberechpkte;
+    if (!buffersFit(st, pa) || !resultSlotValid(pa) || fko.size() < n / 2 + 1) return;
+    pa.ucseglauf = 1;
+    dissipation(st, pa, kS);
+    fft(st.fftplan, 1, n, st.freal1.data(), st.freal2.data());
+    st.freal1[n] = st.freal1[0];
+    lagWindow(st.freal1.data(), n, fko.data(), 1.0f);
+    evaluatePeak(pa, kS, er, fko.data());
+}
+
+void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+    if (!buffersFit(st, pa) || !resultSlotValid(pa)) return;
+    const uint8_t curve = pa.ucsteuer[8];
+    const uint8_t k = pa.ucsteuer[6];
+    const uint8_t v = pa.ucsteuer[26];
+    if (pa.ucsteuer[31] == 1 && pa.ucsteuer[32] == 1 && st.fftplan.size() == pa.uiberechpkte) {
+        bothCurves(st, pa, er);
+    } else {
+        if (pa.ucsteuer[31] == 1) {
+            paku(0, st.KkkfS, pa);
+            pa.ucsteuer[8] = 0;
+            kkfbekur(st, pa, st.KkkfS, er, st.ikor, st.fkor);
+            er.fugr[k][v] = float(st.KkkfS.icursli) * pa.ffreqinc;
+            er.fogr[k][v] = float(st.KkkfS.icursre) * pa.ffreqinc;
+        }
+        if (pa.ucsteuer[32] == 1) {
+            paku(0, st.KtopS, pa);
+            pa.ucsteuer[8] = 1;
+            kkfbekur(st, pa, st.KtopS, er, st.ikortop, st.fkortop);
+            er.fugr[k][v + 2] = float(st.KtopS.icursli) * pa.ffreqinc;
+            er.fogr[k][v + 2] = float(st.KtopS.icursre) * pa.ffreqinc;
+        }
+    }
+    pa.ucsteuer[8] = curve;
+}
+
+void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStruct& er, TKurvenStruct& kS) {
+    kS.icurs = iadr;
+    if (!resultSlotValid(pa)) return;
+    const int k = pa.ucsteuer[6];
+    const int v = pa.ucsteuer[26] + 2 * pa.ucsteuer[8];
+    const auto zero = static_cast<int32_t>(pa.uiberechsegd4);
+    const float delay = float(iadr - zero) * pa.fzeitinc;
+    if (ucmacu == 0) {
+        er.ikkfdelth[k][v] = iadr;
+        er.fkkfdelth[k][v] = delay;
+    } else {
+        er.ikkfdeltc[k][v] = iadr;
+        er.fkkfdeltc[k][v] = delay;
+    }
+    // Copies for the three-point measurement: [0] first, [1] second, [2] difference.
+    const uint8_t phase = pa.ucsteuer[22];
+    if (phase == 1) {
+        er.ikkfdelt3pkt[0] = iadr;
+        er.fkkfdelt3pkt[0] = delay;
+    } else if (phase >= 2) {
+        er.ikkfdelt3pkt[1] = iadr;
+        er.fkkfdelt3pkt[1] = delay;
+    }
+    if (phase != 0) {
+        er.ikkfdelt3pkt[2] = er.ikkfdelt3pkt[0] - er.ikkfdelt3pkt[1];
+        er.fkkfdelt3pkt[2] = er.fkkfdelt3pkt[0] - er.fkkfdelt3pkt[1];
+    }
+}
+
+void erku(uint8_t uckkftop, TParameterStruct& pa, TErgebnisStruct& er, TKurvenStruct& kS) {
+    if (!resultSlotValid(pa)) return;
+    const int k = pa.ucsteuer[6];
+    const int v = pa.ucsteuer[26] + (uckkftop != 0 ? 2 : 0);
+    kS.icurs = pa.ucsteuer[16] == 0 ? er.ikkfdelth[k][v] : er.ikkfdeltc[k][v];
+}
+
+void grenzberech(uint8_t ucstazoo, uint8_t uckkfspec, TParameterStruct& pa, TKurvenStruct& kS) {
+    const auto length = static_cast<int32_t>(uckkfspec == 0 ? pa.uiberechsegd2 : pa.uiberechd2);
+    if (uckkfspec != 0) kS.icurs = kS.icursli;
+    // A record from a damaged file must not divide by zero.
+    const int32_t columns = std::max(kS.iead - kS.iaad, 1);
+    kS.izoom = std::max(kS.izoom, 1);
+    kS.istauch = std::max(kS.istauch, 1);
+
+    if (ucstazoo == 0) {
+        if (kS.izoom > 1) {
+            kS.izoom /= 2;
+        } else {
+            const auto most = static_cast<int32_t>(float(length) / float(columns) + 1.0f);
+            kS.istauch = std::min(kS.istauch * 2, most);
+        }
+    } else {
+        if (kS.istauch == 1)
+            kS.izoom = std::min(kS.izoom * 2, 8);
+        else
+            kS.istauch = std::max(kS.istauch / 2, 1);
+    }
+
+    const int32_t h = (columns * kS.istauch) / (2 * kS.izoom);
+    if (kS.icurs - h < 0) {
+        kS.ianfadr = 0;
+        kS.iendadr = std::min(2 * h, length);
+    } else {
+        kS.ianfadr = kS.icurs - h;
+        kS.iendadr = kS.icurs + h;
+        if (kS.iendadr > length) {
+            kS.iendadr = length;
+            kS.ianfadr = std::max(0, length - 2 * h);
+        }
+    }
+    kS.icurs = std::clamp(kS.icurs, kS.ianfadr, kS.iendadr);
+    kS.icursli = std::clamp(kS.icursli, kS.ianfadr, kS.iendadr);
+    kS.icursre = std::clamp(kS.icursre, kS.ianfadr, kS.iendadr);
+}
+
+}  // namespace lc
