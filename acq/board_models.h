@@ -1,0 +1,51 @@
+// The A/D boards the program knows, recognised by name in cb.cfg, and what
+// each needs: rates, the digital port of the amplifier, scan options and the
+// squelch inputs of the radio links.
+#pragma once
+
+#include <cstdint>
+
+namespace lc {
+
+// Board status ucsteuer[23].
+enum BoardStatus : uint8_t {
+    kBoardTestFailed = 0,
+    kBoardLibraryMissing = 1,
+    kBoardUnknownModel = 2,
+    kBoardReady = 3,
+    kBoardNoConfiguration = 4,
+    kBoardNoBoardEntry = 5,
+};
+
+inline constexpr int kBoardStatusByte = 23;
+inline constexpr int kBoardModelByte = 48;
+
+struct BoardModel {
+    const char* name;       // as written in cb.cfg
+    float fMaxSamp;         // highest board rate in Hz
+    float fMaxClk;          // pacer clock in Hz
+    int32_t gainPort;       // digital port of the amplifier's gain lines
+    int32_t scanOption;     // option code of block and squelch scans
+    int32_t squelchLow;     // first and last squelch input channel
+    int32_t squelchHigh;
+    int32_t squelchGain;    // range code of the squelch scan
+    float squelchLimitLow;  // mean raw level below: state 0; above high: state 1
+    float squelchLimitHigh;
+};
+
+// The entry "Board #0" in cb.cfg, followed by the model name.
+inline constexpr const char* kBoardEntry = "Board #0";
+// The model names are searched in this order; model code = index + 1.
+inline constexpr BoardModel kBoardModels[4] = {
+    {"PCM-DAS16D/12", 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},
+    {"PCI-DAS1000", 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f},
+    {"PC-CARD-DAS16/12", 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},
+    {"PMD-1208FS", 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f},
+};
+
+// The model of code 1..4, or nullptr for any other code.
+inline const BoardModel* boardModel(int code) {
+    return code >= 1 && code <= 4 ? &kBoardModels[code - 1] : nullptr;
+}
+
+}  // namespace lc

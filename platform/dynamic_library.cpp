@@ -1,0 +1,31 @@
+#include "platform/dynamic_library.h"
+
+#include <dlfcn.h>
+
+namespace lc {
+
+DynamicLibrary DynamicLibrary::open(const std::string& path, std::string* error) {
+    DynamicLibrary library;
+    if (path.empty()) {
+        if (error) *error = "no library named";
+        return library;
+    }
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        if (error) {
+            const char* why = dlerror();
+            *error = why ? why : "cannot load " + path;
+        }
+        return library;
+    }
+    library.handle_ = std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });
+    return library;
+}
+
+void* DynamicLibrary::symbol(const char* name) const {
+    if (!handle_ || !name) return nullptr;
+    return dlsym(handle_.get(), name);
+}
+
+}  // namespace lc
