@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "acq/cb_api.h"
+#include "acq/simulation_random.h"
 #include "app/records.h"
 #include "dsp/fft.h"
+#include "platform/dynamic_library.h"
 #include "view/texts.h"
 
 namespace lc {
@@ -47,6 +50,11 @@ struct ProgramState {
     std::vector<float> fkor, fkortop;                            // (N/2 + 1) * S
     std::vector<uint16_t> ADValues;                              // A/D transfer block
     FftPlan fftplan;  // bit reversal and twiddles of the transform length in use
+
+    // --- A/D board ----------------------------------------------------------
+    DynamicLibrary hLibPCMDAS;    // the vendor library, while loaded
+    CbEntryPoints cb;             // pcbAInScan, pcbGetStatus, ... bound by name
+    SimulationRandom simRandom;   // random source of the simulated blocks
 
     // --- Scalars ------------------------------------------------------------
     bool bshowstart = true, bshowstop = false, bshowfort = false;
