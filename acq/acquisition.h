@@ -1,0 +1,28 @@
+// Reading one block of both channels, from the board or simulated, and the
+// squelch test of the two radio links.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// Reads uieinlese samples per channel into ik1 (yellow) and ik2 (green). With
+// a ready board every ucfreqzahl-th sample pair of a background scan is kept
+// and fmittelwert1/2 and fleistung1/2 are set; without one the block is
+// simulated (the means and powers then stay as they were). Returns 0.0, or
+// -1.0 when the scan failed (the block then holds the buffer's contents) or
+// the arrays are shorter than a block (they are left untouched).
+float einlesen(ProgramState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2);
+
+// Sets the radio-link states ucsteuer[43] and [44] from the squelch inputs:
+// 1 link not in order (level above the upper limit, or the scan failed),
+// 0 below the lower limit, 2 between. Does nothing without a known board.
+void squelch(ProgramState& st, TParameterStruct& pa);
+
+// True when einlesen reads from the board for this record.
+bool boardReadsBlocks(const ProgramState& st, const TParameterStruct& pa);
+
+}  // namespace lc

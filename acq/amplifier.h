@@ -1,0 +1,20 @@
+// The amplifier behind the board's digital outputs: power on and off, and the
+// two gain settings of each channel shifted in serially.
+#pragma once
+
+#include <cstdint>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// Writes the settings ucver0/ucver1 of channel uckan (1 yellow, else green):
+// select the channel, clock in a 0 and then the word ucver1*256 + ucver0 from
+// its most significant bit, deselect. Does nothing without a known board.
+void verst(ProgramState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1);
+
+// Switch the amplifier on and off; only with a ready board in parameterStruct.
+void ein(ProgramState& st);
+void aus(ProgramState& st);
+
+}  // namespace lc
