@@ -1,0 +1,38 @@
+// The program's bitmap resources (sensors, pipe pieces, joints and leak
+// symbols for screen and paper), painted once in code at their resource
+// sizes, and the stretched copy every bitmap is drawn with.
+#pragma once
+
+#include <QImage>
+
+namespace lc {
+namespace gui { class DeviceContext; }
+
+// Resource ids of the bitmaps.
+enum BitmapId : int {
+    kBmpLeakPhase0 = 339,
+    kBmpPipe = 340,
+    kBmpLeakPhase1 = 342,
+    kBmpLeakOnPipe = 344,
+    kBmpJoint = 348,
+    kBmpSensorYellow = 349,
+    kBmpSensorGreen = 350,
+    kBmpPaperSensorLeft = 331,
+    kBmpPaperSensorRight = 332,
+    kBmpPaperPipe = 333,
+    kBmpPaperJoint = 334,
+    kBmpPaperLeakOnPipe = 335,
+    kBmpPaperLeak = 336,
+};
+
+// The bitmap of a resource id; a null image for an unknown id.
+const QImage& bitmapResource(int id);
+
+// Copies the whole bitmap, stretched, into the rectangle.
+void drawstrebitmap(gui::DeviceContext& dc, const QImage& bitmap, int ixstart, int iystart, int ixbreite,
+                    int iyhoehe);
+inline void drawstrebitmap(gui::DeviceContext& dc, int id, int x, int y, int w, int h) {
+    drawstrebitmap(dc, bitmapResource(id), x, y, w, h);
+}
+
+}  // namespace lc

@@ -1,0 +1,177 @@
+#include "view/gui/plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gui/device_context.h"
+
+namespace lc {
+
+namespace {
+
+enum class Reduce { Extreme, SqrtMax };
+
+float sampleAt(const TKurvenStruct& kS, std::span<const float> f, std::span<const int32_t> i, int64_t a) {
+    return kS.ucintfloat ? f[size_t(a)] : float(i[size_t(a)]);
+}
+
+void prepare(TKurvenStruct& kS, std::span<const float> f, std::span<const int32_t> ints, std::span<int32_t> out,
+             Reduce how) {
+    const int n = kS.ixend - kS.ixanf;
+    if (kS.istauch == 0) kS.istauch = 1;
+    int w = ((kS.iendadr - kS.ianfadr) / kS.istauch) * kS.izoom;
+    int off = (n - w) / 2;
+    if (off < 0) {
+        off = 0;
+        w = n;
+    }
+    if (kS.uclisy == 0) off = 0;
+
+    const int64_t outLen = int64_t(out.size());
+    for (int64_t c = 0; c <= n && c < outLen; ++c) out[size_t(c)] = 0;
+    if (kS.izoom == 0) kS.izoom = 1;
+
+    const int64_t dataLen = int64_t(kS.ucintfloat ? f.size() : ints.size());
+    const int groups = w / kS.izoom;
+    for (int g = 0; g < groups; ++g) {
+        const int64_t a = int64_t(g) * kS.istauch + kS.ianfadr;
+        if (a < 0) continue;
+        if (a >= dataLen) break;
+        float value;
+        if (kS.istauch == 1) {
+            value = sampleAt(kS, f, ints, a);
+        } else {
+            const int64_t end = std::min<int64_t>(a + kS.istauch, dataLen);
+            float mx = sampleAt(kS, f, ints, a), mn = mx;
+            for (int64_t j = a + 1; j < end; ++j) {
+                const float s = sampleAt(kS, f, ints, j);
+                mx = std::max(mx, s);
+                mn = std::min(mn, s);
+            }
+            value = how == Reduce::SqrtMax ? mx : (mn < 0 && -mn > mx ? mn : mx);
+        }
+        if (how == Reduce::SqrtMax) value = std::sqrt(std::max(value, 0.0f));
+        const double scaled = std::trunc(double(value) * kS.fnormfak);
+        // A scale that is not a number (no data yet) draws on the zero line.
+        const int32_t height = std::isfinite(scaled) ? int32_t(std::clamp(scaled, -2.0e9, 2.0e9)) : 0;
+        for (int j = 0; j < kS.izoom; ++j) {
+            const int64_t c = int64_t(g) * kS.izoom + off + j;
+            if (c >= 0 && c < outLen) out[size_t(c)] = height;
+        }
+    }
+
+    if (kS.uckorfreq != 1) return;
+    const int bands = std::clamp(kS.ifreq[0], 0, 9);
+    for (int k = 1; k <= bands; ++k) {
+        const int c1 = int((int64_t(kS.ifreq[2 * k - 1]) - kS.ianfadr) * kS.izoom / kS.istauch);
+        int c2 = int((int64_t(kS.ifreq[2 * k]) - kS.ianfadr) * kS.izoom / kS.istauch);
+        c2 = std::min(c2, w);
+        if (c1 > 0 && c1 <= w)
+            for (int64_t c = c1; c <= c2 && c < outLen; ++c) out[size_t(c)] = kBandMarker;
+    }
+}
+
+int32_t columnAt(std::span<const int32_t> v, int64_t i) {
+    return i >= 0 && i < int64_t(v.size()) ? v[size_t(i)] : 0;
+}
+
+}  // namespace
+
+void finifkt(TKurvenStruct& kS, std::span<const float> f, std::span<const int32_t> i, std::span<int32_t> out) {
+    prepare(kS, f, i, out, Reduce::Extreme);
+}
+
+void finisqrtfkt(TKurvenStruct& kS, std::span<const float> f, std::span<const int32_t> i, std::span<int32_t> out) {
+    prepare(kS, f, i, out, Reduce::SqrtMax);
+}
+
+int kurve(gui::DeviceContext& dc, const TKurvenStruct& kS, std::span<const int32_t> ifunction) {
+    const int m = kS.iead - kS.iaad;
+    if (m < 1) return -1;
+
+    dc.selectPen(kS.peku);
+    dc.selectBrush(kS.brhi);
+    const int inset = kS.ucrahm == 1 ? 1 : 0;
+    const int x0 = kS.ixl + kS.ixanf + kS.iaad;
+    dc.fillRect(x0, kS.iyt + inset, kS.ixl + kS.ixanf + kS.iead, kS.iyb - inset, kS.brhi);
+
+    const int vmax = kS.iynul - 2;
+    const int vmin = (kS.iyt - kS.iyb) + kS.iynul + 2;
+    auto v = [&](int64_t i) { return std::clamp(columnAt(ifunction, i), std::min(vmin, vmax), vmax); };
+    const int y0 = kS.iyt + kS.iynul;
+
+    if (kS.ucvol == 0) {
+        dc.moveTo(x0, y0 - (v(std::max(kS.iaad - 1, 0)) + v(kS.iaad)) / 2);
+        dc.lineTo(x0, y0 - v(kS.iaad));
+        for (int i = 1; i < m; ++i) dc.lineTo(x0 + i, y0 - v(int64_t(kS.iaad) + i));
+        dc.lineTo(x0 + m - 1, y0 - (v(int64_t(kS.iead) - 1) + v(kS.iead)) / 2);
+    } else {
+        for (int i = 0; i < m; ++i) {
+            dc.moveTo(x0 + i, y0);
+            dc.lineTo(x0 + i, y0 - v(int64_t(kS.iaad) + i));
+        }
+    }
+
+    if (kS.uckorfreq == 1 && kS.ifreq[0] != 0) {
+        dc.selectPen(kS.peachs);
+        for (int i = 0; i < m; ++i) {
+            if (columnAt(ifunction, int64_t(kS.iaad) + i) != kBandMarker) continue;
+            dc.moveTo(x0 + i, kS.iyb - inset);
+            dc.lineTo(x0 + i, kS.iyt + inset);
+        }
+    }
+    return 1;
+}
+
+void kurveteil(gui::DeviceContext& dc, TKurvenStruct& kS, std::span<const int32_t> ifunction) {
+    if (kS.uclire & 1) {
+        kurve(dc, kS, ifunction);
+        return;
+    }
+    const int32_t iaad = kS.iaad, iead = kS.iead;
+    const uint8_t ucvol = kS.ucvol;
+    kS.ucvol = 0;
+    kS.iaad = 0;
+    kS.iead = kS.icursligr;
+    kurve(dc, kS, ifunction);
+    kS.iaad = kS.icursregr;
+    kS.iead = iead;
+    kurve(dc, kS, ifunction);
+    kS.ucvol = 1;
+    kS.iaad = kS.icursligr;
+    kS.iead = kS.icursregr;
+    kurve(dc, kS, ifunction);
+    kS.iaad = iaad;
+    kS.iead = iead;
+    kS.ucvol = ucvol;
+}
+
+void kurverah(gui::DeviceContext& dc, const TKurvenStruct& kS) {
+    dc.selectBrush(kS.brhi);
+    if (kS.ucrahm == 1) {
+        dc.selectPen(kS.peachs);
+        dc.rectangle(kS.ixl, kS.iyt, kS.ixr, kS.iyb);
+    } else {
+        dc.fillRect(kS.ixl, kS.iyt, kS.ixr, kS.iyb, kS.brhi);
+    }
+}
+
+void achsenkreuz(gui::DeviceContext& dc, const TKurvenStruct& kS) {
+    dc.selectPen(kS.peachs);
+    if (kS.ixnul != kS.ixl) {
+        dc.moveTo(kS.ixl + kS.ixnul, kS.iyt + 2);
+        dc.lineTo(kS.ixl + kS.ixnul, kS.iyb - 2);
+    }
+    dc.moveTo(kS.ixl + 2, kS.iyt + kS.iynul);
+    dc.lineTo(kS.ixr - 2, kS.iyt + kS.iynul);
+}
+
+void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta) {
+    kS1 = kS;
+    kS1.ixl = int32_t(12.0f * ta.fdpmx);
+    kS1.ixr = int32_t(190.0f * ta.fdpmx);
+    kS1.iyt = ta.iraster;
+    kS1.iyb = (ta.iy1 - ta.iraster - 1) / 2;
+}
+
+}  // namespace lc

@@ -1,0 +1,139 @@
+#include "view/gui/result_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gui/device_context.h"
+#include "view/colors.h"
+#include "view/format.h"
+#include "view/gui/pipe_diagram.h"
+#include "view/gui/ui_text.h"
+#include "view/texts.h"
+
+namespace lc {
+
+namespace {
+
+int indexOf(float f, int hi) { return std::isfinite(f) ? std::clamp(int(f), 0, hi) : 0; }
+
+// The assistant's three best leak positions with their qualities.
+void assistantResults(gui::DeviceContext& dc, const ProgramState& st, const gui::TextSource& texts,
+                      const TachsenStruct& ta) {
+    const float p = float(ta.iy4 - ta.iy2) / 100.0f;
+    const int r = int(16.75f * p);
+    const int p3 = int(3 * p);
+    dc.selectPen(Pen1Solrot);
+    dc.selectBrush(Brushhegrau);
+    dc.rectangle(0, ta.iy2, ta.ixpix, ta.iy4);
+    dc.selectFont(gui::FontId::KwSysFNT);
+    dc.setTextColor(colorOf(kRed));
+    dc.setBkColor(colorOf(kLightGrey));
+    const int w8 = dc.textExtent("8").width();
+    const std::string heading = texts.line(1173);
+    const int headingWidth = int(utf8Length(heading)) * w8;
+    const int x0 = 4 * ta.iraster;
+    dc.textOut(x0, ta.iy2 + p3, heading);
+    dc.textOut(5 * ta.iraster + headingWidth, ta.iy2 + p3, texts.line(1174));
+
+    const float* opt = st.fbewertkkfopt;
+    const int c = indexOf(opt[9], 1), h = indexOf(opt[10], 1), t = indexOf(opt[16], 29);
+    for (int i = 0; i < 3; ++i) {
+        const int y = int(ta.iy2 + 9 * p + r + i * (r + 7 * p));
+        dc.ellipse(x0, y, x0 + 2 * w8 + int(6 * p), y + r + int(6 * p));
+        dc.textOut(x0 + w8 / 2 + p3, y + p3, std::to_string(i + 1));
+        dc.textOut(9 * ta.iraster, y + p3, zahltoasc(2, st.fergebnis[t][i][h][c]));
+        float quality = opt[13 + i] * 100.0f;
+        if (!(quality < 100.0f)) quality = 99.0f;
+        dc.textOut(9 * ta.iraster + headingWidth, y + int(2 * p), zahltoasc(0, quality));
+    }
+}
+
+}  // namespace
+
+int32_t velocityTextId(float value) {
+    if (value >= 2000.0f || value <= 150.0f) return 1143;
+    if (value == 999.0f) return 1145;
+    return 1142;
+}
+
+void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+                   const TParameterStruct& pa, const TErgebnisStruct& er) {
+    const gui::TextSource texts = gui::textsOf(st);
+    const auto& u = pa.ucsteuer;
+    dc.setBkOpaque(true);
+    if (u[27] == 2) {
+        assistantResults(dc, st, texts, ta);
+        return;
+    }
+    const int k = kindOf(pa), v = variantOf(pa);
+    dc.selectFont(gui::FontId::KwSysFNT);
+    dc.setBkColor(colorOf(kWhite));
+    dc.setTextColor(colorOf(kBlack));
+
+    if (u[14] == 1 || u[22] != 0) {
+        const int x = ta.ixpix / 2 + ta.ixpix / 4 + 2;
+        dc.fillRect(x, ta.iy1, ta.ixpix, ta.iy2, Brushhegrau);
+        const float value = u[22] != 0 ? er.fvschall3pkt : er.fvschallberech[k][v];
+        const int32_t id = velocityTextId(value);
+        std::string text = texts.line(id);
+        if (id == 1142) text += zahltoasc(0, value);
+        dc.textOut(x, (ta.iy1 + ta.iy2 - ta.itextheight) / 2, text);
+    }
+
+    dc.selectPen(Pen1Solrot);
+    dc.selectBrush(Brushhegrau);
+    if (u[22] == 0) {
+        dc.rectangle(ta.ix1, ta.iy2, ta.ix2, ta.iy3);
+        dc.selectFont(gui::FontId::KwErgebFNT);
+        const bool atCursor = u[16] != 0;
+        const float d1 = atCursor ? er.fd1c[k][v] : er.fd1h[k][v];
+        const float d2 = atCursor ? er.fd2c[k][v] : er.fd2h[k][v];
+        const std::string unit = texts.line(1138, 30);
+        const std::string left = " " + zahltoasc(2, d1) + unit;
+        const std::string right = " " + zahltoasc(2, d2) + unit;
+        const QSize le = dc.textExtent(left), re = dc.textExtent(right);
+        const int half = (ta.ix2 - ta.ix1) / 2;
+        dc.textOut(ta.ix1 + (half - le.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - le.height()) / 2 + 1, left);
+        dc.textOut(ta.ixpix / 2 + (half - re.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - re.height()) / 2 + 1,
+                   right);
+        return;
+    }
+
+    // Three-point measurement: the distances in both stretches.
+    dc.rectangle(ta.ix1, ta.iy2, ta.ix2, ta.iy3);
+    dc.setBkColor(colorOf(kLightGrey));
+    const int yTop = ta.iy2 + 2, yBottom = (ta.iy2 + ta.iy3) / 2 + 2;
+    dc.textOut(ta.ix1 + 4, yTop, texts.line(1147));
+    dc.textOut(ta.ix1 + 4, yBottom, texts.line(1148));
+    dc.setTextColor(colorOf(kRed));
+    const int t = (ta.ix2 - ta.ix1) / 3;
+    auto distance = [&](float d) { return "   " + zahltoasc(2, d) + " m " + "   "; };
+    dc.textOut(ta.ix1 + t + 20, yTop, distance(er.fd1v));
+    dc.textOut(ta.ix1 + 2 * t + 20, yTop, distance(er.fd2v));
+    dc.textOut(ta.ix1 + t + 20, yBottom, distance(er.fd1n));
+    dc.textOut(ta.ix1 + 2 * t + 20, yBottom, distance(er.fd2n));
+}
+
+void ergebnisprndarst(gui::DeviceContext& dc, const ProgramState& st, TachsenStruct& ta,
+                      const TParameterStruct& pa, const TErgebnisStruct& er, int iy) {
+    const gui::TextSource texts = gui::textsOf(st);
+    const int x1 = int(25.0f * ta.fdpmx), x2 = int(180.0f * ta.fdpmx);
+    dc.selectFont(gui::FontId::KwPrnFNT5);
+    ta.iy3 = iy;
+    ta.iy4 = iy + 4 * dc.fontHeight();
+    rohrdr(dc, st, ta, pa, er);
+
+    const int k = kindOf(pa), v = variantOf(pa);
+    const bool atCursor = pa.ucsteuer[16] != 0;
+    const std::string unit = texts.line(1138, 30);
+    const std::string left = zahltoasc(2, atCursor ? er.fd1c[k][v] : er.fd1h[k][v]) + unit;
+    const std::string right = zahltoasc(2, atCursor ? er.fd2c[k][v] : er.fd2h[k][v]) + unit;
+    dc.selectFont(gui::FontId::KwPrnFNT10);
+    dc.setTextColor(colorOf(kBlack));
+    dc.setBkOpaque(false);
+    dc.textOut(x1, iy, left);
+    dc.textOut(x2 - dc.textExtent(right).width(), iy, right);
+    dc.setBkOpaque(true);
+}
+
+}  // namespace lc

@@ -1,0 +1,22 @@
+// The result panel: the leak position in large digits between the noise
+// curves, the three-point distances, the velocity line of the velocity
+// workflows, the three best results of the assistant, and the one-line
+// result with the pipe diagram on paper.
+#pragma once
+
+#include "app/program_state.h"
+
+namespace lc {
+namespace gui { class DeviceContext; }
+
+void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+                   const TParameterStruct& pa, const TErgebnisStruct& er);
+
+// The result on paper at height iy; sets iy3 and iy4 of the page layout.
+void ergebnisprndarst(gui::DeviceContext& dc, const ProgramState& st, TachsenStruct& ta,
+                      const TParameterStruct& pa, const TErgebnisStruct& er, int iy);
+
+// The text of the velocity line for a velocity value.
+int32_t velocityTextId(float value);
+
+}  // namespace lc

@@ -1,0 +1,107 @@
+#include "view/gui/status_line.h"
+
+#include <string>
+
+#include "platform/gui/device_context.h"
+#include "view/colors.h"
+#include "view/gui/level_bars.h"
+#include "view/gui/pipe_diagram.h"
+#include "view/gui/ui_text.h"
+
+namespace lc {
+
+namespace {
+
+struct Area {
+    int l, t, r, b;
+    bool contains(int x, int y) const { return x >= l && x < r && y >= t && y < b; }
+};
+
+bool inCurve(const TKurvenStruct& k, int x, int y) { return Area{k.ixl, k.iyt, k.ixr, k.iyb}.contains(x, y); }
+
+}  // namespace
+
+int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y) {
+    const int r = ta.iraster;
+    const bool hidden = pa.ucsteuer[28] == 4;
+    const bool assistantResults = pa.ucsteuer[27] == 2;
+    const int third = ta.iy2 + (ta.iy4 - ta.iy2) / 3;
+    const auto& u = pa.ucsteuer;
+
+    if (!hidden && !assistantResults) {
+        if (Area{0, ta.iy2 - 3, r + 3, third}.contains(x, y)) return 1403;
+        if (Area{0, third, r + 3, ta.iy4 + 3}.contains(x, y)) return 1404;
+        if (Area{ta.ixpix - r - 3, ta.iy2 - 3, ta.ixpix, third}.contains(x, y)) return 1422;
+        if (Area{ta.ixpix - r - 3, third, ta.ixpix, ta.iy4 + 3}.contains(x, y)) return 1423;
+    }
+    if (Area{0, 0, r, r}.contains(x, y)) return u[43] == 1 ? 1425 : 1401;
+    if (Area{ta.ixpix - r, 0, ta.ixpix, r}.contains(x, y)) return u[44] == 1 ? 1426 : 1420;
+    if (Area{0, r, r, ta.iy1}.contains(x, y)) return 1402;
+    if (Area{ta.ixpix - r, r, ta.ixpix, ta.iy1}.contains(x, y)) return 1421;
+    if (Area{0, ta.iy1, ta.ixpix / 2, ta.iy2}.contains(x, y)) return 1413;
+    if (Area{ta.ixpix / 2, ta.iy1, ta.ixpix, ta.iy2}.contains(x, y)) return 1414;
+    const Area result = assistantResults ? Area{0, ta.iy2, ta.ixpix, ta.iy4} : Area{ta.ix1, ta.iy2, ta.ix2, ta.iy3};
+    if (result.contains(x, y)) return 1428;
+    const int xl = hidden ? 0 : ta.ix1, xr = hidden ? ta.ixpix : ta.ix2;
+    if (Area{xl, ta.iy3, xl + 2 * r, ta.iy4}.contains(x, y)) return 1405;
+    if (Area{xr - 2 * r, ta.iy3, xr, ta.iy4}.contains(x, y)) return 1424;
+    if (Area{xl + 2 * r, ta.iy3, xr - 2 * r, ta.iy4}.contains(x, y)) return 1408;
+    if (!hidden) {
+        if (Area{r, ta.iy2, ta.ix1, ta.iy4}.contains(x, y)) return 1407;
+        if (Area{ta.ix2, ta.iy2, ta.ixpix - r, ta.iy4}.contains(x, y)) return 1427;
+    }
+    const std::pair<const TKurvenStruct*, int32_t> curves[] = {
+        {&st.KkkfS, 1431}, {&st.KtopS, 1432},   {&st.KkohaeS, 1433},
+        {&st.KkreuzS, 1434}, {&st.Kspec1S, 1435}, {&st.Kspec2S, 1436},
+    };
+    for (int i = 0; i < 6; ++i)
+        if (u[31 + i] != 0 && inCurve(*curves[i].first, x, y)) return curves[i].second;
+    if (u[14] == 1 && Area{0, ta.iy4, ta.ixpix, ta.iypix}.contains(x, y)) return 1411;
+    return 0;
+}
+
+void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+                const TParameterStruct& pa, uint32_t uix, uint32_t uiy) {
+    const gui::TextSource texts = gui::textsOf(st);
+    dc.selectFont(gui::FontId::KwSysFNT);
+    dc.selectPen(Pen1Solschwarz);
+    dc.selectBrush(Brushhegrau);
+    dc.setBkColor(colorOf(kWhite));
+    dc.setTextColor(colorOf(kBlack));
+    dc.setBkOpaque(true);
+    const int h = dc.textExtent(" ").height();
+    dc.rectangle(0, ta.iy4, ta.ixpix, ta.iy4 + h + 12);
+
+    auto passCount = [&] {
+        // The passes to do, right-aligned, with the progress bar ending before them.
+        const std::string right = " " + std::to_string(pa.imitwertlauf) + " ";
+        const int x = ta.ixpix - 4 - dc.textExtent(right).width();
+        dc.textOut(x, ta.iy4 + 6, right);
+        TPegelStruct bar = st.PmessdauS;
+        bar.ixr = std::min(bar.ixr, x - 8);
+        if (bar.ixr > bar.ixl) pegelmess(dc, bar);
+    };
+    const std::string count = " = " + std::to_string(pa.imittelungen) + " ";
+    std::string text;
+    switch (uix) {
+        case kStatusRunning:
+            passCount();
+            text = texts.line(1430) + texts.line(1429) + count;
+            break;
+        case kStatusStopping: text = texts.line(1409); break;
+        case kStatusExtendedRun:
+            passCount();
+            text = texts.line(1438) + " " + texts.line(1429) + count;
+            break;
+        case kStatusAnalysis: text = texts.line(1437); break;
+        case kStatusDisturbancePause: text = texts.line(1406); break;
+        case kStatusDisturbanceWait: text = texts.line(1410); break;
+        default: {
+            const int32_t id = kommentarText(st, ta, pa, int(uix), int(uiy));
+            if (id != 0) text = texts.line(id);
+        }
+    }
+    if (!text.empty()) dc.textOut(6, ta.iy4 + 6, text);
+}
+
+}  // namespace lc

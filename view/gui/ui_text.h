@@ -1,0 +1,36 @@
+// The user texts as the drawing and window code asks for them: by built-in
+// text id, looked up through sprachtext with the language flag and the
+// language-file entry that stands for the id.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "view/texts.h"
+
+namespace lc::gui {
+
+// The language-file entry number of a built-in text id; 0 when none stands for it.
+int32_t languageEntry(int32_t wident);
+
+struct TextSource {
+    const LanguageTexts* tb = nullptr;  // loaded language entries; none: built-in texts
+    uint8_t ucqu = 0;                   // ucsteuer[45]
+
+    // The text of `wident`, at most size - 1 bytes.
+    std::string text(int32_t wident, int32_t size = 250) const;
+    // The same without line feeds, for a single line or a caption.
+    std::string line(int32_t wident, int32_t size = 250) const;
+};
+
+}  // namespace lc::gui
+
+namespace lc { struct ProgramState; }
+
+namespace lc::gui {
+
+// The texts as the program state selects them: its loaded language entries
+// and the language flag ucsteuer[45] of parameterStruct.
+TextSource textsOf(const ProgramState& st);
+
+}  // namespace lc::gui
