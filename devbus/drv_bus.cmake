@@ -1,0 +1,18 @@
+# libDRV_BUS.so: the device bus library. It carries its own copy of the
+# serial, settings and INI code, links nothing of the engine and exports
+# only its C interface.
+set(DRV_BUS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+file(GLOB DRV_BUS_SOURCES CONFIGURE_DEPENDS ${DRV_BUS_SOURCE_DIR}/src/*.cpp)
+add_library(DRV_BUS SHARED
+  ${DRV_BUS_SOURCES}
+  ${PROJECT_SOURCE_DIR}/platform/serial_port.cpp
+  ${PROJECT_SOURCE_DIR}/platform/config_dir.cpp
+  ${PROJECT_SOURCE_DIR}/platform/ini_file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/atomic_file.cpp)
+target_compile_definitions(DRV_BUS PRIVATE DRV_BUS_BUILDING)
+set_target_properties(DRV_BUS PROPERTIES
+  AUTOMOC OFF
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON
+  LINK_DEPENDS ${DRV_BUS_SOURCE_DIR}/drv_bus.map)
+target_link_options(DRV_BUS PRIVATE "-Wl,--version-script=${DRV_BUS_SOURCE_DIR}/drv_bus.map")

@@ -1,0 +1,39 @@
+#include "platform/config_dir.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace lc {
+namespace {
+
+const char* nonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return (value && *value) ? value : nullptr;
+}
+
+std::filesystem::path homeDir() {
+    if (const char* home = nonEmptyEnv("HOME")) return home;
+    // Without HOME (services, cron) the password database still knows it.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+}  // namespace
+
+std::filesystem::path configDir() {
+    if (const char* dir = nonEmptyEnv("LEAKCORR_CONFIG_DIR")) return dir;
+    if (const char* xdg = nonEmptyEnv("XDG_CONFIG_HOME")) return std::filesystem::path(xdg) / "leakcorr";
+    return homeDir() / ".config" / "leakcorr";
+}
+
+bool ensureConfigDir(std::filesystem::path* dir) {
+    std::filesystem::path path = configDir();
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (dir) *dir = path;
+    return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace lc
