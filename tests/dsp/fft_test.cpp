@@ -1,0 +1,180 @@
+#include "dsp/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace lc {
+namespace {
+
+using Complex = std::complex<double>;
+
+// Double-precision reference with the system's sign: sign +1 sums
+// x[n] e^{+2 pi i n k / N}.
+std::vector<Complex> referenceTransform(std::vector<Complex> x, int sign) {
+    const std::size_t n = x.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        for (std::size_t s = 0; s < n; s += len) {
+            for (std::size_t k = 0; k < len / 2; ++k) {
+                const Complex w = std::polar(1.0, sign * 2.0 * std::numbers::pi * double(k) / double(len));
+                const Complex t = w * x[s + k + len / 2];
+                x[s + k + len / 2] = x[s + k] - t;
+                x[s + k] += t;
+            }
+        }
+    }
+    return x;
+}
+
+struct Signal {
+    std::vector<float> re, im;
+};
+
+Signal randomSignal(uint32_t n, uint32_t seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    Signal s{std::vector<float>(n), std::vector<float>(n)};
+    for (uint32_t i = 0; i < n; ++i) s.re[i] = dist(gen), s.im[i] = dist(gen);
+    return s;
+}
+
+// Relative RMS error of a float result against the double reference.
+double relativeRms(const Signal& got, const std::vector<Complex>& want) {
+    double err = 0, ref = 0;
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        err += std::norm(want[k] - Complex(got.re[k], got.im[k]));
+        ref += std::norm(want[k]);
+    }
+    return std::sqrt(err / ref);
+}
+
+enum class Path { Scalar, Vector };
+
+void run(const FftPlan& plan, Path path, bool inverse, Signal& s) {
+    if (path == Path::Scalar)
+        plan.transformScalar(inverse, s.re.data(), s.im.data());
+    else
+        plan.transformAvx2(inverse, s.re.data(), s.im.data());
+}
+
+struct TransformCase {
+    uint32_t n;
+    bool inverse;
+    Path path;
+};
+
+class FftAgainstReference : public ::testing::TestWithParam<TransformCase> {};
+
+// Every length (odd and even powers of two, below and above the vector
+// tile), both directions and both paths against the double reference: this
+// pins the sign convention, the missing scaling and the accuracy.
+TEST_P(FftAgainstReference, MatchesDoubleTransformWithTheSystemsSign) {
+    const auto [n, inverse, path] = GetParam();
+    if (path == Path::Vector && !FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
+    Signal s = randomSignal(n, 7 + n);
+    std::vector<Complex> x(n);
+    for (uint32_t i = 0; i < n; ++i) x[i] = Complex(s.re[i], s.im[i]);
+    const auto want = referenceTransform(x, inverse ? -1 : +1);
+
+    FftPlan plan;
+    ASSERT_TRUE(plan.prepare(n));
+    run(plan, path, inverse, s);
+    EXPECT_LT(relativeRms(s, want), n == 131072 ? 2e-6 : 1e-6);
+}
+
+std::vector<TransformCase> transformCases() {
+    std::vector<TransformCase> cases;
+    for (uint32_t n : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u, 4096u, 8192u, 131072u})
+        for (bool inverse : {false, true})
+            for (Path path : {Path::Scalar, Path::Vector}) cases.push_back({n, inverse, path});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FftAgainstReference, ::testing::ValuesIn(transformCases()),
+                         [](const auto& info) {
+                             return "N" + std::to_string(info.param.n) + (info.param.inverse ? "Inverse" : "Forward") +
+                                    (info.param.path == Path::Scalar ? "Scalar" : "Vector");
+                         });
+
+TEST(Fft, ForwardOfAUnitImpulseAtOneTurnsPositively) {
+    // x = delta[n - 1] gives X[k] = e^{+2 pi i k / N}: the forward sign is +.
+    const uint32_t n = 256;
+    std::vector<float> re(n, 0.0f), im(n, 0.0f);
+    re[1] = 1.0f;
+    FftPlan plan;
+    fft(plan, 0, n, re.data(), im.data());
+    for (uint32_t k : {1u, 32u, 64u, 100u}) {
+        EXPECT_NEAR(re[k], std::cos(2 * std::numbers::pi * k / n), 1e-6) << k;
+        EXPECT_NEAR(im[k], std::sin(2 * std::numbers::pi * k / n), 1e-6) << k;
+    }
+}
+
+TEST(Fft, ForwardThenInverseReturnsTheInputTimesN) {
+    for (uint32_t n : {256u, 2048u}) {
+        Signal s = randomSignal(n, 3);
+        const Signal original = s;
+        FftPlan plan;
+        fft(plan, 0, n, s.re.data(), s.im.data());
+        fft(plan, 1, n, s.re.data(), s.im.data());
+        for (uint32_t i = 0; i < n; ++i) {
+            ASSERT_NEAR(s.re[i], original.re[i] * float(n), 1e-3) << i;
+            ASSERT_NEAR(s.im[i], original.im[i] * float(n), 1e-3) << i;
+        }
+    }
+}
+
+TEST(Fft, VectorPathAgreesWithScalarPath) {
+    if (!FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
+    for (uint32_t n : {64u, 128u, 1024u, 32768u}) {
+        for (bool inverse : {false, true}) {
+            Signal a = randomSignal(n, 11), b = a;
+            FftPlan plan;
+            ASSERT_TRUE(plan.prepare(n));
+            plan.transformScalar(inverse, a.re.data(), a.im.data());
+            plan.transformAvx2(inverse, b.re.data(), b.im.data());
+            double diff = 0, ref = 0;
+            for (uint32_t i = 0; i < n; ++i) {
+                diff += std::pow(a.re[i] - b.re[i], 2) + std::pow(a.im[i] - b.im[i], 2);
+                ref += std::pow(a.re[i], 2) + std::pow(a.im[i], 2);
+            }
+            EXPECT_LT(std::sqrt(diff / ref), 1e-6) << n << " inverse " << inverse;
+        }
+    }
+}
+
+TEST(Fft, PlanFollowsTheLengthAndRefusesOthers) {
+    FftPlan plan;
+    EXPECT_FALSE(plan.prepare(0));
+    EXPECT_FALSE(plan.prepare(1));
+    EXPECT_FALSE(plan.prepare(384));
+    EXPECT_EQ(plan.size(), 0u);
+    ASSERT_TRUE(plan.prepare(512));
+    EXPECT_EQ(plan.size(), 512u);
+
+    // A length that is not a power of two leaves the data as it was.
+    std::vector<float> re(300, 1.5f), im(300, -2.0f);
+    fft(plan, 0, 300, re.data(), im.data());
+    EXPECT_EQ(re[17], 1.5f);
+    EXPECT_EQ(im[299], -2.0f);
+    EXPECT_EQ(plan.size(), 512u);
+
+    // A new length re-prepares the plan.
+    std::vector<float> re2(1024, 0.0f), im2(1024, 0.0f);
+    re2[0] = 1.0f;
+    fft(plan, 0, 1024, re2.data(), im2.data());
+    EXPECT_EQ(plan.size(), 1024u);
+    EXPECT_FLOAT_EQ(re2[1023], 1.0f);
+}
+
+}  // namespace
+}  // namespace lc
