@@ -1,0 +1,229 @@
+#include "app/device_import.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+
+#include "acq/device_recording.h"
+#include "app/measurement_io.h"
+#include "dsp/correlation.h"
+#include "dsp/leak_position.h"
+#include "files/input_file.h"
+#include "files/measurement_file.h"
+#include "platform/atomic_file.h"
+#include "view/curve_layout.h"
+#include "view/texts.h"
+
+namespace lc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kIndexFile = "erhuedsp.kor";
+constexpr const char* kBackupFile = "cwtmp.cor";
+constexpr const char* kImportFolder = "Vantor";
+
+// Every failure after the bus was opened closes the file and the bus again.
+int32_t closeAndFail(const DevstoreCalls& d, int32_t code) {
+    d.close();
+    d.closeBus();
+    return code;
+}
+
+bool createEmpty(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return bool(out);
+}
+
+// Evaluates the recording now in parameterStruct and the spectra like a
+// finished measurement: both curves, the whole range, no excluded bands.
+void evaluateImportedRecording(ProgramState& st) {
+    TParameterStruct& pa = st.parameterStruct;
+    pa.ucsteuer[31] = 1;
+    pa.ucsteuer[32] = 1;
+    std::memset(pa.ifreq, 0, sizeof pa.ifreq);
+    st.fmitkor = 0.98f;
+    resetCurveWindows(st, pa);
+    paku(0, st.KkkfS, pa);
+    paku(0, st.KtopS, pa);
+    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+    kkfberech(st, pa, st.ergebnisStruct);
+    ergebnisberech(pa, st.ergebnisStruct);
+    pa.ucsteuer[32] = 0;
+}
+
+// Two recordings of one import with the same start second keep both files:
+// the later one gets a suffix. A new import overwrites the files of the last.
+fs::path uniqueDestination(const fs::path& folder, const std::string& name, std::set<std::string>& used) {
+    std::string candidate = name;
+    const std::string stem = name.substr(0, name.size() - 4);
+    for (int n = 2; used.count(candidate); ++n) candidate = stem + "_" + std::to_string(n) + ".cor";
+    used.insert(candidate);
+    return folder / candidate;
+}
+
+}  // namespace
+
+int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart, const std::string& source,
+                        const fs::path& dest) {
+    if (!d.openBus()) {
+        d.closeBus();
+        return -2;
+    }
+    if (!d.open(source.c_str())) return closeAndFail(d, -5);
+    std::vector<uint8_t> buffer(kRecordingBufferBytes);
+    int32_t r = d.read(buffer.data(), 6);
+    if (r < 0) return closeAndFail(d, r - 6);
+    if (r < 6) return closeAndFail(d, -8);
+    uint16_t points;
+    std::memcpy(&points, buffer.data() + 4, sizeof points);
+    // A size the buffer cannot hold is refused as an inconsistent file.
+    if (!validRecordingPoints(points)) return closeAndFail(d, -8);
+    const std::size_t size = recordingSize(points);
+    d.close();
+    if (!d.open(source.c_str())) return closeAndFail(d, -5);
+    r = d.read(buffer.data(), uint32_t(size));
+    if (r < 0) return closeAndFail(d, r - 6);
+    if (std::size_t(r) < size) return closeAndFail(d, -8);
+    d.close();
+    d.closeBus();
+
+    {
+        std::fstream raw(dest, std::ios::in | std::ios::out | std::ios::binary);
+        if (raw) raw.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(size));
+    }
+    // Taken over from the bytes read, so a destination that cannot be
+    // written never leaves the previous recording in memory under its name.
+    if (ucart == 1 && !takeOverRecording(st, buffer.data(), size, true)) return -8;
+    return 0;
+}
+
+std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute,
+                             uint8_t second) {
+    char name[64];
+    std::snprintf(name, sizeof name, "HA_%02u-%02u-%u_%02u-%02u-%02u.cor", unsigned(day), unsigned(month),
+                  unsigned(year), unsigned(hour), unsigned(minute), unsigned(second));
+    return name;
+}
+
+ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder) {
+    ImportReport report;
+    TParameterStruct& pa = st.parameterStruct;
+    const uint8_t runState = pa.ucsteuer[1], saveState = pa.ucsteuer[11];
+    const fs::path start(st.startverzeichnis);
+    const fs::path backup = start / kBackupFile;
+    ladspeichname(1, backup);
+    ladspeichmesserg(st, 1, backup);
+    const fs::path target = start / kImportFolder;
+    std::error_code ignored;
+    fs::create_directories(target, ignored);
+
+    // Reach the device; without it the import folder stands in.
+    uint8_t port = 0xFF;
+    if (!device || device->serialPort(&port) != 1) {
+        report.code1 = -1;
+        report.fromFolder = true;
+    } else if (!device->openBus()) {
+        report.code1 = -2;
+        device->closeBus();
+        report.fromFolder = true;
+    }
+
+    std::array<uint8_t, kRecordingIndexBytes> index{};
+    bool haveIndex = false;
+    if (!report.fromFolder) {
+        if (!device->open(kIndexFile)) {
+            report.code1 = -3;
+            report.failedFile = kIndexFile;
+            device->close();
+            device->closeBus();
+        } else {
+            report.code2 = device->read(index.data(), uint32_t(index.size()));
+            device->close();
+            device->closeBus();
+            if (report.code2 < 0) {
+                report.code1 = -4;
+                report.failedFile = kIndexFile;
+                index.fill(0);
+            } else {
+                haveIndex = true;
+            }
+        }
+    } else if (!folder.empty()) {
+        InputFile in(folder / kIndexFile);
+        if (in.isOpen()) {
+            in.read(index.data(), index.size());  // a short index leaves its missing slots empty
+            haveIndex = true;
+        }
+    }
+
+    if (haveIndex) {
+        writeFileAtomically(target / kIndexFile, index.data(), index.size());
+        std::set<std::string> used;
+        const auto slots = parseRecordingIndex(index.data(), index.size());
+        for (int i = 0; i < kRecordingSlots; ++i) {
+            const RecordingSlot& slot = slots[i];
+            if (!slot.used) continue;
+            st.messdatum.da_day = slot.day;
+            st.messdatum.da_mon = slot.month;
+            st.messdatum.da_year = slot.year;
+            st.zeitstart.isec = slot.second;
+            st.zeitstart.imin = slot.minute;
+            st.zeitstart.istd = slot.hour;
+            st.zeitstart.fsec = slot.fsec;
+
+            ImportedRecording rec;
+            rec.slot = i;
+            rec.destination = uniqueDestination(
+                target, importedFileName(slot.day, slot.month, slot.year, slot.hour, slot.minute, slot.second),
+                used);
+            createEmpty(rec.destination);
+            if (report.fromFolder) {
+                rec.source = (folder / recordingFileName(i)).string();
+                rec.result = filefromDisktoPC(st, 1, rec.source, rec.destination);
+            } else {
+                rec.source = recordingFileName(i);
+                rec.result = filefromDSPtoPC(st, *device, 1, rec.source, rec.destination);
+                if (rec.result <= -1 && rec.result >= -5) {
+                    report.code1 = rec.result;
+                    report.code2 = 0;
+                } else if (rec.result <= -6) {
+                    report.code1 = -6;
+                    report.code2 = rec.result + 6;
+                }
+            }
+            report.recordings.push_back(rec);
+            if (rec.result != 0) {
+                report.failedFile = report.fromFolder ? recordingFileName(i) : rec.source;
+                break;
+            }
+            evaluateImportedRecording(st);
+            st.palaS = pa;
+            std::memset(&st.MessprotokollStruct, 0, sizeof st.MessprotokollStruct);
+            report.recordings.back().written = ladspeichmesserg(st, 1, rec.destination) == kMessOk;
+        }
+    }
+
+    // Restore the measurement shown before, whatever happened.
+    pa.ucsteuer[11] = 3;
+    st.FileName = backup.string();
+    report.restoreResult = openMeasurement(st, backup);
+    for (TParameterStruct* p : {&st.parameterStruct, &st.palaS}) {
+        p->ucsteuer[11] = saveState;
+        p->ucsteuer[1] = runState;
+    }
+    return report;
+}
+
+std::string importMessage(const ProgramState& st, const ImportReport& report) {
+    const uint8_t language = st.parameterStruct.ucsteuer[45];
+    std::string body = sprachtext(st.tb, language, 1152, 191, 250);
+    if (!report.failedFile.empty() && report.code1 <= -3 && report.code1 >= -6) body += "\n\n" + report.failedFile;
+    body += "\n\ncode1  :   " + std::to_string(report.code1);
+    body += "\n\ncode2  :   " + std::to_string(report.code2);
+    return body;
+}
+
+}  // namespace lc

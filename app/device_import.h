@@ -1,0 +1,65 @@
+// Importing the handheld correlator's recordings: over the bus through
+// Devstore, or from a folder the device wrote. Each recording is evaluated
+// and stored as a measurement file in the Vantor folder below the start
+// directory; the measurement shown before is saved first and restored at
+// the end, whatever the outcome.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// The six plain exports of Devstore the import calls.
+struct DevstoreCalls {
+    std::function<uint8_t(uint8_t* port)> serialPort;
+    std::function<uint8_t()> openBus;
+    std::function<uint8_t()> closeBus;
+    std::function<uint8_t(const char* name)> open;
+    std::function<int32_t(uint8_t* buffer, uint32_t length)> read;
+    std::function<uint8_t()> close;
+};
+
+// Reads the recording `source` from the device (its first 6 bytes for the
+// size, then the whole file), writes the raw copy to the existing file
+// `dest` and, with ucart 1, takes it over as the measurement. 0, or -2 (bus
+// not opened), -5 (file not opened), -7 (CRC error), -8 (file inconsistent,
+// also a recording this program cannot hold), -9, -10, -12 (cancelled).
+int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& device, uint8_t ucart, const std::string& source,
+                        const std::filesystem::path& dest);
+
+// "HA_DD-MM-YYYY_hh-mm-ss.cor" for an index slot's date and time.
+std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute,
+                             uint8_t second);
+
+struct ImportedRecording {
+    int slot = 0;
+    std::string source;                 // erhdspNN.kor on the device or its path in the folder
+    std::filesystem::path destination;  // the measurement file written (left empty on failure)
+    int32_t result = 0;                 // of filefromDSPtoPC / filefromDisktoPC
+    bool written = false;               // the measurement file was written
+};
+
+struct ImportReport {
+    int32_t code1 = 0, code2 = 0;
+    bool fromFolder = false;
+    std::string failedFile;  // the file named by the message
+    std::vector<ImportedRecording> recordings;
+    int restoreResult = 0;   // reading cwtmp.cor back
+};
+
+// The whole import. `device` may be null (no Devstore); `folder` may be
+// empty (no import folder). The device is tried first; when it cannot be
+// reached the folder is used.
+ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device,
+                                    const std::filesystem::path& folder);
+
+// The body of the message shown when code1 or code2 is negative.
+std::string importMessage(const ProgramState& st, const ImportReport& report);
+
+}  // namespace lc
