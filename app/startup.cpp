@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "acq/gain_control.h"
 #include "app/measurement_io.h"
 #include "dialogs/measurement_setup.h"
 #include "dialogs/parameter_files.h"
@@ -79,6 +80,7 @@ void setStartDefaults(ProgramState& st, const std::filesystem::path& programFold
     pa.ucverge1 = pa.ucverge2 = pa.ucvergr1 = pa.ucvergr2 = 4;
     pa.ucverstzahl1 = pa.ucverstzahl2 = 1;
     pa.ucmittelfreq = 3;
+    verstfakt(pa);
     st.PgelbS.ucgrenz = 0;
     st.PgruenS.ucgrenz = 0;
     st.verzeichnis = programFolder.string();
