@@ -1,0 +1,131 @@
+#include "acq/board_detection.h"
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "acq/acquisition.h"
+#include "acq/amplifier.h"
+#include "acq/board_models.h"
+#include "acq/board_scan.h"
+#include "acq/gain_control.h"
+#include "platform/daq_settings.h"
+
+namespace lc {
+namespace {
+
+constexpr std::size_t kConfigReadLimit = 4000;
+constexpr std::size_t kModelNameWindow = 60;
+constexpr int32_t kTestCount = 8192;
+constexpr int32_t kTestOption = 0x2001;
+constexpr int32_t kLowestTestRate = 2100;
+constexpr int32_t kTestRateStep = 1000;
+
+// The configuration as C text: at most 4000 bytes, the last one forced to
+// the terminating zero, cut at the first zero byte.
+std::string readConfigText(const std::filesystem::path& file) {
+    char bytes[kConfigReadLimit] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(bytes, kConfigReadLimit);
+    bytes[kConfigReadLimit - 1] = '\0';
+    return std::string(bytes);
+}
+
+void bindEntryPoints(ProgramState& st) {
+    const DynamicLibrary& lib = st.hLibPCMDAS;
+    st.cb.pcbDConfigPort = lib.function<CbDConfigPortFn>("cbDConfigPort");
+    st.cb.pcbDBitOut = lib.function<CbDBitOutFn>("cbDBitOut");
+    st.cb.pcbAInScan = lib.function<CbAInScanFn>("cbAInScan");
+    st.cb.pcbGetStatus = lib.function<CbGetStatusFn>("cbGetStatus");
+    st.cb.pcbStopBackground = lib.function<CbStopBackgroundFn>("cbStopBackground");
+}
+
+}  // namespace
+
+void ad_karte_finden(ProgramState& st, TParameterStruct& pa) {
+    const BoardConfigurationPlace place = locateBoardConfiguration(st.verzeichnis);
+    if (!place.found) {
+        pa.ucsteuer[kBoardStatusByte] = kBoardNoConfiguration;
+        return;
+    }
+    st.hLibPCMDAS = DynamicLibrary::open(place.libraryPath);
+    if (!st.hLibPCMDAS) {
+        pa.ucsteuer[kBoardStatusByte] = kBoardLibraryMissing;
+        return;
+    }
+    const std::string text = readConfigText(place.configFile);
+    const std::size_t entry = text.find(kBoardEntry);
+    if (entry == std::string::npos) {
+        pa.ucsteuer[kBoardStatusByte] = kBoardNoBoardEntry;
+        return;
+    }
+    const std::string_view window = std::string_view(text).substr(entry, kModelNameWindow);
+    for (int code = 1; code <= 4; ++code) {
+        const BoardModel& model = *boardModel(code);
+        if (window.find(model.name) != std::string_view::npos) {
+            pa.ucsteuer[kBoardModelByte] = uint8_t(code);
+            st.fMaxSamp = model.fMaxSamp;
+            st.fMaxClk = model.fMaxClk;
+            return;
+        }
+    }
+    pa.ucsteuer[kBoardStatusByte] = kBoardUnknownModel;
+}
+
+int32_t pruefpcmcia(ProgramState& st, int32_t icardnr) {
+    if (!boardModel(icardnr) || !st.cb.complete()) return 1;
+    int32_t rate = truncToInt32(st.fMaxSamp);
+    const int32_t range = st.parameterStruct.irange;
+    if (icardnr != 4) return scanBoard(st, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
+
+    // The PMD-1208FS may not reach its nominal rate on every USB port.
+    while (rate > kLowestTestRate) {
+        int32_t tried = rate;
+        if (scanBoard(st, 0, 1, kTestCount, tried, range, kCbBackground).ok()) {
+            st.fMaxSamp = float(tried);
+            return 0;
+        }
+        rate -= kTestRateStep;
+    }
+    return 1;
+}
+
+void pruefeinlesekarte(ProgramState& st, TParameterStruct& pa) {
+    pa.ucsteuer[kBoardStatusByte] = kBoardTestFailed;
+    pa.ucsteuer[kBoardModelByte] = 0;
+    st.cb = {};
+    st.hLibPCMDAS.reset();
+    ad_karte_finden(st, pa);
+    const int32_t model = pa.ucsteuer[kBoardModelByte];
+    if (model == 0) return;
+    bindEntryPoints(st);
+    // A library without the five functions is as unusable as a missing one.
+    if (!st.cb.complete()) {
+        st.cb = {};
+        pa.ucsteuer[kBoardStatusByte] = kBoardLibraryMissing;
+        return;
+    }
+    if (pruefpcmcia(st, model) == 0) pa.ucsteuer[kBoardStatusByte] = kBoardReady;
+}
+
+void boardStartUp(ProgramState& st) {
+    TParameterStruct& pa = st.parameterStruct;
+    if (pa.ucsteuer[kBoardStatusByte] != kBoardReady) return;
+    verstfakt(pa);
+    ein(st);
+    const auto writeGains = [&] {
+        verst(st, pa, 1, pa.ucverge1, pa.ucverge2);
+        verst(st, pa, 2, pa.ucvergr1, pa.ucvergr2);
+    };
+    writeGains();
+    squelch(st, pa);
+    writeGains();
+}
+
+void boardShutDown(ProgramState& st) {
+    aus(st);
+    st.cb = {};
+    st.hLibPCMDAS.reset();
+}
+
+}  // namespace lc
