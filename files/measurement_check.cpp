@@ -30,7 +30,7 @@ bool transformSetupValid(const TParameterStruct& pa) {
            pa.uiberechsegd4 == n / 4 && pa.uieinlese == 2 * (n / 4);
 }
 
-bool excludedBandsValid(const int32_t (&ifreq)[20], int32_t lastBin) {
+bool excludedBandsValid(const BandTable& ifreq, int32_t lastBin) {
     if (ifreq[0] < 0 || ifreq[0] > 9) return false;
     for (int b = 1; b <= ifreq[0]; ++b) {
         const int32_t lo = ifreq[2 * b - 1], hi = ifreq[2 * b];
@@ -46,13 +46,13 @@ bool viewStateValid(const TParameterStruct& pa) {
     for (int32_t index : {pa.ianfangkkf, pa.iendekkf, pa.icurskkf, pa.ianfangspec, pa.iendespec, pa.icursspec,
                           pa.iculispec, pa.icurespec})
         if (!inBins(index, lastBin)) return false;
-    return excludedBandsValid(pa.ifreq, lastBin);
+    return excludedBandsValid(bandsOf(pa), lastBin);
 }
 
 bool curveStateValid(const TKurvenStruct& k, int32_t lastBin) {
     for (int32_t index : {k.ianfadr, k.iendadr, k.icurs, k.icursli, k.icursre})
         if (!inBins(index, lastBin)) return false;
-    return excludedBandsValid(k.ifreq, lastBin);
+    return excludedBandsValid(bandsOf(k), lastBin);
 }
 
 }  // namespace lc

@@ -4,7 +4,9 @@
 // sizes a buffer or indexes one must lie inside what the program itself writes.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "app/records.h"
 
@@ -31,6 +33,15 @@ bool curveStateValid(const TKurvenStruct& k, int32_t lastBin);
 
 // Excluded-band table: a count of 0..9 and, for each band, lower <= upper
 // within 0 .. lastBin.
-bool excludedBandsValid(const int32_t (&ifreq)[20], int32_t lastBin);
+using BandTable = std::array<int32_t, 20>;
+bool excludedBandsValid(const BandTable& ifreq, int32_t lastBin);
+
+// The band table of a packed record, copied out because it is not aligned.
+template <typename Record>
+BandTable bandsOf(const Record& record) {
+    BandTable bands;
+    std::memcpy(bands.data(), record.ifreq, sizeof bands);
+    return bands;
+}
 
 }  // namespace lc

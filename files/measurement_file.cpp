@@ -67,7 +67,7 @@ int checkHeader(MessFileHeader& h) {
     // Checked on the records as they will be used after the reconciliation.
     TParameterStruct current = h.parameterStruct;
     if (runDiffers(current, h.palaS)) keepRunSampling(current, h.palaS);
-    if (!viewStateValid(current)) return kMessForeign;
+    if (!viewStateValid(current) || !viewStateValid(h.palaS)) return kMessForeign;
     const auto lastBin = static_cast<int32_t>(current.uiberechpkte / 2);
     for (int i = kNoiseCurves; i < kStoredCurveCount; ++i)
         if (!curveStateValid(h.kurven[i], lastBin)) return kMessForeign;
@@ -87,7 +87,7 @@ void takeCurveViewState(TKurvenStruct& k, const TKurvenStruct& stored) {
     k.icursligr = stored.icursligr;
     k.icursre = stored.icursre;
     k.icursregr = stored.icursregr;
-    std::copy(std::begin(stored.ifreq), std::end(stored.ifreq), std::begin(k.ifreq));
+    std::memcpy(k.ifreq, stored.ifreq, sizeof k.ifreq);
     k.idel = stored.idel;
     k.fmaxkurv = stored.fmaxkurv;
     k.fnormfak = stored.fnormfak;

@@ -1,0 +1,131 @@
+// Foreign, damaged and truncated files are refused with a clear result and
+// leave the measurement in memory exactly as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "files/measurement_file.h"
+#include "files/measurement_layout.h"
+#include "measurement_fixture.h"
+#include "temp_dir.h"
+
+namespace lc {
+namespace {
+
+using Damage = std::function<void(std::string& file)>;
+
+template <typename T>
+void poke(std::string& file, std::size_t offset, T value) {
+    std::memcpy(file.data() + offset, &value, sizeof value);
+}
+
+constexpr std::size_t kPara = offsetof(MessFileHeader, parameterStruct);
+constexpr std::size_t kPalaS = offsetof(MessFileHeader, palaS);
+constexpr std::size_t kKkohaeS = offsetof(MessFileHeader, kurven) + 7 * sizeof(TKurvenStruct);
+constexpr std::size_t kN = offsetof(TParameterStruct, uiberechpkte);
+constexpr std::size_t kOptions = offsetof(TParameterStruct, ucsteuer);
+
+struct Case {
+    const char* name;
+    Damage damage;
+    int expected;
+};
+
+// A valid file of N = 1024 (M = 513, 16,114 bytes) is damaged per case.
+const Case kCases[] = {
+    {"empty file", [](std::string& f) { f.clear(); }, kMessTruncated},
+    {"header cut short", [](std::string& f) { f.resize(7905); }, kMessTruncated},
+    {"last spectrum value cut short", [](std::string& f) { f.resize(f.size() - 1); }, kMessTruncated},
+    {"spectra of a shorter transform", [](std::string& f) { f.resize(7906 + 16 * 129); }, kMessTruncated},
+    {"transform length not a power of two", [](std::string& f) { poke<uint32_t>(f, kPalaS + kN, 1000); },
+     kMessForeign},
+    {"transform length below 256", [](std::string& f) { poke<uint32_t>(f, kPalaS + kN, 128); }, kMessForeign},
+    {"transform length above 131072", [](std::string& f) { poke<uint32_t>(f, kPalaS + kN, 262144); },
+     kMessForeign},
+    {"huge transform length", [](std::string& f) { poke<uint32_t>(f, kPalaS + kN, 0x80000000u); }, kMessForeign},
+    {"two segments", [](std::string& f) { poke<uint8_t>(f, kPalaS + offsetof(TParameterStruct, ucseg), 2); },
+     kMessForeign},
+    {"block size not derived from the length",
+     [](std::string& f) { poke<uint32_t>(f, kPara + offsetof(TParameterStruct, uiberechsegd2), 4096); },
+     kMessForeign},
+    {"four pipe sections", [](std::string& f) { poke<uint8_t>(f, kPara + kOptions + 2, 3); }, kMessForeign},
+    {"unknown correlation kind", [](std::string& f) { poke<uint8_t>(f, kPalaS + kOptions + 6, 7); },
+     kMessForeign},
+    {"ten excluded bands", [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, ifreq), 10); },
+     kMessForeign},
+    {"excluded band beyond the spectrum",
+     [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, ifreq) + 8, 513); }, kMessForeign},
+    {"band cursor beyond the spectrum",
+     [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, icurespec), 100000); },
+     kMessForeign},
+    {"negative correlation window",
+     [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, ianfangkkf), -1); }, kMessForeign},
+    {"curve window beyond the spectrum",
+     [](std::string& f) { poke<int32_t>(f, kKkohaeS + offsetof(TKurvenStruct, iendadr), 514); }, kMessForeign},
+    {"curve band count out of range",
+     [](std::string& f) { poke<int32_t>(f, kKkohaeS + offsetof(TKurvenStruct, ifreq), -3); }, kMessForeign},
+};
+
+// Everything a read could change, as bytes.
+std::string snapshot(ProgramState& st) {
+    std::string s;
+    auto add = [&](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
+    add(&st.messdatum, sizeof st.messdatum);
+    add(&st.zeitstart, sizeof st.zeitstart);
+    add(&st.zeitstop, sizeof st.zeitstop);
+    add(&st.speichdatum, sizeof st.speichdatum);
+    add(&st.zeitspeich, sizeof st.zeitspeich);
+    add(&st.parameterStruct, sizeof st.parameterStruct);
+    add(&st.palaS, sizeof st.palaS);
+    add(&st.ergebnisStruct, sizeof st.ergebnisStruct);
+    add(&st.erlaS, sizeof st.erlaS);
+    add(&st.MessprotokollStruct, sizeof st.MessprotokollStruct);
+    for (int i = 0; i < 8; ++i) add(test::curvesInFileOrder(st, i), sizeof(TKurvenStruct));
+    for (auto* v : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag, &st.freal1, &st.fkor})
+        add(v->data(), v->size() * sizeof(float));
+    add(st.ikanal1.data(), st.ikanal1.size() * sizeof(int32_t));
+    return s;
+}
+
+TEST(MeasurementFileRejection, DamagedFilesLeaveTheMeasurementInMemory) {
+    test::TempDir dir;
+    const auto good = dir / "gut.cor";
+    auto source = std::make_unique<ProgramState>();
+    test::makeMeasurement(*source, 1024, 21);
+    ASSERT_EQ(ladspeichmesserg(*source, 1, good), kMessOk);
+    const std::string valid = test::readAll(good);
+    ASSERT_EQ(valid.size(), 16114u);
+
+    auto st = std::make_unique<ProgramState>();
+    test::makeMeasurement(*st, 256, 22);
+    const std::string before = snapshot(*st);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string file = valid;
+        c.damage(file);
+        const auto path = dir / "kaputt.cor";
+        test::writeAll(path, file);
+        EXPECT_EQ(ladspeichmesserg(*st, 0, path), c.expected) << messFileResultText(c.expected);
+        EXPECT_TRUE(snapshot(*st) == before);
+        EXPECT_EQ(st->fspec1.size(), 129u);
+    }
+    // The undamaged file is accepted by the same state.
+    EXPECT_EQ(ladspeichmesserg(*st, 0, good), kMessOk);
+    EXPECT_EQ(st->fspec1.size(), 513u);
+}
+
+TEST(MeasurementFileRejection, MissingFilesAndDirectoriesCannotBeOpened) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "ordner.cor");
+    auto st = std::make_unique<ProgramState>();
+    test::makeMeasurement(*st, 256, 23);
+    const std::string before = snapshot(*st);
+    EXPECT_EQ(ladspeichmesserg(*st, 0, dir / "fehlt.cor"), kMessCannotOpen);
+    EXPECT_EQ(ladspeichmesserg(*st, 0, dir / "ordner.cor"), kMessCannotOpen);
+    EXPECT_TRUE(snapshot(*st) == before);
+}
+
+}  // namespace
+}  // namespace lc
