@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
 #include "dsp/array_search.h"
@@ -88,8 +89,11 @@ inline void clearBin(float* re, float* im, uint32_t n, uint32_t b) {
     re[n - b] = im[n - b] = 0.0f;
 }
 
-// Everything outside the band and inside the excluded bands.
-void clearOutsideBand(float* re, float* im, uint32_t n, Band band, const int32_t* ifreq) {
+// Everything outside the band and inside the excluded bands (the band table
+// is copied out of the packed record before it is read).
+void clearOutsideBand(float* re, float* im, uint32_t n, Band band, const TParameterStruct& pa) {
+    int32_t ifreq[20];
+    std::memcpy(ifreq, pa.ifreq, sizeof ifreq);
     const uint32_t half = n / 2;
     for (uint32_t b = 0; b < band.lo; ++b) clearBin(re, im, n, b);
     for (uint32_t b = band.hi; b <= half; ++b) clearBin(re, im, n, b);
@@ -118,7 +122,7 @@ void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band,
         re[b] = xr, im[b] = xi;
         re[n - b] = xr, im[n - b] = -xi;
     }
-    clearOutsideBand(re, im, n, band, pa.ifreq);
+    clearOutsideBand(re, im, n, band, pa);
 }
 
 // Lag window: each lag divided by twice the number of sample pairs that
@@ -212,7 +216,7 @@ void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
         re[b] = ar - bi, im[b] = ai + br;
         re[n - b] = ar + bi, im[n - b] = br - ai;
     }
-    clearOutsideBand(re, im, n, band, pa.ifreq);
+    clearOutsideBand(re, im, n, band, pa);
 
     fft(st.fftplan, 1, n, re, im);
     re[n] = re[0];
@@ -315,42 +319,48 @@ void erku(uint8_t uckkftop, TParameterStruct& pa, TErgebnisStruct& er, TKurvenSt
 }
 
 void grenzberech(uint8_t ucstazoo, uint8_t uckkfspec, TParameterStruct& pa, TKurvenStruct& kS) {
+    // Fields of the packed record are read into locals and written back.
     const auto length = static_cast<int32_t>(uckkfspec == 0 ? pa.uiberechsegd2 : pa.uiberechd2);
-    if (uckkfspec != 0) kS.icurs = kS.icursli;
+    int32_t icurs = uckkfspec != 0 ? kS.icursli : kS.icurs;
     // A record from a damaged file must not divide by zero.
-    const int32_t columns = std::max(kS.iead - kS.iaad, 1);
-    kS.izoom = std::max(kS.izoom, 1);
-    kS.istauch = std::max(kS.istauch, 1);
+    const int32_t columns = std::max(int32_t(kS.iead - kS.iaad), 1);
+    int32_t izoom = std::max(int32_t(kS.izoom), 1);
+    int32_t istauch = std::max(int32_t(kS.istauch), 1);
 
     if (ucstazoo == 0) {
-        if (kS.izoom > 1) {
-            kS.izoom /= 2;
+        if (izoom > 1) {
+            izoom /= 2;
         } else {
             const auto most = static_cast<int32_t>(float(length) / float(columns) + 1.0f);
-            kS.istauch = std::min(kS.istauch * 2, most);
+            istauch = std::min(istauch * 2, most);
         }
     } else {
-        if (kS.istauch == 1)
-            kS.izoom = std::min(kS.izoom * 2, 8);
+        if (istauch == 1)
+            izoom = std::min(izoom * 2, 8);
         else
-            kS.istauch = std::max(kS.istauch / 2, 1);
+            istauch = std::max(istauch / 2, 1);
     }
 
-    const int32_t h = (columns * kS.istauch) / (2 * kS.izoom);
-    if (kS.icurs - h < 0) {
-        kS.ianfadr = 0;
-        kS.iendadr = std::min(2 * h, length);
+    const int32_t h = (columns * istauch) / (2 * izoom);
+    int32_t first = 0, last = 0;
+    if (icurs - h < 0) {
+        first = 0;
+        last = std::min(2 * h, length);
     } else {
-        kS.ianfadr = kS.icurs - h;
-        kS.iendadr = kS.icurs + h;
-        if (kS.iendadr > length) {
-            kS.iendadr = length;
-            kS.ianfadr = std::max(0, length - 2 * h);
+        first = icurs - h;
+        last = icurs + h;
+        if (last > length) {
+            last = length;
+            first = std::max(0, length - 2 * h);
         }
     }
-    kS.icurs = std::clamp(kS.icurs, kS.ianfadr, kS.iendadr);
-    kS.icursli = std::clamp(kS.icursli, kS.ianfadr, kS.iendadr);
-    kS.icursre = std::clamp(kS.icursre, kS.ianfadr, kS.iendadr);
+    kS.izoom = izoom;
+    kS.istauch = istauch;
+    kS.ianfadr = first;
+    kS.iendadr = last;
+    kS.icurs = std::clamp(icurs, first, last);
+    kS.icursli = std::clamp(int32_t(kS.icursli), first, last);
+    kS.icursre = std::clamp(int32_t(kS.icursre), first, last);
 }
 
 }  // namespace lc

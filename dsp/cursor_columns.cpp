@@ -19,8 +19,8 @@ int32_t centringOffset(const TKurvenStruct& kS, int32_t istauch, int32_t izoom) 
 
 void cursorberech(uint8_t ucadrgr, TKurvenStruct& kS, const float* ffunction) {
     // A record from a damaged file must not divide by zero.
-    const int32_t istauch = std::max(kS.istauch, 1);
-    const int32_t izoom = std::max(kS.izoom, 1);
+    const int32_t istauch = std::max(int32_t(kS.istauch), 1);
+    const int32_t izoom = std::max(int32_t(kS.izoom), 1);
     const int32_t off = centringOffset(kS, istauch, izoom);
 
     if (ucadrgr == 0) {

@@ -98,8 +98,10 @@ void threePoint(TParameterStruct& pa, TErgebnisStruct& er) {
     }
     if (outcome != 0 && (er.fvschall3pkt < 150.0f || er.fvschall3pkt > 2000.0f)) outcome = 5;
     if (exchanged) {
-        std::swap(er.fd1v, er.fd1n);
-        std::swap(er.fd2v, er.fd2n);
+        // Plain copies: the record is packed, so no references into it.
+        const float d1v = er.fd1v, d2v = er.fd2v;
+        er.fd1v = er.fd1n, er.fd1n = d1v;
+        er.fd2v = er.fd2n, er.fd2n = d2v;
     }
     pa.ucsteuer[20] = outcome;
 }

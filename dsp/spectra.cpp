@@ -114,9 +114,11 @@ void kohaerenz(ProgramState& st, TParameterStruct& pa) {
     float* coherence = st.fkohaerenz.data() + offset;
     float* copy = st.freal1.data();
     for (std::size_t k = 0; k < bins; ++k) {
-        const float p = s12r[k] * s12r[k] + s12i[k] * s12i[k];
-        betrag[k] = std::sqrt(p);
-        const float gamma = p / (s1[k] * s2[k]);
+        // In double: the squares of long accumulations overflow a float.
+        const double re = s12r[k], im = s12i[k];
+        const double p = re * re + im * im;
+        betrag[k] = float(std::sqrt(p));
+        const auto gamma = float(p / (double(s1[k]) * double(s2[k])));
         coherence[k] = gamma;
         copy[k] = gamma;
     }
