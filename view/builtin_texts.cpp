@@ -268,8 +268,10 @@ constexpr BuiltinText kTexts[] = {
     {1409, " Die Messung wurde gestoppt. Bitte warten! "},
     {1410, " Stop wegen Störung! Bitte warten! "},
     {1411, " Vorgehensweise: Funktion ´Schallgeschwindigkeits - Messung´ erneut anwählen "},
-    {1413, " Eingabe der Länge der Messstrecke in [m],  Maus-Klick: Schallgeschwindigkeits-Tabelle"},
-    {1414, " Eingabe der Schallgeschwindigkeit in [m/s],  Maus-Klick: Schallgeschwindigkeits-Tabelle"},
+    {1413, " Eingabe der Länge der Messstrecke in [m],  "
+           "Maus-Klick: Schallgeschwindigkeits-Tabelle"},
+    {1414, " Eingabe der Schallgeschwindigkeit in [m/s],  "
+           "Maus-Klick: Schallgeschwindigkeits-Tabelle"},
     {1420, " Der grüne Funk 2 ist OK "},
     {1421, " Pegel grüner Kanal 2 "},
     {1422, " Vergrößert oder verkleinert Darstellung grünes Geräusch 2 "},

@@ -9,7 +9,7 @@ constexpr PenSpec kPens[] = {
     {Pen1Dotschwarz, "Pen1Dotschwarz", true, 1, kBlack},  // grid of printed curves
     {Pen1Dotrot, "Pen1Dotrot", true, 1, kRed},            // cursor of the other correlation curve
     {Pen1Solrot, "Pen1Solrot", false, 1, kRed},           // frequency cursors, panel frames
-    {Pen2Solrot, "Pen2Solrot", false, 2, kRed},           // cursor of the selected correlation curve
+    {Pen2Solrot, "Pen2Solrot", false, 2, kRed},           // cursor of the selected curve
     {Pen1Solschwarz, "Pen1Solschwarz", false, 1, kBlack}, // correlation and TOP curves
     {Pen2Solschwarz, "Pen2Solschwarz", false, 2, kBlack}, // frames of the printed protocol
     {Pen1Sololiv, "Pen1Sololiv", false, 1, kOlive},       // axes, band markers

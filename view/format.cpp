@@ -46,7 +46,8 @@ std::string zahltoasc(uint8_t ucnachkomma, float fzahl) {
     const double d = double(fzahl) * double(f);
     double r = std::floor(d);
     if (d - r >= 0.5) r += 1.0;  // halves round towards plus infinity, also below zero
-    const float v = static_cast<float>(r / double(f));
+    float v = static_cast<float>(r / double(f));
+    if (v == 0.0f) v = 0.0f;  // a rounded-away sign would show as "-0"
 
     // Shortest form with n + 5 significant digits, as the C library's gcvt
     // writes it (which caps the digits at 17).
@@ -60,7 +61,8 @@ std::string zahltoasc(uint8_t ucnachkomma, float fzahl) {
 
     std::string out(text);
     const std::size_t point = out.find('.');
-    if (point != std::string::npos) out.resize(n == 0 ? point : std::min(out.size(), point + 1 + n));
+    if (point != std::string::npos)
+        out.resize(n == 0 ? point : std::min(out.size(), point + 1 + n));
     return out;
 }
 
@@ -85,7 +87,9 @@ std::string datumtoasci(const date& d) {
     return text;
 }
 
-void datumtoasci(const date& d, char* text, std::size_t size) { copyTo(datumtoasci(d), text, size); }
+void datumtoasci(const date& d, char* text, std::size_t size) {
+    copyTo(datumtoasci(d), text, size);
+}
 
 float minmax(float fmin, float f1, float fmax) {
     if (std::isnan(f1) || f1 < fmin) return fmin;

@@ -157,7 +157,8 @@ const DialogLabels* dialogLabels(int32_t dialog) {
     return it == std::end(kDialogs) ? nullptr : it;
 }
 
-std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry, bool removeLineFeeds) {
+std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry,
+                                      bool removeLineFeeds) {
     std::string text = tb.entry(entry);
     if (text.empty()) return std::nullopt;
     if (removeLineFeeds) sprachezeloe(text);

@@ -30,6 +30,7 @@ TEST(Zahltoasc, RoundsHalfUpAndDropsTrailingZeros) {
         {1, 0.05f, "0.1"},
         {0, 0.4f, "0"},
         {0, -0.5f, "0"},        // not "-0"
+        {1, -0.0f, "0"},
         {1, -0.01f, "0"},
         {0, -0.6f, "-1"},
         {0, 0.0f, "0"},

@@ -123,6 +123,8 @@ TEST(LanguageFileFormat, EmptyFirstTextKeepsTheNumbering) {
 }
 
 TEST(LanguageFileFormat, ErrorsKeepWhatWasReadBefore) {
+    std::string throughMarker400 = numberedFile(399);
+    throughMarker400.resize(throughMarker400.size() - std::string(" */\n").size());
     const struct {
         const char* name;
         std::string file;
@@ -141,10 +143,8 @@ TEST(LanguageFileFormat, ErrorsKeepWhatWasReadBefore) {
         {"text 2 of 19 lines", "1\nText 1\n2\n" + lines(19, "x") + "3\n*/\n", kSpracheFormatfehler,
          1},
         {"399 entries", numberedFile(399), kSpracheGeladen, 399},
-        {"a 400th entry", numberedFile(399).substr(0, numberedFile(399).size() - 4) + "Text\n401\n*/\n",
-         kSpracheZuVieleTexte, 399},
-        {"end of file after marker 400",
-         numberedFile(399).substr(0, numberedFile(399).size() - 4), kSpracheFormatfehler, 399},
+        {"a 400th entry", throughMarker400 + "Text\n401\n*/\n", kSpracheZuVieleTexte, 399},
+        {"end of file after marker 400", throughMarker400, kSpracheFormatfehler, 399},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +176,8 @@ TEST(LanguageFileFormat, ASecondFileReplacesOnlyItsOwnEntries) {
 TEST(LanguageFileFormat, SingleCharacterEntryLeavesTheBuiltinText) {
     LanguageTexts tb;
     std::string file = "1\nA\n";
-    for (int n = 2; n <= 191; ++n) file += std::to_string(n) + "\n" + (n == 191 ? "!" : "xy") + "\n";
+    for (int n = 2; n <= 191; ++n)
+        file += std::to_string(n) + "\n" + (n == 191 ? "!" : "xy") + "\n";
     file += "192\n*/\n";
     ASSERT_EQ(sprachetexte(tb, file), kSpracheGeladen);
     EXPECT_EQ(tb.entry(191), "!");
