@@ -1,0 +1,449 @@
+#include "app/measurement_run.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "acq/acquisition.h"
+#include "acq/amplifier.h"
+#include "acq/gain_control.h"
+#include "app/disturbance.h"
+#include "app/run_buffers.h"
+#include "app/run_sound_velocity.h"
+#include "dialogs/measurement_setup.h"
+#include "dsp/correlation.h"
+#include "dsp/cursor_columns.h"
+#include "dsp/frequency_analysis.h"
+#include "dsp/leak_position.h"
+#include "dsp/spectra.h"
+#include "view/colors.h"
+#include "view/curve_layout.h"
+#include "view/format.h"
+
+namespace lc {
+namespace {
+
+// Marks the run as active for the time of a command; nothing re-enters it
+// from the events served during the run.
+class ActiveScope {
+public:
+    explicit ActiveScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ActiveScope() { flag_ = false; }
+    ActiveScope(const ActiveScope&) = delete;
+    ActiveScope& operator=(const ActiveScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+BlockSource withDefaults(BlockSource source) {
+    if (!source.readBlock)
+        source.readBlock = [](ProgramState& st, TParameterStruct& pa) { einlesen(st, pa, st.ikanal1, st.ikanal2); };
+    if (!source.setGains) source.setGains = [](ProgramState& st, TParameterStruct& pa) { verstaerker(st, pa); };
+    return source;
+}
+
+// Batch size after `done` passes: the screen follows closely at first.
+int32_t batchSize(int32_t done) { return done <= 2 ? 2 : done <= 8 ? 4 : 8; }
+
+// The pen that marks the result curve: 2-pixel red for the curve ucsteuer[8]
+// names, dotted red for the other.
+void setResultCurvePens(ProgramState& st, TParameterStruct& pa) {
+    const bool kkf = pa.ucsteuer[31] != 0, top = pa.ucsteuer[32] != 0;
+    if (kkf && !top) pa.ucsteuer[8] = 0;
+    if (!kkf && top) pa.ucsteuer[8] = 1;
+    if (!kkf && !top) return;
+    const bool onTop = pa.ucsteuer[8] != 0;
+    st.KkkfS.pecu = onTop ? Pen1Dotrot : Pen2Solrot;
+    st.KtopS.pecu = onTop ? Pen2Solrot : Pen1Dotrot;
+}
+
+// The noise curves show 0.1 s of signal at most per usable width.
+void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq) {
+    kS.izoom = 1;
+    const float samples = 0.1f * frechfreq;
+    if (!(samples >= 1.0f)) return;  // below 10 Hz there is nothing to spread
+    const int32_t n = samples < 1e9f ? int32_t(samples) : 1000000000;
+    if (kS.ixend - 2 > n) kS.izoom = (kS.ixend - 2) / n + 1;
+}
+
+// The block means, truncated, off the samples of the shown window.
+void removeMean(std::vector<int32_t>& samples, float mean, int32_t first, int32_t last) {
+    const int32_t m = int32_t(mean);
+    const int32_t size = int32_t(samples.size());
+    for (int32_t i = std::max(first, 0); i <= last && i < size; ++i) samples[i] -= m;
+}
+
+}  // namespace
+
+MeasurementRun::MeasurementRun(ProgramState& st, RunHooks hooks, BlockSource source)
+    : st_(st), hooks_(std::move(hooks)), source_(withDefaults(std::move(source))) {}
+
+// --- Commands -----------------------------------------------------------
+
+void MeasurementRun::start() {
+    if (!st_.bshowstart || active_) return;
+    ActiveScope scope(active_);
+    abort_ = false;
+    startRefused_ = false;
+    TParameterStruct& ps = st_.parameterStruct;
+
+    st_.bshowstop = true;
+    st_.bshowfort = false;
+    st_.bshowstart = false;
+    commandsChanged();
+    st_.erlaS = st_.ergebnisStruct;
+    st_.ilaufleck = 3;
+
+    if (ps.ucsteuer[27] == 1) {
+        st_.bshowstop = false;
+        commandsChanged();
+        const uint8_t suppression = ps.ucsteuer[9];
+        ps.ucsteuer[9] = 1;  // the assistant measures with automatic suppression
+        ps.ucsteuer[11] = 0;
+        autmatmess();
+        st_.parameterStruct.ucsteuer[9] = suppression;
+        st_.palaS.ucsteuer[9] = suppression;
+        zeit(st_.zeitstop);
+        endOfCommand();
+        return;
+    }
+
+    ps.ucsteuer[16] = 0;
+    if (ps.ucsteuer[3] == 2) ps.ucsteuer[3] = 0;
+    st_.ilauf = 0;
+    st_.KkohaeS.uclire = 0;
+    const bool newRun = ps.ucsteuer[1] != 2;
+    if (newRun) {
+        const uint8_t previousState = ps.ucsteuer[1];
+        ps.ucsteuer[1] = 1;
+        if (!prepareNewRun()) {
+            // No run: the measurement in memory stays as it was.
+            st_.parameterStruct.ucsteuer[1] = previousState;
+            startRefused_ = true;
+            endOfCommand();
+            return;
+        }
+    } else {
+        prepareContinuedRun();
+    }
+
+    if (hooks_.runStarting) hooks_.runStarting();
+    if (!newRun && hooks_.afterEvaluation) hooks_.afterEvaluation();
+    status(kStatusRunning);
+    passLoop();
+    finishRun(newRun);
+    endOfCommand();
+}
+
+void MeasurementRun::continueRun() {
+    TParameterStruct& ps = st_.parameterStruct;
+    if (!st_.bshowfort || ps.ucsteuer[1] == 4) return;
+    if (st_.istoerfort == 1) {
+        st_.istoerfort = 2;  // the paused acquisition sees it
+        return;
+    }
+    if (active_) return;
+    TParameterStruct& pa = st_.palaS;
+    if (!buffersFitSetUp(st_, pa)) {
+        // The spectra in memory no longer belong to the run's set-up.
+        ps.ucsteuer[1] = 4;
+        commandsChanged();
+        return;
+    }
+
+    // Display settings made since the run.
+    if (ps.ucsteuer[26] == 0) {
+        pa.ucsteuer[26] = 0;
+        pa.iculispec = ps.iculispec;
+        pa.iculigrspec = ps.iculigrspec;
+        pa.icurespec = ps.icurespec;
+        pa.icuregrspec = ps.icuregrspec;
+        pa.istauchspec = ps.istauchspec;
+        pa.izoomspec = ps.izoomspec;
+    }
+    std::memcpy(pa.ifreq, ps.ifreq, sizeof pa.ifreq);
+    for (int b : {31, 32, 33, 34, 35, 36, 38, 39}) pa.ucsteuer[b] = ps.ucsteuer[b];
+
+    ps.ucsteuer[1] = 2;
+    pa.ucsteuer[1] = 2;
+    if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
+    if (hooks_.fillEditFields) hooks_.fillEditFields(pa);
+    if (pa.ucsteuer[23] == 3) {
+        verst(st_, pa, 1, pa.ucverge1, pa.ucverge2);
+        verst(st_, pa, 2, pa.ucvergr1, pa.ucvergr2);
+        verstfakt(pa);
+    }
+    start();
+}
+
+void MeasurementRun::requestStop() {
+    if (!st_.bshowstop) return;
+    st_.parameterStruct.ucsteuer[1] = 3;
+    st_.bshowstop = false;
+    commandsChanged();
+}
+
+void MeasurementRun::requestAbort() {
+    if (!active_) return;
+    abort_ = true;
+    st_.parameterStruct.ucsteuer[1] = 3;
+    if (st_.istoerfort == 1) st_.istoerfort = 2;
+    st_.bshowstop = false;
+}
+
+// --- Start of a run -----------------------------------------------------
+
+bool MeasurementRun::prepareNewRun() {
+    TParameterStruct& ps = st_.parameterStruct;
+    st_.FileName.clear();
+    setDisturbanceThresholds(st_, ps);
+    st_.istoerfort = 0;
+
+    if (hooks_.takeOverEditFields) hooks_.takeOverEditFields();
+    if (ps.ucsteuer[22] != 0) {
+        ps.flaenge[0][0][0] = ps.ucsteuer[22] == 1 ? ps.flaenge3pkt[0] : ps.flaenge3pkt[1];
+        if (hooks_.fillEditFields) hooks_.fillEditFields(ps);
+    }
+    if (ps.ucsteuer[41] == 2) {  // the second three-point measurement is taken
+        ps.ucsteuer[41] = 0;
+        ps.ucsteuer[22] = 0;
+        if (hooks_.fillEditFields) hooks_.fillEditFields(ps);
+    }
+    ps.ucsteuer[11] = 0;
+    if (ps.ucsteuer[12] == 1) ps.frechfreq = st_.freqmanuell;
+
+    // Decided before the buffers are released, so a refused Start keeps the
+    // spectra of the measurement on screen.
+    if (!setUpCoversStretch(ps)) return false;
+
+    TParameterStruct& pa = st_.palaS;
+    pa = ps;
+    const uint8_t limits = pa.ucsteuer[9] != 2 ? 1 : 0;
+    st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = limits;
+    pa.ucsteuer[30] = pa.ucsteuer[38] != 0 ? 1 : 0;
+    pa.imittelungen = 0;
+    pa.imitwertlauf = kPassesNewRun;
+    st_.PmessdauS.fnormadd = 0.0f;
+    st_.PmessdauS.fnormfak = float(kPassesNewRun);
+
+    abfreqopt(st_, pa);
+    if (pa.ucsteuer[12] == 1) st_.freqmanuell = pa.frechfreq;
+    pa.ucsteuer[4] = pa.ucsteuer[5] = 0;
+    setResultCurvePens(st_, pa);
+
+    const std::size_t cleared = std::min<std::size_t>(pa.uiberechseg / 2, st_.fkor.size());
+    std::fill_n(st_.fkor.begin(), cleared, 0.0f);
+    source_.setGains(st_, pa);
+    std::fill(std::begin(pa.ifreq), std::end(pa.ifreq), 0);
+    st_.fmitkor = 0.98f;
+
+    resetCurveWindows(st_, pa);
+    layoutResultCurves(pa);
+    fitNoiseCurveZoom(st_.KgelbS, pa.frechfreq);
+    fitNoiseCurveZoom(st_.KgruenS, pa.frechfreq);
+    getdate(st_.messdatum);
+    zeit(st_.zeitstart);
+    return true;
+}
+
+bool MeasurementRun::setUpCoversStretch(const TParameterStruct& pa) {
+    TParameterStruct probe = pa;
+    const float freqmanuell = st_.freqmanuell;
+    parameter(st_, probe);
+    st_.freqmanuell = freqmanuell;
+    return probe.ucsteuer[18] != 1;
+}
+
+void MeasurementRun::layoutResultCurves(TParameterStruct& pa) {
+    paku(0, st_.KkkfS, pa);
+    paku(0, st_.KtopS, pa);
+    for (TKurvenStruct* k : {&st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S}) paku(1, *k, pa);
+}
+
+void MeasurementRun::prepareContinuedRun() {
+    TParameterStruct& pa = st_.palaS;
+    pa.ucsteuer[11] = 0;
+    if (!st_.freal1.empty()) cursorberech(0, st_.KkohaeS, st_.freal1.data());
+    st_.istoerfort = 0;
+    const int32_t done = pa.imitwertlauf;
+    st_.ilauf = done;
+    st_.PmessdauS.fnormadd = 0.0f;
+    st_.PmessdauS.fnormfak = float(done);
+    if (done < kMaxContinueStep) {
+        pa.imitwertlauf = 2 * done;
+    } else {
+        pa.imitwertlauf = done + kMaxContinueStep;
+        st_.PmessdauS.fnormfak = float(kMaxContinueStep);
+    }
+    const uint8_t limits = pa.ucsteuer[9] != 2 ? 1 : 0;
+    st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = limits;
+}
+
+// --- Passes -------------------------------------------------------------
+
+void MeasurementRun::passLoop() {
+    TParameterStruct& pa = st_.palaS;
+    while (st_.ilauf < pa.imitwertlauf && !stopRequested()) {
+        const int32_t batch = batchSize(pa.imittelungen);
+        for (int32_t i = 0; i < batch; ++i) {
+            signalplusstoerung();
+            pump();
+            if (stopRequested()) status(kStatusStopping);
+            datwan(st_, pa);
+            fftloop(st_, pa);
+            pump();
+            ++pa.imittelungen;
+            status(stopRequested() ? kStatusStopping : kStatusRunning);
+            ++st_.ilauf;
+            st_.PmessdauS.fnormadd += 1.0f;
+            progress();
+            if (st_.ilauf >= pa.imitwertlauf) break;
+            if (stopRequested()) {
+                pa.imitwertlauf = st_.ilauf;  // the next Continue doubles from here
+                break;
+            }
+        }
+        afterBatch();
+        if (st_.ilauf < pa.imitwertlauf - 2 && !stopRequested()) evaluate();
+    }
+}
+
+void MeasurementRun::afterBatch() {
+    const TParameterStruct& pa = st_.palaS;
+    if (pa.ucsteuer[28] == 4) return;  // noise curves hidden
+    const TKurvenStruct& k = st_.KgelbS;
+    removeMean(st_.ikanal1, st_.fmittelwert1, k.ianfadr, k.iendadr);
+    removeMean(st_.ikanal2, st_.fmittelwert2, k.ianfadr, k.iendadr);
+    if (hooks_.afterBatch) hooks_.afterBatch();
+}
+
+void MeasurementRun::evaluate() {
+    kkfberech(st_, st_.palaS, st_.erlaS);
+    ergebnisberech(st_.palaS, st_.erlaS);
+    if (hooks_.afterEvaluation) hooks_.afterEvaluation();
+}
+
+void MeasurementRun::signalplusstoerung() {
+    TParameterStruct& pa = st_.palaS;
+    for (;;) {
+        source_.readBlock(st_, pa);
+        const int result = stoerunterdrueckung(st_, pa);
+        if (hooks_.showLevels) hooks_.showLevels();
+
+        if (result == kBlockAccepted) {
+            if (st_.istoerfort == 1) {  // the disturbance is over by itself
+                status(kStatusRunning);
+                if (pa.ucsteuer[27] == 0 && !abort_) st_.bshowstop = true;
+                st_.bshowfort = false;
+                st_.istoerfort = 0;
+                commandsChanged();
+            }
+            return;
+        }
+        if (result != kDisturbedManual) {  // automatic: the block is discarded
+            st_.istoerfort = 1;
+            status(kStatusDisturbanceWait);
+            st_.bshowstop = false;
+            commandsChanged();
+            progress();
+            continue;
+        }
+        if (st_.istoerfort != 1) {
+            status(kStatusDisturbancePause);
+            st_.bshowfort = true;
+            st_.bshowstop = false;
+            commandsChanged();
+            progress();
+            st_.istoerfort = 1;
+        }
+        if (hooks_.pumpEvents)
+            pump();
+        else
+            st_.istoerfort = 2;  // nobody could choose Continue: go on at once
+        if (st_.istoerfort == 2) {
+            status(kStatusRunning);
+            st_.bshowfort = false;
+            st_.bshowstop = !abort_;
+            setDisturbanceThresholds(st_, pa);
+            st_.istoerfort = 0;
+            commandsChanged();
+            return;  // the current block is used
+        }
+    }
+}
+
+// --- End of a run -------------------------------------------------------
+
+void MeasurementRun::finishRun(bool newRun) {
+    TParameterStruct& pa = st_.palaS;
+    if (pa.ucsteuer[26] == 1) {  // automatic filtering
+        st_.bshowstop = false;
+        commandsChanged();
+        pa.ucsteuer[31] = 1;
+        pa.ucsteuer[32] = 0;
+        pa.ucsteuer[33] = 1;
+        pa.ucsteuer[34] = 0;
+        pa.ucsteuer[35] = 0;
+        pa.ucsteuer[36] = 0;
+        pa.ucsteuer[30] = 0;
+        if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
+        // A new run is compared only with itself, also when it was stopped early.
+        autmatfreqan(st_, newRun, hooks_.analysis);
+        const int curve = applyBestBand(st_, pa, st_.erlaS);
+        if (hooks_.curveChosen) hooks_.curveChosen(curve);
+    }
+
+    evaluateBothCurves(pa, st_.erlaS);
+    pa.ucsteuer[1] = 3;
+    st_.parameterStruct = pa;
+    st_.ergebnisStruct = st_.erlaS;
+    st_.parameterStruct.ucsteuer[30] = 0;
+    pa.ucsteuer[30] = 0;
+
+    if (st_.parameterStruct.ucsteuer[14] == 1) offerSoundVelocity(st_, hooks_.message);
+    zeit(st_.zeitstop);
+}
+
+void MeasurementRun::evaluateBothCurves(TParameterStruct& pa, TErgebnisStruct& er) {
+    const uint8_t kkf = pa.ucsteuer[31], top = pa.ucsteuer[32];
+    pa.ucsteuer[31] = pa.ucsteuer[32] = 1;
+    kkfberech(st_, pa, er);
+    ergebnisberech(pa, er);
+    pa.ucsteuer[31] = kkf;
+    pa.ucsteuer[32] = top;
+}
+
+void MeasurementRun::endOfCommand() {
+    st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = 0;
+    st_.istoerfort = 0;
+    if (st_.palaS.ucsteuer[27] == 2) {  // the assistant's measurement is done
+        st_.bshowstart = st_.bshowstop = st_.bshowfort = false;
+    } else {
+        st_.bshowstop = false;
+        st_.bshowfort = st_.bshowstart = true;
+    }
+    commandsChanged();
+    if (hooks_.runEnded) hooks_.runEnded();
+}
+
+// --- Helpers ------------------------------------------------------------
+
+bool MeasurementRun::stopRequested() const { return st_.parameterStruct.ucsteuer[1] == 3 || abort_; }
+
+void MeasurementRun::pump() {
+    if (hooks_.pumpEvents) hooks_.pumpEvents();
+}
+
+void MeasurementRun::status(int code) {
+    if (hooks_.showStatus) hooks_.showStatus(code);
+}
+
+void MeasurementRun::commandsChanged() {
+    if (hooks_.commandsChanged) hooks_.commandsChanged();
+}
+
+void MeasurementRun::progress() {
+    if (hooks_.showProgress) hooks_.showProgress();
+}
+
+}  // namespace lc

@@ -1,0 +1,93 @@
+// The measurement run: Start, Continue and Stop, the passes with their
+// batches, the disturbance pause, the end-of-run steps with the automatic
+// filtering, and the assistant's automatic measurement. One component that
+// the window and the command line both drive; what they add comes in
+// through RunHooks.
+#pragma once
+
+#include <functional>
+
+#include "app/program_state.h"
+#include "app/run_hooks.h"
+
+namespace lc {
+
+// Where the blocks of a run come from. The defaults read the board or the
+// simulation (einlesen into ikanal1/ikanal2) and set the gains with one block
+// (verstaerker); tests script both.
+struct BlockSource {
+    // One block into st.ikanal1/ikanal2 with st.fmittelwert1/2 and st.fleistung1/2.
+    std::function<void(ProgramState&, TParameterStruct&)> readBlock;
+    // One block read and the gains set.
+    std::function<void(ProgramState&, TParameterStruct&)> setGains;
+};
+
+// Passes of a new run; every Continue doubles the target, by at most this many.
+inline constexpr int32_t kPassesNewRun = 16;
+inline constexpr int32_t kMaxContinueStep = 512;
+// Passes of the two phases of the assistant's measurement.
+inline constexpr int32_t kAssistantPhase1Passes = 16;
+inline constexpr int32_t kAssistantPhase2Passes = 48;
+// The assistant stops after phase 1 when the best score is above this.
+inline constexpr float kAssistantQualityLimit = 0.9f;
+
+class MeasurementRun {
+public:
+    explicit MeasurementRun(ProgramState& st, RunHooks hooks = {}, BlockSource source = {});
+
+    // Start (command 140): a new run, a continued one when parameterStruct
+    // says so (ucsteuer[1] = 2), or the assistant's measurement when it has
+    // asked for one (ucsteuer[27] = 1). Returns when the command is over.
+    // Does nothing while bshowstart is false.
+    void start();
+    // Continue (command 141): ends a manual disturbance pause, or continues
+    // the finished run with twice the passes. Does nothing while bshowfort is
+    // false or the data in memory cannot be continued.
+    void continueRun();
+    // Stop (command 144): the run finishes the current pass and ends.
+    void requestStop();
+    // For a window that closes during a run: a manual pause ends and the run
+    // stops after the current pass, even where Stop is not offered.
+    void requestAbort();
+
+    // True while start() is inside a run or the assistant's measurement.
+    bool running() const { return active_; }
+    // True when the last Start found that the sampling set-up cannot cover
+    // the stretch and therefore made no run.
+    bool startRefused() const { return startRefused_; }
+
+    // One accepted block in palaS: acquires until the disturbance check lets
+    // a block pass (or the user continues a manual pause).
+    void signalplusstoerung();
+    // The assistant's measurement: two phases of passes, each followed by the
+    // frequency analysis, and the best result applied.
+    void autmatmess();
+
+private:
+    bool prepareNewRun();
+    void prepareContinuedRun();
+    bool setUpCoversStretch(const TParameterStruct& pa);
+    void layoutResultCurves(TParameterStruct& pa);
+    void passLoop();
+    void afterBatch();
+    void evaluate();
+    void finishRun(bool newRun);
+    void evaluateBothCurves(TParameterStruct& pa, TErgebnisStruct& er);
+    void endOfCommand();
+    bool assistantPhase(int32_t passes, int statusCode);
+
+    bool stopRequested() const;
+    void pump();
+    void status(int code);
+    void commandsChanged();
+    void progress();
+
+    ProgramState& st_;
+    RunHooks hooks_;
+    BlockSource source_;
+    bool active_ = false;
+    bool abort_ = false;
+    bool startRefused_ = false;
+};
+
+}  // namespace lc

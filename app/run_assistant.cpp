@@ -1,0 +1,135 @@
+// The assistant's automatic measurement: it measures in up to two phases,
+// lets the frequency analysis choose the band after each, and shows the
+// best result on its own.
+#include <algorithm>
+
+#include "app/disturbance.h"
+#include "app/measurement_run.h"
+#include "dialogs/measurement_setup.h"
+#include "dsp/correlation.h"
+#include "dsp/frequency_analysis.h"
+#include "dsp/leak_position.h"
+#include "dsp/spectra.h"
+#include "view/colors.h"
+#include "view/curve_layout.h"
+#include "view/format.h"
+
+namespace lc {
+namespace {
+
+// Batch size of the assistant's passes after `done` of them.
+int32_t assistantBatch(int32_t done) { return done < 3 ? 2 : done < 9 ? 4 : 8; }
+
+void setAssistantOptions(TParameterStruct& pa) {
+    pa.ucsteuer[1] = 1;   // run going on
+    pa.ucsteuer[3] = 0;   // automatic gain
+    pa.ucsteuer[6] = 0;   // cross-correlation
+    pa.ucsteuer[8] = 0;
+    pa.ucsteuer[9] = 1;   // automatic disturbance suppression
+    pa.ucsteuer[10] = 0;  // summation
+    pa.ucsteuer[11] = 0;
+    pa.ucsteuer[12] = 0;  // automatic sampling frequency
+    for (int b : {14, 16, 22, 26, 28, 30, 39}) pa.ucsteuer[b] = 0;
+}
+
+}  // namespace
+
+void MeasurementRun::autmatmess() {
+    TParameterStruct next = st_.parameterStruct;
+    setAssistantOptions(next);
+    // Decided before anything changes, so that a stretch the sampling cannot
+    // cover leaves the measurement in memory as it was.
+    if (!setUpCoversStretch(next)) {
+        startRefused_ = true;
+        return;
+    }
+
+    TParameterStruct& pa = st_.palaS;
+    st_.ilauf = 0;
+    pa = next;
+    st_.erlaS = st_.ergebnisStruct;
+    st_.istoer1 = st_.istoer2 = 4;
+    st_.istoerfort = 0;
+    setDisturbanceThresholds(st_, pa);
+    pa.imittelungen = 0;
+    st_.PmessdauS.fnormadd = 0.0f;
+
+    abfreqopt(st_, pa);
+    pa.ucsteuer[4] = pa.ucsteuer[5] = 0;
+    st_.KtopS.pecu = Pen1Dotrot;
+    st_.KkkfS.pecu = Pen2Solrot;
+    st_.parameterStruct.ucsteuer[8] = 0;
+    const std::size_t cleared = std::min<std::size_t>(pa.uiberechseg / 2, st_.fkor.size());
+    std::fill_n(st_.fkor.begin(), cleared, 0.0f);
+    source_.setGains(st_, pa);
+
+    resetCurveWindows(st_, pa);
+    st_.fmitkor = 0.98f;
+    zeit(st_.zeitstart);
+
+    if (hooks_.runStarting) hooks_.runStarting();
+    st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = 1;
+    status(kStatusRunning);
+
+    if (!assistantPhase(kAssistantPhase1Passes, kStatusRunning)) {
+        st_.fbewertkkfopt[13] = 0.0f;  // phase 2 compares afresh
+        assistantPhase(kAssistantPhase2Passes, kStatusExtendedRun);
+    }
+
+    pa.ucsteuer[1] = 3;
+    const int curve = applyBestBand(st_, pa, st_.erlaS);
+    if (hooks_.curveChosen) hooks_.curveChosen(curve);
+    pa.ucsteuer[27] = 2;  // the assistant's measurement has finished
+    evaluateBothCurves(pa, st_.erlaS);
+    if (hooks_.placeAnalysisCursors) hooks_.placeAnalysisCursors();
+    ergebnisberech(pa, st_.erlaS);
+    if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
+    if (hooks_.fillEditFields) hooks_.fillEditFields(pa);
+    st_.parameterStruct = pa;
+    st_.ergebnisStruct = st_.erlaS;
+    st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = 0;
+}
+
+// One measuring phase up to `passes` passes in all, then the frequency
+// analysis; true when its best score is good enough to stop.
+bool MeasurementRun::assistantPhase(int32_t passes, int statusCode) {
+    TParameterStruct& pa = st_.palaS;
+    pa.imitwertlauf = passes;
+    st_.PmessdauS.fnormfak = float(passes);
+
+    // The whole band, no excluded bands.
+    pa.icursspec = int32_t(pa.uiberechd4);
+    pa.iculispec = 0;
+    pa.icurespec = int32_t(pa.uiberechd2);
+    const int32_t stauch = std::max(pa.istauchspec, 1);
+    pa.icugrspec = pa.icursspec / stauch;
+    pa.iculigrspec = pa.iculispec / stauch;
+    pa.icuregrspec = pa.icurespec / stauch;
+    std::fill(std::begin(pa.ifreq), std::end(pa.ifreq), 0);
+    paku(0, st_.KkkfS, pa);
+    paku(0, st_.KtopS, pa);
+    paku(1, st_.KkohaeS, pa);
+    status(statusCode);
+
+    while (st_.ilauf < pa.imitwertlauf && !abort_) {
+        const int32_t batch = assistantBatch(pa.imittelungen);
+        for (int32_t i = 0; i < batch; ++i) {
+            signalplusstoerung();
+            datwan(st_, pa);
+            fftloop(st_, pa);
+            ++pa.imittelungen;
+            ++st_.ilauf;
+            st_.PmessdauS.fnormadd += 1.0f;
+            status(statusCode);
+            if (hooks_.showLevels) hooks_.showLevels();
+            progress();
+            pump();  // keeps the window painted; no command is offered meanwhile
+            if (st_.ilauf >= pa.imitwertlauf) break;
+        }
+        evaluate();
+    }
+    autmatfreqan(st_, hooks_.analysis);
+    return st_.fbewertkkfopt[13] > kAssistantQualityLimit;
+}
+
+}  // namespace lc

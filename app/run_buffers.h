@@ -1,0 +1,13 @@
+// Whether the buffers in memory were sized by the set-up of a parameter
+// record, so that a pass or an evaluation on that record stays inside them.
+#pragma once
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// True when every sample, spectrum and curve buffer is at least as long as
+// the set-up in `pa` needs (one segment, a power-of-two length from 256).
+bool buffersFitSetUp(const ProgramState& st, const TParameterStruct& pa);
+
+}  // namespace lc

@@ -1,0 +1,57 @@
+// The automatic frequency analysis: on the spectra in memory it searches the
+// band, the curve (correlation or TOP function) and the band window
+// (rectangle or Hanning) whose correlation has the most distinct peaks.
+#pragma once
+
+#include <functional>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// The search ends as soon as the best score (fbewertkkfopt[13]) exceeds this.
+inline constexpr float kBandQualityLimit = 1.3f;
+// Status code of the status line while the analysis runs.
+inline constexpr int kStatusFrequencyAnalysis = 32004;
+// Trials the search makes at most: the whole band, eight bands around
+// coherence maxima, five widenings.
+inline constexpr int kMaxBandTrials = 1 + 8 + 5;
+
+// What a window adds to the search: the user follows every combination.
+struct FrequencyAnalysisHooks {
+    // Curves, result panel, pipe diagram and status line (32004) after every
+    // combination of curve and window.
+    std::function<void()> showCombination;
+    // The measurement frame, before every combination of the widening stage.
+    std::function<void()> redrawFrame;
+};
+
+struct FrequencyAnalysisOutcome {
+    int trials = 0;            // bands rated (1 .. kMaxBandTrials)
+    bool qualityReached = false;  // the best score went above the limit
+    bool ran = false;          // false: the buffers do not fit palaS, nothing was done
+};
+
+// Runs the band search on st.palaS / st.erlaS. The best rating is left in
+// st.fbewertkkfopt (curve 9, window 10, band 11..12, scores 13..15, trial 16,
+// peak indices 18..20), the positions of the three highest peaks of every
+// combination in st.fergebnis, and the settings of the last trial in palaS.
+// With freshComparison the rating of the whole band with the correlation
+// function and the rectangle window replaces whatever fbewertkkfopt held;
+// otherwise the search competes with the best rating kept from before.
+FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, bool freshComparison,
+                                      const FrequencyAnalysisHooks& hooks = {});
+
+// The same, starting afresh when palaS holds the first analysis of a new run
+// (imitwertlauf = 16).
+FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisHooks& hooks = {});
+
+// Takes the best combination of st.fbewertkkfopt over into `pa`: curve
+// (ucsteuer[8]), window (ucsteuer[24]) and band (iculispec, icurespec, kept
+// inside the spectrum), the spectrum view state into KkohaeS with its cursor
+// columns, only the chosen curve shown (ucsteuer[31]/[32]) with the solid red
+// cursor pen, and its cursor on the recorded peak. Returns the chosen curve:
+// 0 correlation function, 1 TOP function. The caller recomputes the results.
+int applyBestBand(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
+
+}  // namespace lc
