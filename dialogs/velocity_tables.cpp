@@ -157,6 +157,13 @@ std::filesystem::path velocityTablePath(const ProgramState& st, bool individual)
     return std::filesystem::path(st.verzeichnis) / (individual ? kIndividualVelocityFile : kStandardVelocityFile);
 }
 
+int loadTablesForEditing(ProgramState& st) {
+    const auto standard = velocityTablePath(st, false);
+    ladspeichvschall(st, 0, 0, standard);
+    const int individual = ladspeichvschall(st, 0, 1, velocityTablePath(st, true));
+    return individual == kVschallOk ? kVschallOk : ladspeichvschall(st, 0, 1, standard);
+}
+
 int loadStartVelocityTables(ProgramState& st) {
     for (bool individual : {false, true}) {
         const auto path = velocityTablePath(st, individual);

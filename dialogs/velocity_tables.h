@@ -49,6 +49,12 @@ int ladspeichvschall(ProgramState& st, uint8_t uclasp, uint8_t ucstin, const std
 // verzeichnis + cwsvelst.dat (individual = false) or cwsvelin.dat.
 std::filesystem::path velocityTablePath(const ProgramState& st, bool individual);
 
+// Before the individual table is edited: cwsvelst.dat into ivmat (kept as it
+// was when unreadable), then cwsvelin.dat into ivmatind, or the standard file
+// when the individual one cannot be read. Returns the result of the read
+// that filled ivmatind.
+int loadTablesForEditing(ProgramState& st);
+
 // At start-up: writes each missing table file from the built-in table, then
 // reads cwsvelst.dat into ivmat. Returns the result of that read.
 int loadStartVelocityTables(ProgramState& st);

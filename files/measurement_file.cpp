@@ -62,7 +62,7 @@ bool runDiffers(const TParameterStruct& a, const TParameterStruct& b) {
     return a.uiberechpkte != b.uiberechpkte || std::memcmp(&a.frechfreq, &b.frechfreq, sizeof(float)) != 0;
 }
 
-int checkHeader(MessFileHeader& h) {
+int checkHeader(const MessFileHeader& h) {
     if (!transformSetupValid(h.palaS) || !transformSetupValid(h.parameterStruct)) return kMessForeign;
     // Checked on the records as they will be used after the reconciliation.
     TParameterStruct current = h.parameterStruct;

@@ -169,5 +169,35 @@ TEST(VelocityTables, StartUpWritesMissingFilesAndReadsTheStandardTable) {
     EXPECT_EQ(test::readAll(dir / kStandardVelocityFile), tableText(changed));
 }
 
+TEST(VelocityTables, EditingStartsFromTheStandardTableWhenTheIndividualOneIsUnusable) {
+    VelocityTable standard, individual;
+    std::memcpy(standard, kBuiltinVelocityTable, sizeof standard);
+    std::memcpy(individual, kBuiltinVelocityTable, sizeof individual);
+    standard[1][1] = 1390;
+    individual[1][1] = 1400;
+    struct Case {
+        const char* name;
+        const char* individualFile;  // nullptr: no file
+        int32_t expected;
+    };
+    const std::string individualText = tableText(individual);
+    const Case cases[] = {
+        {"individual file present", individualText.c_str(), 1400},
+        {"individual file missing", nullptr, 1390},
+        {"individual file damaged", "1400\n", 1390},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        ProgramState st;
+        st.verzeichnis = dir.path().string();
+        test::writeAll(dir / kStandardVelocityFile, tableText(standard));
+        if (c.individualFile) test::writeAll(dir / kIndividualVelocityFile, c.individualFile);
+        EXPECT_EQ(loadTablesForEditing(st), kVschallOk);
+        EXPECT_EQ(st.ivmat[1][1], 1390);
+        EXPECT_EQ(st.ivmatind[1][1], c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace lc
