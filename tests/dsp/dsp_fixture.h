@@ -37,6 +37,13 @@ inline std::unique_ptr<ProgramState> makeState(uint32_t n, float fs) {
     return st;
 }
 
+// A field of a packed record as a plain value: test macros take their
+// arguments by reference, which a packed field cannot give.
+template <typename T>
+constexpr T val(T x) {
+    return x;
+}
+
 // Zero-mean Gaussian noise, the same for the same seed.
 inline std::vector<double> noise(std::size_t count, uint32_t seed, double sigma = 300.0) {
     std::mt19937 gen(seed);

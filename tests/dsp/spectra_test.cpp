@@ -14,6 +14,7 @@ namespace lc {
 namespace {
 
 using test::makeState;
+using test::val;
 
 // Spectrum of a real block with the system's forward sign, in double.
 std::complex<double> dft(const std::vector<float>& x, uint32_t n, uint32_t k) {
@@ -203,10 +204,10 @@ TEST(Spectra, DisplayMaximaLeaveOutTheLastBin) {
     st->fspec1[128] = 1e6f;
     st->fspec12real[128] = 1e3f;
     kohaerenz(*st, st->palaS);
-    EXPECT_EQ(float(st->KkohaeS.fmaxkurv), 1.0f);
-    EXPECT_EQ(float(st->Kspec1S.fmaxkurv), 127.0f);
-    EXPECT_EQ(float(st->Kspec2S.fmaxkurv), 200.0f);
-    EXPECT_EQ(float(st->KkreuzS.fmaxkurv), 1.0f);
+    EXPECT_EQ(float(val(st->KkohaeS.fmaxkurv)), 1.0f);
+    EXPECT_EQ(float(val(st->Kspec1S.fmaxkurv)), 127.0f);
+    EXPECT_EQ(float(val(st->Kspec2S.fmaxkurv)), 200.0f);
+    EXPECT_EQ(float(val(st->KkreuzS.fmaxkurv)), 1.0f);
 }
 
 TEST(ArraySearch, FirstExtremumWinsAndEmptyRangesGiveTheFirstValue) {

@@ -1,0 +1,382 @@
+#include "dsp/correlation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "dsp/cursor_columns.h"
+#include "dsp/spectra.h"
+#include "tests/dsp/dsp_fixture.h"
+
+namespace lc {
+namespace {
+
+using test::makeState;
+using test::val;
+
+// Runs `passes` passes of the same delayed scenario (new noise each pass).
+void accumulate(ProgramState& st, int delay, int passes, double extraNoise = 100.0) {
+    for (int p = 0; p < passes; ++p) {
+        test::loadDelayedBlocks(st, delay, 100 + p, extraNoise);
+        datwan(st, st.palaS);
+        fftloop(st, st.palaS);
+    }
+}
+
+struct DelayCase {
+    int delay;
+    bool both;  // both curves in one evaluation
+};
+
+class DelayedNoise : public ::testing::TestWithParam<DelayCase> {};
+
+// Channel 2 hearing the source d samples after channel 1 (leak nearer
+// channel 1) puts the peak at N/4 - d and records a delay of -d samples.
+TEST_P(DelayedNoise, PeaksAtAQuarterMinusTheDelay) {
+    const auto [d, both] = GetParam();
+    const uint32_t n = 4096;
+    auto st = makeState(n, 4096.0f);
+    TParameterStruct& pa = st->palaS;
+    TErgebnisStruct& er = st->erlaS;
+    pa.ucsteuer[31] = 1;
+    pa.ucsteuer[32] = both ? 1 : 0;
+    accumulate(*st, d, 4);
+    kkfberech(*st, pa, er);
+
+    const int32_t expected = int32_t(n / 4) - d;
+    EXPECT_EQ(val(er.ikkfdelth[0][0]), expected);
+    EXPECT_EQ(val(er.ikkfdeltc[0][0]), expected);  // the cursor follows the peak
+    EXPECT_FLOAT_EQ(val(er.fkkfdelth[0][0]), float(-d) * val(pa.fzeitinc));
+    EXPECT_EQ((val(st->KkkfS.icurs)), expected);
+    EXPECT_FLOAT_EQ(val(er.fugr[0][0]), 0.0f);
+    EXPECT_FLOAT_EQ(val(er.fogr[0][0]), float(n / 2) * val(pa.ffreqinc));
+    if (both) {
+        EXPECT_EQ(val(er.ikkfdelth[0][2]), expected);
+        EXPECT_FLOAT_EQ(val(er.fkkfdelth[0][2]), float(-d) * val(pa.fzeitinc));
+        EXPECT_EQ(val(pa.imaxadrkkf), expected);  // the curve evaluated last
+    }
+    EXPECT_EQ(val(pa.ucsteuer[8]), 0);  // restored
+}
+
+INSTANTIATE_TEST_SUITE_P(Correlation, DelayedNoise,
+                         ::testing::Values(DelayCase{0, false}, DelayCase{0, true}, DelayCase{5, true},
+                                           DelayCase{-7, false}, DelayCase{40, true}, DelayCase{-300, true},
+                                           DelayCase{700, false}));
+
+// Reference: the weighted band spectrum in double, a direct inverse
+// transform and the lag window, from their definitions.
+struct ReferenceCase {
+    const char* name;
+    uint8_t top;
+    uint8_t hanning;
+    int32_t lo, hi;
+    std::vector<std::pair<int32_t, int32_t>> excluded;
+};
+
+std::vector<double> referenceCurve(const ProgramState& st, const TParameterStruct& pa, const ReferenceCase& c) {
+    const uint32_t n = pa.uiberechpkte;
+    std::vector<std::complex<double>> z(n, 0.0);
+    const int32_t w = std::max(c.hi - c.lo, 1);
+    for (int32_t b = c.lo; b < c.hi; ++b) {
+        bool excluded = false;
+        for (auto [first, last] : c.excluded) excluded |= b >= first && b <= last;
+        if (excluded) continue;
+        std::complex<double> x(st.fspec12real[b], st.fspec12imag[b]);
+        if (c.top) x /= std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b]));
+        if (c.hanning) x *= std::pow(std::sin((b - c.lo) * std::numbers::pi / w), 2);
+        if (b == 0) {
+            z[0] = x.real();
+            continue;
+        }
+        z[b] = x;
+        z[n - b] = std::conj(x);
+    }
+    std::vector<double> lag(n);
+    for (uint32_t m = 0; m < n; ++m) {
+        std::complex<double> s = 0;
+        for (uint32_t b = 0; b < n; ++b) s += z[b] * std::polar(1.0, -2.0 * std::numbers::pi * double(b) * m / n);
+        lag[m] = s.real();
+    }
+    std::vector<double> fko(n / 2 + 1);
+    for (uint32_t j = 0; j <= n / 2; ++j) {
+        const int32_t shift = int32_t(n / 4) - int32_t(j);
+        fko[j] = lag[(shift + int32_t(n)) % int32_t(n)] / double(int32_t(n) - 2 * std::abs(shift));
+    }
+    return fko;
+}
+
+class AgainstReference : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(AgainstReference, BandWindowExclusionsWeightingAndLagWindow) {
+    const ReferenceCase& c = GetParam();
+    const uint32_t n = 256;
+    auto st = makeState(n, 1000.0f);
+    TParameterStruct& pa = st->palaS;
+    std::mt19937 gen(77);
+    std::uniform_real_distribution<float> power(0.5f, 50.0f), cross(-5.0f, 5.0f);
+    for (uint32_t b = 0; b <= n / 2; ++b) {
+        st->fspec1[b] = power(gen);
+        st->fspec2[b] = power(gen);
+        st->fspec12real[b] = cross(gen);
+        st->fspec12imag[b] = cross(gen);
+    }
+    pa.iculispec = c.lo;
+    pa.icurespec = c.hi;
+    pa.ucsteuer[24] = c.hanning;
+    pa.ifreq[0] = int32_t(c.excluded.size());
+    for (std::size_t i = 0; i < c.excluded.size(); ++i) {
+        pa.ifreq[2 * i + 1] = c.excluded[i].first;
+        pa.ifreq[2 * i + 2] = c.excluded[i].second;
+    }
+    const auto want = referenceCurve(*st, pa, c);
+    const double scale = *std::max_element(want.begin(), want.end(), [](double a, double b) {
+        return std::abs(a) < std::abs(b);
+    });
+
+    // Once as the only curve, once together with the other curve.
+    for (bool both : {false, true}) {
+        pa.ucsteuer[31] = both || !c.top ? 1 : 0;
+        pa.ucsteuer[32] = both || c.top ? 1 : 0;
+        kkfberech(*st, pa, st->erlaS);
+        const std::vector<float>& got = c.top ? st->fkortop : st->fkor;
+        for (uint32_t j = 0; j <= n / 2; ++j)
+            ASSERT_NEAR(got[j], want[j], 2e-5 * std::abs(scale)) << c.name << " both " << both << " j " << j;
+        const auto peak = std::max_element(want.begin(), want.end() - 1) - want.begin();
+        EXPECT_EQ(val(st->erlaS.ikkfdelth[0][c.top ? 2 : 0]), int32_t(peak)) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Correlation, AgainstReference,
+    ::testing::Values(ReferenceCase{"WholeBand", 0, 0, 0, 128, {}}, ReferenceCase{"Band", 0, 0, 20, 90, {}},
+                      ReferenceCase{"Hanning", 0, 1, 20, 90, {}},
+                      ReferenceCase{"Excluded", 0, 0, 10, 120, {{30, 35}, {60, 60}, {118, 125}}},
+                      ReferenceCase{"Top", 1, 0, 0, 128, {}},
+                      ReferenceCase{"TopHanningExcluded", 1, 1, 5, 100, {{40, 44}}},
+                      ReferenceCase{"EmptyBand", 0, 1, 50, 50, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Correlation, BandSpectrumIsHermitianAndClearsNyquistAndSingleExcludedBins) {
+    const uint32_t n = 256;
+    auto st = makeState(n, 1000.0f);
+    TParameterStruct& pa = st->palaS;
+    for (uint32_t b = 0; b <= n / 2; ++b) {
+        st->fspec12real[b] = 1.0f + float(b);
+        st->fspec12imag[b] = 0.5f * float(b);
+    }
+    pa.ifreq[0] = 1;
+    pa.ifreq[1] = pa.ifreq[2] = 40;
+    st->KkkfS.icursli = 0;
+    st->KkkfS.icursre = int32_t(n / 2);
+    pa.ucsteuer[8] = 0;
+    dissipation(*st, pa, st->KkkfS);
+    EXPECT_EQ(st->freal1[n / 2], 0.0f);
+    EXPECT_EQ(st->freal2[n / 2], 0.0f);
+    EXPECT_EQ(st->freal1[40], 0.0f);
+    EXPECT_EQ(st->freal1[n - 40], 0.0f);
+    EXPECT_EQ(st->freal2[n - 40], 0.0f);
+    for (uint32_t b : {1u, 39u, 41u, 127u}) {
+        EXPECT_EQ(st->freal1[b], 1.0f + float(b));
+        EXPECT_EQ(st->freal1[n - b], st->freal1[b]);
+        EXPECT_EQ(st->freal2[n - b], -st->freal2[b]);
+    }
+}
+
+// Rising display: the first evaluation of a run draws the peak at a tenth
+// of the height, a later peak above the height re-scales to half the height.
+TEST(Correlation, DisplayScaleFollowsTheRisingState) {
+    auto st = makeState(1024, 1000.0f);
+    TParameterStruct& pa = st->palaS;
+    accumulate(*st, 10, 2);
+    pa.ucsteuer[30] = 1;
+    kkfberech(*st, pa, st->erlaS);
+    const float h = 100.0f;
+    const float first = pa.fmaxkkf;
+    EXPECT_EQ(val(pa.ucsteuer[30]), 2);
+    EXPECT_NEAR(val(st->KkkfS.fnormfak) * first, h / 10.0f, 1e-3f);
+
+    // A peak three times higher still fits: the scale stays.
+    for (auto* s : {&st->fspec12real, &st->fspec12imag}) for (auto& x : *s) x *= 3.0f;
+    kkfberech(*st, pa, st->erlaS);
+    EXPECT_NEAR(val(st->KkkfS.fnormfak) * first, h / 10.0f, 1e-3f);
+
+    // Ten times that leaves the plot: half the height.
+    for (auto* s : {&st->fspec12real, &st->fspec12imag}) for (auto& x : *s) x *= 10.0f;
+    kkfberech(*st, pa, st->erlaS);
+    EXPECT_NEAR(val(st->KkkfS.fnormfak) * val(pa.fmaxkkf), h / 2.0f, 1e-3f);
+
+    // Without the rising display, and for the TOP function, the peak fills the height.
+    pa.ucsteuer[30] = 0;
+    pa.ucsteuer[32] = 1;
+    kkfberech(*st, pa, st->erlaS);
+    EXPECT_NEAR(val(st->KkkfS.fnormfak) * float(val(st->KkkfS.fmaxkurv)), h, 1e-3f);
+    EXPECT_NEAR(val(st->KtopS.fnormfak) * float(val(st->KtopS.fmaxkurv)), h, 1e-3f);
+}
+
+TEST(Correlation, FlatSpectrumGivesTheSmallestPeakHeight) {
+    auto st = makeState(512, 1000.0f);
+    st->palaS.ucsteuer[32] = 1;
+    kkfberech(*st, st->palaS, st->erlaS);
+    EXPECT_EQ(val(st->palaS.fmaxkkf), 1e-5f);
+    EXPECT_EQ(float(val(st->KkkfS.fmaxkurv)), 1e-5f);
+    EXPECT_TRUE(std::isfinite(float(val(st->KtopS.fnormfak))));
+}
+
+TEST(Correlation, UserCursorStaysWhenTheResultFollowsAnotherPeak) {
+    auto st = makeState(1024, 1000.0f);
+    TParameterStruct& pa = st->palaS;
+    accumulate(*st, 12, 2);
+    pa.ucsteuer[16] = 1;
+    st->erlaS.ikkfdeltc[0][0] = 77;
+    st->erlaS.fkkfdeltc[0][0] = 1.5f;
+    kkfberech(*st, pa, st->erlaS);
+    EXPECT_EQ(val(st->erlaS.ikkfdelth[0][0]), 256 - 12);
+    EXPECT_EQ(val(st->erlaS.ikkfdeltc[0][0]), 77);
+    EXPECT_EQ(val(st->erlaS.fkkfdeltc[0][0]), 1.5f);
+}
+
+TEST(Correlation, ParaergebRecordsVariantAndThreePointCopies) {
+    auto st = makeState(1024, 1000.0f);
+    TParameterStruct& pa = st->palaS;
+    TErgebnisStruct& er = st->erlaS;
+    pa.ucsteuer[6] = 2;
+    pa.ucsteuer[26] = 1;
+    pa.ucsteuer[8] = 1;  // TOP with automatic filter: variant 3
+    pa.ucsteuer[22] = 1;
+    paraergeb(0, 300, pa, er, st->KtopS);
+    EXPECT_EQ(val(er.ikkfdelth[2][3]), 300);
+    EXPECT_FLOAT_EQ(val(er.fkkfdelth[2][3]), 44.0f / 1000.0f);
+    EXPECT_EQ(val(er.ikkfdelt3pkt[0]), 300);
+    EXPECT_EQ((val(st->KtopS.icurs)), 300);
+
+    pa.ucsteuer[22] = 3;
+    paraergeb(1, 200, pa, er, st->KtopS);
+    EXPECT_EQ(val(er.ikkfdeltc[2][3]), 200);
+    EXPECT_EQ(val(er.ikkfdelt3pkt[0]), 300);
+    EXPECT_EQ(val(er.ikkfdelt3pkt[1]), 200);
+    EXPECT_EQ(val(er.ikkfdelt3pkt[2]), 100);
+    EXPECT_FLOAT_EQ(val(er.fkkfdelt3pkt[2]), 0.1f);
+
+    // erku takes the peak or the cursor of the chosen curve.
+    pa.ucsteuer[16] = 0;
+    erku(1, pa, er, st->KkkfS);
+    EXPECT_EQ((val(st->KkkfS.icurs)), 300);
+    pa.ucsteuer[16] = 1;
+    erku(1, pa, er, st->KkkfS);
+    EXPECT_EQ((val(st->KkkfS.icurs)), 200);
+    er.ikkfdeltc[2][1] = 5;
+    erku(0, pa, er, st->KkkfS);
+    EXPECT_EQ((val(st->KkkfS.icurs)), 5);
+}
+
+struct ZoomCase {
+    const char* name;
+    uint8_t in;  // 1 zoom in, 0 zoom out
+    int32_t izoom, istauch, icurs;
+    int32_t wantZoom, wantStauch, wantFirst, wantLast;
+};
+
+class ZoomWindow : public ::testing::TestWithParam<ZoomCase> {};
+
+// A correlation curve of 1024 points (L = 512) drawn in 100 columns.
+TEST_P(ZoomWindow, ChangesMagnificationAndKeepsTheWindowInside) {
+    const ZoomCase& c = GetParam();
+    auto st = makeState(1024, 1000.0f);
+    TKurvenStruct k{};
+    k.iaad = 0;
+    k.iead = 100;
+    k.izoom = c.izoom;
+    k.istauch = c.istauch;
+    k.icurs = c.icurs;
+    k.icursli = 0;
+    k.icursre = 512;
+    grenzberech(c.in, 0, st->palaS, k);
+    EXPECT_EQ((val(k.izoom)), c.wantZoom) << c.name;
+    EXPECT_EQ((val(k.istauch)), c.wantStauch) << c.name;
+    EXPECT_EQ((val(k.ianfadr)), c.wantFirst) << c.name;
+    EXPECT_EQ((val(k.iendadr)), c.wantLast) << c.name;
+    EXPECT_GE((val(k.icursli)), c.wantFirst);
+    EXPECT_LE((val(k.icursre)), c.wantLast);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Correlation, ZoomWindow,
+    ::testing::Values(ZoomCase{"InDoublesMagnification", 1, 1, 1, 256, 2, 1, 231, 281},
+                      ZoomCase{"InStopsAtEight", 1, 8, 1, 256, 8, 1, 250, 262},
+                      ZoomCase{"InHalvesCompression", 1, 1, 4, 256, 1, 2, 156, 356},
+                      ZoomCase{"OutHalvesMagnification", 0, 4, 1, 256, 2, 1, 231, 281},
+                      ZoomCase{"OutDoublesCompression", 0, 1, 2, 256, 1, 4, 56, 456},
+                      ZoomCase{"OutStopsAtTheWholeCurve", 0, 1, 4, 256, 1, 6, 0, 512},
+                      ZoomCase{"CursorNearTheStart", 1, 1, 4, 10, 1, 2, 0, 200},
+                      ZoomCase{"CursorNearTheEnd", 1, 1, 4, 500, 1, 2, 312, 512},
+                      ZoomCase{"DamagedRecordDoesNotDivideByZero", 1, 0, 0, 256, 2, 1, 231, 281}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CursorColumns, IndexToColumnCentresAndColumnToIndexSnapsOntoThePeak) {
+    TKurvenStruct k{};
+    k.uclisy = 1;
+    k.ixanf = 2;
+    k.ixend = 102;  // 100 columns
+    k.ianfadr = 0;
+    k.iendadr = 400;
+    k.istauch = 5;  // 80 columns of data, centred: offset 10
+    k.izoom = 1;
+    k.icurs = 200;
+    k.icursli = 0;
+    k.icursre = 400;
+    cursorberech(0, k, nullptr);
+    EXPECT_EQ((val(k.icursgr)), 50);
+    EXPECT_EQ((val(k.icursligr)), 10);
+    EXPECT_EQ((val(k.icursregr)), 90);
+
+    std::vector<float> f(401, 0.0f);
+    f[203] = 7.0f;  // the peak under column 50 (indices 200..204)
+    f[3] = 9.0f;
+    k.icursligr = 10;
+    k.icursregr = 89;  // index 395: a whole column before the end stays
+    cursorberech(1, k, f.data());
+    EXPECT_EQ(val(k.icurs), 203);
+    EXPECT_EQ(val(k.icursre), 395);
+    EXPECT_EQ(val(k.icursli), 0);
+    f[398] = 1.0f;
+    k.iendadr = 402;  // now 395 lies inside: it snaps to 398, less than a column before the end
+    cursorberech(1, k, f.data());
+    EXPECT_EQ(val(k.icursre), 402);
+
+    k.uclisy = 0;  // not centred
+    k.icurs = 200;
+    cursorberech(0, k, nullptr);
+    EXPECT_EQ((val(k.icursgr)), 40);
+}
+
+// Bytes and limits from a damaged file must not make an evaluation reach
+// outside the records or the buffers.
+TEST(Correlation, DamagedSettingsStayInsideTheRecordsAndBuffers) {
+    auto st = makeState(512, 1000.0f);
+    TParameterStruct& pa = st->palaS;
+    accumulate(*st, 3, 1);
+    pa.ucsteuer[32] = 1;
+    pa.iculispec = -50;
+    pa.icurespec = 100000;
+    pa.ifreq[0] = 40;
+    for (int i = 1; i < 20; ++i) pa.ifreq[i] = (i % 2) ? -1000 : 1000000;
+    kkfberech(*st, pa, st->erlaS);  // everything excluded: a flat curve
+    EXPECT_EQ(val(pa.fmaxkkf), 1e-5f);
+
+    const TErgebnisStruct before = st->erlaS;
+    pa.ucsteuer[6] = 9;
+    kkfberech(*st, pa, st->erlaS);
+    pa.ucsteuer[6] = 0;
+    pa.ucsteuer[26] = 7;
+    kkfberech(*st, pa, st->erlaS);
+    EXPECT_EQ(std::memcmp(&before, &st->erlaS, sizeof before), 0);
+}
+
+}  // namespace
+}  // namespace lc
