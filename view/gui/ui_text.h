@@ -10,9 +10,6 @@
 
 namespace lc::gui {
 
-// The language-file entry number of a built-in text id; 0 when none stands for it.
-int32_t languageEntry(int32_t wident);
-
 struct TextSource {
     const LanguageTexts* tb = nullptr;  // loaded language entries; none: built-in texts
     uint8_t ucqu = 0;                   // ucsteuer[45]

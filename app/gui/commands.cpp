@@ -1,0 +1,50 @@
+#include "app/gui/commands.h"
+
+namespace lc {
+
+namespace {
+
+constexpr gui::MenuPosition kPositions[] = {
+    {"&Datei", 0},        {"&Start", CM_START},          {"&Fortsetzen", CM_FORTSETZEN},
+    {"S&top", CM_STOP},   {"&Einstellungen", 0},         {"D&arstellung", 0},
+    {"&Assistent", 0},    {"&Hilfe", 0},
+};
+
+constexpr gui::MenuEntry kEntries[] = {
+    {CM_MESSPROTOKOLL, "&Protokoll", kMenuDatei, true},
+    {CM_SPEICHMESSERG, "&Speichern", kMenuDatei, true},
+    {CM_DATEIOEFFNEN, "&Datei öffnen", kMenuDatei, true},
+    {CM_FREQUENZANALYSE, "&Frequenzanalyse", kMenuDatei, true},
+    {CM_DRUCKENMEPROT, "Drucken P&rotokoll", kMenuDatei, false},
+    {CM_DRUCKENAKTBILDSCH, "Drucken A&ktueller Bildschirm ", kMenuDatei, false},
+    {CM_DRUCKENALLES, "Drucken &Alles ", kMenuDatei, true},
+    {CM_VANTOR, "Van&tor", kMenuDatei, true},
+    {CM_ENDE, "&Beenden", kMenuDatei, false},
+    {CM_STANDARD, "&Standard - Messung", kMenuEinstellungen, false},
+    {CM_VSCHALLMESS, "Schall&geschwindigkeits - Messung", kMenuEinstellungen, false},
+    {CM_DREIPKTMESS, "&3 - Punkt - Messung", kMenuEinstellungen, true},
+    {CM_ROHR1ABSCHNITT, "&Ein Rohrabschnitt", kMenuEinstellungen, false},
+    {CM_ROHR2ABSCHNITTE, "&Zwei Rohrabschnitte", kMenuEinstellungen, false},
+    {CM_ROHR3ABSCHNITTE, "&Drei Rohrabschnitte", kMenuEinstellungen, true},
+    {CM_TABELLE, "&Tabelle", kMenuEinstellungen, true},
+    {CM_PARAMETER, "&Parameter", kMenuEinstellungen, true},
+    {CM_SPRACHE, "&Sprache", kMenuEinstellungen, false},
+    {CM_LECKGERAEUSCH, "&Geräusch", kMenuDarstellung, true},
+    {CM_KORRELATION, "&Korrelation", kMenuDarstellung, false},
+    {CM_TOPFUNKTION, "&Topfunktion", kMenuDarstellung, true},
+    {CM_KOHAERENZ, "K&ohärenzfunktion", kMenuDarstellung, false},
+    {CM_KREUZSPEKTRUM, "Kreu&zspektrum", kMenuDarstellung, false},
+    {CM_SPEKTRUM1, "Spektrum gelber Kanal &1", kMenuDarstellung, false},
+    {CM_SPEKTRUM2, "Spektrum grüner Kanal &2", kMenuDarstellung, false},
+    {CM_ASSISTART, "&Start", kMenuAssistent, false},
+    {CM_ASSIEND, "&Beenden", kMenuAssistent, false},
+    {CM_HIINHALT, "&Inhalt", kMenuHilfe, false},
+    {CM_HIINFO, "In&fo", kMenuHilfe, false},
+};
+
+}  // namespace
+
+std::span<const gui::MenuPosition> menuPositions() { return kPositions; }
+std::span<const gui::MenuEntry> menuEntries() { return kEntries; }
+
+}  // namespace lc

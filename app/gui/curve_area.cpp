@@ -1,0 +1,178 @@
+// The curve area of the main window: the correlation curves above the
+// frequency curves, each group with its zoom buttons, and the readout of the
+// value under the mouse in the status line.
+#include <QPushButton>
+#include <cmath>
+
+#include "app/gui/commands.h"
+#include "app/gui/main_window.h"
+#include "dsp/correlation.h"
+#include "dsp/cursor_columns.h"
+#include "view/curve_layout.h"
+#include "view/colors.h"
+#include "view/format.h"
+#include "view/gui/cursors.h"
+#include "view/gui/plot.h"
+#include "view/gui/status_line.h"
+
+namespace lc {
+
+namespace {
+
+// Data of one segment of a spectrum buffer.
+std::span<const float> segment(const std::vector<float>& v, size_t length, int s) {
+    const size_t from = std::min(v.size(), length * size_t(s));
+    return std::span<const float>(v).subspan(from, std::min(length, v.size() - from));
+}
+
+float scaleFor(float numerator, float denominator) {
+    return denominator > 0 && std::isfinite(denominator) ? numerator / denominator : 0.0f;
+}
+
+}  // namespace
+
+void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TParameterStruct& pa,
+                            TErgebnisStruct& er) {
+    const auto& u = pa.ucsteuer;
+    const int c = (u[31] != 0) + (u[32] != 0);
+    const int f = (u[33] != 0) + (u[34] != 0) + (u[35] != 0) + (u[36] != 0);
+    if (c + f == 0) return;
+    const int h = (c == 0 || f == 0) ? (ta.iy1 - ta.iraster - 4) / (c + f) : (ta.iy1 - 2 * ta.iraster - 8) / (c + f);
+    const gui::TextSource t = texts();
+    int y = 0;
+
+    auto setRect = [&](TKurvenStruct& k, int top, int bottom, uint8_t nux, uint8_t nuy) {
+        k.iyt = top;
+        k.iyb = bottom;
+        kustruct(nux, nuy, k);
+    };
+    auto correlation = [&](TKurvenStruct& k, const std::vector<float>& data, std::vector<int32_t>& columns,
+                           uint8_t top) {
+        const float oldScale = k.fnormfak;
+        const int oldZero = k.iynul;
+        setRect(k, y, y + h, 1, 2);
+        if (top == 0 && u[30] != 0 && oldZero != 0)
+            k.fnormfak = float(k.iynul) * oldScale / float(oldZero);  // a rising correlation keeps its scale
+        else
+            k.fnormfak = scaleFor(float(k.iynul), k.fmaxkurv);
+        finifkt(k, data, {}, columns);
+        kurverah(dc, k);
+        kurve(dc, k, columns);
+        achsenkreuz(dc, k);
+        erku(top, pa, er, k);
+        cursorberech(0, k, data.data());
+        if (u[27] == 2) {
+            cursor3darst(dc, Pen1Solrot, k, st_.fbewertkkfopt);
+        } else {
+            const float delay = float(k.icurs - int64_t(pa.uiberechsegd4)) * pa.fzeitinc;
+            cursordarst(dc, t, k.pecu, k.icursgr, delay, k);
+        }
+        y += h;
+    };
+    if (u[31]) correlation(st_.KkkfS, st_.fkor, st_.ikor, 0);
+    if (u[32]) correlation(st_.KtopS, st_.fkortop, st_.ikortop, 1);
+
+    const int zoomWidth = ta.ixpix / 2 - ta.iraster, zoomHeight = ta.iraster + 4;
+    QPushButton* timePlus = button(ID_ZEITZOOMPLUS);
+    QPushButton* timeMinus = button(ID_ZEITZOOMMINUS);
+    if (c == 0) {
+        timePlus->hide();
+        timeMinus->hide();
+    } else {
+        timePlus->setGeometry(ta.ixpix / 2, y, zoomWidth, zoomHeight);
+        timeMinus->setGeometry(ta.iraster, y, zoomWidth, zoomHeight);
+        timePlus->show();
+        timeMinus->show();
+        y += ta.iraster + 2;
+    }
+
+    const size_t bins = size_t(pa.uiberechd2) + 1;
+    auto frequency = [&](TKurvenStruct& k, const std::vector<float>& data, std::vector<int32_t>& columns,
+                         int owner, bool squareRoot, int segments) {
+        segments = std::max(1, segments);
+        for (int s = 0; s < segments; ++s) {
+            setRect(k, y + s * h / segments, y + (s + 1) * h / segments, 0, 0);
+            if (!squareRoot)
+                k.fnormfak = float(k.iynul);
+            else
+                k.fnormfak = scaleFor(float(k.iynul), std::sqrt(std::max(k.fmaxkurv, 0.0f)));
+            const std::span<const float> part = segment(data, bins, s);
+            if (squareRoot)
+                finisqrtfkt(k, part, {}, columns);
+            else
+                finifkt(k, part, {}, columns);
+            kurverah(dc, k);
+            if (u[39] == owner)
+                kurveteil(dc, k, columns);
+            else
+                kurve(dc, k, columns);
+            achsenkreuz(dc, k);
+            cursor2darst(dc, t, Pen1Solrot, k.icursligr, float(k.icursli) * pa.ffreqinc, k.icursregr,
+                         float(k.icursre) * pa.ffreqinc, k);
+        }
+        y += h;
+    };
+    if (u[33]) frequency(st_.KkohaeS, st_.fkohaerenz, st_.ikohaerenz, 0, false, pa.ucseg);
+    if (u[34]) frequency(st_.KkreuzS, st_.fspec12betrag, st_.ispec12betrag, 1, true, 1);
+    if (u[35]) {
+        if (st_.Kspec1S.fmaxkurv < 2.0f) st_.Kspec1S.fmaxkurv = 2.0f;
+        frequency(st_.Kspec1S, st_.fspec1, st_.ispec1, 2, true, 1);
+    }
+    if (u[36]) frequency(st_.Kspec2S, st_.fspec2, st_.ispec2, 3, true, 1);
+
+    QPushButton* freqPlus = button(ID_FREQUENZZOOMPLUS);
+    QPushButton* freqMinus = button(ID_FREQUENZZOOMMINUS);
+    if (f == 0) {
+        freqPlus->hide();
+        freqMinus->hide();
+    } else {
+        freqPlus->setGeometry(ta.ixpix / 2, y, zoomWidth, zoomHeight);
+        freqMinus->setGeometry(ta.iraster, y, zoomWidth, zoomHeight);
+        freqPlus->show();
+        freqMinus->show();
+    }
+}
+
+void TKWWindow::kommentplusdaten(gui::DeviceContext& dc, const TachsenStruct& ta, const TParameterStruct& pa, int x,
+                                 int y) {
+    const gui::TextSource t = texts();
+    kommentare(dc, st_, ta, pa, uint32_t(x), uint32_t(y));
+    dc.selectFont(gui::FontId::KwSysFNT);
+    dc.setBkColor(colorOf(kLightGrey));
+    dc.setTextColor(colorOf(kBlack));
+
+    struct Shown {
+        TKurvenStruct* k;
+        const std::vector<float>* data;
+        bool time;
+    };
+    const Shown curves[6] = {
+        {&st_.KkkfS, &st_.fkor, true},           {&st_.KtopS, &st_.fkortop, true},
+        {&st_.KkohaeS, &st_.fkohaerenz, false},  {&st_.KkreuzS, &st_.fspec12betrag, false},
+        {&st_.Kspec1S, &st_.fspec1, false},      {&st_.Kspec2S, &st_.fspec2, false},
+    };
+    for (int i = 0; i < 6; ++i) {
+        if (!pa.ucsteuer[31 + i]) continue;
+        TKurvenStruct& k = *curves[i].k;
+        if (x < k.ixl || x >= k.ixr || y < k.iyt || y >= k.iyb) continue;
+        if (curves[i].data->empty()) continue;
+        // The cursor goes to the mouse column for the reading and comes back.
+        const TKurvenStruct saved = k;
+        k.icursgr = k.icursligr = k.icursregr = x - k.ixl - k.ixanf;
+        cursorberech(1, k, curves[i].data->data());
+        float value;
+        std::string unit;
+        if (curves[i].time) {
+            value = float(k.icurs - int64_t(pa.uiberechsegd4)) * 1000.0f * pa.fzeitinc;
+            unit = t.line(1139, 30);
+        } else {
+            value = float(k.icursli) * pa.ffreqinc;
+            unit = t.line(1140, 30);
+        }
+        k = saved;
+        dc.textOut(ta.ixpix / 3, ta.iy4 + 6, " " + zahltoasc(1, value) + unit + " ");
+        dc.textOut(ta.ixpix / 2, ta.iy4 + 6, t.line(1429) + " = " + std::to_string(pa.imittelungen) + " ");
+    }
+}
+
+}  // namespace lc

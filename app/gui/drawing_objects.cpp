@@ -1,0 +1,35 @@
+#include "app/gui/drawing_objects.h"
+
+#include "view/colors.h"
+
+namespace lc {
+
+void assignDrawingObjects(ProgramState& st) {
+    auto style = [](TKurvenStruct& k, PenHandle curve, BrushHandle background) {
+        k.peku = curve;
+        k.peachs = Pen1Sololiv;
+        k.brhi = background;
+    };
+    style(st.KgelbS, Pen1Solgelb, Brushhegrau);
+    style(st.KgruenS, Pen1Solgruen, Brushhegrau);
+    style(st.KkkfS, Pen1Solschwarz, Brushweiss);
+    style(st.KtopS, Pen1Solschwarz, Brushweiss);
+    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) {
+        style(*k, Pen1Solblau, Brushweiss);
+        k->pecu = Pen1Solrot;
+    }
+    resultCursorPens(st, st.parameterStruct.ucsteuer[8]);
+
+    st.PgelbS.brpe = st.PgruenS.brpe = st.PmessdauS.brpe = Brushschwarz;
+    st.PgelbS.brgr = st.PgruenS.brgr = Brushrot;
+    st.PgelbS.brhi = Brushhegelb;
+    st.PgruenS.brhi = Brushhegruen;
+    st.PmessdauS.brhi = Brushtuerkis;
+}
+
+void resultCursorPens(ProgramState& st, uint8_t ucsteuer8) {
+    st.KkkfS.pecu = ucsteuer8 == 0 ? Pen2Solrot : Pen1Dotrot;
+    st.KtopS.pecu = ucsteuer8 == 0 ? Pen1Dotrot : Pen2Solrot;
+}
+
+}  // namespace lc

@@ -1,0 +1,17 @@
+// The pens and brushes of the curve records and level bars: which drawing
+// object each curve and bar of the main window is drawn with.
+#pragma once
+
+#include "app/program_state.h"
+
+namespace lc {
+
+// Pens, brushes of every screen curve and bar; the cursor pens follow the
+// curve the result is taken from (ucsteuer[8] of parameterStruct).
+void assignDrawingObjects(ProgramState& st);
+
+// The curve the result follows gets the 2-pixel red cursor, the other one
+// the dotted red cursor.
+void resultCursorPens(ProgramState& st, uint8_t ucsteuer8);
+
+}  // namespace lc

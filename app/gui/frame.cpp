@@ -1,0 +1,64 @@
+#include "app/gui/frame.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "app/gui/commands.h"
+#include "app/gui/main_window.h"
+#include "view/builtin_texts.h"
+#include "view/language_vocabulary.h"
+#include "view/texts.h"
+
+namespace lc {
+
+namespace {
+
+// The frame caption: built-in text 1111 on one line, at most 99 characters.
+QString builtinCaption() {
+    std::string caption = builtinText(1111) ? builtinText(1111) : "";
+    for (char& ch : caption)
+        if (ch == '\n') ch = ' ';
+    return QString::fromUtf8(std::string(utf8Prefix(caption, 99)).c_str());
+}
+
+}  // namespace
+
+QSize startSize(const QRect& available) {
+    const int hr = available.width();
+    return {std::max(320, hr - 8), std::max(240, available.height() - 2 * (hr / 40))};
+}
+
+TKWFrame::TKWFrame(ProgramState& st, QWidget* parent) : QMainWindow(parent), st_(st) {
+    setWindowTitle(builtinCaption());
+    menu_ = new gui::CommandMenu(menuBar(), menuPositions(), menuEntries());
+    client_ = new TKWWindow(st_, this);
+    setCentralWidget(client_);
+    client_->attachMenu(menu_);
+    connect(client_, &TKWWindow::closeRequested, this, &QWidget::close);
+}
+
+void TKWFrame::start(const std::filesystem::path& programFolder) {
+    client_->SetupWindow(programFolder);
+    spracheaendern();
+}
+
+void TKWFrame::spracheaendern() {
+    if (st_.parameterStruct.ucsteuer[45] != 1) return;
+    setWindowTitle(QString::fromUtf8(frameCaption(st_.tb).c_str()));
+    for (const MenuLabel& m : menuLabels()) {
+        const QString text = QString::fromUtf8(st_.tb.entry(m.entry).c_str());
+        if (m.kind == MenuLabel::kPopup)
+            menu_->setPositionText(m.key, text);
+        else
+            menu_->setText(m.key, text);
+    }
+}
+
+void TKWFrame::closeEvent(QCloseEvent* e) {
+    if (client_->CanClose())
+        e->accept();
+    else
+        e->ignore();
+}
+
+}  // namespace lc

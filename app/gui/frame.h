@@ -1,0 +1,41 @@
+// The frame of the main window: caption, the menu bar built from the
+// command table, and the main window as its client.
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+
+#include "app/program_state.h"
+#include "platform/gui/command_menu.h"
+
+namespace lc {
+
+class TKWWindow;
+
+class TKWFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TKWFrame(ProgramState& st, QWidget* parent = nullptr);
+
+    TKWWindow* window() const { return client_; }
+    gui::CommandMenu* menu() const { return menu_; }
+
+    // Sets the main window up with the program folder and relabels the menu.
+    void start(const std::filesystem::path& programFolder);
+
+    // Replaces the menu texts and the caption by the loaded language texts.
+    void spracheaendern();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    ProgramState& st_;
+    gui::CommandMenu* menu_;
+    TKWWindow* client_;
+};
+
+// The frame's size on a screen: the client fills it as the layout expects.
+QSize startSize(const QRect& available);
+
+}  // namespace lc

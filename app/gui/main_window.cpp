@@ -1,0 +1,439 @@
+#include "app/gui/main_window.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+#include <cstring>
+
+#include "acq/board_detection.h"
+#include "acq/gain_control.h"
+#include "app/gui/commands.h"
+#include "app/gui/drawing_objects.h"
+#include "app/startup.h"
+#include "dsp/cursor_columns.h"
+#include "dialogs/measurement_setup.h"
+#include "dsp/leak_position.h"
+#include "view/colors.h"
+#include "view/curve_layout.h"
+#include "view/gui/level_bars.h"
+#include "view/gui/pipe_diagram.h"
+#include "view/gui/plot.h"
+#include "view/gui/result_panel.h"
+#include "view/gui/status_line.h"
+#include "view/language_file.h"
+
+namespace lc {
+
+namespace {
+
+constexpr int kTimerPeriodMs = 1000;
+
+struct ButtonSpec {
+    int id;
+    int textId;        // 0: the fixed text
+    const char* text;
+};
+constexpr ButtonSpec kButtons[10] = {
+    {ID_ZEITZOOMPLUS, 1112, ""},     {ID_ZEITZOOMMINUS, 1113, ""},     {ID_GELBPLUS, 0, "v"},
+    {ID_GRUENPLUS, 0, "v"},          {ID_FREQUENZZOOMPLUS, 1154, ""},  {ID_FREQUENZZOOMMINUS, 1155, ""},
+    {ID_VERSTGELBPLUS, 0, "+"},      {ID_VERSTGELBMINUS, 0, "-"},      {ID_VERSTGRUENPLUS, 0, "+"},
+    {ID_VERSTGRUENMINUS, 0, "-"},
+};
+
+struct EditSpec {
+    int id;
+    int maxLength;
+    const char* text;  // shown until the field is first filled
+};
+constexpr EditSpec kEdits[] = {
+    {ID_ROHR1, 6, "L1 ="}, {ID_ROHR2, 6, "L2 ="}, {ID_ROHR3, 6, "L3 ="},  {ID_VS1, 4, "v1 ="},
+    {ID_VS2, 4, "v2 ="},   {ID_VS3, 4, "v3 ="},   {ID_ROHRK, 6, "Lk ="},  {ID_ROHRV, 6, "L1 ="},
+    {ID_ROHRN, 6, "***L ="},
+};
+
+}  // namespace
+
+TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
+    : QWidget(parent), st_(st), messages_(this), timer_([this] { EvTimer(); }) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    createControls();
+    std::memset(&st_.MessprotokollStruct, 0, sizeof st_.MessprotokollStruct);
+}
+
+TKWWindow::~TKWWindow() {
+    timer_.stop();
+    if (setUp_) boardShutDown(st_);
+}
+
+void TKWWindow::createControls() {
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QPushButton(this);
+        b->setProperty("controlId", kButtons[i].id);
+        b->setText(QString::fromUtf8(kButtons[i].textId ? texts().line(kButtons[i].textId).c_str() : kButtons[i].text));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFont(res_.font(gui::FontId::KwMessFNT));
+        const int id = kButtons[i].id;
+        connect(b, &QPushButton::clicked, this, [this, id] { command(id); });
+        knopf_[size_t(i)] = b;
+    }
+    for (const EditSpec& e : kEdits) {
+        auto* le = new QLineEdit(this);
+        le->setProperty("controlId", e.id);
+        le->setFrame(false);
+        le->setMaxLength(e.maxLength);
+        le->setText(QString::fromLatin1(e.text));
+        le->setFont(res_.font(gui::FontId::KwSysFNT));
+        le->setModified(false);
+        edits_[e.id] = le;
+    }
+}
+
+QPushButton* TKWWindow::button(int id) const {
+    return id >= ID_ZEITZOOMPLUS && id <= ID_VERSTGRUENMINUS ? knopf_[size_t(id - ID_ZEITZOOMPLUS)] : nullptr;
+}
+
+QLineEdit* TKWWindow::edit(int id) const {
+    auto it = edits_.find(id);
+    return it != edits_.end() ? it->second : nullptr;
+}
+
+void TKWWindow::attachMenu(gui::CommandMenu* menu) {
+    menu_ = menu;
+    connect(menu_, &gui::CommandMenu::command, this, &TKWWindow::command);
+    menu_->setEnabler(CM_START, [this] { return st_.bshowstart; });
+    menu_->setEnabler(CM_FORTSETZEN, [this] { return st_.bshowfort; });
+    menu_->setEnabler(CM_STOP, [this] { return st_.bshowstop; });
+    menu_->setEnabler(CM_ASSISTART, [this] { return st_.bshowassistart; });
+    menu_->setEnabler(CM_ASSIEND, [this] { return st_.bshowassiend; });
+}
+
+void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
+    st_.bshowstart = st_.bshowfort = st_.bshowassistart = true;
+    st_.bshowstop = st_.bshowassiend = false;
+    if (menu_) menu_->enable(CM_STOP, false);
+    st_.ilauf = 1;
+
+    // The data set-up needs the screen layout and the drawing objects of the curves.
+    layoutScreen();
+    assignDrawingObjects(st_);
+    st_.parameterStruct.ucsteuer[45] = sprachestart(st_.tb, programFolder);
+    init(st_, programFolder);
+    st_.parameterStruct.ucsteuer[45] = sprachestart(st_.tb, programFolder);
+    st_.palaS.ucsteuer[45] = st_.paS.ucsteuer[45] = st_.paprnS.ucsteuer[45] = st_.parameterStruct.ucsteuer[45];
+    assignDrawingObjects(st_);
+
+    if (st_.parameterStruct.ucsteuer[1] == 4) {
+        st_.bshowfort = false;
+        if (menu_) menu_->enable(CM_FORTSETZEN, false);
+    }
+    Daten_in_Bildschirm(st_.parameterStruct);
+    CheckInputChannel();
+    finishStartup(st_);
+    setUp_ = true;
+    if (!timer_.start(kTimerPeriodMs))
+        messages_.show(texts(), 1128, 1132, gui::MsgButtons::Ok, gui::MsgIcon::Exclamation);
+    if (menu_) menu_->refresh();
+    invalidate();
+}
+
+void TKWWindow::CheckInputChannel() {
+    TParameterStruct& pa = st_.parameterStruct;
+    pruefeinlesekarte(st_, pa);
+    const uint8_t status = pa.ucsteuer[23];
+    if (status == 3) {
+        boardStartUp(st_);
+        return;
+    }
+    const gui::TextSource t = texts();
+    gui::MessageRequest r;
+    r.icon = gui::MsgIcon::Exclamation;
+    if (status == 1) {
+        r.caption = "cbw32.dll";
+        r.text = t.text(1236);
+    } else {
+        static constexpr int32_t kModelText[5] = {0, 1129, 1130, 1131, 1151};
+        const uint8_t model = pa.ucsteuer[48];
+        r.caption = t.line(1128);
+        if (model >= 1 && model <= 4)
+            r.text = t.text(kModelText[model]) + " \n\n" + t.text(1249) + t.text(1250);
+        else
+            r.text = t.text(1250);
+    }
+    messages_.show(r);
+}
+
+int TKWWindow::textWidth(int32_t textId) const {
+    return QFontMetrics(res_.font(gui::FontId::KwSysFNT)).horizontalAdvance(QString::fromUtf8(texts().line(textId, 30).c_str()));
+}
+
+void TKWWindow::layoutScreen() {
+    const int w = std::max(width(), 320), h = std::max(height(), 240);
+    // The client width stands for the usable screen width of the layout.
+    const int hr = w + 8;
+    const double dpiX = std::max(1.0, double(logicalDpiX())), dpiY = std::max(1.0, double(logicalDpiY()));
+    const int vr = h + 2 * (hr / 40);
+    const QFontMetrics fm(res_.font(gui::FontId::KwSysFNT));
+    screenLayout(st_.scrachsStruct, hr, vr, int(std::lround(hr * 25.4 / dpiX)), int(std::lround(vr * 25.4 / dpiY)),
+                 fm.height() + std::max(0, fm.leading()), h);
+    const TachsenStruct& ta = st_.scrachsStruct;
+    const int r = ta.iraster;
+
+    // Curve rectangles. Before the data set-up the start layout is taken in
+    // full; later the curves keep their view state and only move.
+    if (!setUp_) {
+        layoutStartCurves(st_);
+    } else {
+        TKurvenStruct* curves[6] = {&st_.KkkfS, &st_.KtopS, &st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S};
+        TKurvenStruct saved[6];
+        for (int i = 0; i < 6; ++i) saved[i] = *curves[i];
+        layoutStartCurves(st_);
+        for (int i = 0; i < 6; ++i) {
+            TKurvenStruct moved = saved[i];
+            moved.ixl = curves[i]->ixl;
+            moved.ixr = curves[i]->ixr;
+            moved.iyt = curves[i]->iyt;
+            moved.iyb = curves[i]->iyb;
+            kustruct(i < 2 ? 1 : 0, i < 2 ? 2 : 0, moved);
+            *curves[i] = moved;
+        }
+        fitCurvesToWidth();
+    }
+
+    st_.PgelbS.ixl = r / 4;
+    st_.PgelbS.ixr = 3 * r / 4;
+    st_.PgruenS.ixl = ta.ixpix - 3 * r / 4;
+    st_.PgruenS.ixr = ta.ixpix - r / 4;
+    for (TPegelStruct* p : {&st_.PgelbS, &st_.PgruenS}) {
+        p->iyt = r;
+        p->iyb = ta.iy1;
+        // 0 dB at the top, -60 dB at the bottom of the bar.
+        p->fnormfak = -float(ta.iy1 - r) / 60.0f;
+        p->fnormadd = float(r);
+    }
+    st_.PmessdauS.ixl = ta.ix2 - 2 * r;
+    st_.PmessdauS.ixr = ta.ix1 / 2 + ta.ix2;
+    st_.PmessdauS.iyt = ta.iy4 + 5;
+    st_.PmessdauS.iyb = ta.iy4 + 5 + QFontMetrics(res_.font(gui::FontId::KwMessFNT)).height() + 4;
+    assignDrawingObjects(st_);
+    placeControls();
+    bpaint = false;
+}
+
+void TKWWindow::fitCurvesToWidth() {
+    // Curves showing their whole range are compressed anew to the new width.
+    TParameterStruct& pa = st_.parameterStruct;
+    if (pa.izoomkkf == 1 && pa.ianfangkkf == 0) {
+        const int columns = std::max(1, st_.KkkfS.ixr - st_.KkkfS.ixl);
+        pa.istauchkkf = (pa.iendekkf - pa.ianfangkkf) / columns + 1;
+        for (TKurvenStruct* k : {&st_.KkkfS, &st_.KtopS}) {
+            k->istauch = pa.istauchkkf;
+            cursorberech(0, *k, nullptr);
+        }
+        pa.icursgrkkf = st_.KkkfS.icursgr;
+    }
+    if (pa.izoomspec == 1 && pa.ianfangspec == 0) {
+        const int columns = std::max(1, st_.KkohaeS.ixr - st_.KkohaeS.ixl);
+        pa.istauchspec = (pa.iendespec - pa.ianfangspec) / columns + 1;
+        for (TKurvenStruct* k : {&st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S}) {
+            k->istauch = pa.istauchspec;
+            cursorberech(0, *k, nullptr);
+        }
+        pa.icugrspec = st_.KkohaeS.icursgr;
+        pa.iculigrspec = st_.KkohaeS.icursligr;
+        pa.icuregrspec = st_.KkohaeS.icursregr;
+    }
+}
+
+void TKWWindow::placeControls() {
+    const TachsenStruct& ta = st_.scrachsStruct;
+    const int r = ta.iraster;
+    const int b = (ta.iy4 - ta.iy2) / 3 + 1;
+    const int left[3] = {ID_GELBPLUS, ID_VERSTGELBPLUS, ID_VERSTGELBMINUS};
+    const int right[3] = {ID_GRUENPLUS, ID_VERSTGRUENPLUS, ID_VERSTGRUENMINUS};
+    for (int i = 0; i < 3; ++i) {
+        button(left[i])->setGeometry(0, ta.iy2 + i * b, r, b);
+        button(right[i])->setGeometry(ta.ixpix - r, ta.iy2 + i * b, r, b);
+    }
+    const int y = ta.iy1 + (ta.iy2 - ta.iy1 - ta.itextheight) / 2;
+    const int u = ta.ixpix / 6;
+    const int lengthWidth = std::max(8, u - 3 * r - r / 2), velocityWidth = std::max(8, u - 4 * r - r / 2);
+    auto place = [&](int id, int x, int w) { edit(id)->setGeometry(x, y, w, ta.itextheight); };
+    place(ID_ROHR1, textWidth(1122) + 2, lengthWidth);
+    place(ID_ROHRV, textWidth(1122) + 2, lengthWidth);
+    place(ID_ROHR2, u + textWidth(1123) + 2, lengthWidth);
+    place(ID_ROHR3, 2 * u + textWidth(1124) + 2, lengthWidth);
+    place(ID_VS1, 3 * u + textWidth(1125) + 2, velocityWidth);
+    place(ID_VS2, 4 * u + textWidth(1126) + 2, velocityWidth);
+    place(ID_VS3, 5 * u + textWidth(1127) + 2, velocityWidth);
+    place(ID_ROHRK, u + u / 2 + textWidth(1141), lengthWidth);
+    place(ID_ROHRN, u + u / 2 + textWidth(1146), lengthWidth);
+}
+
+void TKWWindow::draw(const std::function<void(gui::DeviceContext&)>& f) {
+    if (canvas_.size() != size() || canvas_.isNull()) {
+        invalidate();
+        return;  // the coming full paint draws everything anyway
+    }
+    QPainter p(&canvas_);
+    gui::DeviceContext dc(p, res_);
+    f(dc);
+    update();
+}
+
+void TKWWindow::invalidate() {
+    fullPaint_ = true;
+    update();
+}
+
+void TKWWindow::Paint() {
+    TParameterStruct& pa = st_.parameterStruct;
+    if (pa.ucsteuer[1] == 4) {
+        st_.bshowfort = false;
+        if (menu_) menu_->enable(CM_FORTSETZEN, false);
+    }
+    if (bpaint || canvas_.size() != size()) layoutScreen();
+    if (canvas_.size() != size()) canvas_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    canvas_.fill(res_.brush(Brushhegrau).color());
+    fullPaint_ = false;
+
+    QPainter p(&canvas_);
+    gui::DeviceContext dc(p, res_);
+    const TachsenStruct& ta = st_.scrachsStruct;
+    messrahmen(dc, st_, ta, pa);
+    rohr(dc, st_, ta, pa, st_.ergebnisStruct);
+    kommentplusdaten(dc, ta, pa, int(st_.uwx), int(st_.uwy));
+    darstellung(dc, ta, pa, st_.ergebnisStruct);
+    Daten_in_Bildschirm(pa);
+    ergebnisdarst(dc, st_, ta, pa, st_.ergebnisStruct);
+    // The live parts too, so that a repaint never leaves them empty until the next tick.
+    funksym(dc, st_, ta, pa);
+    drawLevelBars(dc);
+    if (pa.ucsteuer[28] != 4 && pa.ucsteuer[27] != 2) drawNoiseCurves(dc);
+}
+
+void TKWWindow::paintEvent(QPaintEvent*) {
+    if (fullPaint_ || bpaint || canvas_.size() != size()) Paint();
+    QPainter p(this);
+    p.drawImage(0, 0, canvas_);
+}
+
+void TKWWindow::resizeEvent(QResizeEvent*) {
+    bpaint = true;
+    invalidate();
+}
+
+void TKWWindow::mouseMoveEvent(QMouseEvent* e) {
+    st_.uwx = uint32_t(std::max(0, e->pos().x()));
+    st_.uwy = uint32_t(std::max(0, e->pos().y()));
+    const int x = int(st_.uwx), y = int(st_.uwy);
+    draw([&](gui::DeviceContext& dc) { kommentplusdaten(dc, st_.scrachsStruct, st_.parameterStruct, x, y); });
+}
+
+void TKWWindow::drawNoiseCurves(gui::DeviceContext& dc) {
+    const std::pair<TKurvenStruct*, std::vector<int32_t>*> curves[2] = {{&st_.KgelbS, &st_.ikanal1},
+                                                                         {&st_.KgruenS, &st_.ikanal2}};
+    for (auto [k, samples] : curves) {
+        finifkt(*k, {}, *samples, st_.ikurve);
+        kurverah(dc, *k);
+        kurve(dc, *k, st_.ikurve);
+        achsenkreuz(dc, *k);
+    }
+}
+
+void TKWWindow::drawLevelBars(gui::DeviceContext& dc) {
+    const TParameterStruct& pa = st_.parameterStruct;
+    pegel(dc, st_.PgelbS, pa.fleistgelbvor, pa.fleistgelbvor, pa.fleistgelbvor);
+    pegel(dc, st_.PgruenS, pa.fleistgruenvor, pa.fleistgruenvor, pa.fleistgruenvor);
+}
+
+void TKWWindow::EvTimer() {
+    TParameterStruct& pa = st_.parameterStruct;
+    const TachsenStruct& ta = st_.scrachsStruct;
+    if (testedit(pa)) {
+        Bildschirm_in_Rohrdaten();
+        ergebnisberech(pa, st_.ergebnisStruct);
+        draw([&](gui::DeviceContext& dc) {
+            rohr(dc, st_, ta, pa, st_.ergebnisStruct);
+            ergebnisdarst(dc, st_, ta, pa, st_.ergebnisStruct);
+        });
+        pa.ucsteuer[11] = 4;
+    }
+    st_.ilaufleck = st_.ilaufleck < 1 ? 1 : 0;
+    const bool assistantDone = pa.ucsteuer[27] == 2;
+    draw([&](gui::DeviceContext& dc) {
+        if (pa.ucsteuer[28] != 3 && !assistantDone) rohrleck(dc, st_, ta, pa, st_.ergebnisStruct);
+        funksym(dc, st_, ta, pa);
+        empfsym(dc, st_, ta, pa);
+    });
+
+    verstaerker(st_, pa);
+
+    if (pa.ucsteuer[28] != 4 && !assistantDone) {
+        // The block's means, truncated, come off the samples before they are shown.
+        const int32_t m1 = int32_t(std::isfinite(st_.fmittelwert1) ? st_.fmittelwert1 : 0.0f);
+        const int32_t m2 = int32_t(std::isfinite(st_.fmittelwert2) ? st_.fmittelwert2 : 0.0f);
+        const size_t n = std::min<size_t>(pa.uieinlese, std::min(st_.ikanal1.size(), st_.ikanal2.size()));
+        for (size_t i = 0; i < n; ++i) {
+            st_.ikanal1[i] -= m1;
+            st_.ikanal2[i] -= m2;
+        }
+        draw([&](gui::DeviceContext& dc) { drawNoiseCurves(dc); });
+    }
+    draw([&](gui::DeviceContext& dc) { drawLevelBars(dc); });
+    if (pa.ucsteuer[27] == 1) QMetaObject::invokeMethod(this, [this] { command(CM_START); }, Qt::QueuedConnection);
+    if (menu_) menu_->refresh();
+}
+
+void TKWWindow::command(int id) {
+    switch (id) {
+        case CM_KORRELATION: CMKorrelation(); break;
+        case CM_TOPFUNKTION: CMTopfunktion(); break;
+        case CM_KOHAERENZ: CMKohaerenzfunktion(); break;
+        case CM_KREUZSPEKTRUM: CMKreuzspektrum(); break;
+        case CM_SPEKTRUM1: CMSpektrum1(); break;
+        case CM_SPEKTRUM2: CMSpektrum2(); break;
+        case CM_LECKGERAEUSCH: CMLeckgeraeusch(); break;
+        case CM_ENDE: CMEnde(); break;
+        default:
+            if (menu_ && menu_->action(id) && !menu_->isEnabled(id)) break;  // a grayed command does nothing
+            if (auto it = handlers_.find(id); it != handlers_.end() && it->second) it->second();
+            break;
+    }
+    if (menu_) menu_->refresh();
+}
+
+void TKWWindow::CMEnde() {
+    const uint8_t saved = st_.parameterStruct.ucsteuer[11];
+    if (saved == 0 || saved == 4) {
+        const int answer = messages_.show(texts(), 1152, 1144, gui::MsgButtons::YesNoCancel, gui::MsgIcon::Question);
+        if (answer == gui::kIdCancel) {
+            invalidate();
+            return;
+        }
+        if (answer == gui::kIdYes) {
+            command(CM_SPEICHMESSERG);
+            // Closing without the measurement saved would lose it: stay open.
+            const uint8_t after = st_.parameterStruct.ucsteuer[11];
+            if (after == 0 || after == 4) {
+                invalidate();
+                return;
+            }
+        }
+    }
+    emit closeRequested();
+}
+
+bool TKWWindow::CanClose() {
+    Bildschirm_in_Rohrdaten();
+    timer_.stop();
+    arrayloe(st_);
+    return true;
+}
+
+}  // namespace lc

@@ -1,0 +1,11 @@
+# The correlator program: the Qt main window over the engine.
+if(LEAKCORR_QT)
+  add_executable(leakcorr ${CMAKE_CURRENT_LIST_DIR}/gui/program/main.cpp)
+  target_link_libraries(leakcorr PRIVATE lc_gui)
+endif()
+
+# Saves the X display as a PNG (the screenshot of the running window).
+if(LEAKCORR_QT)
+  add_executable(leakcorr-screenshot ${CMAKE_CURRENT_LIST_DIR}/gui/program/screenshot.cpp)
+  target_link_libraries(leakcorr-screenshot PRIVATE Qt6::Gui)
+endif()

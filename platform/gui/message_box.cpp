@@ -1,0 +1,46 @@
+#include "platform/gui/message_box.h"
+
+#include <QMessageBox>
+
+#include "view/gui/ui_text.h"
+
+namespace lc::gui {
+
+int showMessageDialog(QWidget* parent, const MessageRequest& r) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromUtf8(r.caption.c_str()));
+    box.setText(QString::fromUtf8(r.text.c_str()));
+    switch (r.icon) {
+        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    switch (r.buttons) {
+        case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes: return kIdYes;
+        case QMessageBox::No: return kIdNo;
+        case QMessageBox::Ok: return kIdOk;
+        default: return r.buttons == MsgButtons::YesNo ? kIdNo : kIdCancel;
+    }
+}
+
+int MessageBoxes::show(const MessageRequest& request) const {
+    return presenter_ ? presenter_(request) : showMessageDialog(parent_, request);
+}
+
+int MessageBoxes::show(const TextSource& texts, int captionId, int textId, MsgButtons buttons, MsgIcon icon) const {
+    MessageRequest r;
+    r.caption = texts.line(captionId);
+    r.text = texts.text(textId);
+    r.buttons = buttons;
+    r.icon = icon;
+    return show(r);
+}
+
+}  // namespace lc::gui
