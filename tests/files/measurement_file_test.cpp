@@ -39,6 +39,14 @@ std::unique_ptr<ProgramState> runningProgram() {
     return st;
 }
 
+// A noise measurement of transform length n, written to `path`.
+std::unique_ptr<ProgramState> writtenMeasurement(const std::filesystem::path& path, uint32_t n, uint32_t seed) {
+    auto st = std::make_unique<ProgramState>();
+    makeMeasurement(*st, n, seed);
+    EXPECT_EQ(ladspeichmesserg(*st, 1, path), kMessOk);
+    return st;
+}
+
 // Bytes 1, 11 and 23 are the reader's; everything else must come back.
 void expectLoadedParameters(const TParameterStruct& loaded, TParameterStruct saved) {
     EXPECT_EQ(loaded.ucsteuer[1], 4);
@@ -56,9 +64,7 @@ TEST_P(MeasurementRoundTrip, RestoresEveryStoredByte) {
     const uint32_t n = GetParam();
     test::TempDir dir;
     const auto path = dir / "messung.cor";
-    auto saved = std::make_unique<ProgramState>();
-    makeMeasurement(*saved, n, n);
-    ASSERT_EQ(ladspeichmesserg(*saved, 1, path), kMessOk);
+    auto saved = writtenMeasurement(path, n, n);
     const std::size_t m = n / 2 + 1;
     EXPECT_EQ(std::filesystem::file_size(path), 7906 + 16 * m);
 
@@ -93,9 +99,7 @@ INSTANTIATE_TEST_SUITE_P(TransformLengths, MeasurementRoundTrip, ::testing::Valu
 TEST(MeasurementFile, RecordsLieAtTheirFileOffsets) {
     test::TempDir dir;
     const auto path = dir / "layout.cor";
-    auto st = std::make_unique<ProgramState>();
-    makeMeasurement(*st, 256, 7);
-    ASSERT_EQ(ladspeichmesserg(*st, 1, path), kMessOk);
+    auto st = writtenMeasurement(path, 256, 7);
     const std::string file = test::readAll(path);
     ASSERT_EQ(file.size(), 9970u);
 
@@ -130,9 +134,7 @@ TEST(MeasurementFile, RecordsLieAtTheirFileOffsets) {
 TEST(MeasurementFile, CurvesKeepTheRunningLayoutAndTakeTheStoredViewState) {
     test::TempDir dir;
     const auto path = dir / "kurven.cor";
-    auto saved = std::make_unique<ProgramState>();
-    makeMeasurement(*saved, 1024, 11);
-    ASSERT_EQ(ladspeichmesserg(*saved, 1, path), kMessOk);
+    auto saved = writtenMeasurement(path, 1024, 11);
     auto loaded = runningProgram();
     const auto before = std::make_unique<ProgramState>(*loaded);
     ASSERT_EQ(ladspeichmesserg(*loaded, 0, path), kMessOk);
@@ -169,12 +171,8 @@ TEST(MeasurementFile, CurvesKeepTheRunningLayoutAndTakeTheStoredViewState) {
 TEST(MeasurementFile, SavingReplacesALongerFileWhole) {
     test::TempDir dir;
     const auto path = dir / "ueber.cor";
-    auto big = std::make_unique<ProgramState>();
-    makeMeasurement(*big, 1024, 1);
-    ASSERT_EQ(ladspeichmesserg(*big, 1, path), kMessOk);
-    auto small = std::make_unique<ProgramState>();
-    makeMeasurement(*small, 256, 2);
-    ASSERT_EQ(ladspeichmesserg(*small, 1, path), kMessOk);
+    auto big = writtenMeasurement(path, 1024, 1);
+    auto small = writtenMeasurement(path, 256, 2);
     EXPECT_EQ(std::filesystem::file_size(path), 9970u);
 
     auto loaded = runningProgram();
@@ -189,9 +187,7 @@ TEST(MeasurementFile, SavingReplacesALongerFileWhole) {
 TEST(MeasurementFile, BytesAfterTheSpectraAreIgnored) {
     test::TempDir dir;
     const auto path = dir / "rest.cor";
-    auto saved = std::make_unique<ProgramState>();
-    makeMeasurement(*saved, 256, 3);
-    ASSERT_EQ(ladspeichmesserg(*saved, 1, path), kMessOk);
+    auto saved = writtenMeasurement(path, 256, 3);
     test::writeAll(path, test::readAll(path) + std::string(5000, '\x7f'));
     auto loaded = runningProgram();
     ASSERT_EQ(ladspeichmesserg(*loaded, 0, path), kMessOk);
