@@ -99,7 +99,7 @@ void bewertkkf(ProgramState& st, TParameterStruct& pa) {
     if (a0 < limit) position = 2.0f;  // at channel 1
     if (b0 < limit) position = 3.0f;  // at channel 2
     if ((a0 < limit && b1 < limit) || (b0 < limit && a1 < limit)) position = 4.0f;
-    if (dt > 0.0f && double(std::abs(where[1] - zero)) <= std::trunc(double(t) / (100.0 * double(dt))))
+    if (dt > 0.0f && double(std::abs(where[1] - zero)) <= double(std::trunc(t / (100.0f * dt))))
         position = 1.0f;  // at zero delay
     r[0] = position;
 
