@@ -10,6 +10,7 @@
 #include "acq/board_scan.h"
 #include "acq/gain_control.h"
 #include "platform/daq_settings.h"
+#include "view/builtin_texts.h"
 
 namespace lc {
 namespace {
@@ -54,7 +55,8 @@ void ad_karte_finden(ProgramState& st, TParameterStruct& pa) {
         return;
     }
     const std::string text = readConfigText(place.configFile);
-    const std::size_t entry = text.find(kBoardEntry);
+    const char* entryText = builtinText(kBoardEntryText);
+    const std::size_t entry = entryText ? text.find(entryText) : std::string::npos;
     if (entry == std::string::npos) {
         pa.ucsteuer[kBoardStatusByte] = kBoardNoBoardEntry;
         return;
@@ -62,7 +64,8 @@ void ad_karte_finden(ProgramState& st, TParameterStruct& pa) {
     const std::string_view window = std::string_view(text).substr(entry, kModelNameWindow);
     for (int code = 1; code <= 4; ++code) {
         const BoardModel& model = *boardModel(code);
-        if (window.find(model.name) != std::string_view::npos) {
+        const char* name = builtinText(model.nameText);
+        if (name && window.find(name) != std::string_view::npos) {
             pa.ucsteuer[kBoardModelByte] = uint8_t(code);
             st.fMaxSamp = model.fMaxSamp;
             st.fMaxClk = model.fMaxClk;

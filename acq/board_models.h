@@ -21,7 +21,7 @@ inline constexpr int kBoardStatusByte = 23;
 inline constexpr int kBoardModelByte = 48;
 
 struct BoardModel {
-    const char* name;       // as written in cb.cfg
+    int32_t nameText;       // built-in text of the name written in cb.cfg
     float fMaxSamp;         // highest board rate in Hz
     float fMaxClk;          // pacer clock in Hz
     int32_t gainPort;       // digital port of the amplifier's gain lines
@@ -33,14 +33,15 @@ struct BoardModel {
     float squelchLimitHigh;
 };
 
-// The entry "Board #0" in cb.cfg, followed by the model name.
-inline constexpr const char* kBoardEntry = "Board #0";
+// The entry "Board #0" in cb.cfg, followed by the model name. Names and
+// entry are always the built-in texts, whatever language is loaded.
+inline constexpr int32_t kBoardEntryText = 1153;
 // The model names are searched in this order; model code = index + 1.
 inline constexpr BoardModel kBoardModels[4] = {
-    {"PCM-DAS16D/12", 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},
-    {"PCI-DAS1000", 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f},
-    {"PC-CARD-DAS16/12", 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},
-    {"PMD-1208FS", 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f},
+    {1129, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},   // PCM-DAS16D/12
+    {1130, 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f},  // PCI-DAS1000
+    {1131, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},   // PC-CARD-DAS16/12
+    {1151, 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f},   // PMD-1208FS
 };
 
 // The model of code 1..4, or nullptr for any other code.

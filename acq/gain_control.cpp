@@ -14,6 +14,7 @@ constexpr double kGainToStageProduct = 0.024610901644992668;  // 1 / 40.6324
 constexpr int kStageStart = 4;
 constexpr int kStageCap = 254;
 constexpr float kPowerFloor = 10.0f;
+constexpr double kInputPowerFloor = 1.25e-7;  // the level bars' bottom, about -69 dB
 constexpr int kGainModeByte = 3;
 constexpr int kLevelByte[2] = {4, 5};
 
@@ -64,8 +65,10 @@ bool settleStep(ProgramState& st, TParameterStruct& pa) {
     const double gelb = pa.fverstgelb, gruen = pa.fverstgruen;
     pa.fleistgelbnach = st.fleistung1;
     pa.fleistgruennach = st.fleistung2;
-    pa.fleistgelbvor = float(st.fleistung1 / (gelb * gelb));
-    pa.fleistgruenvor = float(st.fleistung2 / (gruen * gruen));
+    // Input-referred powers never fall below the floor of the record, so that
+    // thresholds taken from them stay above what a silent block measures.
+    pa.fleistgelbvor = float(std::max(st.fleistung1 / (gelb * gelb), kInputPowerFloor));
+    pa.fleistgruenvor = float(std::max(st.fleistung2 / (gruen * gruen), kInputPowerFloor));
     const double power[2] = {st.fleistung1, st.fleistung2};
 
     // Any mode but automatic leaves the stages where the user put them.

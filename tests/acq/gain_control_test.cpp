@@ -174,6 +174,16 @@ TEST_F(GainTest, AutomaticGainStopsAtItsLimits) {
     }
 }
 
+TEST_F(GainTest, InputReferredPowerNeverFallsBelowItsFloor) {
+    pa.ucsteuer[3] = 1;
+    setStages(254, 254, 4, 4);
+    fake().fill = powers(0, 0, 1000, 0);  // silent yellow at the highest gain
+    verstaerker(st, pa);
+    EXPECT_FLOAT_EQ(+pa.fleistgelbvor, 1.25e-7f);
+    EXPECT_FLOAT_EQ(+pa.fleistgelbnach, 10.0f);
+    EXPECT_FLOAT_EQ(+pa.fleistgruenvor, float(500000.0 / (650.1184 * 650.1184)));
+}
+
 TEST_F(GainTest, AFrontEndThatNeverSettlesEndsTheSearch) {
     pa.ucsteuer[3] = 0;
     // The level jumps between too weak and too strong whatever the gain: the
