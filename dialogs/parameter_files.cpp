@@ -1,5 +1,6 @@
 #include "dialogs/parameter_files.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -12,13 +13,28 @@ namespace {
 constexpr std::size_t kOptionBytes = sizeof(TParameterStruct::ucsteuer);
 static_assert(kOptionBytes + sizeof(float) == kParameterFileBytes);
 
+// Highest code of each option byte a set carries, in the order of
+// kParameterSetBytes: gain mode, correlation kind, disturbance suppression,
+// combination, sampling, set, window, filtering, assistant, display.
+constexpr uint8_t kHighestCode[] = {2, 2, 2, 1, 1, 1, 1, 1, 2, 1};
+static_assert(std::size(kHighestCode) == std::size(kParameterSetBytes));
+
+bool plausible(const unsigned char* image, float freq) {
+    for (std::size_t i = 0; i < std::size(kParameterSetBytes); ++i)
+        if (image[kParameterSetBytes[i]] > kHighestCode[i]) return false;
+    return std::isfinite(freq);
+}
+
 int readParameterSet(ProgramState& st, const std::filesystem::path& cname, TParameterStruct& pa) {
     InputFile file(cname);
     if (!file.isOpen()) return kParaCannotOpen;
     unsigned char image[kParameterFileBytes];
     if (!file.readExactly(image, sizeof image)) return kParaTooShort;
+    float freq;
+    std::memcpy(&freq, image + kOptionBytes, sizeof freq);
+    if (!plausible(image, freq)) return kParaDamaged;
     for (int index : kParameterSetBytes) pa.ucsteuer[index] = image[index];
-    std::memcpy(&st.freqmanuell, image + kOptionBytes, sizeof(float));
+    st.freqmanuell = freq;
     return kParaOk;
 }
 

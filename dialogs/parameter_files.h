@@ -20,13 +20,15 @@ inline constexpr int kParaOk = 0;
 inline constexpr int kParaCannotOpen = -1;
 inline constexpr int kParaTooShort = -2;  // fewer than 54 bytes: nothing is taken over
 inline constexpr int kParaWriteFailed = -3;
+inline constexpr int kParaDamaged = -4;   // an option code or a frequency no program writes
 
 // The option bytes a parameter set brings back when it is read; the others
 // (sections, views, run and workflow state, tables) keep their values.
 inline constexpr int kParameterSetBytes[] = {3, 6, 9, 10, 12, 17, 24, 26, 27, 38};
 
 // uclasp 0 reads `cname` into `pa` and st.freqmanuell; on any error neither
-// changes. uclasp != 0 writes the option bytes of `pa` and st.freqmanuell,
+// changes. A set whose option bytes hold codes outside their choices or whose
+// frequency is not a finite number is refused as damaged. uclasp != 0 writes the option bytes of `pa` and st.freqmanuell,
 // replacing the file as a whole.
 int ladspeichpara(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -44,6 +45,7 @@ TEST(ParameterFiles, ReadTakesOverOnlyTheTenSetBytes) {
     const auto path = dir / kStandardParameterFile;
     uint8_t stored[50];
     for (int i = 0; i < 50; ++i) stored[i] = static_cast<uint8_t>(100 + i);
+    for (int b : kParameterSetBytes) stored[b] = b % 2;  // codes every set byte allows
     // A longer file is read for its first 54 bytes.
     test::writeAll(path, setImage(stored, 2500.0f) + "tail");
 
@@ -63,7 +65,7 @@ TEST(ParameterFiles, ReadTakesOverOnlyTheTenSetBytes) {
     EXPECT_TRUE(test::sameBytes(st->paS, expected));
 }
 
-TEST(ParameterFiles, ShortAndMissingFilesChangeNothing) {
+TEST(ParameterFiles, ShortDamagedAndMissingFilesChangeNothing) {
     test::TempDir dir;
     auto st = std::make_unique<ProgramState>();
     std::mt19937 rng(3);
@@ -79,6 +81,20 @@ TEST(ParameterFiles, ShortAndMissingFilesChangeNothing) {
         const auto path = dir / "kurz.dat";
         test::writeAll(path, std::string(c.bytes, '\x01'));
         EXPECT_EQ(ladspeichpara(*st, 0, path, st->paS), kParaTooShort);
+        EXPECT_TRUE(test::sameBytes(st->paS, before));
+        EXPECT_EQ(st->freqmanuell, 777.0f);
+    }
+    // Codes outside their choices, or a frequency that is no number.
+    auto damaged = [](int index, uint8_t code, float freq) {
+        uint8_t bytes[50] = {};
+        bytes[index] = code;
+        return setImage(bytes, freq);
+    };
+    const std::string damagedSets[] = {damaged(6, 3, 1000.0f), damaged(3, 200, 1000.0f), damaged(27, 3, 1000.0f),
+                                       damaged(38, 2, 1000.0f), damaged(0, 0, NAN), damaged(0, 0, INFINITY)};
+    for (const std::string& image : damagedSets) {
+        test::writeAll(dir / "kaputt.dat", image);
+        EXPECT_EQ(ladspeichpara(*st, 0, dir / "kaputt.dat", st->paS), kParaDamaged);
         EXPECT_TRUE(test::sameBytes(st->paS, before));
         EXPECT_EQ(st->freqmanuell, 777.0f);
     }
