@@ -39,16 +39,22 @@ std::filesystem::path currentDir() {
     return ec ? std::filesystem::path() : dir;
 }
 
-__attribute__((constructor)) void loadLibrary() {
+// The instance is made when the library is first used rather than while the
+// dynamic loader runs: a process that links Devstore but never touches the
+// device does not take the single-instance lock, and the configuration folder
+// a test names before that first use is the one taken.
+Instance* load() {
+    if (instance != nullptr) return instance;
     instance = new Instance;
     std::filesystem::path configDir;
     if (!ensureConfigDir(&configDir)) configDir = lc::configDir();
     if (!instance->lock.acquire(configDir / kLockFile)) {
         instance->ui.messageBox(text::kCaption, text::kAlreadyInUse);
-        return;
+        return instance;
     }
     const LibraryPlaces places{libraryPath().parent_path(), configDir, currentDir()};
     instance->library = std::make_unique<Library>(instance->bus, instance->ui, places);
+    return instance;
 }
 
 __attribute__((destructor)) void unloadLibrary() {
@@ -62,9 +68,10 @@ __attribute__((destructor)) void unloadLibrary() {
 }  // namespace
 
 Library* activeLibrary() {
-    if (instance == nullptr || !instance->library) return nullptr;
-    instance->library->serviceTimer();
-    return instance->library.get();
+    Instance* loaded = load();
+    if (!loaded->library) return nullptr;
+    loaded->library->serviceTimer();
+    return loaded->library.get();
 }
 
 std::filesystem::path libraryPath() {

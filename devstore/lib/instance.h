@@ -1,5 +1,5 @@
-// The one library instance of the process, made when the library is loaded
-// and ended when it is unloaded.
+// The one library instance of the process, made at the first call into the
+// library and ended when the library is unloaded.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +9,8 @@
 namespace lc::devstore {
 
 // The instance, or nullptr when another process holds Devstore (the load
-// was refused) or the library is being unloaded. Services a due bus timer.
+// was refused: the message was shown once, and every call fails). Services a
+// due bus timer.
 Library* activeLibrary();
 // The library file's own path.
 std::filesystem::path libraryPath();

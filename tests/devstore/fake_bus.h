@@ -127,10 +127,21 @@ public:
         FakeDevice* d = open ? find(fab) : nullptr;
         return d ? d->mode : 0xFD;
     }
-    std::uint8_t SearchForNewDevices(std::uint32_t* devs, std::uint8_t n, std::uint8_t) override {
+    // Adds the port's answering devices that are not in the table yet; a
+    // non-zero searchResult is returned instead (0xFB: a FAB number twice).
+    std::uint8_t SearchForNewDevices(std::uint32_t* devs, std::uint8_t n, std::uint8_t maxNew) override {
         calls.push_back("SearchForNewDevices");
         table.assign(devs, devs + std::min<std::uint8_t>(n, 50));
-        return searchResult;
+        if (searchResult != 0) return searchResult;
+        std::uint8_t added = 0;
+        for (const auto& d : devices()) {
+            if (!d.answers || added >= maxNew || table.size() >= 50) continue;
+            if (std::find(table.begin(), table.end(), d.fab) != table.end()) continue;
+            table.push_back(d.fab);
+            ++added;
+        }
+        if (added > 0) std::copy(table.begin(), table.end(), devs);
+        return added;
     }
     std::uint8_t ActivateCommand(std::uint32_t fab) override {
         FakeDevice* d = open ? find(fab) : nullptr;
