@@ -1,13 +1,16 @@
 #include "app/disturbance.h"
 
+#include <cmath>
+
 namespace lc {
 namespace {
 
-// Power referred to the amplifier input, never below the silent level (an
-// undefined power from a zero gain counts as silent, too).
+// Power referred to the amplifier input, never below the silent level. A
+// power without a defined value (a zero gain) counts as silent, so that no
+// threshold becomes infinite.
 float inputPower(float power, float gain) {
     const float p = power / (gain * gain);
-    return p >= kSilentPower ? p : kSilentPower;
+    return p >= kSilentPower && std::isfinite(p) ? p : kSilentPower;
 }
 
 // A falling power drags the lower threshold down and the upper one with it.
