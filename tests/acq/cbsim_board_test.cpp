@@ -104,6 +104,24 @@ TEST_F(CbsimTest, DetectionStatusFollowsTheConfigurationFound) {
     }
 }
 
+TEST_F(CbsimTest, SettingsNameTheDaqFolder) {
+    const fs::path elsewhere = root / "elsewhere";
+    struct Case {
+        std::string folderSetting;
+        fs::path folder;
+    };
+    const Case cases[] = {{elsewhere.string(), elsewhere}, {"boards", config / "boards"}};
+    for (const Case& c : cases) {
+        resetFolders();
+        fs::create_directories(c.folder);
+        writeFile(config / "leakcorr.ini", "[DAQ]\nFolder=" + c.folderSetting + "\nLibrary=" CBSIM_LIBRARY "\n");
+        writeFile(daq / "cb.cfg", "Board #0 = PCM-DAS16D/12\n");  // the default folder is not used
+        writeFile(c.folder / "cb.cfg", "Board #0 = PMD-1208FS\n");
+        EXPECT_EQ(detect(), 3) << c.folderSetting;
+        EXPECT_EQ(model(), 4) << c.folderSetting;
+    }
+}
+
 TEST_F(CbsimTest, FailingTestScanLeavesStatusZeroWithTheModel) {
     writeFile(daq / "cb.cfg", "Board #0 = PCM-DAS16D/12\n");
     writeFile(daq / "cbsim.ini", "[Faults]\nFailScan=1\n");
