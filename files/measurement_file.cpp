@@ -17,6 +17,7 @@
 #include "files/measurement_check.h"
 #include "files/measurement_layout.h"
 #include "platform/atomic_file.h"
+#include "view/curve_layout.h"
 
 namespace lc {
 namespace {
@@ -74,8 +75,9 @@ int checkHeader(const MessFileHeader& h) {
     return kMessOk;
 }
 
-// The loaded curve keeps this program's layout (type bytes, pens, brush,
-// rectangle, zero lines, drawn columns) and takes the view state of the file.
+// The loaded curve has this program's layout (type bytes, pens, brush,
+// rectangle, zero lines, drawn columns) and takes the view state of the file:
+// pens and brushes of another program mean nothing here.
 void takeCurveViewState(TKurvenStruct& k, const TKurvenStruct& stored) {
     k.izoom = stored.izoom;
     k.istauch = stored.istauch;
@@ -131,6 +133,7 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
     st.ergebnisStruct = header->ergebnisStruct;
     st.erlaS = header->erlaS;
     st.MessprotokollStruct = header->MessprotokollStruct;
+    layoutStartCurves(st);
     auto curves = storedCurves(st);
     for (int i = 0; i < kStoredCurveCount; ++i) takeCurveViewState(*curves[i], header->kurven[i]);
     for (int i = 0; i < kNoiseCurves; ++i) resetNoiseCurve(*curves[i]);

@@ -5,6 +5,7 @@
 
 #include "files/measurement_file.h"
 #include "files/measurement_layout.h"
+#include "view/curve_layout.h"
 #include "measurement_fixture.h"
 #include "temp_dir.h"
 
@@ -16,26 +17,22 @@ using test::sameBytes;
 
 constexpr uint8_t kRunningBoardStatus = 3;
 
-// The program that opens the file: its own board status and curve layout.
+// The program that opens the file: its own board status, screen and pens; the
+// view code has stacked its curves and a band is being entered.
 std::unique_ptr<ProgramState> runningProgram() {
     auto st = std::make_unique<ProgramState>();
     st->parameterStruct.ucsteuer[23] = kRunningBoardStatus;
+    screenLayout(st->scrachsStruct, 1024, 768, 271, 203, 16, 708);
     for (int i = 0; i < 8; ++i) {
         TKurvenStruct& k = *test::curvesInFileOrder(*st, i);
-        k.uckorfreq = 1;
-        k.uclisy = 1;
         k.peku = 100 + i;
+        k.peachs = 110 + i;
+        k.pecu = 120 + i;
         k.brhi = 200 + i;
-        k.ixl = 10;
-        k.ixr = 410;
-        k.iyt = 20;
-        k.iyb = 120;
-        k.ixanf = 2;
-        k.ixend = 398;
-        k.iynul = 50;
-        k.iaad = 0;
-        k.iead = 396;
     }
+    layoutStartCurves(*st);
+    st->KkkfS.iyb = 77;
+    st->KkohaeS.uclire = 2;
     return st;
 }
 
@@ -131,41 +128,44 @@ TEST(MeasurementFile, RecordsLieAtTheirFileOffsets) {
     EXPECT_EQ(std::memcmp(file.data() + 7906 + 12 * m, st->fspec12imag.data(), 4 * m), 0);
 }
 
-TEST(MeasurementFile, CurvesKeepTheRunningLayoutAndTakeTheStoredViewState) {
+TEST(MeasurementFile, CurvesGetTheStartLayoutAndTakeTheStoredViewState) {
     test::TempDir dir;
     const auto path = dir / "kurven.cor";
     auto saved = writtenMeasurement(path, 1024, 11);
     auto loaded = runningProgram();
-    const auto before = std::make_unique<ProgramState>(*loaded);
+    auto layout = std::make_unique<ProgramState>(*loaded);
+    layoutStartCurves(*layout);
     ASSERT_EQ(ladspeichmesserg(*loaded, 0, path), kMessOk);
 
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         const TKurvenStruct& k = *test::curvesInFileOrder(*loaded, i);
-        const TKurvenStruct& layout = *test::curvesInFileOrder(*before, i);
+        const TKurvenStruct& start = *test::curvesInFileOrder(*layout, i);
         const TKurvenStruct& stored = *test::curvesInFileOrder(*saved, i);
-        EXPECT_EQ(+k.uckorfreq, +layout.uckorfreq);
-        EXPECT_EQ(+k.peku, +layout.peku);
-        EXPECT_EQ(+k.brhi, +layout.brhi);
-        EXPECT_EQ(+k.ixl, +layout.ixl);
-        EXPECT_EQ(+k.iyb, +layout.iyb);
-        EXPECT_EQ(+k.iynul, +layout.iynul);
-        EXPECT_EQ(+k.iead, +layout.iead);
+        // Layout, type bytes, pens and brush: this program's start layout.
+        EXPECT_EQ(std::memcmp(&k, &start, offsetof(TKurvenStruct, izoom)), 0);
+        EXPECT_EQ(+k.iaad, +start.iaad);
+        EXPECT_EQ(+k.iead, +start.iead);
+        // View state: the file's.
         EXPECT_EQ(std::memcmp(k.ifreq, stored.ifreq, sizeof k.ifreq), 0);
         EXPECT_EQ(+k.icurs, +stored.icurs);
+        EXPECT_EQ(+k.icursli, +stored.icursli);
         if (i < 2) {  // noise curves: the whole block at the fixed scale
             EXPECT_EQ(+k.ianfadr, 0);
-            EXPECT_EQ(+k.iendadr, 396);
+            EXPECT_EQ(+k.iendadr, k.ixend - k.ixanf);
             EXPECT_EQ(+k.istauch, 1);
             EXPECT_EQ(+k.izoom, 1);
-            EXPECT_FLOAT_EQ(+k.fnormfak, 48.0f / 2048.0f);
+            EXPECT_FLOAT_EQ(+k.fnormfak, (k.iynul - 2) / 2048.0f);
         } else {
             EXPECT_EQ(+k.ianfadr, +stored.ianfadr);
             EXPECT_EQ(+k.iendadr, +stored.iendadr);
             EXPECT_EQ(+k.istauch, +stored.istauch);
+            EXPECT_EQ(+k.izoom, +stored.izoom);
             EXPECT_EQ(+k.icursre, +stored.icursre);
         }
     }
+    EXPECT_EQ(+loaded->KkkfS.iyb, +layout->KkkfS.iyb);  // the stacking is the view's again
+    EXPECT_EQ(loaded->KkohaeS.uclire, 0);                // no half-entered band survives
 }
 
 TEST(MeasurementFile, SavingReplacesALongerFileWhole) {
