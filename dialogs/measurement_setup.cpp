@@ -124,7 +124,9 @@ void parameter(ProgramState& st, TParameterStruct& pa) {
         if (!(pa.frechfreq > 0.0f) || !std::isfinite(pa.frechfreq)) pa.frechfreq = 10000.0f;
         searchManual(st, pa);
     }
-    pa.uiberechpkte = std::clamp(pa.uiberechpkte, kMinPoints, kMaxPoints);
+    // Copied out first: a reference cannot bind to a field of a packed record.
+    const uint32_t points = pa.uiberechpkte;
+    pa.uiberechpkte = std::clamp(points, kMinPoints, kMaxPoints);
     if (!hasBoard(pa)) {
         pa.fabtastfrequenz = pa.frechfreq;
         pa.ucfreqzahl = 1;
