@@ -259,6 +259,112 @@ TEST_F(RunTest, AbortEndsAPauseAndTheRun) {
     EXPECT_FALSE(run.running());
 }
 
+// Runs on N = 1024 with leak noise only in bins 102..133 under each
+// channel's own noise, channel 2 60 samples behind channel 1.
+class AnalysedRunTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kDelay = 60;
+    void SetUp() override { st_ = test::makeMediumStretch(); }
+    Scenario bandLimited() const {
+        return Scenario{.delay = kDelay, .common = {0.10, 0.13}, .commonLevel = 150, .ownLevel = 300};
+    }
+    int32_t peakIndex() const { return int32_t(st_->palaS.uiberechsegd4) - kDelay; }
+    std::unique_ptr<ProgramState> st_;
+};
+
+TEST_F(AnalysedRunTest, AutomaticFilteringEndsShowingTheChosenCurveAloneOnItsBand) {
+    st_->parameterStruct.ucsteuer[26] = 1;
+    st_->parameterStruct.ucsteuer[32] = 1;  // both curves shown before
+    ScriptedBlocks blocks(bandLimited());
+    int chosen = -1, combinations = 0;
+    RunHooks h;
+    h.curveChosen = [&](int c) { chosen = c; };
+    h.analysis.showCombination = [&] { ++combinations; };
+    MeasurementRun run(*st_, h, blocks.source());
+    run.start();
+
+    const TParameterStruct& ps = st_->parameterStruct;
+    const float* best = st_->fbewertkkfopt;
+    ASSERT_GE(chosen, 0);
+    EXPECT_GT(combinations, 4);
+    EXPECT_EQ(ps.ucsteuer[8], chosen);
+    EXPECT_EQ(ps.ucsteuer[31] + ps.ucsteuer[32], 1);
+    EXPECT_EQ(ps.ucsteuer[chosen == 0 ? 31 : 32], 1);
+    EXPECT_EQ(ps.ucsteuer[24], uint8_t(best[10]));
+    EXPECT_EQ(ps.iculispec, int32_t(best[11]));
+    EXPECT_EQ(ps.icurespec, int32_t(best[12]));
+    EXPECT_LE(ps.iculispec, 110);
+    EXPECT_GE(ps.icurespec, 125);
+    EXPECT_EQ(ps.ucsteuer[1], 3);
+    // Both curves got their result on the chosen band (automatic filter variants).
+    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][1], peakIndex());
+    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][3], peakIndex());
+    EXPECT_FLOAT_EQ(st_->ergebnisStruct.fugr[0][1], float(ps.iculispec) * ps.ffreqinc);
+}
+
+TEST_F(AnalysedRunTest, NewRunStoppedEarlyIsComparedOnlyWithItself) {
+    st_->parameterStruct.ucsteuer[26] = 1;
+    // The best rating of an earlier measurement, on a band of its own.
+    st_->fbewertkkfopt[11] = 1.0f;
+    st_->fbewertkkfopt[12] = 2.0f;
+    st_->fbewertkkfopt[13] = 99.0f;
+    ScriptedBlocks blocks(bandLimited());
+    RunHooks h;
+    MeasurementRun* self = nullptr;
+    h.pumpEvents = [&] {
+        if (st_->ilauf == 9 && st_->bshowstop) self->requestStop();
+    };
+    MeasurementRun run(*st_, h, blocks.source());
+    self = &run;
+    run.start();
+
+    EXPECT_EQ(st_->parameterStruct.imitwertlauf, 10);
+    EXPECT_LT(st_->fbewertkkfopt[13], 99.0f);
+    EXPECT_NE(st_->parameterStruct.icurespec, 2);
+    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][1 + 2 * st_->parameterStruct.ucsteuer[8]], peakIndex());
+}
+
+TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
+    struct {
+        const char* name;
+        Scenario scenario;
+        std::vector<int32_t> evaluations;
+    } cases[] = {
+        {"clear leak", Scenario{.delay = kDelay}, {2, 4, 8, 12, 16}},
+        {"no leak", Scenario{.commonLevel = 0, .ownLevel = 300}, {2, 4, 8, 12, 16, 24, 32, 40, 48}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TParameterStruct& ps = st_->parameterStruct;
+        ps.ucsteuer[27] = 1;  // the assistant asked for a measurement
+        ps.ucsteuer[9] = 0;
+        ps.ucsteuer[26] = 1;
+        ScriptedBlocks blocks(c.scenario);
+        std::vector<int32_t> evaluations;
+        std::vector<int> statuses;
+        bool placed = false;
+        RunHooks h;
+        h.afterEvaluation = [&] { evaluations.push_back(st_->ilauf); };
+        h.showStatus = [&](int code) { statuses.push_back(code); };
+        h.placeAnalysisCursors = [&] { placed = true; };
+        MeasurementRun run(*st_, h, blocks.source());
+        run.start();
+
+        EXPECT_EQ(evaluations, c.evaluations);
+        EXPECT_EQ(blocks.blocksRead(), c.evaluations.back());
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), kStatusExtendedRun) > 0, c.evaluations.size() > 5);
+        EXPECT_TRUE(placed);
+        EXPECT_EQ(ps.ucsteuer[27], 2);
+        EXPECT_EQ(ps.ucsteuer[1], 3);
+        EXPECT_EQ(ps.ucsteuer[9], 0);   // the suppression mode is restored
+        EXPECT_EQ(ps.ucsteuer[26], 0);  // the assistant filters by its own analysis
+        EXPECT_EQ(ps.ucsteuer[31] + ps.ucsteuer[32], 1);
+        EXPECT_FALSE(st_->bshowstart || st_->bshowstop || st_->bshowfort);
+        if (c.evaluations.size() == 5) EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][2 * ps.ucsteuer[8]], peakIndex());
+    }
+}
+
 TEST(SoundVelocityOffer, AskedOnlyStrictlyInsidePlausibleLimits) {
     struct {
         float vb;
