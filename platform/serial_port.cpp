@@ -38,6 +38,21 @@ int openExclusive(const std::string& path, int mode) {
     return fd;
 }
 
+// Pseudo-terminals have no parity and clear it; when the settings are
+// already in place apart from that, setting them again is refused with
+// EINVAL. Such a port is set up all the same.
+bool onlyParityMissing(int fd, const termios& wanted) {
+    int saved = errno;
+    termios now{};
+    if (::tcgetattr(fd, &now) != 0) return false;
+    const tcflag_t parity = PARENB | PARODD;
+    bool same = (now.c_cflag & ~parity) == (wanted.c_cflag & ~parity) && now.c_iflag == wanted.c_iflag &&
+                now.c_oflag == wanted.c_oflag && now.c_lflag == wanted.c_lflag &&
+                ::cfgetispeed(&now) == ::cfgetispeed(&wanted) && ::cfgetospeed(&now) == ::cfgetospeed(&wanted);
+    errno = saved;
+    return same;
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() { close(); }
@@ -86,7 +101,8 @@ SerialPort::OpenResult SerialPort::open(const std::string& path, std::uint32_t b
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
-    if (::tcsetattr(fd, TCSANOW, &tio) != 0) return failWith(OpenResult::cannotApply, fd);
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0 && !onlyParityMissing(fd, tio))
+        return failWith(OpenResult::cannotApply, fd);
 
     // RTS off; DTR stays as it is. Pseudo-terminals have no modem lines.
     int rts = TIOCM_RTS;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace lc::bus;
 
@@ -34,6 +35,24 @@ constexpr std::uint16_t kMaxParameterNumber = 511;
 
 BusState& bus() { return state(); }
 void fail(const char* message) { bus().errorText.set("%s", message); }
+
+// An operation that runs all its steps even when one fails: the message of
+// the last failed step is its error text, not the trace of a later step
+// that went through.
+class Steps {
+public:
+    bool check(bool ok) {
+        if (!ok) lastFailure_ = bus().errorText.c_str();
+        return ok;
+    }
+    bool failed() const { return !lastFailure_.empty(); }
+    void finish() const {
+        if (failed()) fail(lastFailure_.c_str());
+    }
+
+private:
+    std::string lastFailure_;
+};
 
 std::uint16_t getU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
@@ -212,14 +231,16 @@ uint8_t StopCommunication(void) {
         fail("comm port not opened!");
         return 0;
     }
-    std::uint8_t result = 1;
+    Steps steps;
     for (std::uint8_t i = 0; i < s.devices.count; ++i) {
         const std::uint8_t release = 0x00;
         if (WriteService(s.devices.fab[i], kRelease, 0, kNoAddress, &release, 1) != 0) {
             fail("set service 'switch device mode' fails!");
-            result = 0;
+            steps.check(false);
         }
     }
+    steps.finish();
+    const std::uint8_t result = steps.failed() ? 0 : 1;
     // The descriptor is released even when the driver reports an error on
     // closing, so the port counts as closed either way.
     if (!s.port.close()) {
@@ -340,16 +361,18 @@ uint8_t GetParameter(uint32_t fabNr, uint16_t paramNr, BusDataObject* data) {
     bus().errorText.clear();
     if (!data) return 0xFA;
     std::uint8_t result = 1;
-    if (!writeParameterNumber(fabNr, paramNr)) result = 0xFE;
+    Steps steps;
+    if (!steps.check(writeParameterNumber(fabNr, paramNr))) result = 0xFE;
     std::uint16_t type = 0;
-    if (readParameterType(fabNr, &type)) {
+    if (steps.check(readParameterType(fabNr, &type))) {
         data->number = paramNr;
         data->type = type;
     } else {
         result = 0xFD;
     }
-    if (!readParameterValue(fabNr, data)) result = 0xFD;
-    if (!readParameterDescription(fabNr, data)) result = 0xFD;
+    if (!steps.check(readParameterValue(fabNr, data))) result = 0xFD;
+    if (!steps.check(readParameterDescription(fabNr, data))) result = 0xFD;
+    steps.finish();
     return result;
 }
 
@@ -407,18 +430,22 @@ uint16_t GetLastChangedParameter(uint32_t fabNr, BusDataObject* parameter) {
     const std::uint16_t number = std::min<std::uint16_t>(static_cast<std::uint16_t>(code & 0xFFFF), kMaxParameterNumber);
     std::uint16_t result = number;
     parameter->number = number;
-    if (!writeParameterNumber(fabNr, number)) result = 0xFFFE;
+    Steps steps;
+    if (!steps.check(writeParameterNumber(fabNr, number))) result = 0xFFFE;
     std::uint16_t type = 0;
-    if (readParameterType(fabNr, &type))
+    if (steps.check(readParameterType(fabNr, &type)))
         parameter->type = type;
     else
         result = 0xFFFD;
-    if (!readParameterValue(fabNr, parameter)) result = 0xFFFD;
-    if (!readParameterDescription(fabNr, parameter)) result = 0xFFFD;
+    if (!steps.check(readParameterValue(fabNr, parameter))) result = 0xFFFD;
+    if (!steps.check(readParameterDescription(fabNr, parameter))) result = 0xFFFD;
+    // Acknowledged only when everything was read, so the change is not lost.
     if (static_cast<std::int16_t>(result) >= 0 && writeU32(fabNr, kLastChanged, 0, 0xFFFFFFFF) != 0) {
         fail("set service 'parameter number' fails!");
+        steps.check(false);
         result = 0xFFFE;
     }
+    steps.finish();
     return result;
 }
 
@@ -429,10 +456,10 @@ uint8_t GetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, BusMemor
     bus().errorText.clear();
     if (!memoryRequestValid(memoryType, memory)) return 0;
     const std::uint8_t code = static_cast<std::uint8_t>(kMemoryBase + memoryType);
-    std::uint8_t result = 1;
+    Steps steps;
     if (WriteService(fabNr, code, kSubMemoryLength, kNoAddress, &memory->length, 1) != 0) {
         fail("set service 'memory data length' fails!");
-        result = 0;
+        steps.check(false);
     }
     std::uint8_t data[kMaxServiceData];
     std::uint8_t length = 0;
@@ -442,7 +469,8 @@ uint8_t GetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, BusMemor
     }
     std::memcpy(memory->data, data, length);
     memory->length = length;
-    return result;
+    steps.finish();
+    return steps.failed() ? 0 : 1;
 }
 
 uint8_t SetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, const BusMemoryObject* memory) {
@@ -451,16 +479,17 @@ uint8_t SetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, const Bu
              fabNr, memoryType, address, pointerValue(memory));
     if (!memoryRequestValid(memoryType, memory)) return 0;
     const std::uint8_t code = static_cast<std::uint8_t>(kMemoryBase + memoryType);
-    std::uint8_t result = 1;
+    Steps steps;
     if (WriteService(fabNr, code, kSubMemoryLength, kNoAddress, &memory->length, 1) != 0) {
         fail("set service 'memory data length' fails!");
-        result = 0;
+        steps.check(false);
     }
     if (WriteService(fabNr, code, kSubMemoryData, address, memory->data, memory->length) != 0) {
         fail("set service 'memory data' fails!");
         return 0;
     }
-    return result;
+    steps.finish();
+    return steps.failed() ? 0 : 1;
 }
 
 uint8_t ServiceMemoryTable(void* table) {

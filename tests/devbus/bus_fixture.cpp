@@ -1,0 +1,99 @@
+#include "tests/devbus/bus_fixture.h"
+
+#include "tools/devsim/faults.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace lc::test {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "devbus-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string errorText() {
+    char text[256] = {};
+    int32_t n = GetExtendedErrorInformation(text);
+    EXPECT_EQ(n, static_cast<int32_t>(std::string(text).size()));
+    return text;
+}
+
+void mapPorts(const std::filesystem::path& configDir, const std::string& com1, const std::string& com2,
+              const std::string& com3, const std::string& com4) {
+    std::ofstream out(configDir / "drv_bus.ini");
+    out << "[Ports]\n";
+    const std::string paths[] = {com1, com2, com3, com4};
+    for (int i = 0; i < 4; ++i)
+        if (!paths[i].empty()) out << "COM" << (i + 1) << "=" << paths[i] << "\n";
+}
+
+void BusTest::SetUp() {
+    ::setenv("LEAKCORR_CONFIG_DIR", config().c_str(), 1);
+    previousDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(work());
+    // A closed port accepts the settings; the library keeps them for the
+    // life of the process, so every test starts from the same ones.
+    StopCommunication();
+    EchoMode(0);
+    SetDebugMode(0);
+    ASSERT_EQ(SetBaudRate(115200), 1);
+}
+
+void BusTest::TearDown() {
+    StopCommunication();
+    EchoMode(0);
+    SetDebugMode(0);
+    if (server_) server_->stop();
+    server_.reset();
+    std::filesystem::current_path(previousDir_);
+    ::unsetenv("LEAKCORR_CONFIG_DIR");
+}
+
+void BusTest::serve(devsim::DeviceLine line) {
+    server_ = std::make_unique<devsim::LineServer>(std::move(line));
+    std::string error;
+    ASSERT_TRUE(server_->openPty(&error)) << error;
+    server_->start();
+    mapPorts(config(), server_->path());
+    ASSERT_EQ(SetCommPort(1), 1) << errorText();
+}
+
+devsim::DeviceLine BusTest::lineWith(std::initializer_list<std::uint32_t> fabs) {
+    devsim::DeviceLine line;
+    for (std::uint32_t fab : fabs) line.devices.emplace_back(fab);
+    return line;
+}
+
+void BusTest::startWith(devsim::DeviceLine line, std::uint8_t expected) {
+    serve(std::move(line));
+    ASSERT_EQ(StartCommunication(1000), expected) << errorText();
+    clearReceived();
+}
+
+void BusTest::addFault(const std::string& spec) {
+    devsim::Fault fault;
+    std::string error;
+    ASSERT_TRUE(devsim::parseFault(spec, &fault, &error)) << error;
+    onLine([&](devsim::DeviceLine& line) { line.addFault(fault); });
+}
+
+std::size_t BusTest::received(const std::string& target) {
+    devsim::Fault probe;
+    std::string error;
+    EXPECT_TRUE(devsim::parseFault("drop@" + target, &probe, &error)) << error;
+    return onLine([&](devsim::DeviceLine& line) { return line.countReceived(probe.target); });
+}
+
+void BusTest::clearReceived() {
+    onLine([](devsim::DeviceLine& line) { line.clearReceived(); });
+}
+
+}  // namespace lc::test
