@@ -74,9 +74,9 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     void expectStateRestored() {
-        EXPECT_EQ(st_.parameterStruct.ucsteuer[11], 0);
-        EXPECT_EQ(st_.parameterStruct.ucsteuer[1], 3);
-        EXPECT_EQ(st_.palaS.ucsteuer[11], 0);
+        EXPECT_EQ(+st_.parameterStruct.ucsteuer[11], 0);
+        EXPECT_EQ(+st_.parameterStruct.ucsteuer[1], 3);
+        EXPECT_EQ(+st_.palaS.ucsteuer[11], 0);
         EXPECT_FLOAT_EQ(st_.parameterStruct.flaenge[0][0][0], shownLength_);
         EXPECT_EQ(st_.FileName, (dir_ / "cwtmp.cor").string());
         EXPECT_TRUE(fs::exists(dir_ / "cwtmp.cor"));
@@ -114,15 +114,15 @@ TEST_F(DeviceImportTest, ImportsUsedSlotsFromTheDeviceAndRestoresTheState) {
     ProgramState back;
     prepareHeadlessState(back);
     ASSERT_EQ(openMeasurement(back, vantor("HA_05-03-2004_09-07-46.cor")), kMessOk);
-    EXPECT_EQ(back.parameterStruct.uiberechpkte, 512u);
-    EXPECT_EQ(back.parameterStruct.ucsteuer[2], 1);
+    EXPECT_EQ(+back.parameterStruct.uiberechpkte, 512u);
+    EXPECT_EQ(+back.parameterStruct.ucsteuer[2], 1);
     EXPECT_EQ(back.messdatum.da_year, 2004);
     EXPECT_EQ(back.zeitstart.isec, 46);
     EXPECT_EQ(back.MessprotokollStruct.cne1[0], 0);
     ProgramState again;
     prepareHeadlessState(again);
     ASSERT_EQ(openMeasurement(again, vantor("HA_05-03-2004_09-07-46.cor")), kMessOk);
-    EXPECT_EQ(again.ergebnisStruct.ikkfdelth[0][0], back.ergebnisStruct.ikkfdelth[0][0]);
+    EXPECT_EQ(+again.ergebnisStruct.ikkfdelth[0][0], +back.ergebnisStruct.ikkfdelth[0][0]);
     EXPECT_EQ(std::memcmp(&again.ergebnisStruct, &back.ergebnisStruct, sizeof back.ergebnisStruct), 0);
 }
 

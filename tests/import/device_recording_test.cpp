@@ -72,19 +72,19 @@ TEST(RecordingTakeOver, HeaderAndSpectraBecomeTheMeasurement) {
     auto data = makeRecording(1024, 2);
     ASSERT_TRUE(takeOverRecording(st, data.data(), data.size(), false));
     const TParameterStruct& pa = st.parameterStruct;
-    EXPECT_EQ(pa.uiberechpkte, 1024u);
-    EXPECT_EQ(pa.uiberechd2, 512u);
-    EXPECT_EQ(pa.ucsteuer[2], 2);
-    EXPECT_EQ(pa.ucsteuer[10], 1);
-    EXPECT_EQ(pa.ucsteuer[12], 1);
-    EXPECT_EQ(pa.ucsteuer[11], 2);
-    EXPECT_EQ(st.palaS.ucsteuer[11], 2);
-    EXPECT_EQ(pa.imittelungen, -3);
+    EXPECT_EQ(+pa.uiberechpkte, 1024u);
+    EXPECT_EQ(+pa.uiberechd2, 512u);
+    EXPECT_EQ(+pa.ucsteuer[2], 2);
+    EXPECT_EQ(+pa.ucsteuer[10], 1);
+    EXPECT_EQ(+pa.ucsteuer[12], 1);
+    EXPECT_EQ(+pa.ucsteuer[11], 2);
+    EXPECT_EQ(+st.palaS.ucsteuer[11], 2);
+    EXPECT_EQ(+pa.imittelungen, -3);
     EXPECT_FLOAT_EQ(pa.frechfreq, 4000.0f);
-    EXPECT_EQ(pa.crohrmat[1][2][0], 3);
+    EXPECT_EQ(+pa.crohrmat[1][2][0], 3);
     EXPECT_FLOAT_EQ(pa.frohrdn[2][2][0], float(st.idn[3]));
     EXPECT_FLOAT_EQ(pa.flaenge[1][2][0], 41.0f);
-    EXPECT_EQ(pa.irohrabschnitt[0], 3);
+    EXPECT_EQ(+pa.irohrabschnitt[0], 3);
     // The one-section layout keeps its own diameter (lengths are copied whole).
     EXPECT_FLOAT_EQ(pa.frohrdn[0][0][0], 125.0f);
     ASSERT_EQ(st.fspec1.size(), 513u);
@@ -116,7 +116,7 @@ TEST(RecordingTakeOver, RefusesRecordingsItCannotHold) {
     EXPECT_EQ(data.size(), kRecordingBufferBytes);  // the largest recording fills the buffer exactly
     EXPECT_FALSE(takeOverRecording(st, data.data(), data.size() - 1, false));
     EXPECT_FALSE(takeOverRecording(st, data.data(), 100, false));
-    EXPECT_EQ(st.parameterStruct.uiberechpkte, 4096u);  // nothing changed
+    EXPECT_EQ(+st.parameterStruct.uiberechpkte, 4096u);  // nothing changed
     EXPECT_TRUE(takeOverRecording(st, data.data(), data.size(), false));
 }
 
@@ -137,7 +137,7 @@ TEST(RecordingTakeOver, FromAFolder) {
     EXPECT_EQ(filefromDisktoPC(st, 1, dir / "short.kor", dir / "dest.cor"), -1);
     EXPECT_EQ(filefromDisktoPC(st, 0, dir / "none.kor", dir / "dest.cor"), 0);  // only tests the destination
     EXPECT_EQ(filefromDisktoPC(st, 1, dir / "erhdsp00.kor", dir / "dest.cor"), 0);
-    EXPECT_EQ(st.parameterStruct.uiberechpkte, 512u);
+    EXPECT_EQ(+st.parameterStruct.uiberechpkte, 512u);
     fs::remove_all(dir);
 }
 

@@ -30,12 +30,12 @@ TEST_P(AutomaticSampling, ChoosesTheHighestRateThatCoversTheStretch) {
     TParameterStruct pa = oneSection(c.transit * 1000.0f, 1000.0f);
     parameter(st, pa);
     EXPECT_FLOAT_EQ(pa.frechfreq, c.hz);
-    EXPECT_EQ(pa.uiberechpkte, c.points);
-    EXPECT_EQ(pa.ucsteuer[18], 0);
+    EXPECT_EQ(+pa.uiberechpkte, c.points);
+    EXPECT_EQ(+pa.ucsteuer[18], 0);
     EXPECT_FLOAT_EQ(pa.fabtastfrequenz, c.hz);
     EXPECT_FLOAT_EQ(pa.ffreqinc, c.hz / c.points);
     EXPECT_FLOAT_EQ(pa.fzeitinc, 1.0f / c.hz);
-    EXPECT_EQ(pa.idel, std::max(1, int(c.points * 0.001)));
+    EXPECT_EQ(+pa.idel, std::max(1, int(c.points * 0.001)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stretches, AutomaticSampling,
@@ -48,23 +48,23 @@ TEST(MeasurementSetup, DerivedSizesFollowTheFftLength) {
     ProgramState st;
     TParameterStruct pa = oneSection(100.0f, 1000.0f);
     parameter(st, pa);
-    EXPECT_EQ(pa.uiberechd2, 2048u);
-    EXPECT_EQ(pa.uiberechd4, 1024u);
-    EXPECT_EQ(pa.uiberech3d4, 3072u);
-    EXPECT_EQ(pa.uiberechd10, 409u);
-    EXPECT_EQ(pa.uiberechseg, 4096u);
-    EXPECT_EQ(pa.uiberechsegd2, 2048u);
-    EXPECT_EQ(pa.uiberechsegd4, 1024u);
-    EXPECT_EQ(pa.uieinlese, 2048u);  // one block is half an FFT length
+    EXPECT_EQ(+pa.uiberechd2, 2048u);
+    EXPECT_EQ(+pa.uiberechd4, 1024u);
+    EXPECT_EQ(+pa.uiberech3d4, 3072u);
+    EXPECT_EQ(+pa.uiberechd10, 409u);
+    EXPECT_EQ(+pa.uiberechseg, 4096u);
+    EXPECT_EQ(+pa.uiberechsegd2, 2048u);
+    EXPECT_EQ(+pa.uiberechsegd4, 1024u);
+    EXPECT_EQ(+pa.uieinlese, 2048u);  // one block is half an FFT length
 }
 
 TEST(MeasurementSetup, StretchBeyondReachIsReported) {
     ProgramState st;
     TParameterStruct pa = oneSection(1.0e6f, 1000.0f);  // 1000 s
     parameter(st, pa);
-    EXPECT_EQ(pa.ucsteuer[18], 1);
+    EXPECT_EQ(+pa.ucsteuer[18], 1);
     EXPECT_FLOAT_EQ(pa.frechfreq, 100.0f);
-    EXPECT_EQ(pa.uiberechpkte, 131072u);
+    EXPECT_EQ(+pa.uiberechpkte, 131072u);
 }
 
 TEST(MeasurementSetup, AutoCorrelationNeedsTwiceTheTransitTime) {
@@ -76,7 +76,7 @@ TEST(MeasurementSetup, AutoCorrelationNeedsTwiceTheTransitTime) {
     parameter(st, pa);
     EXPECT_FLOAT_EQ(pa.fgeslaufzeit, 0.2f);
     EXPECT_FLOAT_EQ(pa.frechfreq, 8000.0f);
-    EXPECT_EQ(pa.uiberechpkte, 8192u);
+    EXPECT_EQ(+pa.uiberechpkte, 8192u);
 }
 
 TEST(MeasurementSetup, TransitSumsSectionsAndSkipsZeroVelocity) {
@@ -116,8 +116,8 @@ TEST(MeasurementSetup, TooHighManualFrequencyIsLoweredInTenPercentSteps) {
     pa.ucsteuer[12] = 1;
     pa.frechfreq = 10000.0f;
     parameter(st, pa);
-    EXPECT_EQ(pa.ucsteuer[18], 2);
-    EXPECT_EQ(pa.uiberechpkte, 131072u);
+    EXPECT_EQ(+pa.ucsteuer[18], 2);
+    EXPECT_EQ(+pa.uiberechpkte, 131072u);
     EXPECT_GE(131072 * 0.25 / pa.frechfreq, 20.0);
     EXPECT_LT(131072 * 0.25 / (pa.frechfreq / 0.9f), 20.0);  // one step less would not cover it
     EXPECT_FLOAT_EQ(st.freqmanuell, pa.frechfreq);
@@ -129,9 +129,9 @@ TEST(MeasurementSetup, ManualFrequencyThatCoversKeepsIt) {
     pa.ucsteuer[12] = 1;
     pa.frechfreq = 6000.0f;
     parameter(st, pa);
-    EXPECT_EQ(pa.ucsteuer[18], 0);
+    EXPECT_EQ(+pa.ucsteuer[18], 0);
     EXPECT_FLOAT_EQ(pa.frechfreq, 6000.0f);
-    EXPECT_EQ(pa.uiberechpkte, 4096u);
+    EXPECT_EQ(+pa.uiberechpkte, 4096u);
 }
 
 TEST(MeasurementSetup, BoardClockDividerSetsTheRealRate) {
@@ -141,8 +141,8 @@ TEST(MeasurementSetup, BoardClockDividerSetsTheRealRate) {
     TParameterStruct pa = oneSection(100.0f, 1000.0f);
     pa.ucsteuer[48] = 1;
     parameter(st, pa);
-    EXPECT_EQ(pa.uieinlese, 2048u);
-    EXPECT_EQ(pa.ucfreqzahl, 2);
+    EXPECT_EQ(+pa.uieinlese, 2048u);
+    EXPECT_EQ(+pa.ucfreqzahl, 2);
     EXPECT_FLOAT_EQ(pa.fabtastfrequenz, 19841.0f);
     EXPECT_FLOAT_EQ(pa.frechfreq, 9920.5f);
     EXPECT_FLOAT_EQ(pa.ffreqinc, 9920.5f / 4096);
@@ -171,8 +171,8 @@ TEST(MeasurementSetup, UndefinedStretchDoesNotHang) {
     pa.ucsteuer[12] = 1;
     pa.frechfreq = 5000.0f;
     parameter(st, pa);
-    EXPECT_EQ(pa.ucsteuer[18], 1);
-    EXPECT_GE(pa.uiberechpkte, 256u);
+    EXPECT_EQ(+pa.ucsteuer[18], 1);
+    EXPECT_GE(+pa.uiberechpkte, 256u);
 }
 
 TEST(MeasurementSetup, BuffersAreSizedAndInitialised) {
