@@ -60,6 +60,13 @@ bool FftPlan::prepare(uint32_t n) {
     return true;
 }
 
+std::size_t FftPlan::memoryBytes() const {
+    return swaps_.capacity() * sizeof(uint32_t) + stages_.capacity() * sizeof(Stage) +
+           (w1r_.capacity() + w1i_.capacity() + w2r_.capacity() + w2i_.capacity() + w3r_.capacity() +
+            w3i_.capacity()) *
+               sizeof(float);
+}
+
 void FftPlan::permute(float* re, float* im) const {
     const uint32_t* s = swaps_.data();
     const std::size_t count = swaps_.size();

@@ -8,6 +8,7 @@
 // direction of its lag axis.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     // plan already has that length). Returns false for any other length.
     bool prepare(uint32_t n);
     uint32_t size() const { return n_; }
+    // Bytes held by the tables.
+    std::size_t memoryBytes() const;
 
     // Transforms re/im (n values each) in place with the fastest path
     // available on this processor. prepare(n) must have succeeded.

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the engine benchmarks in Release and prints the figures: our FFT
+# against FFTW, the RMS error at 131072 points, one pass and one evaluation
+# against one FFT, the frequency analysis, and the buffer memory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+LEAKCORR_SETUP_BENCH=1 scripts/setup.sh
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEAKCORR_BUILD_BENCH=ON \
+  -DLEAKCORR_BUILD_TESTS=OFF -DLEAKCORR_BUILD_GUI=OFF -DLEAKCORR_SANITIZE=OFF >/dev/null
+ninja -C "$build" lc_bench >/dev/null
+exec "$build/bench/lc_bench" "$@"
