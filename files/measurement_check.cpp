@@ -1,12 +1,11 @@
 #include "files/measurement_check.h"
 
+#include <algorithm>
 #include <bit>
 #include <initializer_list>
 
 namespace lc {
 namespace {
-
-bool inBins(int32_t index, int32_t lastBin) { return index >= 0 && index <= lastBin; }
 
 // Largest value each option byte can hold: section count - 1, correlation
 // kind, result curve, filtering, cursor plot, table quarter.
@@ -15,6 +14,28 @@ struct OptionLimit {
     uint8_t max;
 };
 constexpr OptionLimit kOptionLimits[] = {{2, 2}, {6, 2}, {8, 1}, {26, 1}, {39, 3}, {46, 3}};
+
+// The band tables of the packed records are not aligned: they are read and
+// written through copies.
+template <typename Record>
+int32_t bandCount(const Record& record) {
+    int32_t n;
+    std::memcpy(&n, record.ifreq, sizeof n);
+    return n;
+}
+
+template <typename Record>
+void limitBands(Record& record, int32_t lastBin) {
+    int32_t ifreq[20];
+    std::memcpy(ifreq, record.ifreq, sizeof ifreq);
+    for (int b = 1; b <= std::clamp(ifreq[0], 0, kMaxExcludedBands); ++b) {
+        ifreq[2 * b - 1] = std::clamp(ifreq[2 * b - 1], 0, lastBin);
+        ifreq[2 * b] = std::clamp(ifreq[2 * b], 0, lastBin);
+    }
+    std::memcpy(record.ifreq, ifreq, sizeof ifreq);
+}
+
+int32_t limited(int32_t index, int32_t lastBin) { return std::clamp(index, 0, lastBin); }
 
 }  // namespace
 
@@ -30,29 +51,37 @@ bool transformSetupValid(const TParameterStruct& pa) {
            pa.uiberechsegd4 == n / 4 && pa.uieinlese == 2 * (n / 4);
 }
 
-bool excludedBandsValid(const BandTable& ifreq, int32_t lastBin) {
-    if (ifreq[0] < 0 || ifreq[0] > 9) return false;
-    for (int b = 1; b <= ifreq[0]; ++b) {
-        const int32_t lo = ifreq[2 * b - 1], hi = ifreq[2 * b];
-        if (!inBins(lo, lastBin) || !inBins(hi, lastBin) || lo > hi) return false;
-    }
-    return true;
-}
-
-bool viewStateValid(const TParameterStruct& pa) {
+bool optionsValid(const TParameterStruct& pa) {
     for (const auto& limit : kOptionLimits)
         if (pa.ucsteuer[limit.index] > limit.max) return false;
-    const auto lastBin = static_cast<int32_t>(pa.uiberechpkte / 2);
-    for (int32_t index : {pa.ianfangkkf, pa.iendekkf, pa.icurskkf, pa.ianfangspec, pa.iendespec, pa.icursspec,
-                          pa.iculispec, pa.icurespec})
-        if (!inBins(index, lastBin)) return false;
-    return excludedBandsValid(bandsOf(pa), lastBin);
+    const int32_t bands = bandCount(pa);
+    return bands >= 0 && bands <= kMaxExcludedBands;
 }
 
-bool curveStateValid(const TKurvenStruct& k, int32_t lastBin) {
-    for (int32_t index : {k.ianfadr, k.iendadr, k.icurs, k.icursli, k.icursre})
-        if (!inBins(index, lastBin)) return false;
-    return excludedBandsValid(bandsOf(k), lastBin);
+bool curveBandsValid(const TKurvenStruct& k) {
+    const int32_t bands = bandCount(k);
+    return bands >= 0 && bands <= kMaxExcludedBands;
+}
+
+void limitViewState(TParameterStruct& pa, int32_t lastBin) {
+    pa.ianfangkkf = limited(pa.ianfangkkf, lastBin);
+    pa.iendekkf = limited(pa.iendekkf, lastBin);
+    pa.icurskkf = limited(pa.icurskkf, lastBin);
+    pa.ianfangspec = limited(pa.ianfangspec, lastBin);
+    pa.iendespec = limited(pa.iendespec, lastBin);
+    pa.icursspec = limited(pa.icursspec, lastBin);
+    pa.iculispec = limited(pa.iculispec, lastBin);
+    pa.icurespec = limited(pa.icurespec, lastBin);
+    limitBands(pa, lastBin);
+}
+
+void limitViewState(TKurvenStruct& k, int32_t lastBin) {
+    k.ianfadr = limited(k.ianfadr, lastBin);
+    k.iendadr = limited(k.iendadr, lastBin);
+    k.icurs = limited(k.icurs, lastBin);
+    k.icursli = limited(k.icursli, lastBin);
+    k.icursre = limited(k.icursre, lastBin);
+    limitBands(k, lastBin);
 }
 
 }  // namespace lc

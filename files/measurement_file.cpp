@@ -65,13 +65,9 @@ bool runDiffers(const TParameterStruct& a, const TParameterStruct& b) {
 
 int checkHeader(const MessFileHeader& h) {
     if (!transformSetupValid(h.palaS) || !transformSetupValid(h.parameterStruct)) return kMessForeign;
-    // Checked on the records as they will be used after the reconciliation.
-    TParameterStruct current = h.parameterStruct;
-    if (runDiffers(current, h.palaS)) keepRunSampling(current, h.palaS);
-    if (!viewStateValid(current) || !viewStateValid(h.palaS)) return kMessForeign;
-    const auto lastBin = static_cast<int32_t>(current.uiberechpkte / 2);
+    if (!optionsValid(h.palaS) || !optionsValid(h.parameterStruct)) return kMessForeign;
     for (int i = kNoiseCurves; i < kStoredCurveCount; ++i)
-        if (!curveStateValid(h.kurven[i], lastBin)) return kMessForeign;
+        if (!curveBandsValid(h.kurven[i])) return kMessForeign;
     return kMessOk;
 }
 
@@ -154,6 +150,11 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
         for (std::size_t i = 0; i < m; ++i) (*power)[i] = std::max((*power)[i], kSpectrumFloor);
     markLoaded(st.parameterStruct, boardStatus);
     markLoaded(st.palaS, boardStatus);
+    // No later evaluation or drawing may index past the stored spectra.
+    const auto lastBin = static_cast<int32_t>(st.palaS.uiberechpkte / 2);
+    limitViewState(st.parameterStruct, lastBin);
+    limitViewState(st.palaS, lastBin);
+    for (int i = kNoiseCurves; i < kStoredCurveCount; ++i) limitViewState(*curves[i], lastBin);
     return kMessOk;
 }
 

@@ -55,15 +55,6 @@ const Case kCases[] = {
      kMessForeign},
     {"ten excluded bands", [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, ifreq), 10); },
      kMessForeign},
-    {"excluded band beyond the spectrum",
-     [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, ifreq) + 8, 513); }, kMessForeign},
-    {"band cursor beyond the spectrum",
-     [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, icurespec), 100000); },
-     kMessForeign},
-    {"negative correlation window",
-     [](std::string& f) { poke<int32_t>(f, kPara + offsetof(TParameterStruct, ianfangkkf), -1); }, kMessForeign},
-    {"curve window beyond the spectrum",
-     [](std::string& f) { poke<int32_t>(f, kKkohaeS + offsetof(TKurvenStruct, iendadr), 514); }, kMessForeign},
     {"curve band count out of range",
      [](std::string& f) { poke<int32_t>(f, kKkohaeS + offsetof(TKurvenStruct, ifreq), -3); }, kMessForeign},
 };
@@ -125,6 +116,51 @@ TEST(MeasurementFileRejection, MissingFilesAndDirectoriesCannotBeOpened) {
     EXPECT_EQ(ladspeichmesserg(*st, 0, dir / "fehlt.cor"), kMessCannotOpen);
     EXPECT_EQ(ladspeichmesserg(*st, 0, dir / "ordner.cor"), kMessCannotOpen);
     EXPECT_TRUE(snapshot(*st) == before);
+}
+
+// A click beside a curve can leave a cursor or a band limit outside the
+// spectrum; such files load, with the index limited to bins 0 .. N/2.
+TEST(MeasurementFileRejection, StrayIndicesAreLimitedToTheSpectrum) {
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        int32_t stored;
+        int32_t loaded;
+        std::function<int32_t(ProgramState&)> field;
+    };
+    const std::size_t bands = offsetof(TParameterStruct, ifreq);
+    const Case cases[] = {
+        {"correlation cursor left of the window", kPara + offsetof(TParameterStruct, icurskkf), -3, 0,
+         [](ProgramState& st) { return +st.parameterStruct.icurskkf; }},
+        {"right band cursor beyond the spectrum", kPara + offsetof(TParameterStruct, icurespec), 100000, 512,
+         [](ProgramState& st) { return +st.parameterStruct.icurespec; }},
+        {"run's correlation window beyond the spectrum", kPalaS + offsetof(TParameterStruct, iendekkf), 600, 512,
+         [](ProgramState& st) { return +st.palaS.iendekkf; }},
+        {"excluded band beyond the spectrum", kPara + bands + 8, 513, 512,
+         [](ProgramState& st) {
+             int32_t v;
+             std::memcpy(&v, reinterpret_cast<const char*>(&st.parameterStruct.ifreq) + 8, 4);
+             return v;
+         }},
+        {"curve window beyond the spectrum", kKkohaeS + offsetof(TKurvenStruct, iendadr), 514, 512,
+         [](ProgramState& st) { return +st.KkohaeS.iendadr; }},
+        {"negative curve cursor", kKkohaeS + offsetof(TKurvenStruct, icursli), -7, 0,
+         [](ProgramState& st) { return +st.KkohaeS.icursli; }},
+    };
+    test::TempDir dir;
+    auto source = std::make_unique<ProgramState>();
+    test::makeMeasurement(*source, 1024, 24);
+    ASSERT_EQ(ladspeichmesserg(*source, 1, dir / "gut.cor"), kMessOk);
+    const std::string valid = test::readAll(dir / "gut.cor");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = valid;
+        poke<int32_t>(file, c.offset, c.stored);
+        test::writeAll(dir / "streu.cor", file);
+        auto st = std::make_unique<ProgramState>();
+        ASSERT_EQ(ladspeichmesserg(*st, 0, dir / "streu.cor"), kMessOk);
+        EXPECT_EQ(c.field(*st), c.loaded);
+    }
 }
 
 }  // namespace
