@@ -234,7 +234,7 @@ bool MeasurementRun::prepareNewRun() {
     const std::size_t cleared = std::min<std::size_t>(pa.uiberechseg / 2, st_.fkor.size());
     std::fill_n(st_.fkor.begin(), cleared, 0.0f);
     source_.setGains(st_, pa);
-    std::fill(std::begin(pa.ifreq), std::end(pa.ifreq), 0);
+    std::memset(pa.ifreq, 0, sizeof pa.ifreq);
     st_.fmitkor = 0.98f;
 
     resetCurveWindows(st_, pa);

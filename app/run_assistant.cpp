@@ -2,6 +2,7 @@
 // lets the frequency analysis choose the band after each, and shows the
 // best result on its own.
 #include <algorithm>
+#include <cstring>
 
 #include "app/disturbance.h"
 #include "app/measurement_run.h"
@@ -101,11 +102,11 @@ bool MeasurementRun::assistantPhase(int32_t passes, int statusCode) {
     pa.icursspec = int32_t(pa.uiberechd4);
     pa.iculispec = 0;
     pa.icurespec = int32_t(pa.uiberechd2);
-    const int32_t stauch = std::max(pa.istauchspec, 1);
+    const int32_t stauch = std::max(int32_t{pa.istauchspec}, 1);
     pa.icugrspec = pa.icursspec / stauch;
     pa.iculigrspec = pa.iculispec / stauch;
     pa.icuregrspec = pa.icurespec / stauch;
-    std::fill(std::begin(pa.ifreq), std::end(pa.ifreq), 0);
+    std::memset(pa.ifreq, 0, sizeof pa.ifreq);
     paku(0, st_.KkkfS, pa);
     paku(0, st_.KtopS, pa);
     paku(1, st_.KkohaeS, pa);

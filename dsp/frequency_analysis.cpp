@@ -110,7 +110,8 @@ private:
     void listCoherenceMaxima() {
         kohaerenz(st_, pa_);
         float* coherence = st_.freal1.data();
-        const int32_t* ifreq = st_.KkohaeS.ifreq;
+        int32_t ifreq[20];  // the packed record's table, copied out for aligned reads
+        std::memcpy(ifreq, st_.KkohaeS.ifreq, sizeof ifreq);
         const int32_t bands = std::clamp(ifreq[0], 0, 9);
         for (int32_t b = 1; b <= bands; ++b) {
             const int32_t first = std::clamp(ifreq[2 * b - 1], 0, half_);

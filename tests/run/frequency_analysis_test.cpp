@@ -88,7 +88,7 @@ TEST(FrequencyAnalysis, ClearLeakIsJudgedOnTheWholeBandInOneTrial) {
     EXPECT_EQ(best[11], 0.0f);
     EXPECT_EQ(best[12], 512.0f);
     EXPECT_EQ(best[18], float(peakOf(*st)));
-    EXPECT_EQ(st->palaS.ucsegopt, 0);  // the coherence stage was not reached
+    EXPECT_EQ(+st->palaS.ucsegopt, 0);  // the coherence stage was not reached
 }
 
 TEST(FrequencyAnalysis, BandLimitedLeakNoiseIsFoundByTheBandSearch) {
@@ -99,7 +99,7 @@ TEST(FrequencyAnalysis, BandLimitedLeakNoiseIsFoundByTheBandSearch) {
     ASSERT_TRUE(out.ran);
     EXPECT_GT(out.trials, 1);
     EXPECT_LE(out.trials, kMaxBandTrials);
-    EXPECT_EQ(st->palaS.ucsegopt, 1);
+    EXPECT_EQ(+st->palaS.ucsegopt, 1);
     const float* best = st->fbewertkkfopt;
     const int t = int(best[16]);
     EXPECT_GT(t, 0) << "a narrower band rates better than the whole one";
@@ -124,7 +124,7 @@ TEST(FrequencyAnalysis, CoherenceBandsHaveThreeHalfBlocksEitherSide) {
         SCOPED_TRACE(c.points);
         auto st = test::makeState(c.length, 1000.0f);
         accumulate(*st, noiseOnly());
-        ASSERT_EQ(st->palaS.uiberechpkte, c.points);
+        ASSERT_EQ(+st->palaS.uiberechpkte, c.points);
         Recorder r;
         const FrequencyAnalysisOutcome out = autmatfreqan(*st, true, r.hooks(*st));
         ASSERT_GE(out.trials, 2);
@@ -218,16 +218,16 @@ TEST(ApplyBestBand, TakesTheChoiceOverInsideTheSpectrum) {
         const int curve = applyBestBand(*st, pa, st->erlaS);
 
         EXPECT_EQ(curve, c.curve != 0.0f ? 1 : 0);
-        EXPECT_EQ(pa.ucsteuer[8], curve);
-        EXPECT_EQ(pa.ucsteuer[24], c.wantWindow);
-        EXPECT_EQ(pa.iculispec, c.wantLo);
-        EXPECT_EQ(pa.icurespec, c.wantHi);
-        EXPECT_EQ(st->KkohaeS.icursli, c.wantLo);
-        EXPECT_EQ(st->KkohaeS.icursre, c.wantHi);
-        EXPECT_EQ(pa.ucsteuer[31], curve == 0 ? 1 : 0);
-        EXPECT_EQ(pa.ucsteuer[32], curve == 0 ? 0 : 1);
-        EXPECT_EQ(st->KkkfS.pecu, curve == 0 ? Pen2Solrot : Pen1Dotrot);
-        EXPECT_EQ(st->KtopS.pecu, curve == 0 ? Pen1Dotrot : Pen2Solrot);
+        EXPECT_EQ(+pa.ucsteuer[8], curve);
+        EXPECT_EQ(+pa.ucsteuer[24], c.wantWindow);
+        EXPECT_EQ(+pa.iculispec, c.wantLo);
+        EXPECT_EQ(+pa.icurespec, c.wantHi);
+        EXPECT_EQ(+st->KkohaeS.icursli, c.wantLo);
+        EXPECT_EQ(+st->KkohaeS.icursre, c.wantHi);
+        EXPECT_EQ(+pa.ucsteuer[31], curve == 0 ? 1 : 0);
+        EXPECT_EQ(+pa.ucsteuer[32], curve == 0 ? 0 : 1);
+        EXPECT_EQ(+st->KkkfS.pecu, curve == 0 ? Pen2Solrot : Pen1Dotrot);
+        EXPECT_EQ(+st->KtopS.pecu, curve == 0 ? Pen1Dotrot : Pen2Solrot);
     }
 }
 

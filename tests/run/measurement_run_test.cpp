@@ -63,17 +63,17 @@ TEST_F(RunTest, NewRunDrawsAfterEveryBatchAndEvaluatesWhileMoreThanTwoPassesRema
     EXPECT_EQ(count(kStatusStopping), 0);
 
     const TParameterStruct& ps = st_->parameterStruct;
-    EXPECT_EQ(ps.ucsteuer[1], 3);
-    EXPECT_EQ(ps.imittelungen, 16);
-    EXPECT_EQ(ps.imitwertlauf, 16);
-    EXPECT_EQ(ps.uiberechpkte, 256u);
+    EXPECT_EQ(+ps.ucsteuer[1], 3);
+    EXPECT_EQ(+ps.imittelungen, 16);
+    EXPECT_EQ(+ps.imitwertlauf, 16);
+    EXPECT_EQ(+ps.uiberechpkte, 256u);
     EXPECT_FLOAT_EQ(st_->PmessdauS.fnormadd, 16.0f);
     EXPECT_FLOAT_EQ(st_->PmessdauS.fnormfak, 16.0f);
     // The final computation gives both curves their result.
-    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
-    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][2], peakIndex());
-    EXPECT_EQ(ps.ucsteuer[31], 1);
-    EXPECT_EQ(ps.ucsteuer[32], 0);
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][2], peakIndex());
+    EXPECT_EQ(+ps.ucsteuer[31], 1);
+    EXPECT_EQ(+ps.ucsteuer[32], 0);
     EXPECT_TRUE(st_->bshowstart);
     EXPECT_TRUE(st_->bshowfort);
     EXPECT_FALSE(st_->bshowstop);
@@ -96,12 +96,12 @@ TEST_F(RunTest, ContinueDoublesThePassesAndAddsAtMost512) {
         const int readBefore = blocks_.blocksRead();
 
         run.continueRun();
-        EXPECT_EQ(st_->parameterStruct.imitwertlauf, c.after);
+        EXPECT_EQ(+st_->parameterStruct.imitwertlauf, c.after);
         EXPECT_EQ(st_->ilauf, c.after);
         EXPECT_EQ(blocks_.blocksRead() - readBefore, c.after - c.before);
         EXPECT_FLOAT_EQ(st_->PmessdauS.fnormfak, c.planned);
-        EXPECT_EQ(st_->parameterStruct.ucsteuer[1], 3);
-        EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
+        EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+        EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(RunTest, ContinueAfterContinueKeepsAccumulating) {
     run.continueRun();
     run.continueRun();
     EXPECT_EQ(blocks_.blocksRead(), 64);
-    EXPECT_EQ(st_->parameterStruct.imittelungen, 64);
-    EXPECT_EQ(st_->parameterStruct.imitwertlauf, 64);
+    EXPECT_EQ(+st_->parameterStruct.imittelungen, 64);
+    EXPECT_EQ(+st_->parameterStruct.imitwertlauf, 64);
 }
 
 TEST_F(RunTest, StopFinishesThePassAndTheNextContinueDoublesFromThere) {
@@ -123,24 +123,24 @@ TEST_F(RunTest, StopFinishesThePassAndTheNextContinueDoublesFromThere) {
     run.start();
 
     EXPECT_EQ(blocks_.blocksRead(), 6);
-    EXPECT_EQ(st_->parameterStruct.imittelungen, 6);
-    EXPECT_EQ(st_->parameterStruct.imitwertlauf, 6);
+    EXPECT_EQ(+st_->parameterStruct.imittelungen, 6);
+    EXPECT_EQ(+st_->parameterStruct.imitwertlauf, 6);
     EXPECT_EQ(trace_.batchEnds, (std::vector<int32_t>{2, 4, 6}));
     EXPECT_EQ(trace_.evaluations, (std::vector<int32_t>{2, 4}));
     EXPECT_GE(count(kStatusStopping), 2);
-    EXPECT_EQ(st_->parameterStruct.ucsteuer[1], 3);
-    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
     EXPECT_TRUE(st_->bshowfort);
 
     run.continueRun();
     EXPECT_EQ(blocks_.blocksRead(), 12);
-    EXPECT_EQ(st_->parameterStruct.imitwertlauf, 12);
+    EXPECT_EQ(+st_->parameterStruct.imitwertlauf, 12);
 }
 
 TEST_F(RunTest, StopIsIgnoredWhenNotOffered) {
     MeasurementRun& run = makeRun();
     run.requestStop();  // no run
-    EXPECT_NE(st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_NE(+st_->parameterStruct.ucsteuer[1], 3);
     run.start();
     EXPECT_EQ(blocks_.blocksRead(), 16);
 }
@@ -159,7 +159,7 @@ TEST_F(RunTest, ManualDisturbancePausesUntilContinueAndUsesTheBlock) {
     EXPECT_TRUE(offered);
     EXPECT_EQ(count(kStatusDisturbancePause), 1);
     EXPECT_EQ(blocks_.blocksRead(), 16);  // the disturbed block was taken
-    EXPECT_EQ(st_->parameterStruct.imittelungen, 16);
+    EXPECT_EQ(+st_->parameterStruct.imittelungen, 16);
     // Continue set the limits around the disturbed block; the quiet blocks
     // after it pulled them down again.
     EXPECT_FLOAT_EQ(st_->fgelbtief, 1000.0f);
@@ -175,7 +175,7 @@ TEST_F(RunTest, ManualDisturbanceThatEndsByItselfDiscardsItsBlocks) {
 
     EXPECT_EQ(blocks_.blocksRead(), 18);
     EXPECT_EQ(count(kStatusDisturbancePause), 1);
-    EXPECT_EQ(st_->parameterStruct.imittelungen, 16);
+    EXPECT_EQ(+st_->parameterStruct.imittelungen, 16);
     EXPECT_EQ(std::count(stopOffered.begin(), stopOffered.end(), false), 2);  // the two pumps of the pause
     EXPECT_TRUE(stopOffered.back());
     EXPECT_EQ(st_->istoerfort, 0);
@@ -187,7 +187,7 @@ TEST_F(RunTest, ManualDisturbanceWithoutWindowGoesOnAtOnce) {
     MeasurementRun& run = makeRun();
     run.start();
     EXPECT_EQ(blocks_.blocksRead(), 16);
-    EXPECT_EQ(st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
 }
 
 TEST_F(RunTest, AutomaticDisturbanceOnChannel2RepeatsTheAcquisitionAndRaisesOnlyGreen) {
@@ -205,7 +205,7 @@ TEST_F(RunTest, AutomaticDisturbanceOnChannel2RepeatsTheAcquisitionAndRaisesOnly
     EXPECT_EQ(count(kStatusDisturbanceWait), 7);
     EXPECT_FALSE(stopOfferedWhileWaiting);
     EXPECT_EQ(blocks_.blocksRead(), 16 + 7);
-    EXPECT_EQ(st_->parameterStruct.imittelungen, 16);
+    EXPECT_EQ(+st_->parameterStruct.imittelungen, 16);
     EXPECT_FLOAT_EQ(st_->fgelbhoch, 2000.0f);  // yellow untouched
     EXPECT_FLOAT_EQ(st_->fgelbtief, 500.0f);
     // Green rose with every discarded block, both limits by the same factor.
@@ -226,8 +226,8 @@ TEST_F(RunTest, StartThatCannotCoverTheStretchLeavesTheMeasurementAlone) {
     EXPECT_TRUE(run.startRefused());
     EXPECT_EQ(blocks_.blocksRead(), 16);
     EXPECT_EQ(st_->fspec1, spectrum);
-    EXPECT_EQ(st_->palaS.uiberechpkte, points);
-    EXPECT_EQ(st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->palaS.uiberechpkte, points);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
     EXPECT_TRUE(st_->bshowstart);
     EXPECT_FALSE(st_->bshowstop);
 }
@@ -246,7 +246,7 @@ TEST_F(RunTest, ContinueIsRefusedForDataThatCannotBeContinued) {
     st_->palaS.uiberechpkte = 4096;  // spectra of another set-up in memory
     run.continueRun();
     EXPECT_EQ(blocks_.blocksRead(), 16);
-    EXPECT_EQ(st_->parameterStruct.ucsteuer[1], 4);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 4);
 }
 
 TEST_F(RunTest, AbortEndsAPauseAndTheRun) {
@@ -255,7 +255,7 @@ TEST_F(RunTest, AbortEndsAPauseAndTheRun) {
     MeasurementRun& run = makeRun([](MeasurementRun& r) { r.requestAbort(); });
     run.start();
     EXPECT_LE(blocks_.blocksRead(), 4);
-    EXPECT_EQ(st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
     EXPECT_FALSE(run.running());
 }
 
@@ -287,18 +287,18 @@ TEST_F(AnalysedRunTest, AutomaticFilteringEndsShowingTheChosenCurveAloneOnItsBan
     const float* best = st_->fbewertkkfopt;
     ASSERT_GE(chosen, 0);
     EXPECT_GT(combinations, 4);
-    EXPECT_EQ(ps.ucsteuer[8], chosen);
-    EXPECT_EQ(ps.ucsteuer[31] + ps.ucsteuer[32], 1);
-    EXPECT_EQ(ps.ucsteuer[chosen == 0 ? 31 : 32], 1);
-    EXPECT_EQ(ps.ucsteuer[24], uint8_t(best[10]));
-    EXPECT_EQ(ps.iculispec, int32_t(best[11]));
-    EXPECT_EQ(ps.icurespec, int32_t(best[12]));
-    EXPECT_LE(ps.iculispec, 110);
-    EXPECT_GE(ps.icurespec, 125);
-    EXPECT_EQ(ps.ucsteuer[1], 3);
+    EXPECT_EQ(+ps.ucsteuer[8], chosen);
+    EXPECT_EQ(+ps.ucsteuer[31] + ps.ucsteuer[32], 1);
+    EXPECT_EQ(+ps.ucsteuer[chosen == 0 ? 31 : 32], 1);
+    EXPECT_EQ(+ps.ucsteuer[24], uint8_t(best[10]));
+    EXPECT_EQ(+ps.iculispec, int32_t(best[11]));
+    EXPECT_EQ(+ps.icurespec, int32_t(best[12]));
+    EXPECT_LE(+ps.iculispec, 110);
+    EXPECT_GE(+ps.icurespec, 125);
+    EXPECT_EQ(+ps.ucsteuer[1], 3);
     // Both curves got their result on the chosen band (automatic filter variants).
-    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][1], peakIndex());
-    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][3], peakIndex());
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][1], peakIndex());
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][3], peakIndex());
     EXPECT_FLOAT_EQ(st_->ergebnisStruct.fugr[0][1], float(ps.iculispec) * ps.ffreqinc);
 }
 
@@ -318,10 +318,10 @@ TEST_F(AnalysedRunTest, NewRunStoppedEarlyIsComparedOnlyWithItself) {
     self = &run;
     run.start();
 
-    EXPECT_EQ(st_->parameterStruct.imitwertlauf, 10);
+    EXPECT_EQ(+st_->parameterStruct.imitwertlauf, 10);
     EXPECT_LT(st_->fbewertkkfopt[13], 99.0f);
-    EXPECT_NE(st_->parameterStruct.icurespec, 2);
-    EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][1 + 2 * st_->parameterStruct.ucsteuer[8]], peakIndex());
+    EXPECT_NE(+st_->parameterStruct.icurespec, 2);
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][1 + 2 * st_->parameterStruct.ucsteuer[8]], peakIndex());
 }
 
 TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
@@ -355,13 +355,15 @@ TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
         EXPECT_EQ(blocks.blocksRead(), c.evaluations.back());
         EXPECT_EQ(std::count(statuses.begin(), statuses.end(), kStatusExtendedRun) > 0, c.evaluations.size() > 5);
         EXPECT_TRUE(placed);
-        EXPECT_EQ(ps.ucsteuer[27], 2);
-        EXPECT_EQ(ps.ucsteuer[1], 3);
-        EXPECT_EQ(ps.ucsteuer[9], 0);   // the suppression mode is restored
-        EXPECT_EQ(ps.ucsteuer[26], 0);  // the assistant filters by its own analysis
-        EXPECT_EQ(ps.ucsteuer[31] + ps.ucsteuer[32], 1);
+        EXPECT_EQ(+ps.ucsteuer[27], 2);
+        EXPECT_EQ(+ps.ucsteuer[1], 3);
+        EXPECT_EQ(+ps.ucsteuer[9], 0);   // the suppression mode is restored
+        EXPECT_EQ(+ps.ucsteuer[26], 0);  // the assistant filters by its own analysis
+        EXPECT_EQ(+ps.ucsteuer[31] + ps.ucsteuer[32], 1);
         EXPECT_FALSE(st_->bshowstart || st_->bshowstop || st_->bshowfort);
-        if (c.evaluations.size() == 5) EXPECT_EQ(st_->ergebnisStruct.ikkfdelth[0][2 * ps.ucsteuer[8]], peakIndex());
+        if (c.evaluations.size() == 5) {
+            EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][2 * ps.ucsteuer[8]], peakIndex());
+        }
     }
 }
 
