@@ -25,26 +25,6 @@ void keepEveryQthPair(const std::vector<uint16_t>& values, uint32_t q, uint32_t 
     }
 }
 
-// Block means and variances, summed in single precision like the samples'
-// integer squares.
-void blockStatistics(ProgramState& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2) {
-    if (e == 0) {
-        st.fmittelwert1 = st.fmittelwert2 = st.fleistung1 = st.fleistung2 = 0.0f;
-        return;
-    }
-    float sum1 = 0, sum2 = 0, square1 = 0, square2 = 0;
-    for (uint32_t i = 0; i < e; ++i) {
-        sum1 += float(ik1[i]);
-        sum2 += float(ik2[i]);
-        square1 += float(ik1[i] * ik1[i]);
-        square2 += float(ik2[i] * ik2[i]);
-    }
-    st.fmittelwert1 = sum1 / float(e);
-    st.fmittelwert2 = sum2 / float(e);
-    st.fleistung1 = square1 / float(e) - st.fmittelwert1 * st.fmittelwert1;
-    st.fleistung2 = square2 / float(e) - st.fmittelwert2 * st.fmittelwert2;
-}
-
 float readBoardBlock(ProgramState& st, TParameterStruct& pa, const BoardModel& model, std::span<int32_t> ik1,
                      std::span<int32_t> ik2) {
     pa.irange = kBlockRange;
@@ -73,6 +53,25 @@ void simulateBlock(ProgramState& st, uint32_t e, std::span<int32_t> ik1, std::sp
 }
 
 }  // namespace
+
+void blockStatistics(ProgramState& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2) {
+    if (e == 0) {
+        st.fmittelwert1 = st.fmittelwert2 = st.fleistung1 = st.fleistung2 = 0.0f;
+        return;
+    }
+    float sum1 = 0, sum2 = 0, square1 = 0, square2 = 0;
+    for (uint32_t i = 0; i < e; ++i) {
+        sum1 += float(ik1[i]);
+        sum2 += float(ik2[i]);
+        square1 += float(ik1[i] * ik1[i]);
+        square2 += float(ik2[i] * ik2[i]);
+    }
+    st.fmittelwert1 = sum1 / float(e);
+    st.fmittelwert2 = sum2 / float(e);
+    st.fleistung1 = square1 / float(e) - st.fmittelwert1 * st.fmittelwert1;
+    st.fleistung2 = square2 / float(e) - st.fmittelwert2 * st.fmittelwert2;
+}
+
 
 bool boardReadsBlocks(const ProgramState& st, const TParameterStruct& pa) {
     return pa.ucsteuer[kBoardStatusByte] == kBoardReady && boardModel(pa.ucsteuer[kBoardModelByte]) &&

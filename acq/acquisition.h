@@ -22,6 +22,10 @@ float einlesen(ProgramState& st, TParameterStruct& pa, std::span<int32_t> ik1, s
 // 0 below the lower limit, 2 between. Does nothing without a known board.
 void squelch(ProgramState& st, TParameterStruct& pa);
 
+// The means fmittelwert1/2 and variances fleistung1/2 of the first e samples
+// of a block, summed in single precision like the samples' integer squares.
+void blockStatistics(ProgramState& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2);
+
 // True when einlesen reads from the board for this record.
 bool boardReadsBlocks(const ProgramState& st, const TParameterStruct& pa);
 
