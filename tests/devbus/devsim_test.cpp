@@ -207,6 +207,48 @@ TEST(Options, BuildTheLineTheyDescribe) {
     EXPECT_FALSE(buildLine(none, &line, &error, &warnings)) << "a line needs a device";
 }
 
+Request activation(std::uint32_t fab) {
+    FrameParser parser;
+    std::vector<std::uint8_t> frame = {0x80, std::uint8_t(fab), std::uint8_t(fab >> 8), std::uint8_t(fab >> 16),
+                                       std::uint8_t(fab >> 24)};
+    frame.push_back(bus::FrameCheck(frame.data(), frame.size()));
+    parser.feed(frame.data(), frame.size());
+    return *parser.next();
+}
+
+Request poll() {
+    FrameParser parser;
+    const std::uint8_t frame[] = {0x00, 0x00};
+    parser.feed(frame, 2);
+    return *parser.next();
+}
+
+TEST(DeviceLine, ParserSkipsNoiseAndFramesWithAWrongCheckByte) {
+    FrameParser parser;
+    std::vector<std::uint8_t> stream = {0x13, 0x80, 1, 2, 3, 4, 0x00 /* wrong check */, 0x42};
+    Request a = activation(0x04030201);
+    stream.insert(stream.end(), a.bytes.begin(), a.bytes.end());
+    parser.feed(stream.data(), stream.size());
+    std::optional<Request> r = parser.next();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->kind, Request::Kind::activate);
+    EXPECT_EQ(r->fab, 0x04030201u);
+    EXPECT_FALSE(parser.next().has_value());
+    EXPECT_FALSE(parser.hasPartial());
+}
+
+TEST(DeviceLine, DevicesNotAddressedWithinTheirTimeOutAnswerPollsAgain) {
+    DeviceLine line;
+    line.expire = true;
+    line.devices.emplace_back(5);
+    EXPECT_EQ(line.respond(poll(), 0).reply.size(), 6u);
+    EXPECT_EQ(line.respond(activation(5), 0).reply.size(), 6u);
+    EXPECT_TRUE(line.respond(poll(), 10).reply.empty()) << "activated devices keep quiet";
+    line.devices[0].timeOut = 50;
+    EXPECT_TRUE(line.respond(poll(), 40).reply.empty());
+    EXPECT_EQ(line.respond(poll(), 100).reply.size(), 6u) << "its time-out ran out";
+}
+
 // Runs the program and returns what it printed.
 std::string runProgram(const std::string& command) {
     std::string out;

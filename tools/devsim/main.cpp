@@ -65,9 +65,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%s\n", server.path().c_str());
-    std::fflush(stdout);
-
+    // Ready for a stop before anyone learns where to find the line.
     gServer = &server;
     struct sigaction sa{};
     sa.sa_handler = onSignal;
@@ -75,6 +73,9 @@ int main(int argc, char** argv) {
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+
+    std::printf("%s\n", server.path().c_str());
+    std::fflush(stdout);
     server.run();
     gServer = nullptr;
     if (!options.link.empty() && options.port.empty() && std::filesystem::is_symlink(options.link, ec))
