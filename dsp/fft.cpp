@@ -33,6 +33,10 @@ bool FftPlan::prepare(uint32_t n) {
         }
     }
 
+    tileReversed_.clear();
+    if (bits >= 6)
+        for (uint32_t t = 0; t < n / 64; ++t) tileReversed_.push_back(reverseBits(t, bits - 6));
+
     // An odd power of two starts with one radix-2 stage; then every radix-4
     // stage joins four transforms of length q into one of length 4q.
     radix2First_ = (bits % 2) != 0;
@@ -61,7 +65,7 @@ bool FftPlan::prepare(uint32_t n) {
 }
 
 std::size_t FftPlan::memoryBytes() const {
-    return swaps_.capacity() * sizeof(uint32_t) + stages_.capacity() * sizeof(Stage) +
+    return (swaps_.capacity() + tileReversed_.capacity()) * sizeof(uint32_t) + stages_.capacity() * sizeof(Stage) +
            (w1r_.capacity() + w1i_.capacity() + w2r_.capacity() + w2i_.capacity() + w3r_.capacity() +
             w3i_.capacity()) *
                sizeof(float);

@@ -70,46 +70,69 @@ inline void bfly(__m256& ar, __m256& ai, __m256& br, __m256& bi) {
     ar = sr, ai = si;
 }
 
-// Transforms of length 8 on eight consecutive bit-reversed blocks at once:
-// after the transpose, vector e holds element e of all eight blocks.
+// The first three levels on eight blocks at once: vector e holds element e
+// of all eight blocks.
 template <bool Inverse>
-void first8(float* re, float* im, uint32_t n) {
-    const float h = 0.70710678118654752f;
-    const __m256 c8 = _mm256_set1_ps(h);
-    for (uint32_t s = 0; s < n; s += 64) {
-        __m256 xr[8], xi[8];
+inline void dft8(__m256* xr, __m256* xi) {
+    const __m256 c8 = _mm256_set1_ps(0.70710678118654752f);
+    for (int e = 0; e < 8; e += 2) bfly(xr[e], xi[e], xr[e + 1], xi[e + 1]);
+    for (int g = 0; g < 8; g += 4) {
+        bfly(xr[g], xi[g], xr[g + 2], xi[g + 2]);
+        turn<Inverse>(xr[g + 3], xi[g + 3], xr[g + 3], xi[g + 3]);
+        bfly(xr[g + 1], xi[g + 1], xr[g + 3], xi[g + 3]);
+    }
+    // Twiddles of length 8: 1, (1 +- i)/sqrt2, +-i, (-1 +- i)/sqrt2.
+    __m256 tr, ti;
+    turn<Inverse>(xr[5], xi[5], tr, ti);
+    xr[5] = _mm256_mul_ps(c8, _mm256_add_ps(xr[5], tr));
+    xi[5] = _mm256_mul_ps(c8, _mm256_add_ps(xi[5], ti));
+    turn<Inverse>(xr[6], xi[6], xr[6], xi[6]);
+    turn<Inverse>(xr[7], xi[7], tr, ti);
+    xr[7] = _mm256_mul_ps(c8, _mm256_sub_ps(tr, xr[7]));
+    xi[7] = _mm256_mul_ps(c8, _mm256_sub_ps(ti, xi[7]));
+    for (int e = 0; e < 4; ++e) bfly(xr[e], xi[e], xr[e + 4], xi[e + 4]);
+}
+
+// Bit reversal fused with the first three levels. Write an index as
+// (top 3 bits k, middle bits M, low 3 bits l). The eight blocks whose
+// reversed block numbers are 8M .. 8M+7 read their inputs as eight
+// contiguous vectors x[k * n/8 + 8M ..], and their results land where the
+// inputs of tile rev(M) were: tiles M and rev(M) trade places, so each pair
+// is loaded first and then stored, in place.
+template <bool Inverse>
+void reverseAndFirst8(float* re, float* im, uint32_t n, const uint32_t* tileReversed) {
+    const uint32_t stride = n / 8;
+    const uint32_t tiles = n / 64;
+    static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    auto load = [&](uint32_t tile, __m256* xr, __m256* xi) {
         for (int e = 0; e < 8; ++e) {
-            xr[e] = _mm256_loadu_ps(re + s + 8 * e);
-            xi[e] = _mm256_loadu_ps(im + s + 8 * e);
+            xr[e] = _mm256_loadu_ps(re + rev3[e] * stride + 8 * tile);
+            xi[e] = _mm256_loadu_ps(im + rev3[e] * stride + 8 * tile);
         }
+    };
+    auto store = [&](uint32_t tile, __m256* xr, __m256* xi) {
         transpose8(xr[0], xr[1], xr[2], xr[3], xr[4], xr[5], xr[6], xr[7]);
         transpose8(xi[0], xi[1], xi[2], xi[3], xi[4], xi[5], xi[6], xi[7]);
-
-        for (int e = 0; e < 8; e += 2) bfly(xr[e], xi[e], xr[e + 1], xi[e + 1]);
-        for (int g = 0; g < 8; g += 4) {
-            bfly(xr[g], xi[g], xr[g + 2], xi[g + 2]);
-            turn<Inverse>(xr[g + 3], xi[g + 3], xr[g + 3], xi[g + 3]);
-            bfly(xr[g + 1], xi[g + 1], xr[g + 3], xi[g + 3]);
+        for (int l = 0; l < 8; ++l) {
+            _mm256_storeu_ps(re + rev3[l] * stride + 8 * tile, xr[l]);
+            _mm256_storeu_ps(im + rev3[l] * stride + 8 * tile, xi[l]);
         }
-        // Twiddles of length 8: 1, (1 +- i)/sqrt2, +-i, (-1 +- i)/sqrt2.
-        {
-            __m256 tr, ti;
-            turn<Inverse>(xr[5], xi[5], tr, ti);  // +-i * x5
-            xr[5] = _mm256_mul_ps(c8, _mm256_add_ps(xr[5], tr));
-            xi[5] = _mm256_mul_ps(c8, _mm256_add_ps(xi[5], ti));
-            turn<Inverse>(xr[6], xi[6], xr[6], xi[6]);
-            turn<Inverse>(xr[7], xi[7], tr, ti);
-            xr[7] = _mm256_mul_ps(c8, _mm256_sub_ps(tr, xr[7]));
-            xi[7] = _mm256_mul_ps(c8, _mm256_sub_ps(ti, xi[7]));
+    };
+    for (uint32_t m = 0; m < tiles; ++m) {
+        const uint32_t r = tileReversed[m];
+        if (r < m) continue;
+        __m256 ar[8], ai[8];
+        load(m, ar, ai);
+        dft8<Inverse>(ar, ai);
+        if (r == m) {
+            store(m, ar, ai);
+            continue;
         }
-        for (int e = 0; e < 4; ++e) bfly(xr[e], xi[e], xr[e + 4], xi[e + 4]);
-
-        transpose8(xr[0], xr[1], xr[2], xr[3], xr[4], xr[5], xr[6], xr[7]);
-        transpose8(xi[0], xi[1], xi[2], xi[3], xi[4], xi[5], xi[6], xi[7]);
-        for (int e = 0; e < 8; ++e) {
-            _mm256_storeu_ps(re + s + 8 * e, xr[e]);
-            _mm256_storeu_ps(im + s + 8 * e, xi[e]);
-        }
+        __m256 br[8], bi[8];
+        load(r, br, bi);
+        dft8<Inverse>(br, bi);
+        store(r, ar, ai);
+        store(m, br, bi);
     }
 }
 
@@ -169,8 +192,7 @@ void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, cons
 template <bool Inverse>
 void FftPlan::runAvx2(float* re, float* im) const {
     const uint32_t n = n_;
-    permute(re, im);
-    first8<Inverse>(re, im, n);
+    reverseAndFirst8<Inverse>(re, im, n, tileReversed_.data());
     // log2(n) - 3 levels remain; an odd count takes one radix-2 level first.
     if ((std::countr_zero(n) - 3) % 2 != 0) radix2by8<Inverse>(re, im, n, w16r_, w16i_);
     for (const Stage& st : stages_) {
