@@ -1,0 +1,73 @@
+// leakcorr-cli device against the emulated handheld.
+#include "tests/devstore/devsim_fixture.h"
+#include "tools/cli/device_command.h"
+
+namespace lc::devstore::test {
+namespace {
+
+class DeviceCommandTest : public DevsimTest {
+protected:
+    void SetUp() override {
+        devsim::HandheldSettings settings;
+        settings.faults.badCrc = {"bad.kor"};
+        startLines({{"erhuedsp.kor", fileBytes(576, 1)}, {"erhdsp01.kor", fileBytes(3000, 2)},
+                    {"bad.kor", fileBytes(100, 3)}},
+                   settings);
+    }
+    int run(const std::vector<std::string>& args, std::string* out = nullptr) {
+        ::testing::internal::CaptureStdout();
+        const int code = cli::runDeviceCommand(args);
+        const std::string text = ::testing::internal::GetCapturedStdout();
+        if (out) *out = text;
+        return code;
+    }
+    TempFolder dest;
+};
+
+TEST_F(DeviceCommandTest, ListsTheDirectory) {
+    std::string out;
+    ASSERT_EQ(run({"device", "ls"}, &out), 0);
+    EXPECT_NE(out.find("erhuedsp.kor        576"), std::string::npos) << out;
+    EXPECT_NE(out.find("erhdsp01.kor       3000"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+}
+
+TEST_F(DeviceCommandTest, CopiesAFileOnTheGivenPort) {
+    for (const std::string& port : std::vector<std::string>{"2", handheldLine().path()}) {
+        const auto target = dest / ("copy-" + std::to_string(port.size()));
+        ASSERT_EQ(run({"get", "erhdsp01.kor", target.string(), "--port", port}), 0) << port;
+        const std::string bytes = readText(target);
+        const auto expected = fileBytes(3000, 2);
+        EXPECT_EQ(bytes, std::string(expected.begin(), expected.end())) << port;
+    }
+    // Into a folder under the file's own name.
+    ASSERT_EQ(run({"get", "erhuedsp.kor", dest.path().string()}), 0);
+    EXPECT_EQ(readText(dest / "erhuedsp.kor").size(), 576u);
+}
+
+TEST_F(DeviceCommandTest, FailuresLeaveNoFile) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const auto target = (dest / "out.kor").string();
+    const Case cases[] = {
+        {{"get", "bad.kor", target}, 4},                 // wrong checksum
+        {{"get", "missing.kor", target}, 4},             // not on the device
+        {{"get", "erhuedsp.kor", target, "--port", "1"}, 4},  // no handheld there
+        {{}, 2},
+        {{"rm", "x"}, 2},
+        {{"get", "erhuedsp.kor"}, 2},
+        {{"get", "averylongname", target}, 2},
+        {{"ls", "--port"}, 2},
+        {{"ls", "--port", "5"}, 2},
+        {{"ls", "extra"}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), c.code) << ::testing::PrintToString(c.args);
+        EXPECT_FALSE(std::filesystem::exists(target)) << ::testing::PrintToString(c.args);
+    }
+}
+
+}  // namespace
+}  // namespace lc::devstore::test
