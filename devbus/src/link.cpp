@@ -2,6 +2,7 @@
 
 #include "devbus/src/bus_state.h"
 #include "devbus/src/crc16_kermit.h"
+#include "devbus/src/little_endian.h"
 #include "devbus/src/settings.h"
 #include "devbus/src/timing.h"
 
@@ -38,14 +39,6 @@ int baudIndex(std::uint32_t baud) {
 std::uint32_t timeLimitMs(bool shortMode, std::size_t expected, std::uint32_t baud) {
     if (shortMode) return kShortModeLimitMs;
     return static_cast<std::uint32_t>(((2 * expected) >> baudIndex(baud)) + 50);
-}
-
-void putU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t getU32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 // Raising the priority is best effort: without the right to it the exchange

@@ -3,6 +3,7 @@
 #include "devbus/drv_bus.h"
 #include "devbus/src/bus_state.h"
 #include "devbus/src/link.h"
+#include "devbus/src/little_endian.h"
 #include "devbus/src/settings.h"
 #include "devbus/src/timing.h"
 
@@ -54,16 +55,15 @@ private:
     std::string lastFailure_;
 };
 
-std::uint16_t getU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
 TransferStatus writeU16(std::uint32_t fab, std::uint8_t code, std::uint8_t sub, std::uint16_t value) {
-    std::uint8_t data[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+    std::uint8_t data[2];
+    putU16(data, value);
     return WriteService(fab, code, sub, kNoAddress, data, 2);
 }
 
 TransferStatus writeU32(std::uint32_t fab, std::uint8_t code, std::uint8_t sub, std::uint32_t value) {
     std::uint8_t data[4];
-    for (int i = 0; i < 4; ++i) data[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    putU32(data, value);
     return WriteService(fab, code, sub, kNoAddress, data, 4);
 }
 
@@ -87,13 +87,18 @@ bool readParameterType(std::uint32_t fab, std::uint16_t* type) {
     return false;
 }
 
+// A read of one part of the current parameter (service 3, sub-code `sub`).
+bool readParameterPart(std::uint32_t fab, std::uint8_t sub, const char* message, std::uint8_t* data,
+                       std::uint8_t* length) {
+    if (ReadService(fab, kParameter, sub, kNoAddress, data, length)) return true;
+    fail(message);
+    return false;
+}
+
 bool readParameterValue(std::uint32_t fab, BusDataObject* record) {
     std::uint8_t data[kMaxServiceData];
     std::uint8_t length = 0;
-    if (!ReadService(fab, kParameter, kSubValue, kNoAddress, data, &length)) {
-        fail("get service 'parameter value' fails!");
-        return false;
-    }
+    if (!readParameterPart(fab, kSubValue, "get service 'parameter value' fails!", data, &length)) return false;
     std::memcpy(record->value, data, length);
     record->length = length;
     return true;
@@ -102,10 +107,8 @@ bool readParameterValue(std::uint32_t fab, BusDataObject* record) {
 bool readParameterDescription(std::uint32_t fab, BusDataObject* record) {
     std::uint8_t data[kMaxServiceData];
     std::uint8_t length = 0;
-    if (!ReadService(fab, kParameter, kSubDescription, kNoAddress, data, &length)) {
-        fail("get service 'parameter description' fails!");
+    if (!readParameterPart(fab, kSubDescription, "get service 'parameter description' fails!", data, &length))
         return false;
-    }
     std::memset(record->description, 0, sizeof record->description);
     std::memcpy(record->description, data, std::min<std::size_t>(length, sizeof record->description));
     return true;
@@ -418,8 +421,7 @@ uint16_t GetLastChangedParameter(uint32_t fabNr, BusDataObject* parameter) {
         bus().errorText.set("invalid size (%d Bytes instead of 4 Bytes) of 'last changed service'!", length);
         return 0xFFFD;
     }
-    const std::uint32_t code = std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 | std::uint32_t(data[2]) << 16 |
-                               std::uint32_t(data[3]) << 24;
+    const std::uint32_t code = getU32(data);
     if (code == 0xFFFFFFFF) {
         fail("no parameters changed");
         return 0xFFFF;

@@ -1,5 +1,7 @@
 #include "tools/devsim/bus_device.h"
 
+#include "devbus/src/little_endian.h"
+
 namespace lc::devsim {
 namespace {
 
@@ -10,13 +12,8 @@ std::vector<std::uint8_t> u16(std::uint16_t v) { return {std::uint8_t(v), std::u
 std::vector<std::uint8_t> u32(std::uint32_t v) {
     return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
 }
-std::uint16_t getU16(const std::vector<std::uint8_t>& b, std::size_t at = 0) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-std::uint32_t getU32(const std::vector<std::uint8_t>& b, std::size_t at = 0) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
-}
+std::uint16_t getU16(const std::vector<std::uint8_t>& b) { return bus::getU16(b.data()); }
+std::uint32_t getU32(const std::vector<std::uint8_t>& b) { return bus::getU32(b.data()); }
 
 constexpr std::uint8_t kRelease = 0, kAllParameters = 1, kParameters = 2, kParameter = 3, kSearchNext = 14,
                        kLastChanged = 15, kMode = 16, kMemoryBase = 32, kTimeOut = 61, kSetFab = 62, kLock = 63;

@@ -1,6 +1,7 @@
 #include "tools/devsim/device_line.h"
 
 #include "devbus/src/crc16_kermit.h"
+#include "devbus/src/little_endian.h"
 
 #include <algorithm>
 
@@ -137,8 +138,7 @@ Response DeviceLine::respond(const Request& r, std::uint32_t nowMs) {
     }
     if (has(active, FaultKind::badLength) && reply[0] == 0x55) {
         std::vector<std::uint8_t> data(252, 0xA5);
-        std::uint32_t fab = std::uint32_t(reply[1]) | std::uint32_t(reply[2]) << 8 | std::uint32_t(reply[3]) << 16 |
-                            std::uint32_t(reply[4]) << 24;
+        std::uint32_t fab = bus::getU32(reply.data() + 1);
         std::uint8_t status = reply[5];
         reply = serviceReply(fab, status, {});
         reply.pop_back();

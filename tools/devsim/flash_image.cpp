@@ -1,6 +1,7 @@
 #include "tools/devsim/flash_image.h"
 
 #include "devbus/src/crc16_kermit.h"
+#include "devbus/src/little_endian.h"
 
 #include <algorithm>
 #include <fstream>
@@ -12,9 +13,7 @@ namespace {
 constexpr std::uint32_t kFirstBlock = 0x1000;  // address 0 means "no block"
 constexpr std::size_t kMaxFlashBytes = std::size_t(64) << 20;
 
-void putU32(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+void putU32(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t v) { bus::putU32(image.data() + at, v); }
 
 // Hands out block addresses in rising order around the directory.
 class BlockAllocator {
@@ -121,8 +120,7 @@ std::vector<std::uint8_t> buildFlashImage(const std::vector<FlashFile>& files, s
         putU32(image, rec + 16, sizeField);
         std::uint16_t crc = bus::crc16Kermit(f.bytes.data(), f.bytes.size());
         if (faults.badCrc.count(f.name)) crc ^= 0x5A5A;
-        image[rec + 20] = static_cast<std::uint8_t>(crc);
-        image[rec + 21] = static_cast<std::uint8_t>(crc >> 8);
+        bus::putU16(image.data() + rec + 20, crc);
     }
     return image;
 }

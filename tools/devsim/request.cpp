@@ -1,19 +1,11 @@
 #include "tools/devsim/request.h"
 
 #include "devbus/src/crc16_kermit.h"
+#include "devbus/src/little_endian.h"
 
 #include <cstdio>
 
 namespace lc::devsim {
-namespace {
-
-std::uint32_t getU32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
-}
-
-}  // namespace
-
 std::string hexBytes(const std::uint8_t* data, std::size_t size) {
     std::string out;
     char item[4];
@@ -69,10 +61,10 @@ std::optional<Request> FrameParser::next() {
             r.kind = Request::Kind::poll;
         } else if (frame[0] == 0x80) {
             r.kind = Request::Kind::activate;
-            r.fab = getU32(frame, 1);
+            r.fab = bus::getU32(frame.data() + 1);
         } else {
             r.kind = Request::Kind::service;
-            r.fab = getU32(frame, 1);
+            r.fab = bus::getU32(frame.data() + 1);
             r.write = (frame[5] & 0x40) != 0;
             r.service = frame[5] & 0x3F;
             r.subCode = frame[6];
