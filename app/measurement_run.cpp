@@ -37,7 +37,10 @@ private:
 
 BlockSource withDefaults(BlockSource source) {
     if (!source.readBlock)
-        source.readBlock = [](ProgramState& st, TParameterStruct& pa) { einlesen(st, pa, st.ikanal1, st.ikanal2); };
+        source.readBlock = [](ProgramState& st, TParameterStruct& pa) {
+            einlesen(st, pa, st.ikanal1, st.ikanal2);
+            return true;  // the board and the simulation never run out
+        };
     if (!source.setGains) source.setGains = [](ProgramState& st, TParameterStruct& pa) { verstaerker(st, pa); };
     return source;
 }
@@ -85,6 +88,7 @@ void MeasurementRun::start() {
     ActiveScope scope(active_);
     abort_ = false;
     startRefused_ = false;
+    sourceEnded_ = false;
     TParameterStruct& ps = st_.parameterStruct;
 
     st_.bshowstop = true;
@@ -286,7 +290,10 @@ void MeasurementRun::passLoop() {
     while (st_.ilauf < pa.imitwertlauf && !stopRequested()) {
         const int32_t batch = batchSize(pa.imittelungen);
         for (int32_t i = 0; i < batch; ++i) {
-            signalplusstoerung();
+            if (!signalplusstoerung()) {
+                pa.imitwertlauf = st_.ilauf;  // the source is exhausted: end as at Stop
+                break;
+            }
             pump();
             if (stopRequested()) status(kStatusStopping);
             datwan(st_, pa);
@@ -323,10 +330,13 @@ void MeasurementRun::evaluate() {
     if (hooks_.afterEvaluation) hooks_.afterEvaluation();
 }
 
-void MeasurementRun::signalplusstoerung() {
+bool MeasurementRun::signalplusstoerung() {
     TParameterStruct& pa = st_.palaS;
     for (;;) {
-        source_.readBlock(st_, pa);
+        if (!source_.readBlock(st_, pa)) {
+            sourceEnded_ = true;
+            return false;
+        }
         const int result = stoerunterdrueckung(st_, pa);
         if (hooks_.showLevels) hooks_.showLevels();
 
@@ -338,7 +348,7 @@ void MeasurementRun::signalplusstoerung() {
                 st_.istoerfort = 0;
                 commandsChanged();
             }
-            return;
+            return true;
         }
         if (result != kDisturbedManual) {  // automatic: the block is discarded
             st_.istoerfort = 1;
@@ -367,7 +377,7 @@ void MeasurementRun::signalplusstoerung() {
             setDisturbanceThresholds(st_, pa);
             st_.istoerfort = 0;
             commandsChanged();
-            return;  // the current block is used
+            return true;  // the current block is used
         }
     }
 }
@@ -414,6 +424,7 @@ void MeasurementRun::evaluateBothCurves(TParameterStruct& pa, TErgebnisStruct& e
 }
 
 void MeasurementRun::endOfCommand() {
+    active_ = false;  // the menus that follow are those of an idle window
     st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = 0;
     st_.istoerfort = 0;
     if (st_.palaS.ucsteuer[27] == 2) {  // the assistant's measurement is done
@@ -428,7 +439,15 @@ void MeasurementRun::endOfCommand() {
 
 // --- Helpers ------------------------------------------------------------
 
-bool MeasurementRun::stopRequested() const { return st_.parameterStruct.ucsteuer[1] == 3 || abort_; }
+MeasurementRun::MenuAccess MeasurementRun::menuAccess() const {
+    if (active_) return MenuAccess::kNone;
+    if (st_.palaS.ucsteuer[27] == 2 && st_.parameterStruct.ucsteuer[27] == 2) return MenuAccess::kAssistantAndHelp;
+    return MenuAccess::kAll;
+}
+
+bool MeasurementRun::stopRequested() const {
+    return st_.parameterStruct.ucsteuer[1] == 3 || abort_ || sourceEnded_;
+}
 
 void MeasurementRun::pump() {
     if (hooks_.pumpEvents) hooks_.pumpEvents();

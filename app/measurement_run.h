@@ -16,8 +16,10 @@ namespace lc {
 // simulation (einlesen into ikanal1/ikanal2) and set the gains with one block
 // (verstaerker); tests script both.
 struct BlockSource {
-    // One block into st.ikanal1/ikanal2 with st.fmittelwert1/2 and st.fleistung1/2.
-    std::function<void(ProgramState&, TParameterStruct&)> readBlock;
+    // One block into st.ikanal1/ikanal2 with st.fmittelwert1/2 and
+    // st.fleistung1/2; false when the source has no more blocks (a recording
+    // at its end): the run then ends as if stopped, without that pass.
+    std::function<bool(ProgramState&, TParameterStruct&)> readBlock;
     // One block read and the gains set.
     std::function<void(ProgramState&, TParameterStruct&)> setGains;
 };
@@ -52,13 +54,21 @@ public:
 
     // True while start() is inside a run or the assistant's measurement.
     bool running() const { return active_; }
+    // The top-level menu positions a window offers now: none during a run,
+    // only Assistent and Hilfe once the assistant's measurement has finished.
+    enum class MenuAccess { kAll, kNone, kAssistantAndHelp };
+    MenuAccess menuAccess() const;
     // True when the last Start found that the sampling set-up cannot cover
     // the stretch and therefore made no run.
     bool startRefused() const { return startRefused_; }
 
+    // True when the last run ended because the source had no more blocks.
+    bool sourceEnded() const { return sourceEnded_; }
+
     // One accepted block in palaS: acquires until the disturbance check lets
-    // a block pass (or the user continues a manual pause).
-    void signalplusstoerung();
+    // a block pass (or the user continues a manual pause). False when the
+    // source ran out of blocks first.
+    bool signalplusstoerung();
     // The assistant's measurement: two phases of passes, each followed by the
     // frequency analysis, and the best result applied.
     void autmatmess();
@@ -88,6 +98,7 @@ private:
     bool active_ = false;
     bool abort_ = false;
     bool startRefused_ = false;
+    bool sourceEnded_ = false;
 };
 
 }  // namespace lc

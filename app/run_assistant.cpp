@@ -72,7 +72,7 @@ void MeasurementRun::autmatmess() {
     st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = 1;
     status(kStatusRunning);
 
-    if (!assistantPhase(kAssistantPhase1Passes, kStatusRunning)) {
+    if (!assistantPhase(kAssistantPhase1Passes, kStatusRunning) && !sourceEnded_) {
         st_.fbewertkkfopt[13] = 0.0f;  // phase 2 compares afresh
         assistantPhase(kAssistantPhase2Passes, kStatusExtendedRun);
     }
@@ -112,10 +112,10 @@ bool MeasurementRun::assistantPhase(int32_t passes, int statusCode) {
     paku(1, st_.KkohaeS, pa);
     status(statusCode);
 
-    while (st_.ilauf < pa.imitwertlauf && !abort_) {
+    while (st_.ilauf < pa.imitwertlauf && !abort_ && !sourceEnded_) {
         const int32_t batch = assistantBatch(pa.imittelungen);
         for (int32_t i = 0; i < batch; ++i) {
-            signalplusstoerung();
+            if (!signalplusstoerung()) break;
             datwan(st_, pa);
             fftloop(st_, pa);
             ++pa.imittelungen;

@@ -53,9 +53,14 @@ protected:
 };
 
 TEST_F(RunTest, NewRunDrawsAfterEveryBatchAndEvaluatesWhileMoreThanTwoPassesRemain) {
-    MeasurementRun& run = makeRun([](MeasurementRun&) {});
+    bool menusClosedDuringRun = true;
+    MeasurementRun& run = makeRun([&](MeasurementRun& r) {
+        menusClosedDuringRun &= r.menuAccess() == MeasurementRun::MenuAccess::kNone;
+    });
     run.start();
 
+    EXPECT_TRUE(menusClosedDuringRun);
+    EXPECT_EQ(run.menuAccess(), MeasurementRun::MenuAccess::kAll);
     EXPECT_EQ(blocks_.blocksRead(), 16);
     EXPECT_EQ(trace_.batchEnds, (std::vector<int32_t>{2, 4, 8, 12, 16}));
     EXPECT_EQ(trace_.evaluations, (std::vector<int32_t>{2, 4, 8, 12}));
@@ -213,6 +218,40 @@ TEST_F(RunTest, AutomaticDisturbanceOnChannel2RepeatsTheAcquisitionAndRaisesOnly
     EXPECT_FLOAT_EQ(st_->fgruenhoch, 4.0f * st_->fgruentief);
 }
 
+TEST_F(RunTest, SourceThatRunsOutEndsTheRunAsAStop) {
+    struct {
+        const char* name;
+        uint8_t suppression;
+        std::function<float(int)> power1;
+        int available;
+        int32_t passes;
+    } cases[] = {
+        {"quiet", 2, [](int) { return 1000.0f; }, 7, 7},
+        // A disturbance that outlasts the recording: the pause must not wait for ever.
+        {"manual pause", 0, [](int b) { return b >= 4 ? 9000.0f : 1000.0f; }, 30, 4},
+        {"automatic wait", 1, [](int b) { return b >= 4 ? 1e30f : 1000.0f; }, 30, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        st_->parameterStruct.ucsteuer[9] = c.suppression;
+        blocks_ = ScriptedBlocks(Scenario{.delay = kDelay});
+        blocks_.power1 = c.power1;
+        blocks_.available = c.available;
+        MeasurementRun& run = makeRun([](MeasurementRun&) {});  // a window that never chooses Continue
+        run.start();
+        EXPECT_TRUE(run.sourceEnded());
+        EXPECT_EQ(+st_->parameterStruct.imittelungen, c.passes);
+        EXPECT_EQ(+st_->parameterStruct.imitwertlauf, c.passes);
+        EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+        EXPECT_TRUE(st_->bshowstart);
+        EXPECT_EQ(run.menuAccess(), MeasurementRun::MenuAccess::kAll);
+
+        run.continueRun();  // nothing left to read: no pass, no hang
+        EXPECT_EQ(+st_->parameterStruct.imittelungen, c.passes);
+    }
+}
+
 TEST_F(RunTest, StartThatCannotCoverTheStretchLeavesTheMeasurementAlone) {
     MeasurementRun& run = makeRun();
     run.start();
@@ -361,6 +400,7 @@ TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
         EXPECT_EQ(+ps.ucsteuer[26], 0);  // the assistant filters by its own analysis
         EXPECT_EQ(+ps.ucsteuer[31] + ps.ucsteuer[32], 1);
         EXPECT_FALSE(st_->bshowstart || st_->bshowstop || st_->bshowfort);
+        EXPECT_EQ(run.menuAccess(), MeasurementRun::MenuAccess::kAssistantAndHelp);
         if (c.evaluations.size() == 5) {
             EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][2 * ps.ucsteuer[8]], peakIndex());
         }

@@ -43,7 +43,11 @@ public:
 
     int blocksRead() const { return blocks_; }
 
-    void read(ProgramState& st, TParameterStruct& pa) {
+    // Blocks the source has; reading beyond them fails.
+    int available = 1 << 30;
+
+    bool read(ProgramState& st, TParameterStruct& pa) {
+        if (blocks_ >= available) return false;
         const uint32_t e = pa.uieinlese;
         std::vector<double> c1(e, 0.0), c2(e, 0.0);
         addSinusoids(c1, c2, s_.common, s_.commonLevel, s_.delay);
@@ -57,11 +61,12 @@ public:
         st.fleistung1 = power1(blocks_);
         st.fleistung2 = power2(blocks_);
         ++blocks_;
+        return true;
     }
 
     BlockSource source() {
         BlockSource b;
-        b.readBlock = [this](ProgramState& st, TParameterStruct& pa) { read(st, pa); };
+        b.readBlock = [this](ProgramState& st, TParameterStruct& pa) { return read(st, pa); };
         b.setGains = [](ProgramState&, TParameterStruct& pa) {
             pa.fverstgelb = pa.fverstgruen = 1.0f;
         };
