@@ -6,7 +6,11 @@
 #include "devbus/src/crc16_kermit.h"
 #include "tools/devsim/handheld.h"
 
+#include <csignal>
 #include <cstring>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lc::test {
 namespace {
@@ -100,6 +104,54 @@ TEST_F(HandheldTest, FilesReadThroughTheDirectoryAndTheBlockChain) {
         EXPECT_EQ(bytes, files_[i].bytes);
         EXPECT_EQ(rec[20] | rec[21] << 8, bus::crc16Kermit(bytes.data(), bytes.size()));
     }
+}
+
+}  // namespace
+}  // namespace lc::test
+
+namespace lc::test {
+namespace {
+
+// The program as users and other tests start it: the first line it prints
+// is the terminal to map, and the handheld answers there.
+TEST(HandheldProgram, ServesTheHandheldOnThePrintedTerminal) {
+    TempDir config, flash;
+    std::ofstream(flash.path() / "erhuedsp.kor") << "index";
+    ::setenv("LEAKCORR_CONFIG_DIR", config.path().c_str(), 1);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execl(DEVSIM_PROGRAM, DEVSIM_PROGRAM, "--flash", flash.path().c_str(), "--device", "77",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string path;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') path += c;
+    mapPorts(config.path(), path);
+
+    ASSERT_EQ(SetCommPort(1), 1) << errorText();
+    ASSERT_EQ(SetBaudRate(115200), 1);
+    EXPECT_EQ(StartCommunication(1000), 2) << errorText();
+    std::uint32_t fabs[50] = {};
+    ASSERT_EQ(GetConnectedDevices(fabs), 2);
+    EXPECT_EQ(fabs[0], 1000001u);
+    EXPECT_EQ(fabs[1], 77u);
+    BusDataObject name{};
+    EXPECT_EQ(GetParameter(fabs[0], 22, &name), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(name.value), "Vantor");
+    EXPECT_EQ(StopCommunication(), 1);
+
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(out[0]);
+    ::unsetenv("LEAKCORR_CONFIG_DIR");
 }
 
 }  // namespace
