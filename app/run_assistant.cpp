@@ -72,7 +72,7 @@ void MeasurementRun::autmatmess() {
     st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = 1;
     status(kStatusRunning);
 
-    if (!assistantPhase(kAssistantPhase1Passes, kStatusRunning) && !sourceEnded_) {
+    if (!assistantPhase(kAssistantPhase1Passes, kStatusRunning) && !sourceEnded_ && !abort_) {
         st_.fbewertkkfopt[13] = 0.0f;  // phase 2 compares afresh
         assistantPhase(kAssistantPhase2Passes, kStatusExtendedRun);
     }
