@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 #include "devstore/qt/progress_dialog.h"
 
@@ -63,14 +61,14 @@ void QtUi::processEvents() {
 bool QtUi::startTimer(int periodMs, std::function<void()> onTick) {
     stopTimer();
     if (!onQtThread()) return false;
-    timer_ = new QTimer;
-    QObject::connect(timer_, &QTimer::timeout, timer_, std::move(onTick));
+    timer_ = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer_.data(), &QTimer::timeout, timer_.data(), std::move(onTick));
     timer_->start(periodMs);
     return true;
 }
 
 void QtUi::stopTimer() {
-    delete timer_;
+    delete timer_.data();
     timer_ = nullptr;
 }
 

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-#include "devstore/core/host_ui.h"
+#include <QPointer>
+#include <QTimer>
 
-class QTimer;
+#include "devstore/core/host_ui.h"
 
 namespace lc::devstore {
 
@@ -23,7 +24,9 @@ public:
     void stopTimer() override;
 
 private:
-    QTimer* timer_ = nullptr;
+    // Owned by the application object, so that it goes with it when the
+    // process ends before the library is unloaded.
+    QPointer<QTimer> timer_;
 };
 
 }  // namespace lc::devstore
