@@ -10,6 +10,7 @@
 #include "dsp/cursor_columns.h"
 #include "dsp/fft.h"
 #include "dsp/spectra.h"
+#include "dsp/vector_clones.h"
 #include "view/curve_layout.h"
 
 namespace lc {
@@ -127,13 +128,16 @@ void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band,
 
 // Lag window: each lag divided by twice the number of sample pairs that
 // overlap at it in a block of N/2 samples. x holds N + 1 values with
-// x[N] = x[0].
-void lagWindow(const float* x, uint32_t n, float* fko, float scale) {
-    const uint32_t q = n / 4;
-    for (uint32_t i = 0; i <= q; ++i) {
-        const float d = float(n / 2 + 2 * i);
-        fko[i] = x[q - i] * scale / d;
-        fko[n / 2 - i] = x[3 * q + i] * scale / d;
+// x[N] = x[0]; `scale` is a power of two (1 for a curve of its own).
+LC_VECTOR_CLONES void lagWindow(const float* __restrict x, uint32_t n, float* __restrict fko, float scale) {
+    const std::ptrdiff_t q = n / 4, h = n / 2;
+    const float* __restrict down = x + q;        // lags q, q-1, .., 0
+    const float* __restrict up = x + 3 * q;      // lags 3q, .., n
+    float* __restrict back = fko + h;            // fko[h - i]
+    for (int32_t i = 0; i <= int32_t(q); ++i) {
+        const float d = float(int32_t(h) + 2 * i);
+        fko[i] = down[-i] * scale / d;
+        back[-i] = up[i] * scale / d;
     }
 }
 
@@ -170,14 +174,32 @@ void evaluatePeak(TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, 
     pa.ucseglauf = 1;
 }
 
-// Power-of-two factor that brings the TOP spectrum (never above 1 in size,
-// by the Cauchy-Schwarz inequality) to the size of the correlation spectrum
-// in the band, so that one can ride in the imaginary part of the other
-// through one transform without drowning in its rounding.
-int packingExponent(const ProgramState& st, Band band) {
+// Z = Xkkf + i up Xtop at bins lo..hi-1 and its mirror, rectangle window.
+LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* __restrict s12i,
+                                     const float* __restrict s1, const float* __restrict s2, uint32_t lo, uint32_t hi,
+                                     uint32_t n, float up, float* __restrict re, float* __restrict im) {
+    // Mirror bins through pointers that count down, which vectorises.
+    float* __restrict reMirror = re + n;
+    float* __restrict imMirror = im + n;
+    for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
+        const float ar = s12r[b], ai = s12i[b];
+        // The product of two large power spectra overflows a float.
+        const float g = float(std::sqrt(double(s1[b]) * double(s2[b])));
+        const float br = ar / g * up, bi = ai / g * up;
+        re[b] = ar - bi, im[b] = ai + br;
+        reMirror[-b] = ar + bi, imMirror[-b] = br - ai;
+    }
+}
+
+LC_VECTOR_CLONES float largestMagnitude(const float* __restrict re, const float* __restrict im, uint32_t lo,
+                                        uint32_t hi) {
     float largest = 0.0f;
-    for (uint32_t b = band.lo; b < band.hi; ++b)
-        largest = std::max({largest, std::fabs(st.fspec12real[b]), std::fabs(st.fspec12imag[b])});
+    for (uint32_t b = lo; b < hi; ++b) largest = std::max(largest, std::max(std::fabs(re[b]), std::fabs(im[b])));
+    return largest;
+}
+
+int packingExponent(const ProgramState& st, Band band) {
+    const float largest = largestMagnitude(st.fspec12real.data(), st.fspec12imag.data(), band.lo, band.hi);
     if (!(largest > 0.0f) || !std::isfinite(largest)) return 0;
     int e = 0;
     std::frexp(largest, &e);
@@ -203,18 +225,24 @@ void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
 
     const int e = packingExponent(st, band);
     const float up = std::ldexp(1.0f, e), down = std::ldexp(1.0f, -e);
-    const bool hanning = pa.ucsteuer[24] != 0;
-    HanningWindow window(band.lo, band.hi);
-    for (uint32_t b = band.lo; b < band.hi; ++b) {
+    foldBothCurves(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo,
+                   band.hi, n, up, re, im);
+    if (band.lo == 0 && band.hi > 0) {
+        // Only the real part of bin 0 reaches a real result.
         float ar, ai, br, bi;
-        crossBin(st, b, false, ar, ai);
-        crossBin(st, b, true, br, bi);
-        const float w = hanning ? window.next() : 1.0f;
-        ar *= w, ai *= w;
-        br *= w * up, bi *= w * up;
-        if (b == 0) ai = bi = 0.0f;  // only the real part of bin 0 reaches a real result
-        re[b] = ar - bi, im[b] = ai + br;
-        re[n - b] = ar + bi, im[n - b] = br - ai;
+        crossBin(st, 0, false, ar, ai);
+        crossBin(st, 0, true, br, bi);
+        re[0] = re[n] = ar;
+        im[0] = im[n] = br * up;
+    }
+    if (pa.ucsteuer[24] != 0) {
+        // The window is real and the same for both curves: it scales Z.
+        HanningWindow window(band.lo, band.hi);
+        for (uint32_t b = band.lo; b < band.hi; ++b) {
+            const float w = window.next();
+            re[b] *= w, im[b] *= w;
+            re[n - b] *= w, im[n - b] *= w;
+        }
     }
     clearOutsideBand(re, im, n, band, pa);
 

@@ -5,6 +5,7 @@
 
 #include "dsp/array_search.h"
 #include "dsp/fft.h"
+#include "dsp/vector_clones.h"
 
 namespace lc {
 
@@ -27,6 +28,42 @@ uint32_t lowCutBins(const TParameterStruct& pa) {
     const double k = 5.0 / pa.ffreqinc;
     if (!(k < double(half))) return half;  // also a zero or broken bin width
     return static_cast<uint32_t>(k);
+}
+
+// Separates the two channel spectra of z = x1 + i x2 (bins k and N - k),
+// refers them to the amplifier input and adds them to the accumulated
+// spectra, each sum weighted after the addition (weight 1 when summing).
+LC_VECTOR_CLONES void accumulatePass(const float* __restrict zr, const float* __restrict zi, uint32_t n, float gelb, float gruen,
+                    float weight, float* __restrict s1, float* __restrict s2,
+                    float* __restrict s12r, float* __restrict s12i) {
+    const uint32_t half = n / 2;
+    for (uint32_t k = 0; k <= half; ++k) {
+        const uint32_t j = n - k;
+        // Twice the spectra of channel 1 (a + ib) and channel 2 (c + id).
+        const float a = (zr[k] + zr[j]) / gelb;
+        const float b = (zi[k] - zi[j]) / gelb;
+        const float c = (zi[k] + zi[j]) / gruen;
+        const float d = (zr[j] - zr[k]) / gruen;
+        s12r[k] = (s12r[k] + (a * c + b * d)) * weight;  // conj(X1) X2
+        s12i[k] = (s12i[k] + (a * d - b * c)) * weight;
+        s1[k] = (s1[k] + (a * a + b * b)) * weight;
+        s2[k] = (s2[k] + (c * c + d * d)) * weight;
+    }
+}
+
+// Magnitude and coherence per bin, in double: the squares of long
+// accumulations overflow a float.
+LC_VECTOR_CLONES void coherenceBins(const float* __restrict s12r, const float* __restrict s12i,
+                                    const float* __restrict s1, const float* __restrict s2, std::size_t bins,
+                                    float* __restrict betrag, float* __restrict coherence, float* __restrict copy) {
+    for (std::size_t k = 0; k < bins; ++k) {
+        const double re = s12r[k], im = s12i[k];
+        const double p = re * re + im * im;
+        betrag[k] = float(std::sqrt(p));
+        const auto gamma = float(p / (double(s1[k]) * double(s2[k])));
+        coherence[k] = gamma;
+        copy[k] = gamma;
+    }
 }
 
 }  // namespace
@@ -69,31 +106,11 @@ void fftloop(ProgramState& st, TParameterStruct& pa) {
 
     const float gelb = pa.fverstgelb;
     const float gruen = pa.fverstgruen;
-    const bool averaging = pa.ucsteuer[10] == 1;
-    const float weight = st.fmitkor;
-    float* s1 = st.fspec1.data();
-    float* s2 = st.fspec2.data();
-    float* s12r = st.fspec12real.data();
-    float* s12i = st.fspec12imag.data();
-    for (uint32_t k = 0; k <= n / 2; ++k) {
-        const uint32_t j = n - k;
-        // Twice the spectra of channel 1 (a + ib) and channel 2 (c + id),
-        // referred to the amplifier input.
-        const float a = (zr[k] + zr[j]) / gelb;
-        const float b = (zi[k] - zi[j]) / gelb;
-        const float c = (zi[k] + zi[j]) / gruen;
-        const float d = (zr[j] - zr[k]) / gruen;
-        s12r[k] += a * c + b * d;  // conj(X1) X2
-        s12i[k] += a * d - b * c;
-        s1[k] += a * a + b * b;
-        s2[k] += c * c + d * d;
-        if (averaging) {
-            s12r[k] *= weight;
-            s12i[k] *= weight;
-            s1[k] *= weight;
-            s2[k] *= weight;
-        }
-    }
+    // Averaging weighs the older passes down by fmitkor after each addition;
+    // a factor 1 leaves the plain sums exactly as they are.
+    const float weight = pa.ucsteuer[10] == 1 ? st.fmitkor : 1.0f;
+    accumulatePass(zr, zi, n, gelb, gruen, weight, st.fspec1.data(), st.fspec2.data(),
+                   st.fspec12real.data(), st.fspec12imag.data());
 }
 
 void kohaerenz(ProgramState& st, TParameterStruct& pa) {
@@ -108,20 +125,9 @@ void kohaerenz(ProgramState& st, TParameterStruct& pa) {
 
     const float* s1 = st.fspec1.data() + offset;
     const float* s2 = st.fspec2.data() + offset;
-    const float* s12r = st.fspec12real.data() + offset;
-    const float* s12i = st.fspec12imag.data() + offset;
     float* betrag = st.fspec12betrag.data() + offset;
-    float* coherence = st.fkohaerenz.data() + offset;
-    float* copy = st.freal1.data();
-    for (std::size_t k = 0; k < bins; ++k) {
-        // In double: the squares of long accumulations overflow a float.
-        const double re = s12r[k], im = s12i[k];
-        const double p = re * re + im * im;
-        betrag[k] = float(std::sqrt(p));
-        const auto gamma = float(p / (double(s1[k]) * double(s2[k])));
-        coherence[k] = gamma;
-        copy[k] = gamma;
-    }
+    coherenceBins(st.fspec12real.data() + offset, st.fspec12imag.data() + offset, s1, s2, bins, betrag,
+                  st.fkohaerenz.data() + offset, st.freal1.data());
 
     // The last bin does not take part in the display maxima.
     int32_t at = 0;

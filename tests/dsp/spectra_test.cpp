@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <random>
 #include <numbers>
 
 #include "dsp/array_search.h"
@@ -228,6 +230,35 @@ TEST(ArraySearch, FirstExtremumWinsAndEmptyRangesGiveTheFirstValue) {
     EXPECT_EQ(at, 0);
     EXPECT_EQ(fminarray(0, 4, 2, at, i, nullptr), -7.0f);
     EXPECT_EQ(at, 0);
+}
+
+// Long float ranges take a vector path: it must give what the plain scan
+// gives, also with ties, signed zeros and NaNs anywhere.
+TEST(ArraySearch, LongRangesAgreeWithThePlainScan) {
+    std::mt19937 gen(3);
+    std::uniform_int_distribution<int> pick(-3, 3), kind(0, 9);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int len = 1 + trial % 70;
+        std::vector<float> f(len + 3);
+        for (auto& x : f) {
+            const int k = kind(gen);
+            x = k == 0 ? NAN : k == 1 ? -0.0f : k == 2 ? 0.0f : float(pick(gen));
+        }
+        const int32_t start = trial % 3, end = start + len;
+        float best = f[start], least = f[start];
+        int32_t bestAt = 0, leastAt = 0;
+        for (int32_t i = start + 1; i < end; ++i) {
+            if (f[i] > best) best = f[i], bestAt = i - start;
+            if (f[i] < least) least = f[i], leastAt = i - start;
+        }
+        int32_t at = -1;
+        const float got = fmaxarray(1, start, end, at, nullptr, f.data());
+        ASSERT_EQ(at, bestAt) << trial;
+        ASSERT_TRUE(std::isnan(best) ? std::isnan(got) : std::memcmp(&got, &best, 4) == 0) << trial;
+        const float low = fminarray(1, start, end, at, nullptr, f.data());
+        ASSERT_EQ(at, leastAt) << trial;
+        ASSERT_TRUE(std::isnan(least) ? std::isnan(low) : std::memcmp(&low, &least, 4) == 0) << trial;
+    }
 }
 
 }  // namespace
