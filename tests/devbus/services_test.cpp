@@ -210,6 +210,31 @@ TEST_F(ServicesTest, LastChangedParameter) {
     }
 }
 
+TEST_F(ServicesTest, RepliesOfTheWrongLength) {
+    BusDataObject p{};
+    onLine([](devsim::DeviceLine& line) { line.devices[0].lastChanged = 0x0301000B; });
+    addFault("short-data@read=15");
+    EXPECT_EQ(GetLastChangedParameter(kFab, &p), 0xFFFD);
+    EXPECT_EQ(errorText(), "invalid size (3 Bytes instead of 4 Bytes) of 'last changed service'!");
+    EXPECT_EQ(device().lastChanged, 0x0301000Bu) << "not acknowledged";
+
+    addFault("short-data@read=61");
+    EXPECT_EQ(GetTimeOutTime(kFab), 0);
+    EXPECT_EQ(errorText(), "data length not correct!");
+
+    addFault("short-data@read=1");
+    EXPECT_EQ(GetNrOfParameter(kFab, 0xFF), 0xFFFD);
+    EXPECT_EQ(errorText(), "get service 'number of all parameter' fails!");
+
+    addFault("short-data@read=2");
+    EXPECT_EQ(GetAllParameter(kFab, nullptr), 0xFFFC);
+    EXPECT_TRUE(errorText().starts_with("Error Code: 0x00;")) << "no message of its own: " << errorText();
+
+    addFault("short-data@read=3");  // the type of parameter 22
+    EXPECT_EQ(GetParameter(kFab, 22, &p), 0xFD);
+    EXPECT_EQ(errorText(), "get service 'parameter type' fails!");
+}
+
 TEST_F(ServicesTest, LastChangedFollowsAWrittenParameter) {
     BusDataObject p{};
     p.number = 10;

@@ -106,6 +106,7 @@ std::vector<std::uint8_t> DeviceLine::answer(const Request& r, std::uint32_t now
             if (has(active, FaultKind::refuse)) return serviceReply(r.fab, kStatusRefused, {});
             std::uint32_t fab = r.fab;
             ServiceReply reply = device->handle(r, nowMs);
+            if (has(active, FaultKind::shortData) && !reply.data.empty()) reply.data.pop_back();
             // Devices that share the FAB number all carry out a write; one answers.
             if (r.write)
                 for (BusDevice& other : devices)

@@ -22,6 +22,7 @@ enum class FaultKind {
     garbage,    // ARG bytes of noise come before the reply (default 5)
     noEcho,     // the request is not echoed
     extraByte,  // the reply gets one more byte
+    shortData,  // a service reply's data lose their last byte; the frame stays sound
 };
 
 struct FaultTarget {

@@ -96,6 +96,8 @@ Frame faults:
         garbage=K     K noise bytes come before the reply (default 5)
         no-echo       the request is not echoed
         extra-byte    the reply gets one more byte
+        short-data    a service reply's data lose their last byte (a sound
+                      frame of the wrong length)
       A late or stalled reply is given up when the PC sends again first.
       TARGET: any, poll, activate, service[=CODE], read[=CODE], write[=CODE]
       (CODE: the service code without the write bit, e.g. 16 device mode,
