@@ -407,6 +407,24 @@ TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
     }
 }
 
+// Without a board the run measures the simulated leak: channel 2 carries the
+// common noise E/3 samples after channel 1.
+TEST(SimulatedRun, FindsTheSimulatedDelayInEverySuppressionMode) {
+    for (uint8_t suppression : {0, 1, 2}) {
+        SCOPED_TRACE(int(suppression));
+        auto st = test::makeShortStretch();
+        st->parameterStruct.ucsteuer[9] = suppression;
+        MeasurementRun run(*st);
+        run.start();
+        const TParameterStruct& ps = st->parameterStruct;
+        EXPECT_EQ(+ps.imittelungen, 16);
+        EXPECT_EQ(+ps.ucsteuer[1], 3);
+        const int32_t delay = int32_t(ps.uieinlese / 3);
+        EXPECT_EQ(+st->ergebnisStruct.ikkfdelth[0][0], int32_t(ps.uiberechsegd4) - delay);
+        EXPECT_EQ(+st->ergebnisStruct.ikkfdelth[0][2], int32_t(ps.uiberechsegd4) - delay);
+    }
+}
+
 TEST(SoundVelocityOffer, AskedOnlyStrictlyInsidePlausibleLimits) {
     struct {
         float vb;
