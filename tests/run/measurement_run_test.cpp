@@ -225,8 +225,10 @@ TEST_F(RunTest, SourceThatRunsOutEndsTheRunAsAStop) {
         std::function<float(int)> power1;
         int available;
         int32_t passes;
+        uint8_t autoFilter = 0;
     } cases[] = {
         {"quiet", 2, [](int) { return 1000.0f; }, 7, 7},
+        {"empty, then analysed", 2, [](int) { return 1000.0f; }, 0, 0, 1},
         // A disturbance that outlasts the recording: the pause must not wait for ever.
         {"manual pause", 0, [](int b) { return b >= 4 ? 9000.0f : 1000.0f; }, 30, 4},
         {"automatic wait", 1, [](int b) { return b >= 4 ? 1e30f : 1000.0f; }, 30, 4},
@@ -235,6 +237,7 @@ TEST_F(RunTest, SourceThatRunsOutEndsTheRunAsAStop) {
         SCOPED_TRACE(c.name);
         SetUp();
         st_->parameterStruct.ucsteuer[9] = c.suppression;
+        st_->parameterStruct.ucsteuer[26] = c.autoFilter;
         blocks_ = ScriptedBlocks(Scenario{.delay = kDelay});
         blocks_.power1 = c.power1;
         blocks_.available = c.available;
