@@ -78,10 +78,10 @@ void BusTest::startWith(devsim::DeviceLine line, std::uint8_t expected) {
     clearReceived();
 }
 
-void BusTest::addFault(const std::string& spec) {
+void BusTest::addFault(const std::string& text) {
     devsim::Fault fault;
     std::string error;
-    ASSERT_TRUE(devsim::parseFault(spec, &fault, &error)) << error;
+    ASSERT_TRUE(devsim::parseFault(text, &fault, &error)) << error;
     onLine([&](devsim::DeviceLine& line) { line.addFault(fault); });
 }
 

@@ -50,7 +50,7 @@ protected:
         server_->waitIdle();
         return server_->withLine(f);
     }
-    void addFault(const std::string& spec);
+    void addFault(const std::string& text);
     // Requests the line received that match a fault target such as "read=16".
     std::size_t received(const std::string& target);
     void clearReceived();

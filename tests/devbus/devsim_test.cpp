@@ -137,9 +137,9 @@ TEST(FlashImage, FolderLeavesOutNamesThatDoNotFitARecord) {
     EXPECT_FALSE(readFlashFolder(dir, &files, &error, &warnings));
 }
 
-TEST(FaultSpec, Parses) {
+TEST(FaultSyntax, Parses) {
     struct {
-        const char* spec;
+        const char* text;
         bool ok;
         FaultKind kind;
         int arg, count;
@@ -160,16 +160,16 @@ TEST(FaultSpec, Parses) {
     for (const auto& c : cases) {
         Fault f;
         std::string error;
-        ASSERT_EQ(parseFault(c.spec, &f, &error), c.ok) << c.spec;
+        ASSERT_EQ(parseFault(c.text, &f, &error), c.ok) << c.text;
         if (!c.ok) {
             EXPECT_FALSE(error.empty());
             continue;
         }
-        EXPECT_EQ(f.kind, c.kind) << c.spec;
-        EXPECT_EQ(f.arg, c.arg) << c.spec;
-        EXPECT_EQ(f.count, c.count) << c.spec;
-        EXPECT_EQ(f.target.kind, c.target) << c.spec;
-        EXPECT_EQ(f.target.service, c.service) << c.spec;
+        EXPECT_EQ(f.kind, c.kind) << c.text;
+        EXPECT_EQ(f.arg, c.arg) << c.text;
+        EXPECT_EQ(f.count, c.count) << c.text;
+        EXPECT_EQ(f.target.kind, c.target) << c.text;
+        EXPECT_EQ(f.target.service, c.service) << c.text;
     }
 }
 

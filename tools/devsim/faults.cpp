@@ -55,12 +55,12 @@ bool FaultTarget::matches(const Request& r) const {
     return false;
 }
 
-bool parseFault(std::string_view spec, Fault* fault, std::string* error) {
+bool parseFault(std::string_view text, Fault* fault, std::string* error) {
     Fault f;
-    std::string_view rest = spec;
+    std::string_view rest = text;
     if (std::size_t at = rest.find('@'); at != std::string_view::npos) {
         if (!parseTarget(rest.substr(at + 1), &f.target)) {
-            *error = "unknown fault target in '" + std::string(spec) + "'";
+            *error = "unknown fault target in '" + std::string(text) + "'";
             return false;
         }
         rest = rest.substr(0, at);
@@ -70,14 +70,14 @@ bool parseFault(std::string_view spec, Fault* fault, std::string* error) {
         if (count == "*") {
             f.count = -1;
         } else if (!toInt(count, &f.count)) {
-            *error = "bad fault count in '" + std::string(spec) + "'";
+            *error = "bad fault count in '" + std::string(text) + "'";
             return false;
         }
         rest = rest.substr(0, colon);
     }
     if (std::size_t eq = rest.find('='); eq != std::string_view::npos) {
         if (!toInt(rest.substr(eq + 1), &f.arg)) {
-            *error = "bad fault argument in '" + std::string(spec) + "'";
+            *error = "bad fault argument in '" + std::string(text) + "'";
             return false;
         }
         rest = rest.substr(0, eq);

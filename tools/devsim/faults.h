@@ -44,6 +44,6 @@ struct Fault {
 
 // KIND[=ARG][:COUNT][@TARGET], COUNT a number or '*', TARGET one of any,
 // poll, activate, service[=CODE], read[=CODE], write[=CODE].
-bool parseFault(std::string_view spec, Fault* fault, std::string* error);
+bool parseFault(std::string_view text, Fault* fault, std::string* error);
 
 }  // namespace lc::devsim
