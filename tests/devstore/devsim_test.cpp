@@ -226,6 +226,15 @@ TEST_F(ObjectsDevsim, CancelInTheProgressReturnsMinusSixAndClosesTheFile) {
     EXPECT_EQ(cancel.steps, 0);
 }
 
+TEST_F(DevstoreDevsim, RegistrationNamesTheLibraryAndIsRemovedAgain) {
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    const std::string text = readText(configFolder() / "classes.ini");
+    EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\Devstore.FlashDevstore.1]"), std::string::npos) << text;
+    EXPECT_NE(text.find("libDevstore.so"), std::string::npos) << text;
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    EXPECT_EQ(readText(configFolder() / "classes.ini").find("Devstore."), std::string::npos);
+}
+
 // Run by the single-instance test in a second process.
 TEST(DevstoreSecondProcess, IsRefused) {
     if (std::getenv("DEVSTORE_SECOND_PROCESS") == nullptr) GTEST_SKIP() << "only as the second process";
