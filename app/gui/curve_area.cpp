@@ -95,7 +95,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
             if (!squareRoot)
                 k.fnormfak = float(k.iynul);
             else
-                k.fnormfak = scaleFor(float(k.iynul), std::sqrt(std::max(k.fmaxkurv, 0.0f)));
+                k.fnormfak = scaleFor(float(k.iynul), std::sqrt(std::max(float(k.fmaxkurv), 0.0f)));
             const std::span<const float> part = segment(data, bins, s);
             if (squareRoot)
                 finisqrtfkt(k, part, {}, columns);

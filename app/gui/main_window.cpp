@@ -282,6 +282,7 @@ void TKWWindow::draw(const std::function<void(gui::DeviceContext&)>& f) {
     }
     QPainter p(&canvas_);
     gui::DeviceContext dc(p, res_);
+    dc.setTextLog(textLog_);
     f(dc);
     update();
 }
@@ -304,6 +305,7 @@ void TKWWindow::Paint() {
 
     QPainter p(&canvas_);
     gui::DeviceContext dc(p, res_);
+    dc.setTextLog(textLog_);
     const TachsenStruct& ta = st_.scrachsStruct;
     messrahmen(dc, st_, ta, pa);
     rohr(dc, st_, ta, pa, st_.ergebnisStruct);

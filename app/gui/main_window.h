@@ -88,6 +88,9 @@ public:
     QLineEdit* edit(int id) const;
     gui::TextSource texts() const { return gui::textsOf(st_); }
 
+    // Every text the window draws is also appended to `log` (null: none).
+    void setTextLog(std::vector<gui::DrawnText>* log) { textLog_ = log; }
+
     // Lays the screen out for the current client size.
     void layoutScreen();
 
@@ -123,6 +126,7 @@ private:
     bool bpaint = true;        // the first paint lays the screen out
     bool fullPaint_ = true;    // the next paint redraws everything
     bool setUp_ = false;
+    std::vector<gui::DrawnText>* textLog_ = nullptr;
 };
 
 }  // namespace lc

@@ -71,6 +71,7 @@ void DeviceContext::textOut(int x, int y, std::string_view text) {
     p_.setFont(font_);
     p_.setPen(textColor_);
     p_.drawText(x, y + fm.ascent(), s);
+    if (textLog_) textLog_->push_back({x, y, std::string(text), textColor_});
 }
 
 QSize DeviceContext::textExtent(std::string_view text) const {

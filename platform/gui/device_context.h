@@ -10,11 +10,20 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gui/drawing_resources.h"
 
 namespace lc::gui {
+
+// One text as it was written, for a caller that wants to know what it shows.
+struct DrawnText {
+    int x, y;
+    std::string text;
+    QColor color;
+};
 
 class DeviceContext {
 public:
@@ -58,6 +67,9 @@ public:
     int fontHeight() const;
     int externalLeading() const;
 
+    // Every text written from now on is also appended to `log` (null: none).
+    void setTextLog(std::vector<DrawnText>* log) { textLog_ = log; }
+
     // The whole image stretched into the rectangle.
     void drawStretched(const QImage& image, int x, int y, int width, int height);
 
@@ -71,6 +83,7 @@ private:
     QColor bkColor_{Qt::white};
     bool bkOpaque_ = true;
     int cx_ = 0, cy_ = 0;
+    std::vector<DrawnText>* textLog_ = nullptr;
 };
 
 }  // namespace lc::gui

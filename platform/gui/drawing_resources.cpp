@@ -12,7 +12,7 @@ QPen makePen(const PenSpec& spec) {
     QPen p{fromColorref(colorOf(spec.color))};
     p.setWidth(spec.width);
     p.setStyle(spec.dotted ? Qt::DotLine : Qt::SolidLine);
-    p.setCapStyle(Qt::FlatCap);
+    p.setCapStyle(Qt::SquareCap);  // lines include their end point
     p.setJoinStyle(Qt::MiterJoin);
     return p;
 }

@@ -122,36 +122,36 @@ void cursorloesch(gui::DeviceContext& dc, int, const TKurvenStruct& kS, std::spa
 }
 
 int auseinblend(int32_t ifreqneu, TKurvenStruct& kS) {
-    int32_t* f = kS.ifreq;
-    const int n = f[0];
+    // The packed record is indexed in place: no pointer or reference into it.
+    const int n = kS.ifreq[0];
     const bool pending = (kS.uclire & 2) != 0;
     if (n >= 10 || n < 0) return 6;
     if (!pending) {
         for (int k = 1; k <= n; ++k) {
-            if (f[2 * k - 1] <= ifreqneu && ifreqneu <= f[2 * k]) {
+            if (kS.ifreq[2 * k - 1] <= ifreqneu && ifreqneu <= kS.ifreq[2 * k]) {
                 for (int j = k; j < n; ++j) {
-                    f[2 * j - 1] = f[2 * j + 1];
-                    f[2 * j] = f[2 * j + 2];
+                    kS.ifreq[2 * j - 1] = kS.ifreq[2 * j + 1];
+                    kS.ifreq[2 * j] = kS.ifreq[2 * j + 2];
                 }
-                f[0] = n - 1;
+                kS.ifreq[0] = n - 1;
                 return 1;
             }
         }
     }
     if (n >= 9) return 6;
     if (!pending) {
-        f[2 * n + 1] = ifreqneu;
+        kS.ifreq[2 * n + 1] = ifreqneu;
         kS.uclire |= 2;
         return 0;
     }
-    const int32_t stored = f[2 * n + 1];
+    const int32_t stored = kS.ifreq[2 * n + 1];
     if (ifreqneu < stored) {
-        f[2 * n + 1] = ifreqneu;
-        f[2 * n + 2] = stored;
+        kS.ifreq[2 * n + 1] = ifreqneu;
+        kS.ifreq[2 * n + 2] = stored;
     } else {
-        f[2 * n + 2] = ifreqneu;
+        kS.ifreq[2 * n + 2] = ifreqneu;
     }
-    f[0] = n + 1;
+    kS.ifreq[0] = n + 1;
     kS.uclire &= uint8_t(~2u);
     return 1;
 }

@@ -51,9 +51,9 @@ void prepare(TKurvenStruct& kS, std::span<const float> f, std::span<const int32_
             value = how == Reduce::SqrtMax ? mx : (mn < 0 && -mn > mx ? mn : mx);
         }
         if (how == Reduce::SqrtMax) value = std::sqrt(std::max(value, 0.0f));
-        const double scaled = std::trunc(double(value) * kS.fnormfak);
+        const float scaled = std::trunc(value * kS.fnormfak);
         // A scale that is not a number (no data yet) draws on the zero line.
-        const int32_t height = std::isfinite(scaled) ? int32_t(std::clamp(scaled, -2.0e9, 2.0e9)) : 0;
+        const int32_t height = std::isfinite(scaled) ? int32_t(std::clamp(scaled, -2.0e9f, 2.0e9f)) : 0;
         for (int j = 0; j < kS.izoom; ++j) {
             const int64_t c = int64_t(g) * kS.izoom + off + j;
             if (c >= 0 && c < outLen) out[size_t(c)] = height;
@@ -61,7 +61,7 @@ void prepare(TKurvenStruct& kS, std::span<const float> f, std::span<const int32_
     }
 
     if (kS.uckorfreq != 1) return;
-    const int bands = std::clamp(kS.ifreq[0], 0, 9);
+    const int bands = std::clamp(int(kS.ifreq[0]), 0, 9);
     for (int k = 1; k <= bands; ++k) {
         const int c1 = int((int64_t(kS.ifreq[2 * k - 1]) - kS.ianfadr) * kS.izoom / kS.istauch);
         int c2 = int((int64_t(kS.ifreq[2 * k]) - kS.ianfadr) * kS.izoom / kS.istauch);

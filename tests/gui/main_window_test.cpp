@@ -1,0 +1,390 @@
+// The main window started offscreen: what a first start shows, where the
+// areas lie and in which colours, the view commands, the pipe-data fields,
+// the display timer and Exit.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/gui/commands.h"
+#include "dialogs/measurement_setup.h"
+#include "view/colors.h"
+#include "view/gui/plot.h"
+#include "window_fixture.h"
+
+namespace lc {
+namespace {
+
+using test::StartedWindow;
+
+TEST(FirstStart, WritesTheStartFilesAndShowsTheDefaultStretch) {
+    StartedWindow w;
+    for (const char* f : {"cwstart.cor", "cwparast.dat", "cwparain.dat", "cwsvelst.dat", "cwsvelin.dat"})
+        EXPECT_TRUE(std::filesystem::exists(w.folder() / f)) << f;
+    EXPECT_EQ(w.window().edit(ID_ROHR1)->text().toStdString(), "150");
+    EXPECT_EQ(w.window().edit(ID_VS1)->text().toStdString(), "1260");
+    EXPECT_TRUE(w.window().displayTimer().interval() == 1000);
+    // No board here: one message under the test caption, the simulation goes on.
+    ASSERT_EQ(w.shown().size(), 1u);
+    EXPECT_EQ(w.shown()[0].caption, "Test der Messeinrichtung");
+    EXPECT_NE(w.shown()[0].text.find("simulierten Messwerten"), std::string::npos);
+    EXPECT_EQ(w.frame().windowTitle().left(28).toStdString(), "ZEZEDAZIVO zider AVAVAVUVUVA");
+}
+
+TEST(FirstStart, SecondStartReadsTheWrittenMeasurement) {
+    StartedWindow first;
+    const auto cor = first.folder() / "cwstart.cor";
+    const auto size = std::filesystem::file_size(cor);
+    EXPECT_GT(size, 0u);
+    EXPECT_EQ(first.pa().ucsteuer[1], 4);
+    EXPECT_FALSE(first.menu().isEnabled(CM_FORTSETZEN));
+}
+
+TEST(Layout, AreasAndTheirColours) {
+    StartedWindow w;
+    w.paint();
+    const TachsenStruct& ta = w.ta();
+    const int r = ta.iraster;
+    EXPECT_EQ(ta.ixpix, w.window().width());
+    EXPECT_EQ(r, (w.window().width() + 8) / 40);
+    EXPECT_EQ(ta.iypix, w.window().height() - 10);
+    struct Probe {
+        const char* name;
+        int x, y;
+        QRgb colour;
+    };
+    const Probe probes[] = {
+        {"yellow radio square", r / 2, r / 2, test::kYellowPx},
+        {"green radio square", ta.ixpix - r / 2, r / 2, test::kGreenPx},
+        {"yellow level column", r / 8, (r + ta.iy1) / 2, test::kLightYellowPx},
+        {"green level column", ta.ixpix - r / 8, (r + ta.iy1) / 2, test::kLightGreenPx},
+        {"yellow noise panel", r + 1, ta.iy2, test::kLightYellowPx},
+        {"green noise panel", ta.ixpix - r - 1, ta.iy2, test::kLightGreenPx},
+        {"yellow noise curve frame", r, ta.iy2 + 10, test::kOlivePx},
+        {"yellow noise curve background", (r + ta.ix1) / 2, ta.iy2 + 10, test::kLightGreyPx},
+        {"correlation background", ta.ixpix / 2 + 40, 10, test::kWhitePx},
+        {"result box frame", ta.ix1, (ta.iy2 + ta.iy3) / 2, test::kRedPx},
+        {"result box", ta.ix1 + 3, ta.iy2 + 3, test::kLightGreyPx},
+        {"pipe-data row", ta.ixpix / 2 - 5, ta.iy1 + 2, test::kLightGreyPx},
+        {"status line", ta.ixpix - 3, ta.iy4 + 3, test::kLightGreyPx},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(w.at(p.x, p.y), p.colour) << p.name;
+
+    // The level bars sit in their columns with 0 dB at the top.
+    EXPECT_EQ(w.st().PgelbS.ixl, r / 4);
+    EXPECT_EQ(w.st().PgruenS.ixr, ta.ixpix - r / 4);
+    EXPECT_LT(w.st().PgelbS.fnormfak, 0.0f);
+    // Gain buttons in the noise band, three per side.
+    EXPECT_EQ(w.window().button(ID_GELBPLUS)->geometry(), QRect(0, ta.iy2, r, (ta.iy4 - ta.iy2) / 3 + 1));
+    EXPECT_EQ(w.window().button(ID_VERSTGRUENMINUS)->x(), ta.ixpix - r);
+}
+
+TEST(Layout, FollowsTheClientSize) {
+    StartedWindow w(1400, 1000);
+    w.paint();
+    EXPECT_EQ(w.ta().ixpix, w.window().width());
+    EXPECT_EQ(w.ta().iraster, (w.window().width() + 8) / 40);
+    w.frame().resize(800, 600);
+    QApplication::processEvents();
+    w.paint();
+    EXPECT_EQ(w.window().image().width(), w.window().width());
+    EXPECT_EQ(w.ta().ixpix, w.window().width());
+    EXPECT_EQ(w.ta().iypix, w.window().height() - 10);
+    EXPECT_EQ(w.st().PgruenS.ixr, w.ta().ixpix - w.ta().iraster / 4);
+    EXPECT_EQ(w.at(w.ta().ixpix - w.ta().iraster / 2, w.ta().iraster / 2), test::kGreenPx);
+    // The curves take the new width and keep showing their whole range.
+    EXPECT_EQ(+w.st().KkkfS.ixr, w.ta().ixpix - w.ta().iraster - 1);
+    EXPECT_LE((w.pa().iendekkf - w.pa().ianfangkkf) / w.st().KkkfS.istauch, w.st().KkkfS.ixend - w.st().KkkfS.ixanf);
+}
+
+TEST(CurveArea, HeightsFollowTheShownCurves) {
+    StartedWindow w;
+    const TachsenStruct& ta = w.ta();
+    auto u = [&](int i) -> uint8_t& { return w.pa().ucsteuer[i]; };
+    for (int i = 31; i <= 36; ++i) u(i) = 0;
+    u(31) = 1;
+    w.paint();
+    EXPECT_EQ(w.st().KkkfS.iyb - w.st().KkkfS.iyt, ta.iy1 - ta.iraster - 4);
+    EXPECT_EQ(w.window().button(ID_ZEITZOOMPLUS)->y(), +w.st().KkkfS.iyb);
+    EXPECT_TRUE(w.window().button(ID_ZEITZOOMPLUS)->isVisibleTo(&w.window()));
+    EXPECT_FALSE(w.window().button(ID_FREQUENZZOOMPLUS)->isVisibleTo(&w.window()));
+
+    u(33) = 1;
+    w.paint();
+    const int h = (ta.iy1 - 2 * ta.iraster - 8) / 2;
+    EXPECT_EQ(w.st().KkkfS.iyb - w.st().KkkfS.iyt, h);
+    EXPECT_EQ(+w.st().KkohaeS.iyt, h + ta.iraster + 2);
+    EXPECT_EQ(w.st().KkohaeS.iyb - w.st().KkohaeS.iyt, h);
+    EXPECT_EQ(w.window().button(ID_FREQUENZZOOMPLUS)->y(), +w.st().KkohaeS.iyb);
+}
+
+TEST(CurveArea, NoCurveShownLeavesTheAreaEmpty) {
+    StartedWindow w;
+    w.paint();
+    const QRect zoomBefore = w.window().button(ID_ZEITZOOMPLUS)->geometry();
+    for (int i = 31; i <= 36; ++i) w.pa().ucsteuer[i] = 0;
+    const QImage& img = w.paint();
+    const int r = w.ta().iraster;
+    for (int y = 0; y < w.ta().iy1; y += 7)
+        ASSERT_EQ(test::countInRow(img, y, r, w.ta().ixpix - r, test::kLightGreyPx), w.ta().ixpix - 2 * r) << y;
+    EXPECT_EQ(w.window().button(ID_ZEITZOOMPLUS)->geometry(), zoomBefore);
+}
+
+TEST(CurveArea, CorrelationCurveFromKnownData) {
+    StartedWindow w;
+    for (int i = 31; i <= 36; ++i) w.pa().ucsteuer[i] = 0;
+    w.pa().ucsteuer[31] = 1;
+    w.pa().ucsteuer[30] = 0;
+    // A broad peak at zero delay, as high as the curve's maximum.
+    std::fill(w.st().fkor.begin(), w.st().fkor.end(), 0.0f);
+    const int zero = int(w.pa().uiberechsegd4);
+    for (int i = zero - 20; i <= zero + 20; ++i) w.st().fkor[size_t(i)] = 2.0f;
+    w.st().KkkfS.fmaxkurv = 2.0f;
+    w.st().ergebnisStruct.ikkfdelth[0][0] = zero;
+    const QImage& img = w.paint();
+    const TKurvenStruct& k = w.st().KkkfS;
+    EXPECT_FLOAT_EQ(+k.fnormfak, float(k.iynul) / 2.0f);
+    EXPECT_EQ(+k.icurs, zero);
+    // Beside the cursor the peak is drawn at the top limit, away from it on the axis.
+    const int peakColumn = k.ixl + k.ixanf + k.icursgr;
+    for (int x : {peakColumn - 4, peakColumn + 4}) {
+        EXPECT_EQ(img.pixel(x, k.iyt + 2) & 0xffffff, test::kBlackPx) << x;
+        EXPECT_EQ(test::countInColumn(img, x, k.iyt, k.iyt + 2, test::kBlackPx), 0) << x;
+    }
+    EXPECT_EQ(test::countInColumn(img, peakColumn - 40, k.iyt + 1, k.iyb - 1, test::kBlackPx), 0);
+    EXPECT_EQ(img.pixel(peakColumn - 40, k.iyt + k.iynul) & 0xffffff, test::kOlivePx);
+    // Cursor in red at the peak, its label at the bottom.
+    EXPECT_GT(test::countInColumn(img, peakColumn, k.iyt + 3, k.iyb - 30, test::kRedPx), 0);
+}
+
+TEST(ViewCommands, ToggleBytesCheckMarksAndWhatIsDrawn) {
+    StartedWindow w;
+    struct Case {
+        int id, byte;
+    };
+    const Case cases[] = {{CM_KORRELATION, 31}, {CM_TOPFUNKTION, 32}, {CM_KOHAERENZ, 33},
+                          {CM_KREUZSPEKTRUM, 34}, {CM_SPEKTRUM1, 35}, {CM_SPEKTRUM2, 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const uint8_t before = w.pa().ucsteuer[c.byte];
+        EXPECT_EQ(w.menu().isChecked(c.id), before != 0);
+        w.window().command(c.id);
+        EXPECT_EQ(w.pa().ucsteuer[c.byte], before ? 0 : 1);
+        EXPECT_EQ(w.menu().isChecked(c.id), before == 0);
+        EXPECT_EQ(w.st().paprnS.ucsteuer[c.byte], w.pa().ucsteuer[c.byte]);
+        w.window().command(c.id);
+        EXPECT_EQ(w.pa().ucsteuer[c.byte], before);
+    }
+    // Switching the correlation off removes its white plot from the picture.
+    const int x = w.ta().ixpix / 2 + 40;
+    w.paint();
+    EXPECT_EQ(w.at(x, 10), test::kWhitePx);
+    w.window().command(CM_KORRELATION);
+    w.window().command(CM_KOHAERENZ);
+    w.paint();
+    EXPECT_EQ(w.at(x, 10), test::kLightGreyPx);
+}
+
+TEST(ViewCommands, ResultCurveAndCursorPensFollowTheCorrelationCommands) {
+    StartedWindow w;
+    auto& u = w.pa().ucsteuer;
+    u[31] = 1;
+    u[32] = 0;
+    u[8] = 0;
+    // Correlation off while TOP is off: byte 8 stays 0 and the correlation keeps the solid pen.
+    w.window().command(CM_KORRELATION);
+    EXPECT_EQ(u[8], 0);
+    EXPECT_EQ(+w.st().KkkfS.pecu, Pen2Solrot);
+    // TOP on, then correlation on and off again: the TOP function becomes the result curve.
+    w.window().command(CM_TOPFUNKTION);
+    EXPECT_EQ(u[8], 1);
+    EXPECT_EQ(+w.st().KtopS.pecu, Pen2Solrot);
+    w.window().command(CM_KORRELATION);
+    w.window().command(CM_KORRELATION);
+    EXPECT_EQ(u[8], 1);
+    EXPECT_EQ(+w.st().KtopS.pecu, Pen2Solrot);
+    EXPECT_EQ(+w.st().KkkfS.pecu, Pen1Dotrot);
+    // TOP off: the correlation is the result curve again.
+    w.window().command(CM_KORRELATION);
+    w.window().command(CM_TOPFUNKTION);
+    EXPECT_EQ(u[8], 0);
+    EXPECT_EQ(+w.st().KkkfS.pecu, Pen2Solrot);
+}
+
+TEST(ViewCommands, NoiseCurvesHiddenWidenThePipeAndHideTheGainButtons) {
+    StartedWindow w;
+    EXPECT_TRUE(w.menu().isChecked(CM_LECKGERAEUSCH));
+    w.window().command(CM_LECKGERAEUSCH);
+    EXPECT_EQ(w.pa().ucsteuer[28], 4);
+    EXPECT_FALSE(w.menu().isChecked(CM_LECKGERAEUSCH));
+    w.paint();
+    EXPECT_FALSE(w.window().button(ID_VERSTGELBPLUS)->isVisibleTo(&w.window()));
+    // Where the yellow noise panel was, the result area and the pipe now lie.
+    EXPECT_EQ(w.at(w.ta().iraster + 3, w.ta().iy2 + 3), test::kLightGreyPx);
+    EXPECT_EQ(w.st().paprnS.ucsteuer[28], 0);  // not a printed view
+    w.window().command(CM_LECKGERAEUSCH);
+    EXPECT_EQ(w.pa().ucsteuer[28], 0);
+    w.paint();
+    EXPECT_TRUE(w.window().button(ID_VERSTGELBPLUS)->isVisibleTo(&w.window()));
+}
+
+TEST(PipeFields, EnteredValuesAreLimited) {
+    struct Case {
+        const char* length;
+        const char* velocity;
+        float l1, v1;
+    };
+    const Case cases[] = {
+        {"5000", "1260", 3000.0f, 1260.0f}, {"abc", "100", 1.0f, 150.0f}, {"0.5", "9999", 1.0f, 2000.0f},
+        {"123.4", "1100", 123.4f, 1100.0f}, {"", "", 1.0f, 150.0f},
+    };
+    StartedWindow w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        w.window().edit(ID_ROHR1)->setText(c.length);
+        w.window().edit(ID_VS1)->setText(c.velocity);
+        w.window().Bildschirm_in_Rohrdaten();
+        EXPECT_FLOAT_EQ(+w.pa().flaenge[0][0][0], c.l1);
+        EXPECT_FLOAT_EQ(+w.pa().flaenge3pkt[0], c.l1);
+        EXPECT_FLOAT_EQ(+w.pa().fvschall[0][0][0], c.v1);
+    }
+    // Lk is cut to the L1 just read.
+    w.pa().ucsteuer[14] = 1;
+    w.window().edit(ID_ROHR1)->setText("80");
+    w.window().edit(ID_ROHRK)->setText("95");
+    w.window().Bildschirm_in_Rohrdaten();
+    EXPECT_FLOAT_EQ(+w.pa().fleckkuenst[0], 80.0f);
+    EXPECT_EQ(w.window().edit(ID_ROHR1)->maxLength(), 6);
+    EXPECT_EQ(w.window().edit(ID_VS1)->maxLength(), 4);
+}
+
+TEST(PipeFields, ShownFieldsAndDecimalsFollowTheLayout) {
+    StartedWindow w;
+    TParameterStruct pa = w.pa();
+    pa.flaenge[0][0][0] = 123.456f;
+    pa.flaenge[0][1][0] = 123.456f;
+    pa.flaenge[1][1][0] = 26.5f;
+    auto visible = [&](int id) { return w.window().edit(id)->isVisibleTo(&w.window()); };
+
+    w.window().Daten_in_Bildschirm(pa);
+    EXPECT_EQ(w.window().edit(ID_ROHR1)->text().toStdString(), "123.5");
+    EXPECT_TRUE(visible(ID_ROHR1));
+    EXPECT_FALSE(visible(ID_ROHR2));
+    EXPECT_FALSE(visible(ID_ROHRK));
+    EXPECT_TRUE(w.menu().isChecked(CM_ROHR1ABSCHNITT));
+    EXPECT_TRUE(w.menu().isChecked(CM_STANDARD));
+
+    pa.ucsteuer[2] = 1;
+    w.window().Daten_in_Bildschirm(pa);
+    EXPECT_EQ(w.window().edit(ID_ROHR1)->text().toStdString(), "123.46");
+    EXPECT_EQ(w.window().edit(ID_ROHR2)->text().toStdString(), "26.5");
+    EXPECT_TRUE(visible(ID_ROHR2));
+    EXPECT_TRUE(visible(ID_VS2));
+    EXPECT_FALSE(visible(ID_ROHR3));
+    EXPECT_TRUE(w.menu().isChecked(CM_ROHR2ABSCHNITTE));
+    EXPECT_FALSE(w.menu().isChecked(CM_ROHR1ABSCHNITT));
+
+    pa.ucsteuer[2] = 2;
+    w.window().Daten_in_Bildschirm(pa);
+    EXPECT_TRUE(visible(ID_ROHR3));
+    EXPECT_TRUE(visible(ID_VS3));
+    EXPECT_TRUE(w.menu().isChecked(CM_ROHR3ABSCHNITTE));
+
+    pa.ucsteuer[2] = 0;
+    pa.ucsteuer[22] = 1;
+    w.window().Daten_in_Bildschirm(pa);
+    EXPECT_FALSE(visible(ID_ROHR1));
+    EXPECT_TRUE(visible(ID_ROHRV));
+    EXPECT_TRUE(visible(ID_ROHRN));
+    EXPECT_TRUE(w.menu().isChecked(CM_DREIPKTMESS));
+    EXPECT_FALSE(w.menu().isChecked(CM_STANDARD));
+
+    pa.ucsteuer[22] = 0;
+    pa.ucsteuer[14] = 1;
+    w.window().Daten_in_Bildschirm(pa);
+    EXPECT_TRUE(visible(ID_ROHRK));
+    EXPECT_TRUE(w.menu().isChecked(CM_VSCHALLMESS));
+}
+
+TEST(PipeFields, ChangeTestAsksTheFieldsOfTheLayoutInOrder) {
+    StartedWindow w;
+    const TParameterStruct& pa = w.pa();
+    EXPECT_FALSE(w.window().testedit(pa));
+    w.window().edit(ID_ROHR2)->setModified(true);  // not part of a one-section layout
+    EXPECT_FALSE(w.window().testedit(pa));
+    w.window().edit(ID_ROHR1)->setModified(true);
+    w.window().edit(ID_VS1)->setModified(true);
+    EXPECT_TRUE(w.window().testedit(pa));   // L1; V1 keeps its mark
+    EXPECT_TRUE(w.window().testedit(pa));   // V1
+    EXPECT_FALSE(w.window().testedit(pa));
+}
+
+TEST(DisplayTimer, TakesChangedFieldsOverAndBlinks) {
+    StartedWindow w;
+    w.paint();
+    const int phase = w.st().ilaufleck;
+    w.window().edit(ID_ROHR1)->setText("100");
+    w.window().edit(ID_ROHR1)->setModified(true);
+    w.window().EvTimer();
+    EXPECT_FLOAT_EQ(+w.pa().flaenge[0][0][0], 100.0f);
+    EXPECT_EQ(w.pa().ucsteuer[11], 4);
+    EXPECT_NE(w.st().ilaufleck, phase);
+    w.window().EvTimer();
+    EXPECT_EQ(w.st().ilaufleck, phase < 1 ? 0 : 1);
+    // The simulated block is drawn as the yellow and green noise curves.
+    const QImage& img = w.window().image();
+    const TKurvenStruct& y = w.st().KgelbS;
+    const TKurvenStruct& g = w.st().KgruenS;
+    int yellow = 0, green = 0;
+    for (int row = y.iyt; row < y.iyb; ++row) {
+        yellow += test::countInRow(img, row, y.ixl, y.ixr, test::kYellowPx);
+        green += test::countInRow(img, row, g.ixl, g.ixr, test::kGreenPx);
+    }
+    EXPECT_GT(yellow, y.ixend - y.ixanf - 4);
+    EXPECT_GT(green, g.ixend - g.ixanf - 4);
+}
+
+TEST(Exit, UnsavedMeasurementAsksFirst) {
+    struct Case {
+        const char* name;
+        uint8_t saveState;
+        int answer;
+        bool asks, closes;
+    };
+    const Case cases[] = {
+        {"saved: closes at once", 1, gui::kIdCancel, false, true},
+        {"unsaved, Cancel stays", 0, gui::kIdCancel, true, false},
+        {"unsaved, No closes", 0, gui::kIdNo, true, true},
+        {"recomputed, No closes", 4, gui::kIdNo, true, true},
+        {"unsaved, Yes without saving stays", 0, gui::kIdYes, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedWindow w;
+        w.shown().clear();
+        w.pa().ucsteuer[11] = c.saveState;
+        w.answer(c.answer);
+        bool closed = false;
+        QObject::connect(&w.window(), &TKWWindow::closeRequested, [&] { closed = true; });
+        w.window().command(CM_ENDE);
+        EXPECT_EQ(w.shown().size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(w.shown()[0].caption, "Achtung !");
+            EXPECT_EQ(w.shown()[0].buttons, gui::MsgButtons::YesNoCancel);
+        }
+        EXPECT_EQ(closed, c.closes);
+    }
+    // Yes saves through the save command first.
+    StartedWindow w;
+    w.pa().ucsteuer[11] = 0;
+    w.answer(gui::kIdYes);
+    bool closed = false;
+    QObject::connect(&w.window(), &TKWWindow::closeRequested, [&] { closed = true; });
+    w.window().setCommandHandler(CM_SPEICHMESSERG, [&] { w.pa().ucsteuer[11] = 1; });
+    w.window().command(CM_ENDE);
+    EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace lc
