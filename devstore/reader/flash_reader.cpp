@@ -289,6 +289,14 @@ std::int32_t FlashReader::ReadFile(std::uint8_t* buffer, std::uint32_t length) {
         return failRead(kReadInconsistent, progress);
     };
 
+    auto inconsistent = [&] {
+        log_.addf("Error: file %s inconsistent with directory entry!\n", name.c_str());
+        return failRead(kReadInconsistent, progress);
+    };
+    // Address 0 marks a file read to its end; a record that starts there
+    // with bytes to give has no chain at all.
+    if (currentAddress_ == 0 && filePosition_ < size) return inconsistent();
+
     std::uint32_t done = 0;
     if (currentAddress_ != 0) {
         if (blockEnd_ < currentAddress_ && chain_.empty()) return corruptChain();
@@ -307,8 +315,7 @@ std::int32_t FlashReader::ReadFile(std::uint8_t* buffer, std::uint32_t length) {
                 if (!readLink(blockEnd_ + 1, &link)) return commError();
                 if (link == 0) {
                     if (filePosition_ >= size) break;
-                    log_.addf("Error: file %s inconsistent with directory entry!\n", name.c_str());
-                    return failRead(kReadInconsistent, progress);
+                    return inconsistent();
                 }
                 if (!enterBlock(link)) return corruptChain();
             }

@@ -323,6 +323,13 @@ TEST_F(FlashReaderTest, DamagedFilesGiveTheirErrors) {
              f.setRecord(0, r);
          },
          kReadInconsistent, corrupt},
+        {"first block at address 0",
+         [](FlashBuilder& f, const auto&) {
+             DirectoryRecord r = f.record(0);
+             r.address = 0;
+             f.setRecord(0, r);
+         },
+         kReadInconsistent, inconsistent},
         {"wrong CRC",
          [](FlashBuilder& f, const auto&) {
              DirectoryRecord r = f.record(0);
