@@ -1,6 +1,7 @@
 #include "app/measurement_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "acq/acquisition.h"
@@ -69,14 +70,19 @@ void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq) {
     if (kS.ixend - 2 > n) kS.izoom = (kS.ixend - 2) / n + 1;
 }
 
-// The block means, truncated, off the samples of the shown window.
 void removeMean(std::vector<int32_t>& samples, float mean, int32_t first, int32_t last) {
+    if (!(mean > -2.0e9f && mean < 2.0e9f)) return;  // no integer mean to take off
     const int32_t m = int32_t(mean);
-    const int32_t size = int32_t(samples.size());
+    const int32_t size = int32_t(std::min<std::size_t>(samples.size(), INT32_MAX));
     for (int32_t i = std::max(first, 0); i <= last && i < size; ++i) samples[i] -= m;
 }
 
 }  // namespace
+
+void removeBlockMeans(ProgramState& st, int32_t first, int32_t last) {
+    removeMean(st.ikanal1, st.fmittelwert1, first, last);
+    removeMean(st.ikanal2, st.fmittelwert2, first, last);
+}
 
 MeasurementRun::MeasurementRun(ProgramState& st, RunHooks hooks, BlockSource source)
     : st_(st), hooks_(std::move(hooks)), source_(withDefaults(std::move(source))) {}
@@ -318,9 +324,7 @@ void MeasurementRun::passLoop() {
 void MeasurementRun::afterBatch() {
     const TParameterStruct& pa = st_.palaS;
     if (pa.ucsteuer[28] == 4) return;  // noise curves hidden
-    const TKurvenStruct& k = st_.KgelbS;
-    removeMean(st_.ikanal1, st_.fmittelwert1, k.ianfadr, k.iendadr);
-    removeMean(st_.ikanal2, st_.fmittelwert2, k.ianfadr, k.iendadr);
+    removeBlockMeans(st_, st_.KgelbS.ianfadr, st_.KgelbS.iendadr);
     if (hooks_.afterBatch) hooks_.afterBatch();
 }
 

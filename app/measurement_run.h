@@ -33,6 +33,12 @@ inline constexpr int32_t kAssistantPhase2Passes = 48;
 // The assistant stops after phase 1 when the best score is above this.
 inline constexpr float kAssistantQualityLimit = 0.9f;
 
+// Takes the block means, truncated to integers, off the samples first..last
+// (inclusive, kept inside the buffers) of ikanal1 and ikanal2, so that the
+// noise curves are drawn around zero. The run does it after every batch for
+// the shown window; the display timer does it for the whole block.
+void removeBlockMeans(ProgramState& st, int32_t first, int32_t last);
+
 class MeasurementRun {
 public:
     explicit MeasurementRun(ProgramState& st, RunHooks hooks = {}, BlockSource source = {});

@@ -428,6 +428,28 @@ TEST(SimulatedRun, FindsTheSimulatedDelayInEverySuppressionMode) {
     }
 }
 
+TEST(BlockMeans, TruncatedMeansLeaveTheWindowOnly) {
+    struct {
+        float mean1, mean2;
+        int32_t first, last;
+        std::vector<int32_t> want1, want2;
+    } cases[] = {
+        {2.9f, -1.7f, 1, 2, {10, 8, 8, 10}, {10, 11, 11, 10}},
+        {1.0f, 1.0f, -5, 99, {9, 9, 9, 9}, {9, 9, 9, 9}},  // a window beyond the block is cut
+        {1e20f, 3.0f, 0, 3, {10, 10, 10, 10}, {7, 7, 7, 7}},  // no integer mean: left alone
+    };
+    for (const auto& c : cases) {
+        ProgramState st;
+        st.ikanal1.assign(4, 10);
+        st.ikanal2.assign(4, 10);
+        st.fmittelwert1 = c.mean1;
+        st.fmittelwert2 = c.mean2;
+        removeBlockMeans(st, c.first, c.last);
+        EXPECT_EQ(st.ikanal1, c.want1) << c.mean1;
+        EXPECT_EQ(st.ikanal2, c.want2) << c.mean2;
+    }
+}
+
 TEST(SoundVelocityOffer, AskedOnlyStrictlyInsidePlausibleLimits) {
     struct {
         float vb;
