@@ -171,7 +171,7 @@ public:
         }
         store_->Refresh(&rc);
         if (rc == 0) {
-            *error = "the device's directory could not be read";
+            *error = "no handheld device on that port, or its directory could not be read";
             return false;
         }
         return true;
