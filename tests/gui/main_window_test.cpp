@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 
 #include "app/gui/commands.h"
 #include "dialogs/measurement_setup.h"
@@ -39,6 +40,49 @@ TEST(FirstStart, SecondStartReadsTheWrittenMeasurement) {
     EXPECT_GT(size, 0u);
     EXPECT_EQ(first.pa().ucsteuer[1], 4);
     EXPECT_FALSE(first.menu().isEnabled(CM_FORTSETZEN));
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+TEST(BoardCheck, MessageOnceWhenNoBoardWorks) {
+    struct Case {
+        const char* name;
+        const char* library;  // empty: no board configuration at all
+        const char* faults;   // cbsim.ini
+        uint8_t status;
+        const char* caption;  // empty: no message
+        std::string text;
+    };
+    const std::string simulated =
+        "Sie können Messungen mit simulierten Messwerten durchführen,\nund gespeicherte Messungen bearbeiten.\n\n";
+    const Case cases[] = {
+        {"no board configuration", "", "", 4, "Test der Messeinrichtung", simulated},
+        {"vendor library missing", "/nonexistent/libcbw.so", "", 1, "cbw32.dll", "Diese DLL existiert nicht !"},
+        {"board fails its test", CBSIM_LIBRARY, "[Faults]\nFailScan=1\n", 0, "Test der Messeinrichtung",
+         "PCM-DAS16D/12 \n\nDie PC-Card arbeitet nicht.\n\n" + simulated},
+        {"board ready", CBSIM_LIBRARY, "", 3, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedWindow w(1024, 768, [&](const std::filesystem::path& cfg) {
+            if (!*c.library) return;
+            writeFile(cfg / "leakcorr.ini", std::string("[DAQ]\nLibrary=") + c.library + "\n");
+            writeFile(cfg / "mcc" / "cb.cfg", "Board #0 = PCM-DAS16D/12\n");
+            if (*c.faults) writeFile(cfg / "mcc" / "cbsim.ini", c.faults);
+        });
+        EXPECT_EQ(w.pa().ucsteuer[23], c.status);
+        if (!*c.caption) {
+            EXPECT_TRUE(w.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(w.shown().size(), 1u);
+        EXPECT_EQ(w.shown()[0].caption, c.caption);
+        EXPECT_EQ(w.shown()[0].text, c.text);
+        EXPECT_EQ(w.shown()[0].icon, gui::MsgIcon::Exclamation);
+    }
 }
 
 TEST(Layout, AreasAndTheirColours) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/gui/frame.h"
@@ -16,11 +17,15 @@ namespace lc::test {
 
 class StartedWindow {
 public:
-    explicit StartedWindow(int width = 1024, int height = 768) {
+    // `configure` may write the computer's settings (board folder, library)
+    // into the configuration folder before the window starts.
+    explicit StartedWindow(int width = 1024, int height = 768,
+                           const std::function<void(const std::filesystem::path&)>& configure = {}) {
         ensureApp();
         const QString cfg = dir_.path() + "/config";
         QDir().mkpath(cfg);
         setenv("LEAKCORR_CONFIG_DIR", cfg.toLocal8Bit().constData(), 1);
+        if (configure) configure(cfg.toStdString());
         st_ = std::make_unique<ProgramState>();
         frame_ = std::make_unique<TKWFrame>(*st_);
         frame_->resize(width, height);
