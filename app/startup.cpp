@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "acq/gain_control.h"
+#include "app/disturbance.h"
 #include "app/measurement_io.h"
 #include "dialogs/measurement_setup.h"
 #include "dialogs/parameter_files.h"
@@ -93,6 +94,10 @@ void setBuiltinMeasurement(ProgramState& st) {
     setBuiltinOptions(pa);
     setBuiltinPipeData(pa);
     pa.ucseg = 1;
+    // No block measured yet: the powers are those of a silent input.
+    pa.fleistgelbvor = pa.fleistgruenvor = kSilentPower;
+    pa.fleistgelbnach = kSilentPower * pa.fverstgelb * pa.fverstgelb;
+    pa.fleistgruennach = kSilentPower * pa.fverstgruen * pa.fverstgruen;
     computeAllKinds(pa);
     abfreqopt(st, pa);
     for (auto& row : st.ergebnisStruct.fvschallberech) std::fill(std::begin(row), std::end(row), 999.0f);

@@ -1,0 +1,60 @@
+#include "app/frequency_analysis_command.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dsp/correlation.h"
+#include "dsp/leak_position.h"
+#include "view/curve_layout.h"
+
+namespace lc {
+namespace {
+
+// The pipe description the user entered survives the analysis.
+void keepPipeDescription(const TParameterStruct& from, TParameterStruct& to) {
+    to.ucsteuer[2] = from.ucsteuer[2];
+    std::memcpy(to.irohrabschnitt, from.irohrabschnitt, sizeof to.irohrabschnitt);
+    std::memcpy(to.fleckkuenst, from.fleckkuenst, sizeof to.fleckkuenst);
+    std::memcpy(to.flaenge3pkt, from.flaenge3pkt, sizeof to.flaenge3pkt);
+    std::memcpy(to.flaenge, from.flaenge, sizeof to.flaenge);
+    std::memcpy(to.fvschall, from.fvschall, sizeof to.fvschall);
+    std::memcpy(to.frohrdn, from.frohrdn, sizeof to.frohrdn);
+    std::memcpy(to.crohrmat, from.crohrmat, sizeof to.crohrmat);
+}
+
+}  // namespace
+
+int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
+    const TParameterStruct before = st.parameterStruct;
+    TParameterStruct& pa = st.palaS;
+    std::fill(std::begin(st.fbewertkkfopt), std::end(st.fbewertkkfopt), 0.0f);
+    std::memcpy(pa.ifreq, st.parameterStruct.ifreq, sizeof pa.ifreq);
+    pa.ucsteuer[31] = 1;
+    pa.ucsteuer[32] = 0;
+    pa.ucsteuer[33] = 1;
+    pa.ucsteuer[34] = pa.ucsteuer[35] = pa.ucsteuer[36] = 0;
+    pa.ucsteuer[30] = 0;
+    pa.ucsteuer[39] = 0;
+    resetCurveWindows(st, pa);
+    paku(0, st.KkkfS, pa);
+    paku(0, st.KtopS, pa);
+    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+
+    autmatfreqan(st, true, hooks);
+    const int curve = applyBestBand(st, pa, st.erlaS);
+
+    st.parameterStruct = pa;
+    keepPipeDescription(before, st.parameterStruct);
+    TParameterStruct& shown = st.parameterStruct;
+    const uint8_t showCorrelation = shown.ucsteuer[31], showTop = shown.ucsteuer[32];
+    shown.ucsteuer[31] = 1;
+    shown.ucsteuer[32] = 1;
+    kkfberech(st, shown, st.ergebnisStruct);
+    shown.ucsteuer[31] = showCorrelation;
+    shown.ucsteuer[32] = showTop;
+    ergebnisberech(shown, st.ergebnisStruct);
+    st.erlaS = st.ergebnisStruct;
+    return curve;
+}
+
+}  // namespace lc

@@ -1,0 +1,78 @@
+// Command line of leakcorr-cli, parsed into plain settings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lc::cli {
+
+// A usage error: exit code 2 with the message on standard error.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Section {
+    float length_m = 0;
+    float velocity_mps = 0;
+};
+
+struct Band {
+    float low_hz = 0;
+    float high_hz = 0;
+};
+
+enum class SourceKind { Simulation, Wav, Board };
+
+struct Source {
+    SourceKind kind = SourceKind::Simulation;
+    std::optional<uint32_t> seed;  // simulation only
+    std::string wavPath;           // wav only
+};
+
+// Settings that change how a measurement is evaluated; each is applied only
+// when given, so a stored measurement keeps everything else.
+struct EvaluationOptions {
+    std::vector<Section> sections;          // 1..3 when given
+    std::optional<uint8_t> kind;            // 0 cross, 1 auto yellow, 2 auto green
+    std::optional<uint8_t> curve;           // 0 correlation, 1 TOP
+    std::optional<uint8_t> window;          // 0 rectangle, 1 Hanning
+    std::optional<Band> band;
+    std::vector<Band> excluded;             // up to nine
+    bool autoFilter = false;
+};
+
+struct MeasureOptions {
+    Source source;
+    int passes = 16;
+    std::optional<float> samplingHz;        // empty: automatic
+    std::optional<uint8_t> combine;         // 0 sum, 1 average
+    uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
+};
+
+struct Options {
+    std::string command;  // measure, evaluate, info, export, device
+    std::string file;     // the measurement file of evaluate, info, export
+    EvaluationOptions evaluation;
+    MeasureOptions measure;
+    std::string dir;      // program folder; empty: the per-user data folder
+    std::string out;      // measurement file to write
+    std::string csv;      // export target
+    bool json = false;
+    std::vector<std::string> rest;  // arguments of the device command
+};
+
+// Throws UsageError with a message that names the faulty argument.
+Options parseOptions(const std::vector<std::string>& args);
+
+// The help text printed by --help and after a usage error.
+const char* usageText();
+
+// Limits of the pipe fields of the main window.
+inline constexpr float kMinLength = 1.0f, kMaxLength = 3000.0f;
+inline constexpr float kMinVelocity = 150.0f, kMaxVelocity = 2000.0f;
+
+}  // namespace lc::cli

@@ -1,0 +1,133 @@
+#include "tools/cli/commands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/frequency_analysis_command.h"
+#include "app/measurement_io.h"
+#include "app/startup.h"
+#include "files/measurement_file.h"
+#include "tools/cli/evaluation_settings.h"
+#include "tools/cli/result_report.h"
+#include "platform/atomic_file.h"
+#if __has_include("tools/cli/device_command.h")
+#include "tools/cli/device_command.h"
+#define LEAKCORR_HAVE_DEVICE_COMMAND 1
+#endif
+
+namespace lc::cli {
+namespace {
+
+void printJson(const nlohmann::ordered_json& j) {
+    // Protocol texts of old files may not be UTF-8; replace what is not.
+    std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+// A state with the headless screen layout and the stored measurement.
+std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode) {
+    auto st = std::make_unique<ProgramState>();
+    prepareHeadlessState(*st);
+    int result = openMeasurement(*st, path);
+    if (result != kMessOk) {
+        std::fprintf(stderr, "leakcorr-cli: %s: %s\n", path.c_str(), messFileResultText(result));
+        exitCode = kExitFile;
+        return nullptr;
+    }
+    exitCode = kExitOk;
+    return st;
+}
+
+int writeOut(ProgramState& st, const std::string& out, nlohmann::ordered_json* j) {
+    if (out.empty()) return kExitOk;
+    int result = saveMeasurement(st, out);
+    if (result != kMessOk) {
+        std::fprintf(stderr, "leakcorr-cli: cannot write %s: %s\n", out.c_str(), messFileResultText(result));
+        return kExitFile;
+    }
+    if (j) (*j)["file"] = out;
+    return kExitOk;
+}
+
+}  // namespace
+
+int runCommand(const Options& o) {
+    if (o.command == "measure") return measureCommand(o);
+    if (o.command == "evaluate") return evaluateCommand(o);
+    if (o.command == "info") return infoCommand(o);
+    if (o.command == "export") return exportCommand(o);
+    return deviceCommand(o);
+}
+
+int deviceCommand(const Options& o) {
+#ifdef LEAKCORR_HAVE_DEVICE_COMMAND
+    return runDeviceCommand(o.rest);
+#else
+    (void)o;
+    std::fprintf(stderr, "leakcorr-cli: this build has no device support\n");
+    return kExitDevice;
+#endif
+}
+
+int evaluateCommand(const Options& o) {
+    int code = kExitOk;
+    auto st = loadMeasurement(o.file, code);
+    if (!st) return code;
+    TParameterStruct& pa = st->parameterStruct;
+    applyEvaluationOptions(o.evaluation, pa);
+    applyBandOptions(o.evaluation, pa);
+    const bool analysis = o.evaluation.autoFilter;
+    if (analysis) {
+        // The analysis searches the band on the measurement as now described.
+        st->palaS = pa;
+        st->erlaS = st->ergebnisStruct;
+        frequenzanalyse(*st);
+    } else {
+        recomputeMeasurement(*st);
+    }
+    // Edited pipe data make the shown result a recomputed one, not yet saved.
+    pa.ucsteuer[11] = 4;
+    nlohmann::ordered_json j = resultJson(*st, analysis);
+    if (int w = writeOut(*st, o.out, &j); w != kExitOk) return w;
+    if (o.json) printJson(j);
+    else std::cout << resultText(*st, analysis) << (o.out.empty() ? "" : "Written to " + o.out + "\n");
+    return kExitOk;
+}
+
+int infoCommand(const Options& o) {
+    int code = kExitOk;
+    auto st = loadMeasurement(o.file, code);
+    if (!st) return code;
+    if (o.json) printJson(recordsJson(*st));
+    else std::cout << recordsText(*st);
+    return kExitOk;
+}
+
+int exportCommand(const Options& o) {
+    int code = kExitOk;
+    auto st = loadMeasurement(o.file, code);
+    if (!st) return code;
+    const TParameterStruct& pa = st->parameterStruct;
+    std::string csv;
+    // One row per bin: the lag axis of the correlation curves and the
+    // frequency axis of the spectra have the same number of points.
+    csv += "lag_s,correlation,top,frequency_hz,coherence,cross_spectrum,spectrum1,spectrum2\n";
+    const std::size_t rows = pa.uiberechpkte / 2 + 1;
+    char line[256];
+    for (std::size_t i = 0; i < rows; ++i) {
+        std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n",
+                      (double(i) - pa.uiberechsegd4) * pa.fzeitinc, st->fkor[i], st->fkortop[i],
+                      i * double(pa.ffreqinc), st->fkohaerenz[i], st->fspec12betrag[i], st->fspec1[i],
+                      st->fspec2[i]);
+        csv += line;
+    }
+    std::string error;
+    if (!writeFileAtomically(o.csv, csv, &error)) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+}  // namespace lc::cli

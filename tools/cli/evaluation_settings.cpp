@@ -1,0 +1,53 @@
+#include "tools/cli/evaluation_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lc::cli {
+
+int32_t binOf(const TParameterStruct& pa, float hz) {
+    const int32_t last = int32_t(pa.uiberechd2);
+    if (!(pa.ffreqinc > 0.0f)) return 0;
+    return std::clamp(int32_t(std::lround(hz / pa.ffreqinc)), int32_t(0), last);
+}
+
+void applyEvaluationOptions(const EvaluationOptions& o, TParameterStruct& pa) {
+    if (o.kind) pa.ucsteuer[6] = *o.kind;
+    const int k = pa.ucsteuer[6] <= 2 ? pa.ucsteuer[6] : 0;
+    if (!o.sections.empty()) {
+        const int n = int(o.sections.size()) - 1;
+        pa.ucsteuer[2] = uint8_t(n);
+        for (int s = 0; s <= n; ++s) {
+            pa.flaenge[s][n][k] = o.sections[s].length_m;
+            pa.fvschall[s][n][k] = o.sections[s].velocity_mps;
+        }
+        if (n == 0) pa.flaenge3pkt[0] = o.sections[0].length_m;
+    }
+    if (o.curve) {
+        // The result curve is the one shown; both are computed anyway.
+        pa.ucsteuer[8] = *o.curve;
+        pa.ucsteuer[31] = *o.curve == 0;
+        pa.ucsteuer[32] = *o.curve == 1;
+    }
+    if (o.window) pa.ucsteuer[24] = *o.window;
+    if (o.autoFilter) pa.ucsteuer[26] = 1;
+}
+
+void applyBandOptions(const EvaluationOptions& o, TParameterStruct& pa) {
+    if (o.band) {
+        pa.iculispec = binOf(pa, o.band->low_hz);
+        pa.icurespec = std::max(int32_t{pa.iculispec}, binOf(pa, o.band->high_hz));
+        pa.iculigrspec = pa.istauchspec > 0 ? pa.iculispec / pa.istauchspec : pa.iculispec;
+        pa.icuregrspec = pa.istauchspec > 0 ? pa.icurespec / pa.istauchspec : pa.icurespec;
+    }
+    if (!o.excluded.empty()) {
+        std::fill(std::begin(pa.ifreq), std::end(pa.ifreq), 0);
+        pa.ifreq[0] = int32_t(o.excluded.size());
+        for (std::size_t b = 0; b < o.excluded.size(); ++b) {
+            pa.ifreq[2 * b + 1] = binOf(pa, o.excluded[b].low_hz);
+            pa.ifreq[2 * b + 2] = std::max(int32_t{pa.ifreq[2 * b + 1]}, binOf(pa, o.excluded[b].high_hz));
+        }
+    }
+}
+
+}  // namespace lc::cli

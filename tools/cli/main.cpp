@@ -1,0 +1,23 @@
+// leakcorr-cli: headless measurement, re-evaluation and export.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/cli/cli_options.h"
+#include "tools/cli/commands.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        std::fputs(lc::cli::usageText(), stdout);
+        return 0;
+    }
+    lc::cli::Options options;
+    try {
+        options = lc::cli::parseOptions(args);
+    } catch (const lc::cli::UsageError& e) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n\n%s", e.what(), lc::cli::usageText());
+        return lc::cli::kExitUsage;
+    }
+    return lc::cli::runCommand(options);
+}

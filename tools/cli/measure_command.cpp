@@ -1,0 +1,193 @@
+// leakcorr-cli measure: a run of passes exactly as the program makes it.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "acq/acquisition.h"
+#include "acq/board_detection.h"
+#include "app/measurement_io.h"
+#include "app/measurement_run.h"
+#include "app/startup.h"
+#include "dialogs/measurement_setup.h"
+#include "files/measurement_file.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/evaluation_settings.h"
+#include "tools/cli/progress_meter.h"
+#include "tools/cli/result_report.h"
+#include "tools/cli/wav_source.h"
+
+namespace lc::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Blocks a manual disturbance pause may last before the run goes on.
+constexpr int kMaxPausedBlocks = 100;
+
+fs::path defaultProgramFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "leakcorr";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/leakcorr";
+    return fs::current_path();
+}
+
+const char* boardStatusText(uint8_t status) {
+    switch (status) {
+        case 0: return "the A/D board failed its test scan";
+        case 1: return "the board library could not be loaded";
+        case 2: return "the board configuration names none of the known boards";
+        case 4: return "no board configuration file cb.cfg was found";
+        case 5: return "the board configuration has no entry \"Board #0\"";
+        default: return "the A/D board is not ready";
+    }
+}
+
+void applyMeasureOptions(const MeasureOptions& m, ProgramState& st) {
+    TParameterStruct& pa = st.parameterStruct;
+    if (m.samplingHz) {
+        pa.ucsteuer[12] = 1;
+        st.freqmanuell = *m.samplingHz;
+        pa.frechfreq = *m.samplingHz;
+    } else {
+        pa.ucsteuer[12] = 0;
+    }
+    if (m.combine) pa.ucsteuer[10] = *m.combine;
+    pa.ucsteuer[9] = m.suppression;
+    pa.ucsteuer[3] = 0;  // automatic gain
+}
+
+// The sampling frequency the run's set-up will choose.
+float plannedSamplingRate(ProgramState& st) {
+    ProgramState probe;
+    probe.freqmanuell = st.freqmanuell;
+    probe.fMaxSamp = st.fMaxSamp;
+    probe.fMaxClk = st.fMaxClk;
+    TParameterStruct pa = st.parameterStruct;
+    if (pa.ucsteuer[12] == 1) pa.frechfreq = st.freqmanuell;
+    parameter(probe, pa);
+    return pa.frechfreq;
+}
+
+}  // namespace
+
+int measureCommand(const Options& o) {
+    const fs::path folder = o.dir.empty() ? defaultProgramFolder() : fs::path(o.dir);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        std::fprintf(stderr, "leakcorr-cli: cannot use the program folder %s\n", folder.c_str());
+        return kExitFile;
+    }
+
+    auto st = std::make_unique<ProgramState>();
+    prepareHeadlessState(*st);
+    init(*st, folder);
+    TParameterStruct& pa = st->parameterStruct;
+    const MeasureOptions& m = o.measure;
+
+    WavSource wav;
+    bool exhausted = false;
+    if (m.source.kind == SourceKind::Wav) {
+        pa.ucsteuer[23] = 4;  // the recording stands in for the board
+        pa.ucsteuer[48] = 0;
+    } else {
+        pruefeinlesekarte(*st, pa);
+        if (pa.ucsteuer[23] == 3) {
+            boardStartUp(*st);
+        } else if (m.source.kind == SourceKind::Board) {
+            std::fprintf(stderr, "leakcorr-cli: no board: %s\n", boardStatusText(pa.ucsteuer[23]));
+            return kExitDevice;
+        }
+        if (m.source.seed) st->simRandom.seed(*m.source.seed);
+    }
+    finishStartup(*st);
+    applyEvaluationOptions(o.evaluation, pa);
+    applyMeasureOptions(m, *st);
+
+    BlockSource source;
+    if (m.source.kind == SourceKind::Wav) {
+        std::string error;
+        if (!wav.open(m.source.wavPath, plannedSamplingRate(*st), error)) {
+            std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+            return kExitFile;
+        }
+        source.readBlock = [&](ProgramState& s, TParameterStruct& p) {
+            if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
+                exhausted = true;
+                return false;
+            }
+            blockStatistics(s, p.uieinlese, s.ikanal1, s.ikanal2);
+            return true;
+        };
+        source.setGains = [&](ProgramState& s, TParameterStruct& p) { source.readBlock(s, p); };
+    }
+
+    ProgressMeter meter(stderr);
+    RunHooks hooks;
+    hooks.showProgress = [&] { meter.show(int(st->PmessdauS.fnormadd), int(st->PmessdauS.fnormfak)); };
+    hooks.showStatus = [&](int code) {
+        if (code == kStatusDisturbanceWait || code == kStatusDisturbancePause)
+            meter.status("disturbance: waiting for the level to fall");
+    };
+    MeasurementRun* running = nullptr;
+    int pausedBlocks = 0;
+    if (m.suppression == 0) {
+        // Nobody can answer a pause at a prompt: a paused run goes on once
+        // the disturbance has passed, which the run sees on the next block.
+        // A disturbance that does not pass is taken as Continue would take
+        // it, so a script never waits for ever.
+        hooks.pumpEvents = [&] {
+            if (st->istoerfort != 1) {
+                pausedBlocks = 0;
+            } else if (++pausedBlocks > kMaxPausedBlocks && running) {
+                meter.status("disturbance did not pass: the run goes on with the disturbed block");
+                pausedBlocks = 0;
+                running->continueRun();
+            }
+        };
+    }
+
+    MeasurementRun run(*st, hooks, source);
+    running = &run;
+    run.start();
+    meter.finish();
+    if (run.startRefused()) {
+        std::fprintf(stderr, "leakcorr-cli: no sampling set-up covers the transit time of this stretch\n");
+        return kExitUsage;
+    }
+    while (!exhausted && st->parameterStruct.imittelungen < m.passes && st->bshowfort) {
+        const int32_t before = st->parameterStruct.imittelungen;
+        run.continueRun();
+        meter.finish();
+        if (st->parameterStruct.imittelungen == before) break;
+    }
+    if (st->parameterStruct.imittelungen == 0) {
+        std::fprintf(stderr, "leakcorr-cli: %s holds no full block for a pass\n", m.source.wavPath.c_str());
+        return kExitFile;
+    }
+    if (o.evaluation.band || !o.evaluation.excluded.empty()) {
+        applyBandOptions(o.evaluation, st->parameterStruct);
+        recomputeMeasurement(*st);
+    }
+
+    const bool analysis = st->parameterStruct.ucsteuer[26] == 1;
+    nlohmann::ordered_json j = resultJson(*st, analysis);
+    if (!o.out.empty()) {
+        int result = saveMeasurement(*st, o.out);
+        if (result != kMessOk) {
+            std::fprintf(stderr, "leakcorr-cli: cannot write %s: %s\n", o.out.c_str(), messFileResultText(result));
+            return kExitFile;
+        }
+        j["file"] = o.out;
+    }
+    if (pa.ucsteuer[23] == 3) boardShutDown(*st);
+    if (o.json)
+        std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    else
+        std::cout << resultText(*st, analysis) << (o.out.empty() ? "" : "Written to " + o.out + "\n");
+    return kExitOk;
+}
+
+}  // namespace lc::cli

@@ -1,0 +1,34 @@
+#include "tools/cli/progress_meter.h"
+
+#include <unistd.h>
+
+namespace lc::cli {
+
+ProgressMeter::ProgressMeter(std::FILE* out) : out_(out), terminal_(::isatty(::fileno(out)) == 1) {}
+
+void ProgressMeter::show(int done, int planned) {
+    if (planned <= 0 || done == lastShown_) return;
+    lastShown_ = done;
+    if (!terminal_) {
+        if (done == planned || done % 8 == 0) std::fprintf(out_, "passes %d/%d\n", done, planned);
+        return;
+    }
+    constexpr int kWidth = 40;
+    const int filled = done >= planned ? kWidth : done * kWidth / planned;
+    std::fprintf(out_, "\r[%.*s%*s] %d/%d", filled, "########################################",
+                 kWidth - filled, "", done, planned);
+    std::fflush(out_);
+    open_ = true;
+}
+
+void ProgressMeter::status(const char* text) {
+    finish();
+    std::fprintf(out_, "%s\n", text);
+}
+
+void ProgressMeter::finish() {
+    if (open_) std::fputc('\n', out_);
+    open_ = false;
+}
+
+}  // namespace lc::cli

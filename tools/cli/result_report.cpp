@@ -1,0 +1,175 @@
+#include "tools/cli/result_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "dsp/leak_position.h"
+
+namespace lc::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* kindName(int k) {
+    static const char* names[] = {"cross", "auto1", "auto2"};
+    return k >= 0 && k < 3 ? names[k] : "cross";
+}
+const char* curveName(int c) { return c == 1 ? "top" : "corr"; }
+const char* windowName(int w) { return w == 1 ? "hanning" : "rect"; }
+
+int shownKind(const TParameterStruct& pa) { return pa.ucsteuer[6] <= 2 ? pa.ucsteuer[6] : 0; }
+int shownVariant(const TParameterStruct& pa) { return (pa.ucsteuer[8] ? 2 : 0) + (pa.ucsteuer[26] ? 1 : 0); }
+int sectionCount(const TParameterStruct& pa) { return (pa.ucsteuer[2] <= 2 ? pa.ucsteuer[2] : 0) + 1; }
+
+// JSON has no NaN or infinity; a value that is not finite becomes null. A
+// float is written with the digits that identify it, not those of a double.
+Json number(float v) {
+    if (!std::isfinite(v)) return Json(nullptr);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(v));
+    return Json(std::strtod(text, nullptr));
+}
+
+Json variantJson(const TErgebnisStruct& er, int k, int v) {
+    return Json{{"peak_index", er.ikkfdelth[k][v]},
+                {"delay_s", number(er.fkkfdelth[k][v])},
+                {"distance_ch1_m", number(er.fd1h[k][v])},
+                {"distance_ch2_m", number(er.fd2h[k][v])},
+                {"band_hz", Json::array({number(er.fugr[k][v]), number(er.fogr[k][v])})}};
+}
+
+Json sectionsJson(const TParameterStruct& pa) {
+    const int n = sectionCount(pa) - 1, k = shownKind(pa);
+    Json list = Json::array();
+    for (int s = 0; s <= n; ++s)
+        list.push_back({{"length_m", number(pa.flaenge[s][n][k])}, {"velocity_mps", number(pa.fvschall[s][n][k])}});
+    return list;
+}
+
+Json analysisJson(const ProgramState& st) {
+    const TParameterStruct& pa = st.parameterStruct;
+    const float* best = st.fbewertkkfopt;
+    Json positions = Json::array();
+    for (int e = 18; e <= 20; ++e) {
+        float delay = (best[e] - float(pa.uiberechsegd4)) * pa.fzeitinc;
+        positions.push_back(number(leakposition(pa, delay).fd1));
+    }
+    return Json{{"curve", curveName(int(best[9]))},
+                {"window", windowName(int(best[10]))},
+                {"band_bins", Json::array({int(best[11]), int(best[12])})},
+                {"quality", Json::array({number(best[13]), number(best[14]), number(best[15])})},
+                {"positions_m", positions}};
+}
+
+std::string fixed(float v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, double(v));
+    return text;
+}
+
+}  // namespace
+
+Json resultJson(const ProgramState& st, bool analysisRan) {
+    const TParameterStruct& pa = st.parameterStruct;
+    const TErgebnisStruct& er = st.ergebnisStruct;
+    const int k = shownKind(pa), v = shownVariant(pa);
+    Json variants = Json::array();
+    for (int i = 0; i < 4; ++i) variants.push_back(variantJson(er, k, i));
+    Json j{{"sampling_hz", number(pa.frechfreq)},
+           {"board_hz", number(pa.fabtastfrequenz)},
+           {"fft_points", pa.uiberechpkte},
+           {"passes", pa.imittelungen},
+           {"kind", kindName(k)},
+           {"sections", sectionsJson(pa)},
+           {"transit_s", number(pa.fgeslaufzeit)},
+           {"curve", curveName(pa.ucsteuer[8])},
+           {"window", windowName(pa.ucsteuer[24])},
+           {"band_hz", Json::array({number(er.fugr[k][v]), number(er.fogr[k][v])})},
+           {"band_bins", Json::array({pa.iculispec, pa.icurespec})},
+           {"peak_index", er.ikkfdelth[k][v]},
+           {"delay_s", number(er.fkkfdelth[k][v])},
+           {"distance_ch1_m", number(er.fd1h[k][v])},
+           {"distance_ch2_m", number(er.fd2h[k][v])},
+           {"variants", variants}};
+    if (analysisRan) j["analysis"] = analysisJson(st);
+    return j;
+}
+
+std::string resultText(const ProgramState& st, bool analysisRan) {
+    const TParameterStruct& pa = st.parameterStruct;
+    const TErgebnisStruct& er = st.ergebnisStruct;
+    const int k = shownKind(pa), v = shownVariant(pa);
+    std::ostringstream out;
+    float total = pa.flae[sectionCount(pa) - 1][sectionCount(pa) - 1][k];
+    out << "Leak at " << fixed(er.fd1h[k][v], 2) << " m from channel 1 (yellow), " << fixed(er.fd2h[k][v], 2)
+        << " m from channel 2 (green); stretch " << fixed(total, 2) << " m in " << sectionCount(pa)
+        << (sectionCount(pa) == 1 ? " section\n" : " sections\n");
+    out << "Delay " << fixed(er.fkkfdelth[k][v] * 1000.0f, 3) << " ms (peak at sample " << er.ikkfdelth[k][v]
+        << ", zero delay at " << pa.uiberechsegd4 << ") from the " << (pa.ucsteuer[8] ? "TOP" : "correlation")
+        << " function, " << kindName(k) << " correlation\n";
+    out << "Band " << fixed(er.fugr[k][v], 1) << " - " << fixed(er.fogr[k][v], 1) << " Hz, "
+        << (pa.ucsteuer[24] ? "Hanning" : "rectangle") << " window; " << pa.imittelungen << " passes at "
+        << fixed(pa.frechfreq, 1) << " Hz, " << pa.uiberechpkte << " points\n";
+    if (analysisRan)
+        out << "Quality " << fixed(st.fbewertkkfopt[13], 2) << " (automatic filter, second and third peak "
+            << fixed(st.fbewertkkfopt[14], 2) << ", " << fixed(st.fbewertkkfopt[15], 2) << ")\n";
+    return out.str();
+}
+
+Json recordsJson(const ProgramState& st) {
+    const TParameterStruct& pa = st.parameterStruct;
+    auto date = [](const lc::date& d) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%04d-%02u-%02u", d.da_year, unsigned(d.da_mon), unsigned(d.da_day));
+        return std::string(t);
+    };
+    auto time = [](const tzeit& z) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%02d:%02d:%02d", z.istd, z.imin, z.isec);
+        return std::string(t);
+    };
+    auto text = [](const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); };
+    const auto& p = st.MessprotokollStruct;
+    Json options = Json::array();
+    for (uint8_t b : pa.ucsteuer) options.push_back(b);
+    Json j = resultJson(st, false);
+    j["date"] = date(st.messdatum);
+    j["start"] = time(st.zeitstart);
+    j["stop"] = time(st.zeitstop);
+    j["gains"] = {{"channel1", number(pa.fverstgelb)}, {"channel2", number(pa.fverstgruen)}};
+    j["options"] = options;
+    j["protocol"] = {{"contractor", {text(p.cne1, 81), text(p.cne2, 81), text(p.cne3, 81)}},
+                     {"client", {text(p.cge1, 81), text(p.cge2, 81), text(p.cge3, 81)}},
+                     {"point_channel1", {text(p.cmp1, 41), text(p.cmp2, 41)}},
+                     {"point_channel2", {text(p.cmp3, 41), text(p.cmp4, 41)}},
+                     {"place", text(p.csta, 27)},
+                     {"operator", text(p.cnam, 27)},
+                     {"comment", text(p.cbem, 1200)}};
+    return j;
+}
+
+std::string recordsText(const ProgramState& st) {
+    Json j = recordsJson(st);
+    std::ostringstream out;
+    out << "Measured " << j["date"].get<std::string>() << " " << j["start"].get<std::string>() << " - "
+        << j["stop"].get<std::string>() << "\n";
+    out << resultText(st, false);
+    out << "Gains " << fixed(st.parameterStruct.fverstgelb, 1) << " (yellow), "
+        << fixed(st.parameterStruct.fverstgruen, 1) << " (green)\n";
+    for (const auto& [key, value] : j["protocol"].items()) {
+        std::string line;
+        if (value.is_array()) {
+            for (const auto& part : value)
+                if (!part.get<std::string>().empty()) line += (line.empty() ? "" : " / ") + part.get<std::string>();
+        } else {
+            line = value.get<std::string>();
+        }
+        if (!line.empty()) out << key << ": " << line << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace lc::cli

@@ -1,0 +1,22 @@
+// The result of a measurement in memory, as a JSON object or a short report.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/program_state.h"
+
+namespace lc::cli {
+
+// Everything the shown kind and variant found, the four variants, and the
+// outcome of the automatic frequency analysis when `analysisRan`.
+nlohmann::ordered_json resultJson(const ProgramState& st, bool analysisRan);
+
+// A few lines for a person: distances, delay, band and quality.
+std::string resultText(const ProgramState& st, bool analysisRan);
+
+// The stored records in readable form.
+nlohmann::ordered_json recordsJson(const ProgramState& st);
+std::string recordsText(const ProgramState& st);
+
+}  // namespace lc::cli
