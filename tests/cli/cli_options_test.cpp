@@ -1,0 +1,91 @@
+#include "tools/cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace lc::cli {
+namespace {
+
+Options parse(std::initializer_list<const char*> args) {
+    return parseOptions(std::vector<std::string>(args.begin(), args.end()));
+}
+
+TEST(CliOptions, MeasureTakesEveryOption) {
+    Options o = parse({"measure", "--source", "sim:42", "--sections", "100:1200,50.5:1400", "--kind", "auto2",
+                       "--passes", "64", "--sampling", "8000", "--combine", "average", "--suppression", "auto",
+                       "--curve", "top", "--window", "hanning", "--band", "100-900", "--exclude", "50-60",
+                       "--exclude", "200-210", "--auto-filter", "--dir", "/tmp/x", "--out", "a.cor", "--json"});
+    EXPECT_EQ(o.measure.source.kind, SourceKind::Simulation);
+    EXPECT_EQ(o.measure.source.seed, 42u);
+    ASSERT_EQ(o.evaluation.sections.size(), 2u);
+    EXPECT_FLOAT_EQ(o.evaluation.sections[1].length_m, 50.5f);
+    EXPECT_FLOAT_EQ(o.evaluation.sections[1].velocity_mps, 1400.0f);
+    EXPECT_EQ(o.evaluation.kind, 2);
+    EXPECT_EQ(o.measure.passes, 64);
+    EXPECT_EQ(o.measure.samplingHz, 8000.0f);
+    EXPECT_EQ(o.measure.combine, 1);
+    EXPECT_EQ(o.measure.suppression, 1);
+    EXPECT_EQ(o.evaluation.curve, 1);
+    EXPECT_EQ(o.evaluation.window, 1);
+    ASSERT_TRUE(o.evaluation.band);
+    EXPECT_FLOAT_EQ(o.evaluation.band->high_hz, 900.0f);
+    EXPECT_EQ(o.evaluation.excluded.size(), 2u);
+    EXPECT_TRUE(o.evaluation.autoFilter);
+    EXPECT_EQ(o.dir, "/tmp/x");
+    EXPECT_EQ(o.out, "a.cor");
+    EXPECT_TRUE(o.json);
+}
+
+TEST(CliOptions, DefaultsAreANewSimulatedRunWithoutSuppression) {
+    Options o = parse({"measure"});
+    EXPECT_EQ(o.measure.source.kind, SourceKind::Simulation);
+    EXPECT_FALSE(o.measure.source.seed);
+    EXPECT_EQ(o.measure.passes, 16);
+    EXPECT_EQ(o.measure.suppression, 2);
+    EXPECT_FALSE(o.measure.samplingHz);
+    EXPECT_FALSE(o.json);
+}
+
+TEST(CliOptions, SourcesAndFileCommands) {
+    EXPECT_EQ(parse({"measure", "--source", "wav:/a/b.wav"}).measure.source.wavPath, "/a/b.wav");
+    EXPECT_EQ(parse({"measure", "--source", "board"}).measure.source.kind, SourceKind::Board);
+    EXPECT_EQ(parse({"evaluate", "m.cor", "--band", "10-20"}).file, "m.cor");
+    EXPECT_EQ(parse({"export", "m.cor", "--csv", "o.csv"}).csv, "o.csv");
+    EXPECT_EQ(parse({"device", "get", "A", "B", "--port", "2"}).rest.size(), 5u);
+}
+
+TEST(CliOptions, BadArgumentsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"frobnicate"},
+        {"measure", "--sections", "0.5:1200"},        // below 1 m
+        {"measure", "--sections", "100:2500"},        // above 2000 m/s
+        {"measure", "--sections", "1:200,2:200,3:200,4:200"},
+        {"measure", "--sections", "100"},
+        {"measure", "--sections", "abc:1200"},
+        {"measure", "--band", "900-100"},
+        {"measure", "--band", "100"},
+        {"measure", "--passes", "0"},
+        {"measure", "--passes", "2.5"},
+        {"measure", "--kind", "sideways"},
+        {"measure", "--source", "tape"},
+        {"measure", "--source", "sim:x"},
+        {"measure", "--sampling", "5"},
+        {"measure", "--json", "extra"},
+        {"measure", "--out"},
+        {"evaluate"},
+        {"evaluate", "a.cor", "--source", "sim"},     // a measure option
+        {"evaluate", "a.cor", "b.cor"},
+        {"info", "a.cor", "--band", "1-2"},
+        {"export", "a.cor"},
+    };
+    for (const auto& args : bad) EXPECT_THROW(parseOptions(args), UsageError) << ::testing::PrintToString(args);
+    std::vector<std::string> tenBands{"measure"};
+    for (int i = 0; i < 10; ++i) {
+        tenBands.push_back("--exclude");
+        tenBands.push_back(std::to_string(i * 10) + "-" + std::to_string(i * 10 + 5));
+    }
+    EXPECT_THROW(parseOptions(tenBands), UsageError);
+}
+
+}  // namespace
+}  // namespace lc::cli
