@@ -79,6 +79,10 @@ inline void crossBin(const ProgramState& st, uint32_t b, bool top, float& xr, fl
     if (top) {
         // The product of two large power spectra overflows a float.
         const float g = float(std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])));
+        if (!(g > 0.0f)) {  // a damaged file: no power, no weight
+            xr = xi = 0.0f;
+            return;
+        }
         xr /= g;
         xi /= g;
     }
@@ -146,7 +150,7 @@ void evaluatePeak(TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, 
     const auto half = int32_t(pa.uiberechpkte / 2);
     int32_t at = 0;
     float peak = fmaxarray(1, 0, half, at, nullptr, fko);
-    if (peak < kFlatPeak) peak = kFlatPeak;
+    if (!(peak >= kFlatPeak)) peak = kFlatPeak;  // also a curve of NaNs
     pa.fmaxkkf = peak;
     pa.imaxadrkkf = at;
     kS.fmaxkurv = peak;
@@ -184,8 +188,11 @@ LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* 
     for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
         const float ar = s12r[b], ai = s12i[b];
         // The product of two large power spectra overflows a float.
+        // Power spectra are positive unless a damaged file says otherwise;
+        // such a bin then adds nothing instead of a NaN.
         const float g = float(std::sqrt(double(s1[b]) * double(s2[b])));
-        const float br = ar / g * up, bi = ai / g * up;
+        const bool usable = g > 0.0f;
+        const float br = usable ? ar / g * up : 0.0f, bi = usable ? ai / g * up : 0.0f;
         re[b] = ar - bi, im[b] = ai + br;
         reMirror[-b] = ar + bi, imMirror[-b] = br - ai;
     }
@@ -286,6 +293,8 @@ void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebn
 
 void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     if (!buffersFit(st, pa) || !resultSlotValid(pa)) return;
+    // Normally the set-up has prepared the plan with the buffers.
+    if (st.fftplan.size() != pa.uiberechpkte) st.fftplan.prepare(pa.uiberechpkte);
     const uint8_t curve = pa.ucsteuer[8];
     const uint8_t k = pa.ucsteuer[6];
     const uint8_t v = pa.ucsteuer[26];

@@ -60,7 +60,8 @@ LC_VECTOR_CLONES void coherenceBins(const float* __restrict s12r, const float* _
         const double re = s12r[k], im = s12i[k];
         const double p = re * re + im * im;
         betrag[k] = float(std::sqrt(p));
-        const auto gamma = float(p / (double(s1[k]) * double(s2[k])));
+        const double power = double(s1[k]) * double(s2[k]);
+        const auto gamma = power > 0.0 ? float(p / power) : 0.0f;  // no power: a damaged file
         coherence[k] = gamma;
         copy[k] = gamma;
     }

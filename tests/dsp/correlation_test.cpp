@@ -228,6 +228,23 @@ TEST(Correlation, FlatSpectrumGivesTheSmallestPeakHeight) {
     EXPECT_TRUE(std::isfinite(float(val(st->KtopS.fnormfak))));
 }
 
+TEST(Correlation, PowerSpectraWithoutPowerGiveFiniteCurves) {
+    // A damaged file may carry zero or negative power where 1e-20 belongs.
+    auto st = makeState(512, 1000.0f);
+    accumulate(*st, 4, 2);
+    for (uint32_t b = 0; b <= 256; b += 3) st->fspec1[b] = 0.0f;
+    for (uint32_t b = 1; b <= 256; b += 7) st->fspec2[b] = -1.0f;
+    for (uint8_t both : {0, 1}) {
+        st->palaS.ucsteuer[32] = 1;
+        st->palaS.ucsteuer[31] = both;
+        kkfberech(*st, st->palaS, st->erlaS);
+        for (uint32_t j = 0; j <= 256; ++j) ASSERT_TRUE(std::isfinite(st->fkortop[j])) << j;
+        for (uint32_t b = 0; b <= 256; ++b) ASSERT_TRUE(std::isfinite(st->fkohaerenz[b])) << b;
+        EXPECT_TRUE(std::isfinite(val(st->KtopS.fnormfak)));
+        EXPECT_EQ(val(st->erlaS.ikkfdelth[0][2]), 128 - 4);
+    }
+}
+
 TEST(Correlation, UserCursorStaysWhenTheResultFollowsAnotherPeak) {
     auto st = makeState(1024, 1000.0f);
     TParameterStruct& pa = st->palaS;
