@@ -246,33 +246,77 @@ TEST(DevstoreSecondProcess, IsRefused) {
     EXPECT_EQ(object, nullptr);
 }
 
-TEST_F(DevstoreDevsim, SecondProcessGetsTheMessageAndNothingWorks) {
-    OpenDRVBus();  // this process holds Devstore
-    CloseDRVBus();
+// Runs one test of this program in a second process with the variables of
+// `env` set in its environment, in `dir`; returns its exit status and leaves its standard
+// error in `errors`.
+int runSecondProcess(const std::string& test, const std::vector<std::string>& env, const std::string& dir,
+                     std::string* errors) {
     const std::string out = (processFolder().path() / "second.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=DevstoreSecondProcess.IsRefused";
+    std::string filter = "--gtest_filter=" + test;
     char* argv[] = {self.data(), filter.data(), nullptr};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.emplace_back("DEVSTORE_SECOND_PROCESS=1");
+    std::vector<std::string> all(env);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+        if (!replaced) all.push_back(entry);
+    }
     std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
+    for (auto& e : all) envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << readText(out);
-    EXPECT_NE(readText(out).find("Vantor Devstore: Devstore wird bereits von einem anderen Programm verwendet!"),
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    *errors = readText(out);
+    return WEXITSTATUS(status);
+}
+
+TEST_F(DevstoreDevsim, SecondProcessGetsTheMessageAndNothingWorks) {
+    OpenDRVBus();  // this process holds Devstore
+    CloseDRVBus();
+    std::string errors;
+    EXPECT_EQ(runSecondProcess("DevstoreSecondProcess.IsRefused", {"DEVSTORE_SECOND_PROCESS=1"}, "", &errors), 0)
+        << errors;
+    EXPECT_NE(errors.find("Vantor Devstore: Devstore wird bereits von einem anderen Programm verwendet!"),
               std::string::npos)
-        << readText(out);
+        << errors;
+}
+
+// Run by the debug-mode test in a process of its own, with debug settings.
+TEST(DevstoreDebugProcess, FailedSearchWritesTheDebugFiles) {
+    if (std::getenv("DEVSTORE_DEBUG_PROCESS") == nullptr) GTEST_SKIP() << "only as the debug process";
+    std::uint8_t port = DEVSTORE_PORT_SEARCH;
+    EXPECT_EQ(SerialPort(&port), 0);
+    const std::string exe = readText("DEBUG_EXE.TXT");
+    EXPECT_EQ(exe.rfind("Debug print from 'DEVSTORE.DLL'\n", 0), 0u) << exe;
+    EXPECT_NE(exe.find("Entry - EnforceInterfaceRelease: "), std::string::npos) << exe;
+    EXPECT_NE(exe.find("Entry - GetAvailableCommPorts:   "), std::string::npos) << exe;
+    // The bus library's own debug log was switched on.
+    EXPECT_NE(readText("DEBUG_DLL.TXT").find("Function: SetCommPort"), std::string::npos);
+}
+
+TEST_F(DevstoreDevsim, DebugModeWritesTheDebugFilesWhenTheSearchFails) {
+    startLines(standardFiles());
+    handheldLine().withLine([](devsim::DeviceLine& line) { line.devices.pop_back(); return 0; });
+    const auto dir = processFolder().path() / "debug";
+    std::filesystem::create_directories(dir / "config");
+    std::filesystem::copy_file(configFolder() / "drv_bus.ini", dir / "config" / "drv_bus.ini");
+    writeText(dir / "config" / "Devstore.Ini", "[GENERAL]\nDEBUG-MODE=1\n");
+    std::string errors;
+    EXPECT_EQ(runSecondProcess("DevstoreDebugProcess.FailedSearchWritesTheDebugFiles",
+                               {"DEVSTORE_DEBUG_PROCESS=1", "LEAKCORR_CONFIG_DIR=" + (dir / "config").string()},
+                               dir.string(), &errors),
+              0)
+        << errors;
 }
 
 }  // namespace
