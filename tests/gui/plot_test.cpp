@@ -2,12 +2,14 @@
 // excluded bands; drawing with clamping, bars, band display and axes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "gui_test_support.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
 #include "view/gui/plot.h"
+#include "view/gui/ui_text.h"
 
 namespace lc {
 namespace {
@@ -245,6 +247,52 @@ TEST(CurveDrawing, ClearingDrawsTheFrameWithTheAxisPen) {
     EXPECT_EQ(canvas.at(49, 30), test::kOlivePx);
     EXPECT_EQ(canvas.at(30, 30), test::kWhitePx);
     EXPECT_EQ(canvas.at(50, 30), QRgb(0xff00ff));
+}
+
+TEST(PrinterGrid, FrequencyLabelsUnderTheLinesAndRecordsUntouched) {
+    Canvas canvas(200, 120, Qt::white);
+    TKurvenStruct k = makeCurve(0, 124, 10, 80, 0, 0);  // 120 columns: a grid step of 20
+    k.uclisy = 0;
+    k.iendadr = 120;
+    TParameterStruct pa{};
+    pa.ffreqinc = 10.0f;
+    TErgebnisStruct er{};
+    std::vector<float> data(200, 1.0f);
+    const TKurvenStruct before = k;
+    raster(canvas.dc(), 1, k, pa, er, data, gui::TextSource{});
+    std::vector<std::string> texts;
+    for (const auto& t : canvas.texts()) texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"200", "400", "600", "800", "1000", "  Hz"}));
+    EXPECT_EQ(std::memcmp(&before, &k, sizeof k), 0);
+    // Framed curves get the inner five grid lines only.
+    const QImage& img = canvas.image();
+    EXPECT_GT(test::countInColumn(img, 2 + 20, 12, 78, test::kBlackPx), 10);
+    EXPECT_EQ(test::countInColumn(img, 2, 12, 78, test::kBlackPx), 5);  // where the five rows start
+}
+
+TEST(PrinterGrid, CorrelationLabelsDelayAndLeakPosition) {
+    Canvas canvas(200, 140, Qt::white);
+    TKurvenStruct k = makeCurve(0, 124, 10, 80, 1, 2);
+    k.ucrahm = 0;
+    k.uclisy = 1;
+    k.iendadr = 100;
+    TParameterStruct pa{};
+    pa.fzeitinc = 0.001f;
+    pa.uiberechsegd4 = 50;
+    pa.flaenge[0][0][0] = 150.0f;
+    pa.fvschall[0][0][0] = 1000.0f;
+    TErgebnisStruct er{};
+    std::vector<float> data(101, 0.5f);
+    raster(canvas.dc(), 1, k, pa, er, data, gui::TextSource{});
+    const auto& t = canvas.texts();
+    ASSERT_EQ(t.size(), 7u * 2 + 2);
+    EXPECT_EQ(t[t.size() - 2].text, "  ms");
+    EXPECT_EQ(t[t.size() - 1].text, " m ");
+    // Delays below the curve, leak positions a line lower.
+    EXPECT_EQ(t[0].y, k.iyb + 2);
+    EXPECT_GT(t[1].y, t[0].y);
+    EXPECT_FLOAT_EQ(+pa.flaenge[0][0][0], 150.0f);
+    EXPECT_EQ(+er.fd1h[0][0], 0.0f);
 }
 
 TEST(PrinterCopy, TakesThePageColumnsAndRows) {

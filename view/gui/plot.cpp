@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/correlation.h"
+#include "dsp/cursor_columns.h"
+#include "dsp/leak_position.h"
 #include "platform/gui/device_context.h"
+#include "view/colors.h"
+#include "view/format.h"
+#include "view/gui/ui_text.h"
 
 namespace lc {
 
@@ -164,6 +170,65 @@ void achsenkreuz(gui::DeviceContext& dc, const TKurvenStruct& kS) {
     }
     dc.moveTo(kS.ixl + 2, kS.iyt + kS.iynul);
     dc.lineTo(kS.ixr - 2, kS.iyt + kS.iynul);
+}
+
+void raster(gui::DeviceContext& dc, uint8_t ucmioh, const TKurvenStruct& kS, const TParameterStruct& pa,
+            const TErgebnisStruct& er, std::span<const float> ffunction, const gui::TextSource& texts) {
+    dc.selectFont(gui::FontId::KwPrnFNT5);
+    dc.selectPen(Pen1Dotschwarz);
+    dc.setTextColor(colorOf(kBlack));
+    dc.setBkOpaque(false);
+    const int sx = (kS.ixend - kS.ixanf) / 6;
+    const int sy = ((kS.iyb - kS.iyt) - 4) / 6;
+    const int first = kS.ucrahm == 1 ? 1 : 0, last = kS.ucrahm == 1 ? 5 : 6;
+    const int x0 = kS.ixl + kS.ixanf;
+    for (int i = first; i <= last; ++i) {
+        dc.moveTo(x0 + i * sx, kS.iyt + 2);
+        dc.lineTo(x0 + i * sx, kS.iyb - 2);
+        dc.moveTo(x0, kS.iyt + 2 + i * sy);
+        dc.lineTo(kS.ixl + kS.ixend, kS.iyt + 2 + i * sy);
+    }
+    if (ucmioh == 0) {
+        dc.setBkOpaque(true);
+        return;
+    }
+
+    // Labels from private copies: the caller's records stay as they are.
+    TKurvenStruct k = kS;
+    TParameterStruct p = pa;
+    TErgebnisStruct e = er;
+    const float* data = ffunction.empty() ? nullptr : ffunction.data();
+    const int fontHeight = dc.fontHeight();
+    auto label = [&](int x, int y, const std::string& text) {
+        dc.textOut(x - dc.textExtent(text).width() / 2, y, text);
+    };
+    const int kind = std::min<int>(p.ucsteuer[6], 2);
+    const int variant = std::min(3, std::min<int>(p.ucsteuer[26], 1) + 2 * std::min<int>(p.ucsteuer[8], 1));
+    if (k.uclisy == 1) {
+        k.icursgr = k.icursligr = k.icursregr = k.ixanf;
+        cursorberech(1, k, data);
+        const double c0 = k.icurs;
+        const double step = (double(k.iendadr) + (k.ianfadr - c0) - c0 + 1.0) / 6.0;
+        for (int i = first; i <= last; ++i) {
+            const double c = c0 + i * step;
+            const int x = x0 + i * sx;
+            const double delay = double(p.fzeitinc) * 1000.0 * ((c - double(p.uiberechsegd4)) - 0.5);
+            label(x, kS.iyb + 2, zahltoasc(1, float(delay)));
+            paraergeb(0, int32_t(c), p, e, k);
+            ergebnisberech(p, e);
+            label(x, kS.iyb + fontHeight + 2, zahltoasc(1, e.fd1h[kind][variant]));
+        }
+        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + 2, texts.line(1139, 30));
+        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + fontHeight + 2, texts.line(1138, 30));
+    } else {
+        for (int i = first; i <= last; ++i) {
+            k.icursgr = k.icursligr = k.icursregr = i * sx;
+            cursorberech(1, k, data);
+            label(x0 + i * sx, kS.iyb + 2, zahltoasc(0, float(k.icurs) * p.ffreqinc));
+        }
+        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + 2, texts.line(1140, 30));
+    }
+    dc.setBkOpaque(true);
 }
 
 void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta) {

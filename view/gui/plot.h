@@ -11,7 +11,10 @@
 #include "app/records.h"
 
 namespace lc {
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+struct TextSource;
+}  // namespace gui
 
 // Column value of an excluded frequency band; never a height.
 inline constexpr int32_t kBandMarker = -32000;
@@ -36,6 +39,12 @@ void kurveteil(gui::DeviceContext& dc, TKurvenStruct& kS, std::span<const int32_
 void kurverah(gui::DeviceContext& dc, const TKurvenStruct& kS);
 // The zero line and, where the record has one, the vertical axis.
 void achsenkreuz(gui::DeviceContext& dc, const TKurvenStruct& kS);
+
+// Printer grid of six by six steps over the curve; with ucmioh not 0 the
+// lines are labelled below the curve: delays and leak positions for the
+// correlation curves, frequencies for the others. The records are not changed.
+void raster(gui::DeviceContext& dc, uint8_t ucmioh, const TKurvenStruct& kS, const TParameterStruct& pa,
+            const TErgebnisStruct& er, std::span<const float> ffunction, const gui::TextSource& texts);
 
 // Printer copy of a screen curve record for the page layout `ta`.
 void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta);
