@@ -45,6 +45,26 @@ TEST_F(DeviceCommandTest, CopiesAFileOnTheGivenPort) {
     EXPECT_EQ(readText(dest / "erhuedsp.kor").size(), 576u);
 }
 
+TEST_F(DeviceCommandTest, DevicePathWithoutPortNumberIsServedForTheCommand) {
+    devsim::DeviceLine line;
+    line.devices.push_back(devsim::makeHandheld({}, {{"only.kor", fileBytes(100, 9)}}));
+    devsim::LineServer unmapped(std::move(line));
+    std::string error;
+    ASSERT_TRUE(unmapped.openPty(&error)) << error;
+    unmapped.start();
+    const std::string config = std::getenv("LEAKCORR_CONFIG_DIR");
+    std::string out;
+    const int code = run({"ls", "--port", unmapped.path()}, &out);
+    const std::string during = std::getenv("LEAKCORR_CONFIG_DIR");
+    ::setenv("LEAKCORR_CONFIG_DIR", config.c_str(), 1);
+    unmapped.stop();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("only.kor"), std::string::npos) << out;
+    EXPECT_NE(during, config);
+    EXPECT_FALSE(std::filesystem::exists(during));  // the command's own folder is gone
+    EXPECT_NE(readText(configFolder() / "drv_bus.ini").find(handheldLine().path()), std::string::npos);
+}
+
 TEST_F(DeviceCommandTest, FailuresLeaveNoFile) {
     struct Case {
         std::vector<std::string> args;

@@ -21,14 +21,15 @@ namespace lc::devstore::test {
 // The configuration folder and working directory of the whole test process:
 // Devstore takes its settings and its single-instance lock at its first use.
 inline const TempFolder& processFolder() {
-    static TempFolder* folder = [] {
-        auto* f = new TempFolder;
-        std::filesystem::create_directories(f->path() / "config");
-        ::setenv("LEAKCORR_CONFIG_DIR", (f->path() / "config").c_str(), 1);
-        writeText(f->path() / "config" / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=3000\nDEBUG-MODE=0\n");
-        return f;
+    static TempFolder folder;
+    static const bool prepared = [] {
+        std::filesystem::create_directories(folder.path() / "config");
+        ::setenv("LEAKCORR_CONFIG_DIR", (folder.path() / "config").c_str(), 1);
+        writeText(folder.path() / "config" / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=3000\nDEBUG-MODE=0\n");
+        return true;
     }();
-    return *folder;
+    (void)prepared;
+    return folder;
 }
 
 inline std::filesystem::path configFolder() { return processFolder().path() / "config"; }

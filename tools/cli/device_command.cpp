@@ -87,7 +87,7 @@ std::uint8_t mappedPort(const std::string& path) {
 // A device path that no port number stands for: the bus is run from a
 // configuration folder of this process's own, with port 1 mapped to it and
 // the user's Devstore settings copied over.
-std::optional<std::uint8_t> portForPath(const std::string& path) {
+std::optional<std::uint8_t> portForPath(const std::string& path, std::filesystem::path* privateConfig) {
     if (const std::uint8_t n = mappedPort(path)) return n;
     std::string pattern = (std::filesystem::temp_directory_path() / "leakcorr-device-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
@@ -98,13 +98,14 @@ std::optional<std::uint8_t> portForPath(const std::string& path) {
     std::error_code ec;
     std::filesystem::copy_file(configDir() / "Devstore.Ini", dir / "Devstore.Ini", ec);
     ::setenv("LEAKCORR_CONFIG_DIR", dir.c_str(), 1);
+    *privateConfig = dir;
     return 1;
 }
 
-std::optional<std::uint8_t> selectPort(const std::string& port) {
+std::optional<std::uint8_t> selectPort(const std::string& port, std::filesystem::path* privateConfig) {
     if (port.empty()) return DEVSTORE_PORT_SEARCH;
     if (port.size() == 1 && port[0] >= '1' && port[0] <= '4') return std::uint8_t(port[0] - '0');
-    if (port.find('/') != std::string::npos) return portForPath(port);
+    if (port.find('/') != std::string::npos) return portForPath(port, privateConfig);
     return std::nullopt;
 }
 
@@ -261,16 +262,26 @@ int runDeviceCommand(const std::vector<std::string>& args) {
     } else {
         return usage(parsed->verb.empty() ? "ls or get expected" : "unknown device command");
     }
-    const auto port = selectPort(parsed->port);
+    std::filesystem::path privateConfig;
+    const auto port = selectPort(parsed->port, &privateConfig);
     if (!port) return usage("--port takes 1..4 or a device path");
 
-    Device device;
-    std::string error;
-    if (!device.open(*port, &error)) {
-        std::fprintf(stderr, "leakcorr-cli device: %s\n", error.c_str());
-        return kExitDevice;
+    int code = kExitOk;
+    {
+        Device device;
+        std::string error;
+        if (!device.open(*port, &error)) {
+            std::fprintf(stderr, "leakcorr-cli device: %s\n", error.c_str());
+            code = kExitDevice;
+        } else {
+            code = parsed->verb == "ls" ? list(device) : copy(device, parsed->operands[0], parsed->operands[1]);
+        }
     }
-    return parsed->verb == "ls" ? list(device) : copy(device, parsed->operands[0], parsed->operands[1]);
+    if (!privateConfig.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(privateConfig, ec);
+    }
+    return code;
 }
 
 }  // namespace lc::cli
