@@ -72,19 +72,17 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
     if (u[31]) correlation(st_.KkkfS, st_.fkor, st_.ikor, 0);
     if (u[32]) correlation(st_.KtopS, st_.fkortop, st_.ikortop, 1);
 
-    const int zoomWidth = ta.ixpix / 2 - ta.iraster, zoomHeight = ta.iraster + 4;
-    QPushButton* timePlus = button(ID_ZEITZOOMPLUS);
-    QPushButton* timeMinus = button(ID_ZEITZOOMMINUS);
-    if (c == 0) {
-        timePlus->hide();
-        timeMinus->hide();
-    } else {
-        timePlus->setGeometry(ta.ixpix / 2, y, zoomWidth, zoomHeight);
-        timeMinus->setGeometry(ta.iraster, y, zoomWidth, zoomHeight);
-        timePlus->show();
-        timeMinus->show();
-        y += ta.iraster + 2;
-    }
+    // The zoom buttons of a group sit right below it; hidden with the group.
+    auto zoomButtons = [&](int plus, int minus, bool shown) {
+        button(plus)->setVisible(shown);
+        button(minus)->setVisible(shown);
+        if (!shown) return;
+        const int w = ta.ixpix / 2 - ta.iraster, h = ta.iraster + 4;
+        button(plus)->setGeometry(ta.ixpix / 2, y, w, h);
+        button(minus)->setGeometry(ta.iraster, y, w, h);
+    };
+    zoomButtons(ID_ZEITZOOMPLUS, ID_ZEITZOOMMINUS, c != 0);
+    if (c != 0) y += ta.iraster + 2;
 
     const size_t bins = size_t(pa.uiberechd2) + 1;
     auto frequency = [&](TKurvenStruct& k, const std::vector<float>& data, std::vector<int32_t>& columns,
@@ -120,17 +118,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
     }
     if (u[36]) frequency(st_.Kspec2S, st_.fspec2, st_.ispec2, 3, true, 1);
 
-    QPushButton* freqPlus = button(ID_FREQUENZZOOMPLUS);
-    QPushButton* freqMinus = button(ID_FREQUENZZOOMMINUS);
-    if (f == 0) {
-        freqPlus->hide();
-        freqMinus->hide();
-    } else {
-        freqPlus->setGeometry(ta.ixpix / 2, y, zoomWidth, zoomHeight);
-        freqMinus->setGeometry(ta.iraster, y, zoomWidth, zoomHeight);
-        freqPlus->show();
-        freqMinus->show();
-    }
+    zoomButtons(ID_FREQUENZZOOMPLUS, ID_FREQUENZZOOMMINUS, f != 0);
 }
 
 void TKWWindow::kommentplusdaten(gui::DeviceContext& dc, const TachsenStruct& ta, const TParameterStruct& pa, int x,

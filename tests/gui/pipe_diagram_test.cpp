@@ -95,6 +95,34 @@ TEST(PipeDiagram, PipeIsYellowUpToTheLeakAndGreenBeyond) {
     }
 }
 
+TEST(PipeDiagram, PaperVersionNumbersTheSectionsInBlackAndWhite) {
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        Scene s;
+        s.sections(n, 50.0f);
+        s.st.ergebnisStruct.fd1h[0][0] = 0.2f * 50.0f * float(n);
+        Canvas canvas(1024, 800, Qt::white);
+        rohrdr(canvas.dc(), s.st, s.ta(), s.pa(), s.st.ergebnisStruct);
+        std::vector<std::string> numbers;
+        for (const auto& t : canvas.texts()) numbers.push_back(t.text);
+        const std::vector<std::string> all{"1", "2", "3"};
+        EXPECT_EQ(numbers, std::vector<std::string>(all.begin(), all.begin() + n));
+        // Each number stands inside its own section, in order.
+        for (size_t i = 1; i < canvas.texts().size(); ++i) EXPECT_GT(canvas.texts()[i].x, canvas.texts()[i - 1].x);
+        const QImage& img = canvas.image();
+        const PipeGeometry g = pipeGeometry(s.ta(), s.pa(), s.st.ergebnisStruct, false);
+        // The joints (the top edge of their outline), left and right of the leak symbols.
+        EXPECT_EQ(blackRuns(img, g.yPipe + 5, g.xl + 2 * g.r, g.leakX - g.r) +
+                      blackRuns(img, g.yPipe + 5, g.leakX + g.r, g.xr - 2 * g.r),
+                  n + 1);
+        for (int y = s.ta().iy3; y < s.ta().iy4; y += 3)
+            for (int x = g.xl; x < g.xr; x += 3) {
+                const QRgb c = img.pixel(x, y) & 0xffffff;
+                ASSERT_TRUE(c == test::kWhitePx || c == test::kBlackPx) << x << "," << y;
+            }
+    }
+}
+
 TEST(PipeDiagram, NothingWhileTheAssistantShowsItsResults) {
     Scene s;
     s.sections(1, 150.0f);

@@ -114,6 +114,7 @@ QImage paperSensor(char digit, int width) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(96);
     f.setBold(true);
+    f.setStyleStrategy(QFont::NoAntialias);  // two colours only
     p.setFont(f);
     p.drawText(QRect(0, 0, width, 128), Qt::AlignCenter, QString(QChar(digit)));
     return img;

@@ -1,6 +1,7 @@
 #include "view/gui/pipe_diagram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gui/device_context.h"
@@ -84,25 +85,49 @@ void messrahmen(gui::DeviceContext& dc, const ProgramState& st, const TachsenStr
     }
 }
 
+namespace {
+
+struct PipeBitmaps {
+    int sensorLeft, sensorRight, piece, joint;
+};
+
+// Sensors, pipe pieces, the two end joints and a joint at every section
+// boundary. Returns the boundaries' x: the start of the first section and
+// the end of each section (the last at the total length).
+std::array<int, 4> drawStretch(gui::DeviceContext& dc, const TachsenStruct& ta, const TParameterStruct& pa,
+                               const PipeGeometry& g, const PipeBitmaps& bmp) {
+    const int r = g.r;
+    drawstrebitmap(dc, bmp.sensorLeft, g.xl, ta.iy3, 2 * r, ta.iy4 - ta.iy3);
+    drawstrebitmap(dc, bmp.sensorRight, g.xr - 2 * r, ta.iy3, 2 * r, ta.iy4 - ta.iy3);
+    const int pieces = (g.xr - g.xl - 4 * r) / r;
+    for (int i = 0; i < pieces; ++i) drawstrebitmap(dc, bmp.piece, g.xl + 2 * r + i * r, g.yPipe, r, 2 * r);
+    drawstrebitmap(dc, bmp.joint, g.xl + 2 * r, g.yPipe, r, 2 * r);
+    drawstrebitmap(dc, bmp.joint, g.xr - 3 * r, g.yPipe, r, 2 * r);
+
+    const int n = sections(pa), k = kindOf(pa);
+    std::array<int, 4> boundary{};
+    boundary[0] = g.xl + 2 * r + r / 2;
+    for (int s = 0; s <= n; ++s) {
+        int x = g.xl + 2 * r + truncToInt(double(g.scale) * pa.flae[s][n][k]);
+        if (s < n) {
+            // Joints never overlap the sensor symbols.
+            if (x < g.xl + 2 * r) x = g.xl + 2 * r - r / 2;
+            if (x > g.xr - 2 * r) x = g.xr - 2 * r - r / 2;
+            drawstrebitmap(dc, bmp.joint, x, g.yPipe, r, 2 * r);
+        }
+        boundary[size_t(s) + 1] = x;
+    }
+    return boundary;
+}
+
+}  // namespace
+
 void rohr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa,
           const TErgebnisStruct& er) {
     if (pa.ucsteuer[27] == 2) return;
     const PipeGeometry g = pipeGeometry(ta, pa, er, noiseHidden(pa));
-    const int r = g.r;
-    if (r <= 0) return;
-    drawstrebitmap(dc, kBmpSensorYellow, g.xl, ta.iy3, 2 * r, ta.iy4 - ta.iy3);
-    drawstrebitmap(dc, kBmpSensorGreen, g.xr - 2 * r, ta.iy3, 2 * r, ta.iy4 - ta.iy3);
-    const int pieces = (g.xr - g.xl - 4 * r) / r;
-    for (int i = 0; i < pieces; ++i) drawstrebitmap(dc, kBmpPipe, g.xl + 2 * r + i * r, g.yPipe, r, 2 * r);
-    drawstrebitmap(dc, kBmpJoint, g.xl + 2 * r, g.yPipe, r, 2 * r);
-    drawstrebitmap(dc, kBmpJoint, g.xr - 3 * r, g.yPipe, r, 2 * r);
-    const int n = sections(pa), k = kindOf(pa);
-    for (int s = 0; s < n; ++s) {
-        int x = g.xl + 2 * r + truncToInt(double(g.scale) * pa.flae[s][n][k]);
-        if (x < g.xl + 2 * r) x = g.xl + 2 * r - r / 2;
-        if (x > g.xr - 2 * r) x = g.xr - 2 * r - r / 2;
-        drawstrebitmap(dc, kBmpJoint, x, g.yPipe, r, 2 * r);
-    }
+    if (g.r <= 0) return;
+    drawStretch(dc, ta, pa, g, {kBmpSensorYellow, kBmpSensorGreen, kBmpPipe, kBmpJoint});
     rohrleck(dc, st, ta, pa, er);
 }
 
@@ -123,25 +148,9 @@ void rohrdr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct&
     const PipeGeometry g = pipeGeometry(ta, pa, er, false);
     const int r = g.r;
     if (r <= 0) return;
-    drawstrebitmap(dc, kBmpPaperSensorLeft, g.xl, ta.iy3, 2 * r, ta.iy4 - ta.iy3);
-    drawstrebitmap(dc, kBmpPaperSensorRight, g.xr - 2 * r, ta.iy3, 2 * r, ta.iy4 - ta.iy3);
-    const int pieces = (g.xr - g.xl - 4 * r) / r;
-    for (int i = 0; i < pieces; ++i) drawstrebitmap(dc, kBmpPaperPipe, g.xl + 2 * r + i * r, g.yPipe, r, 2 * r);
-    drawstrebitmap(dc, kBmpPaperJoint, g.xl + 2 * r, g.yPipe, r, 2 * r);
-    drawstrebitmap(dc, kBmpPaperJoint, g.xr - 3 * r, g.yPipe, r, 2 * r);
-
-    const int n = sections(pa), k = kindOf(pa);
-    int boundary[4];
-    boundary[0] = g.xl + 2 * r + r / 2;
-    for (int s = 0; s <= n; ++s) {
-        int x = g.xl + 2 * r + truncToInt(double(g.scale) * pa.flae[s][n][k]);
-        if (s < n) {
-            if (x < g.xl + 2 * r) x = g.xl + 2 * r - r / 2;
-            if (x > g.xr - 2 * r) x = g.xr - 2 * r - r / 2;
-            drawstrebitmap(dc, kBmpPaperJoint, x, g.yPipe, r, 2 * r);
-        }
-        boundary[s + 1] = x;
-    }
+    const std::array<int, 4> boundary =
+        drawStretch(dc, ta, pa, g, {kBmpPaperSensorLeft, kBmpPaperSensorRight, kBmpPaperPipe, kBmpPaperJoint});
+    const int n = sections(pa);
     // The section numbers, each centred between its two boundaries.
     dc.selectFont(gui::FontId::KwPrnFNT5);
     dc.setTextColor(colorOf(kBlack));
