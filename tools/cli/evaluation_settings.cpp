@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lc::cli {
 
@@ -41,7 +42,7 @@ void applyBandOptions(const EvaluationOptions& o, TParameterStruct& pa) {
         pa.icuregrspec = pa.istauchspec > 0 ? pa.icurespec / pa.istauchspec : pa.icurespec;
     }
     if (!o.excluded.empty()) {
-        std::fill(std::begin(pa.ifreq), std::end(pa.ifreq), 0);
+        std::memset(pa.ifreq, 0, sizeof pa.ifreq);
         pa.ifreq[0] = int32_t(o.excluded.size());
         for (std::size_t b = 0; b < o.excluded.size(); ++b) {
             pa.ifreq[2 * b + 1] = binOf(pa, o.excluded[b].low_hz);

@@ -13,6 +13,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Record fields are packed: a JSON value takes a copy (+field), never a
+// reference into the record.
+
 const char* kindName(int k) {
     static const char* names[] = {"cross", "auto1", "auto2"};
     return k >= 0 && k < 3 ? names[k] : "cross";
@@ -34,7 +37,7 @@ Json number(float v) {
 }
 
 Json variantJson(const TErgebnisStruct& er, int k, int v) {
-    return Json{{"peak_index", er.ikkfdelth[k][v]},
+    return Json{{"peak_index", +er.ikkfdelth[k][v]},
                 {"delay_s", number(er.fkkfdelth[k][v])},
                 {"distance_ch1_m", number(er.fd1h[k][v])},
                 {"distance_ch2_m", number(er.fd2h[k][v])},
@@ -80,16 +83,16 @@ Json resultJson(const ProgramState& st, bool analysisRan) {
     for (int i = 0; i < 4; ++i) variants.push_back(variantJson(er, k, i));
     Json j{{"sampling_hz", number(pa.frechfreq)},
            {"board_hz", number(pa.fabtastfrequenz)},
-           {"fft_points", pa.uiberechpkte},
-           {"passes", pa.imittelungen},
+           {"fft_points", +pa.uiberechpkte},
+           {"passes", +pa.imittelungen},
            {"kind", kindName(k)},
            {"sections", sectionsJson(pa)},
            {"transit_s", number(pa.fgeslaufzeit)},
            {"curve", curveName(pa.ucsteuer[8])},
            {"window", windowName(pa.ucsteuer[24])},
            {"band_hz", Json::array({number(er.fugr[k][v]), number(er.fogr[k][v])})},
-           {"band_bins", Json::array({pa.iculispec, pa.icurespec})},
-           {"peak_index", er.ikkfdelth[k][v]},
+           {"band_bins", Json::array({+pa.iculispec, +pa.icurespec})},
+           {"peak_index", +er.ikkfdelth[k][v]},
            {"delay_s", number(er.fkkfdelth[k][v])},
            {"distance_ch1_m", number(er.fd1h[k][v])},
            {"distance_ch2_m", number(er.fd2h[k][v])},
