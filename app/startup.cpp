@@ -15,6 +15,7 @@
 #include "files/measurement_file.h"
 #include "view/curve_layout.h"
 #include "view/format.h"
+#include "view/language_file.h"
 
 namespace lc {
 namespace {
@@ -141,6 +142,7 @@ void processTestSignal(ProgramState& st) {
 StartupReport init(ProgramState& st, const std::filesystem::path& programFolder) {
     StartupReport report;
     setStartDefaults(st, programFolder);
+    st.parameterStruct.ucsteuer[45] = sprachestart(st.tb, programFolder);
     const std::filesystem::path start = startFile(st);
     if (ladspeichname(0, start) == kMessOk && ladspeichmesserg(st, 0, start) == kMessOk) {
         report.startMeasurementRead = true;
@@ -153,6 +155,9 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
     }
     report.parameterSetResult = loadStartParameterSets(st);
     report.velocityTableResult = loadStartVelocityTables(st);
+    // The start measurement and the parameter sets carry a language byte of
+    // their own; the language file of this folder decides.
+    st.parameterStruct.ucsteuer[45] = sprachestart(st.tb, programFolder);
     st.palaS = st.parameterStruct;
     st.paS = st.parameterStruct;
     st.paprnS = st.parameterStruct;
