@@ -203,12 +203,19 @@ void registerAll() {
     each(benchmark::RegisterBenchmark("Autmatfreqan", BM_Autmatfreqan), kEngineLengths);
 }
 
-// Keeps every run's time per iteration (µs) by name, e.g. "Fft/4096".
+// Keeps every benchmark's time per iteration (µs) by name, e.g. "Fft/4096",
+// the smallest over repetitions: other load on the machine only ever adds.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            std::string name = r.benchmark_name();
+            if (const auto cut = name.find("/repeats:"); cut != std::string::npos) name.resize(cut);
+            const double t = r.GetAdjustedRealTime();
+            const auto it = times.find(name);
+            if (it == times.end() || t < it->second) times[name] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double get(const std::string& name) const {
@@ -274,7 +281,7 @@ void printSummary(const Collector& c) {
     auto fftTime = [&](const char* which, uint32_t n) {
         return c.get(std::string(which) + "/" + std::to_string(n)) - c.get("Copy/" + std::to_string(n));
     };
-    std::printf("\nFFT (input copy subtracted), microseconds; vector path %s\n",
+    std::printf("\nFFT (input copy subtracted), microseconds, best of the repetitions; vector path %s\n",
                 FftPlan::avx2Available() ? "AVX2" : "not available");
     std::printf("%8s %12s %12s %12s %10s %8s\n", "N", "ours", "ours scalar", "FFTW", "ours/FFTW", "target");
     for (uint32_t n : kFftLengths) {

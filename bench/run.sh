@@ -9,4 +9,7 @@ build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEAKCORR_BUILD_BENCH=ON \
   -DLEAKCORR_BUILD_TESTS=OFF -DLEAKCORR_BUILD_GUI=OFF -DLEAKCORR_SANITIZE=OFF >/dev/null
 ninja -C "$build" lc_bench >/dev/null
+# Several repetitions by default: the summary takes the best of them, which
+# other load on the machine cannot make look better than it is.
+[ $# -eq 0 ] && set -- --benchmark_repetitions=5 --benchmark_min_time=0.2
 exec "$build/bench/lc_bench" "$@"

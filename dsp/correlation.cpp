@@ -191,8 +191,9 @@ LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* 
         // Power spectra are positive unless a damaged file says otherwise;
         // such a bin then adds nothing instead of a NaN.
         const float g = float(std::sqrt(double(s1[b]) * double(s2[b])));
+        const float wr = ar / g * up, wi = ai / g * up;  // computed first, chosen after: vectorises
         const bool usable = g > 0.0f;
-        const float br = usable ? ar / g * up : 0.0f, bi = usable ? ai / g * up : 0.0f;
+        const float br = usable ? wr : 0.0f, bi = usable ? wi : 0.0f;
         re[b] = ar - bi, im[b] = ai + br;
         reMirror[-b] = ar + bi, imMirror[-b] = br - ai;
     }

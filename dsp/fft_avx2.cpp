@@ -193,14 +193,24 @@ template <bool Inverse>
 void FftPlan::runAvx2(float* re, float* im) const {
     const uint32_t n = n_;
     reverseAndFirst8<Inverse>(re, im, n, tileReversed_.data());
+    // The stages up to transforms of kBlock values run block by block while
+    // the block stays in the cache; only the longer ones pass over all data.
+    constexpr uint32_t kBlock = 16384;
+    const uint32_t block = n < kBlock ? n : kBlock;
     // log2(n) - 3 levels remain; an odd count takes one radix-2 level first.
-    if ((std::countr_zero(n) - 3) % 2 != 0) radix2by8<Inverse>(re, im, n, w16r_, w16i_);
-    for (const Stage& st : stages_) {
-        if (st.quarter < 8) continue;
+    const bool radix2 = (std::countr_zero(n) - 3) % 2 != 0;
+    auto stage = [&](const Stage& st, float* r, float* i, uint32_t length) {
         const uint32_t o = st.offset;
-        radix4<Inverse>(re, im, n, st.quarter, w1r_.data() + o, w1i_.data() + o, w2r_.data() + o,
+        radix4<Inverse>(r, i, length, st.quarter, w1r_.data() + o, w1i_.data() + o, w2r_.data() + o,
                         w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
+    };
+    for (uint32_t b = 0; b < n; b += block) {
+        if (radix2) radix2by8<Inverse>(re + b, im + b, block, w16r_, w16i_);
+        for (const Stage& st : stages_)
+            if (st.quarter >= 8 && 4 * st.quarter <= block) stage(st, re + b, im + b, block);
     }
+    for (const Stage& st : stages_)
+        if (st.quarter >= 8 && 4 * st.quarter > block) stage(st, re, im, n);
 }
 
 #pragma GCC pop_options

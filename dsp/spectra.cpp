@@ -61,7 +61,8 @@ LC_VECTOR_CLONES void coherenceBins(const float* __restrict s12r, const float* _
         const double p = re * re + im * im;
         betrag[k] = float(std::sqrt(p));
         const double power = double(s1[k]) * double(s2[k]);
-        const auto gamma = power > 0.0 ? float(p / power) : 0.0f;  // no power: a damaged file
+        const double ratio = p / power;  // computed first, chosen after: vectorises
+        const float gamma = power > 0.0 ? float(ratio) : 0.0f;  // no power: a damaged file
         coherence[k] = gamma;
         copy[k] = gamma;
     }
