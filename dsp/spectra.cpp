@@ -1,5 +1,6 @@
 #include "dsp/spectra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -70,8 +71,12 @@ LC_VECTOR_CLONES void coherenceBins(const float* __restrict s12r, const float* _
 
 }  // namespace
 
-void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, const int32_t* ik, float* fr) {
-    for (uint32_t i = 0; uianfang + i < uiende; ++i) fr[i] = static_cast<float>(ik[uianfang + i]) - fmit;
+LC_VECTOR_CLONES void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, const int32_t* ik, float* fr) {
+    if (uiende <= uianfang) return;
+    const int32_t* __restrict from = ik + uianfang;
+    float* __restrict to = fr;
+    const uint32_t count = uiende - uianfang;
+    for (uint32_t i = 0; i < count; ++i) to[i] = static_cast<float>(from[i]) - fmit;
 }
 
 void datwan(ProgramState& st, TParameterStruct& pa) {
@@ -88,7 +93,8 @@ void datwan(ProgramState& st, TParameterStruct& pa) {
     }
     datinreal(0, h, st.fmittelwert1, source1, st.freal1.data());
     datinreal(0, h, st.fmittelwert2, source2, st.freal2.data());
-    for (uint32_t i = h; i < n; ++i) st.freal1[i] = st.freal2[i] = 0.0f;
+    std::fill(st.freal1.begin() + h, st.freal1.begin() + n, 0.0f);
+    std::fill(st.freal2.begin() + h, st.freal2.begin() + n, 0.0f);
 }
 
 void fftloop(ProgramState& st, TParameterStruct& pa) {
