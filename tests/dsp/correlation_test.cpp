@@ -77,6 +77,7 @@ struct ReferenceCase {
     uint8_t hanning;
     int32_t lo, hi;
     std::vector<std::pair<int32_t, int32_t>> excluded;
+    float scale = 1.0f;  // of all spectra: the TOP function stays, the correlation scales
 };
 
 std::vector<double> referenceCurve(const ProgramState& st, const TParameterStruct& pa, const ReferenceCase& c) {
@@ -121,10 +122,10 @@ TEST_P(AgainstReference, BandWindowExclusionsWeightingAndLagWindow) {
     std::mt19937 gen(77);
     std::uniform_real_distribution<float> power(0.5f, 50.0f), cross(-5.0f, 5.0f);
     for (uint32_t b = 0; b <= n / 2; ++b) {
-        st->fspec1[b] = power(gen);
-        st->fspec2[b] = power(gen);
-        st->fspec12real[b] = cross(gen);
-        st->fspec12imag[b] = cross(gen);
+        st->fspec1[b] = power(gen) * c.scale;
+        st->fspec2[b] = power(gen) * c.scale;
+        st->fspec12real[b] = cross(gen) * c.scale;
+        st->fspec12imag[b] = cross(gen) * c.scale;
     }
     pa.iculispec = c.lo;
     pa.icurespec = c.hi;
@@ -159,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{"Excluded", 0, 0, 10, 120, {{30, 35}, {60, 60}, {118, 125}}},
                       ReferenceCase{"Top", 1, 0, 0, 128, {}},
                       ReferenceCase{"TopHanningExcluded", 1, 1, 5, 100, {{40, 44}}},
-                      ReferenceCase{"EmptyBand", 0, 1, 50, 50, {}}),
+                      ReferenceCase{"EmptyBand", 0, 1, 50, 50, {}},
+                      // Both curves share one transform: neither may drown in the other's rounding.
+                      ReferenceCase{"TinySpectraCorrelation", 0, 0, 3, 110, {}, 1e-15f},
+                      ReferenceCase{"TinySpectraTop", 1, 0, 3, 110, {}, 1e-15f},
+                      ReferenceCase{"HugeSpectraCorrelation", 0, 1, 3, 110, {}, 1e15f},
+                      ReferenceCase{"HugeSpectraTop", 1, 1, 3, 110, {}, 1e15f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Correlation, BandSpectrumIsHermitianAndClearsNyquistAndSingleExcludedBins) {
@@ -334,6 +340,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"CursorNearTheEnd", 1, 1, 4, 500, 1, 2, 312, 512},
                       ZoomCase{"DamagedRecordDoesNotDivideByZero", 1, 0, 0, 256, 2, 1, 231, 281}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Correlation, SpectrumZoomStartsFromTheLeftBandCursor) {
+    auto st = makeState(1024, 1000.0f);  // spectrum of 512 bins
+    TKurvenStruct k{};
+    k.iead = 100;
+    k.izoom = 1;
+    k.istauch = 2;
+    k.icurs = 400;
+    k.icursli = 60;
+    k.icursre = 500;
+    grenzberech(1, 1, st->palaS, k);
+    EXPECT_EQ(val(k.istauch), 1);
+    EXPECT_EQ(val(k.ianfadr), 10);
+    EXPECT_EQ(val(k.iendadr), 110);
+    EXPECT_EQ(val(k.icurs), 60);
+    EXPECT_EQ(val(k.icursre), 110);
+}
 
 TEST(CursorColumns, IndexToColumnCentresAndColumnToIndexSnapsOntoThePeak) {
     TKurvenStruct k{};

@@ -222,6 +222,12 @@ TEST(LeakPosition, ThreePointMessageOffersTheVelocityOnlyForACase) {
     message3pktmes([](const ThreePointMessage&) { return true; }, *st, pa, er);
     EXPECT_EQ(val(pa.fvschall[0][0][0]), 1000.0f);
 
+    // A loaded language file speaks through its entries.
+    st->tb.setEntry(216, "Moved channel:");
+    st->tb.setEntry(215, "Out of range.");
+    pa.ucsteuer[45] = 1;
+    EXPECT_EQ(message3pkttext(*st, pa, er).body, "Moved channel:  1\n\nOut of range.");
+
     pa.ucsteuer[22] = 1;  // first measurement: nothing to say yet
     message3pktmes([&](const ThreePointMessage&) { return ++shown, true; }, *st, pa, er);
     EXPECT_EQ(shown, 2);
