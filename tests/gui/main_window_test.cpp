@@ -11,6 +11,7 @@
 #include "app/gui/commands.h"
 #include "dialogs/measurement_setup.h"
 #include "view/colors.h"
+#include "view/format.h"
 #include "view/gui/plot.h"
 #include "window_fixture.h"
 
@@ -200,6 +201,45 @@ TEST(CurveArea, CorrelationCurveFromKnownData) {
     EXPECT_EQ(img.pixel(peakColumn - 40, k.iyt + k.iynul) & 0xffffff, test::kOlivePx);
     // Cursor in red at the peak, its label at the bottom.
     EXPECT_GT(test::countInColumn(img, peakColumn, k.iyt + 3, k.iyb - 30, test::kRedPx), 0);
+}
+
+TEST(StatusReadout, ValueUnderTheMouseOnTheShownCurves) {
+    StartedWindow w;
+    for (int i = 31; i <= 36; ++i) w.pa().ucsteuer[i] = 0;
+    w.pa().ucsteuer[31] = 1;
+    w.pa().ucsteuer[33] = 1;
+    w.pa().imittelungen = 16;
+    std::fill(w.st().fkor.begin(), w.st().fkor.end(), 0.0f);
+    const int zero = int(w.pa().uiberechsegd4);
+    w.st().fkor[size_t(zero)] = 1.0f;
+    std::fill(w.st().fkohaerenz.begin(), w.st().fkohaerenz.end(), 0.5f);
+    w.paint();
+    std::vector<gui::DrawnText> log;
+    w.window().setTextLog(&log);
+    auto readout = [&](int x, int y) {
+        log.clear();
+        w.window().draw([&](gui::DeviceContext& dc) { w.window().kommentplusdaten(dc, w.ta(), w.pa(), x, y); });
+        std::vector<std::string> texts;
+        for (const auto& t : log) texts.push_back(t.text);
+        return texts;
+    };
+    // On the correlation at the peak: the delay in ms, and the number of passes.
+    const TKurvenStruct kkf = w.st().KkkfS;
+    const auto onCorrelation = readout(kkf.ixl + kkf.ixanf + kkf.icursgr, (kkf.iyt + kkf.iyb) / 2);
+    ASSERT_EQ(onCorrelation.size(), 3u);
+    EXPECT_EQ(onCorrelation[0], " Korrelationsfunktion ");
+    EXPECT_EQ(onCorrelation[1], " 0  ms ");
+    EXPECT_EQ(onCorrelation[2], " Anzahl der Mittelungen = 16 ");
+    EXPECT_EQ(+w.st().KkkfS.icurs, +kkf.icurs);  // the cursor is put back
+    // On the coherence: the frequency of the column in Hz.
+    const TKurvenStruct koh = w.st().KkohaeS;
+    const int column = 100;
+    const auto onCoherence = readout(koh.ixl + koh.ixanf + column, (koh.iyt + koh.iyb) / 2);
+    ASSERT_EQ(onCoherence.size(), 3u);
+    const float hz = float(column * koh.istauch + koh.ianfadr) * w.pa().ffreqinc;
+    EXPECT_EQ(onCoherence[1], " " + zahltoasc(1, hz) + "  Hz ");
+    // Elsewhere only the area text.
+    EXPECT_EQ(readout(w.ta().ixpix / 2, (w.ta().iy2 + w.ta().iy3) / 2), (std::vector<std::string>{" Messergebnis "}));
 }
 
 TEST(ViewCommands, ToggleBytesCheckMarksAndWhatIsDrawn) {
