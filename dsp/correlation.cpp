@@ -134,12 +134,12 @@ void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band,
 // overlap at it in a block of N/2 samples. x holds N + 1 values with
 // x[N] = x[0]; `scale` is a power of two (1 for a curve of its own).
 LC_VECTOR_CLONES void lagWindow(const float* __restrict x, uint32_t n, float* __restrict fko, float scale) {
-    const std::ptrdiff_t q = n / 4, h = n / 2;
-    const float* __restrict down = x + q;        // lags q, q-1, .., 0
-    const float* __restrict up = x + 3 * q;      // lags 3q, .., n
-    float* __restrict back = fko + h;            // fko[h - i]
-    for (int32_t i = 0; i <= int32_t(q); ++i) {
-        const float d = float(int32_t(h) + 2 * i);
+    const auto q = int32_t(n / 4), h = int32_t(n / 2);
+    const float* __restrict down = x + q;  // lags q, q-1, .., 0
+    const float* __restrict up = x + 3 * q;  // lags 3q, .., n
+    float* __restrict back = fko + h;        // fko[h - i]
+    for (int32_t i = 0; i <= q; ++i) {
+        const float d = float(h + 2 * i);
         fko[i] = down[-i] * scale / d;
         back[-i] = up[i] * scale / d;
     }
@@ -187,11 +187,11 @@ LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* 
     float* __restrict imMirror = im + n;
     for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
         const float ar = s12r[b], ai = s12i[b];
-        // The product of two large power spectra overflows a float.
-        // Power spectra are positive unless a damaged file says otherwise;
-        // such a bin then adds nothing instead of a NaN.
+        // In double: the product of two large power spectra overflows a float.
         const float g = float(std::sqrt(double(s1[b]) * double(s2[b])));
-        const float wr = ar / g * up, wi = ai / g * up;  // computed first, chosen after: vectorises
+        // Divided first and chosen after, so the loop vectorises; a bin
+        // without power (a damaged file) adds nothing instead of a NaN.
+        const float wr = ar / g * up, wi = ai / g * up;
         const bool usable = g > 0.0f;
         const float br = usable ? wr : 0.0f, bi = usable ? wi : 0.0f;
         re[b] = ar - bi, im[b] = ai + br;
@@ -199,6 +199,7 @@ LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* 
     }
 }
 
+// Largest real or imaginary part in magnitude over [lo, hi).
 LC_VECTOR_CLONES float largestMagnitude(const float* __restrict re, const float* __restrict im, uint32_t lo,
                                         uint32_t hi) {
     float largest = 0.0f;

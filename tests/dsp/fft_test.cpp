@@ -135,7 +135,7 @@ TEST(Fft, ForwardThenInverseReturnsTheInputTimesN) {
 
 TEST(Fft, VectorPathAgreesWithScalarPath) {
     if (!FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
-    for (uint32_t n : {64u, 128u, 1024u, 32768u}) {
+    for (uint32_t n : {64u, 128u, 1024u, 16384u, 32768u, 65536u}) {
         for (bool inverse : {false, true}) {
             Signal a = randomSignal(n, 11), b = a;
             FftPlan plan;
