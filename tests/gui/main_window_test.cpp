@@ -35,12 +35,23 @@ TEST(FirstStart, WritesTheStartFilesAndShowsTheDefaultStretch) {
 }
 
 TEST(FirstStart, SecondStartReadsTheWrittenMeasurement) {
-    StartedWindow first;
-    const auto cor = first.folder() / "cwstart.cor";
-    const auto size = std::filesystem::file_size(cor);
-    EXPECT_GT(size, 0u);
-    EXPECT_EQ(first.pa().ucsteuer[1], 4);
-    EXPECT_FALSE(first.menu().isEnabled(CM_FORTSETZEN));
+    QTemporaryDir folder;
+    const std::filesystem::path path = folder.path().toStdString();
+    float firstDelay = 0;
+    {
+        StartedWindow first(1024, 768, {}, path);
+        EXPECT_TRUE(std::filesystem::exists(path / "cwstart.cor"));
+        firstDelay = first.st().ergebnisStruct.fkkfdelth[0][0];
+    }
+    StartedWindow second(1024, 768, {}, path);
+    EXPECT_EQ(second.window().edit(ID_ROHR1)->text().toStdString(), "150");
+    EXPECT_EQ(second.window().edit(ID_VS1)->text().toStdString(), "1260");
+    EXPECT_EQ(second.pa().ucsteuer[11], 1);
+    EXPECT_FLOAT_EQ(+second.st().ergebnisStruct.fkkfdelth[0][0], firstDelay);
+    // The start measurement cannot be continued.
+    EXPECT_EQ(second.pa().ucsteuer[1], 4);
+    EXPECT_FALSE(second.menu().isEnabled(CM_FORTSETZEN));
+    EXPECT_FALSE(second.st().bshowfort);
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {

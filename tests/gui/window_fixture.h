@@ -19,8 +19,11 @@ class StartedWindow {
 public:
     // `configure` may write the computer's settings (board folder, library)
     // into the configuration folder before the window starts.
+    // With `reuse` the window starts in that program folder instead of a fresh one.
     explicit StartedWindow(int width = 1024, int height = 768,
-                           const std::function<void(const std::filesystem::path&)>& configure = {}) {
+                           const std::function<void(const std::filesystem::path&)>& configure = {},
+                           const std::filesystem::path& reuse = {})
+        : folder_(reuse.empty() ? std::filesystem::path(dir_.path().toStdString()) : reuse) {
         ensureApp();
         const QString cfg = dir_.path() + "/config";
         QDir().mkpath(cfg);
@@ -39,7 +42,7 @@ public:
         window().displayTimer().stop();  // the tests tick by hand
     }
 
-    std::filesystem::path folder() const { return dir_.path().toStdString(); }
+    std::filesystem::path folder() const { return folder_; }
     TKWFrame& frame() { return *frame_; }
     TKWWindow& window() { return *frame_->window(); }
     gui::CommandMenu& menu() { return *frame_->menu(); }
@@ -58,6 +61,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::filesystem::path folder_;
     std::unique_ptr<ProgramState> st_;
     std::unique_ptr<TKWFrame> frame_;
     std::vector<gui::MessageRequest> shown_;
