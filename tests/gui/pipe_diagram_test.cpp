@@ -140,6 +140,54 @@ TEST(PipeDiagram, StretchWithoutLengthDrawsWithoutScale) {
     EXPECT_EQ(g.leakX, g.xl + 2 * g.r + g.r / 2);
 }
 
+TEST(PipeDiagram, LeakSymbolHasTwoBlinkPhases) {
+    Scene s;
+    s.sections(1, 150.0f);
+    s.st.ergebnisStruct.fd1h[0][0] = 75.0f;
+    QImage phases[2];
+    for (int phase : {0, 1}) {
+        s.st.ilaufleck = phase;
+        Canvas canvas(1024, 800);
+        rohrleck(canvas.dc(), s.st, s.ta(), s.pa(), s.st.ergebnisStruct);
+        phases[phase] = canvas.image().copy();
+    }
+    const PipeGeometry g = pipeGeometry(s.ta(), s.pa(), s.st.ergebnisStruct, false);
+    const QRect symbol(g.leakX - g.r / 2, s.ta().iy3 + 4, g.r, g.yPipe - s.ta().iy3 - 4);
+    EXPECT_NE(phases[0].copy(symbol), phases[1].copy(symbol));
+    EXPECT_GT(test::countInColumn(phases[0], g.leakX, symbol.top(), symbol.bottom(), test::kBluePx), 0);
+}
+
+TEST(PipeDiagram, MovedSensorOfAThreePointMeasurementBlinks) {
+    struct Case {
+        uint8_t phase;
+        int blink;
+        bool leftGrey, rightGrey;
+    };
+    const Case cases[] = {{2, 1, true, false}, {2, 0, false, false}, {3, 1, false, true}, {0, 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.phase) * 10 + c.blink);
+        Scene s;
+        s.sections(1, 150.0f);
+        s.pa().ucsteuer[22] = c.phase;
+        s.st.ilaufleck = c.blink;
+        Canvas canvas(1024, 800);
+        empfsym(canvas.dc(), s.st, s.ta(), s.pa());
+        const PipeGeometry g = pipeGeometry(s.ta(), s.pa(), s.st.ergebnisStruct, false);
+        const int y = (s.ta().iy3 + s.ta().iy4) / 2;
+        const QImage& img = canvas.image();
+        const int leftGrey = test::countInRow(img, y, g.xl, g.xl + 2 * g.r, test::kLightGreyPx);
+        const int rightGrey = test::countInRow(img, y, g.xr - 2 * g.r, g.xr, test::kLightGreyPx);
+        EXPECT_EQ(leftGrey == 2 * g.r, c.leftGrey);
+        EXPECT_EQ(rightGrey == 2 * g.r, c.rightGrey);
+        if (c.phase == 2 && c.blink == 0) {
+            EXPECT_GT(test::countInRow(img, y, g.xl, g.xl + 2 * g.r, test::kYellowPx), 0);  // the sensor tile
+        }
+        if (c.phase == 0) {
+            EXPECT_EQ(test::countInRow(img, y, 0, 1024, 0xff00ff), 1024);
+        }
+    }
+}
+
 TEST(RadioLinks, FailedLinkBlinksRed) {
     struct Case {
         uint8_t link1, link2;
