@@ -101,7 +101,9 @@ void setBuiltinMeasurement(ProgramState& st) {
     pa.fleistgruennach = kSilentPower * pa.fverstgruen * pa.fverstgruen;
     computeAllKinds(pa);
     abfreqopt(st, pa);
-    for (auto& row : st.ergebnisStruct.fvschallberech) std::fill(std::begin(row), std::end(row), 999.0f);
+    // Indexed: the results record is packed, so no references into its rows.
+    for (int k = 0; k < 3; ++k)
+        for (int v = 0; v < 4; ++v) st.ergebnisStruct.fvschallberech[k][v] = 999.0f;
     st.ergebnisStruct.fvschall3pkt = 999.0f;
     layoutStartCurves(st);
     resetCurveWindows(st, pa);

@@ -116,8 +116,8 @@ TEST_F(DeviceImportTest, ImportsUsedSlotsFromTheDeviceAndRestoresTheState) {
     ASSERT_EQ(openMeasurement(back, vantor("HA_05-03-2004_09-07-46.cor")), kMessOk);
     EXPECT_EQ(+back.parameterStruct.uiberechpkte, 512u);
     EXPECT_EQ(+back.parameterStruct.ucsteuer[2], 1);
-    EXPECT_EQ(back.messdatum.da_year, 2004);
-    EXPECT_EQ(back.zeitstart.isec, 46);
+    EXPECT_EQ(+back.messdatum.da_year, 2004);
+    EXPECT_EQ(+back.zeitstart.isec, 46);
     EXPECT_EQ(back.MessprotokollStruct.cne1[0], 0);
     ProgramState again;
     prepareHeadlessState(again);
