@@ -154,35 +154,55 @@ void radix2by8(float* re, float* im, uint32_t n, const float* wr, const float* w
 
 inline __m256 twiddleImag(const float* p, __m256 sign) { return _mm256_xor_ps(_mm256_loadu_ps(p), sign); }
 
+// Eight radix-4 butterflies at offset j of the block starting at r0/i0.
+template <bool Inverse>
+inline void butterflies4(float* r0, float* i0, uint32_t q, __m256 c1r, __m256 c1i, __m256 c2r, __m256 c2i,
+                         __m256 c3r, __m256 c3i) {
+    const __m256 ar = _mm256_loadu_ps(r0), ai = _mm256_loadu_ps(i0);
+    __m256 br, bi, cr, ci, dr, di;
+    cmul(c2r, c2i, _mm256_loadu_ps(r0 + q), _mm256_loadu_ps(i0 + q), br, bi);
+    cmul(c1r, c1i, _mm256_loadu_ps(r0 + 2 * q), _mm256_loadu_ps(i0 + 2 * q), cr, ci);
+    cmul(c3r, c3i, _mm256_loadu_ps(r0 + 3 * q), _mm256_loadu_ps(i0 + 3 * q), dr, di);
+    const __m256 spr = _mm256_add_ps(ar, br), spi = _mm256_add_ps(ai, bi);
+    const __m256 smr = _mm256_sub_ps(ar, br), smi = _mm256_sub_ps(ai, bi);
+    const __m256 tpr = _mm256_add_ps(cr, dr), tpi = _mm256_add_ps(ci, di);
+    __m256 ur, ui;
+    turn<Inverse>(_mm256_sub_ps(cr, dr), _mm256_sub_ps(ci, di), ur, ui);
+    _mm256_storeu_ps(r0, _mm256_add_ps(spr, tpr));
+    _mm256_storeu_ps(i0, _mm256_add_ps(spi, tpi));
+    _mm256_storeu_ps(r0 + q, _mm256_add_ps(smr, ur));
+    _mm256_storeu_ps(i0 + q, _mm256_add_ps(smi, ui));
+    _mm256_storeu_ps(r0 + 2 * q, _mm256_sub_ps(spr, tpr));
+    _mm256_storeu_ps(i0 + 2 * q, _mm256_sub_ps(spi, tpi));
+    _mm256_storeu_ps(r0 + 3 * q, _mm256_sub_ps(smr, ur));
+    _mm256_storeu_ps(i0 + 3 * q, _mm256_sub_ps(smi, ui));
+}
+
 template <bool Inverse>
 void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, const float* w1i,
             const float* w2r, const float* w2i, const float* w3r, const float* w3i) {
     const __m256 sign = Inverse ? _mm256_set1_ps(-0.0f) : _mm256_setzero_ps();
-    for (uint32_t s = 0; s < n; s += 4 * q) {
-        float* r0 = re + s;
-        float* i0 = im + s;
+    auto twiddles = [&](uint32_t j, __m256* c) {
+        c[0] = _mm256_loadu_ps(w1r + j), c[1] = twiddleImag(w1i + j, sign);
+        c[2] = _mm256_loadu_ps(w2r + j), c[3] = twiddleImag(w2i + j, sign);
+        c[4] = _mm256_loadu_ps(w3r + j), c[5] = twiddleImag(w3i + j, sign);
+    };
+    __m256 c[6];
+    if (q <= 64) {
+        // Short quarters, many blocks: each twiddle vector is loaded once
+        // and serves every block.
         for (uint32_t j = 0; j < q; j += 8) {
-            const __m256 ar = _mm256_loadu_ps(r0 + j), ai = _mm256_loadu_ps(i0 + j);
-            __m256 br, bi, cr, ci, dr, di;
-            cmul(_mm256_loadu_ps(w2r + j), twiddleImag(w2i + j, sign), _mm256_loadu_ps(r0 + j + q),
-                 _mm256_loadu_ps(i0 + j + q), br, bi);
-            cmul(_mm256_loadu_ps(w1r + j), twiddleImag(w1i + j, sign), _mm256_loadu_ps(r0 + j + 2 * q),
-                 _mm256_loadu_ps(i0 + j + 2 * q), cr, ci);
-            cmul(_mm256_loadu_ps(w3r + j), twiddleImag(w3i + j, sign), _mm256_loadu_ps(r0 + j + 3 * q),
-                 _mm256_loadu_ps(i0 + j + 3 * q), dr, di);
-            const __m256 spr = _mm256_add_ps(ar, br), spi = _mm256_add_ps(ai, bi);
-            const __m256 smr = _mm256_sub_ps(ar, br), smi = _mm256_sub_ps(ai, bi);
-            const __m256 tpr = _mm256_add_ps(cr, dr), tpi = _mm256_add_ps(ci, di);
-            __m256 ur, ui;
-            turn<Inverse>(_mm256_sub_ps(cr, dr), _mm256_sub_ps(ci, di), ur, ui);
-            _mm256_storeu_ps(r0 + j, _mm256_add_ps(spr, tpr));
-            _mm256_storeu_ps(i0 + j, _mm256_add_ps(spi, tpi));
-            _mm256_storeu_ps(r0 + j + q, _mm256_add_ps(smr, ur));
-            _mm256_storeu_ps(i0 + j + q, _mm256_add_ps(smi, ui));
-            _mm256_storeu_ps(r0 + j + 2 * q, _mm256_sub_ps(spr, tpr));
-            _mm256_storeu_ps(i0 + j + 2 * q, _mm256_sub_ps(spi, tpi));
-            _mm256_storeu_ps(r0 + j + 3 * q, _mm256_sub_ps(smr, ur));
-            _mm256_storeu_ps(i0 + j + 3 * q, _mm256_sub_ps(smi, ui));
+            twiddles(j, c);
+            for (uint32_t s = 0; s < n; s += 4 * q)
+                butterflies4<Inverse>(re + s + j, im + s + j, q, c[0], c[1], c[2], c[3], c[4], c[5]);
+        }
+        return;
+    }
+    // Long quarters: block after block, eight streams at a time.
+    for (uint32_t s = 0; s < n; s += 4 * q) {
+        for (uint32_t j = 0; j < q; j += 8) {
+            twiddles(j, c);
+            butterflies4<Inverse>(re + s + j, im + s + j, q, c[0], c[1], c[2], c[3], c[4], c[5]);
         }
     }
 }
