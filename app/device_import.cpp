@@ -108,20 +108,22 @@ std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t 
     return name;
 }
 
-ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder) {
+ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder,
+                                    uint8_t port, const RecordingEvaluated& evaluated) {
     ImportReport report;
     TParameterStruct& pa = st.parameterStruct;
     const uint8_t runState = pa.ucsteuer[1], saveState = pa.ucsteuer[11];
     const fs::path start(st.startverzeichnis);
     const fs::path backup = start / kBackupFile;
-    ladspeichname(1, backup);
-    ladspeichmesserg(st, 1, backup);
+    report.backupResult = ladspeichname(1, backup);
+    if (report.backupResult == kMessOk) report.backupResult = ladspeichmesserg(st, 1, backup);
+    // Without the copy the shown measurement would be lost under the imported ones.
+    if (report.backupResult != kMessOk) return report;
     const fs::path target = start / kImportFolder;
     std::error_code ignored;
     fs::create_directories(target, ignored);
 
     // Reach the device; without it the import folder stands in.
-    uint8_t port = 0xFF;
     if (!device || device->serialPort(&port) != 1) {
         report.code1 = -1;
         report.fromFolder = true;
@@ -130,6 +132,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
         device->closeBus();
         report.fromFolder = true;
     }
+    if (!report.fromFolder) report.port = port;
 
     std::array<uint8_t, kRecordingIndexBytes> index{};
     bool haveIndex = false;
@@ -159,6 +162,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
         }
     }
 
+    report.indexRead = haveIndex;
     if (haveIndex) {
         writeFileAtomically(target / kIndexFile, index.data(), index.size());
         std::set<std::string> used;
@@ -200,6 +204,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
                 break;
             }
             evaluateImportedRecording(st);
+            if (evaluated) evaluated(st, rec);
             st.palaS = pa;
             std::memset(&st.MessprotokollStruct, 0, sizeof st.MessprotokollStruct);
             report.recordings.back().written = ladspeichmesserg(st, 1, rec.destination) == kMessOk;

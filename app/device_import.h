@@ -45,19 +45,32 @@ struct ImportedRecording {
     bool written = false;               // the measurement file was written
 };
 
+// Port byte of the automatic search of ports 1 to 4.
+inline constexpr uint8_t kSearchDevicePorts = 0xFF;
+
 struct ImportReport {
     int32_t code1 = 0, code2 = 0;
     bool fromFolder = false;
+    bool indexRead = false;  // the index came from the device or the folder
+    uint8_t port = 0;        // the port the device answered on
     std::string failedFile;  // the file named by the message
     std::vector<ImportedRecording> recordings;
+    // Saving the shown measurement to cwtmp.cor; when it fails nothing is
+    // imported and the state is left as it was, since it could not be restored.
+    int backupResult = 0;
     int restoreResult = 0;   // reading cwtmp.cor back
 };
 
+// Called for every recording once it is evaluated, before its file is
+// written: the state holds the imported measurement and its results.
+using RecordingEvaluated = std::function<void(const ProgramState&, const ImportedRecording&)>;
+
 // The whole import. `device` may be null (no Devstore); `folder` may be
-// empty (no import folder). The device is tried first; when it cannot be
-// reached the folder is used.
+// empty (no import folder). The device is tried first on `port` (1..4, or
+// the search); when it cannot be reached the folder is used.
 ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device,
-                                    const std::filesystem::path& folder);
+                                    const std::filesystem::path& folder, uint8_t port = kSearchDevicePorts,
+                                    const RecordingEvaluated& evaluated = {});
 
 // The body of the message shown when code1 or code2 is negative.
 std::string importMessage(const ProgramState& st, const ImportReport& report);

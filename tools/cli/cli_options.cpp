@@ -75,6 +75,15 @@ Source parseSource(const std::string& text) {
     return s;
 }
 
+// A port number 1..4 or a serial device path; the path is looked up when the
+// command runs.
+std::string parsePort(const std::string& text) {
+    const bool number = text.size() == 1 && text[0] >= '1' && text[0] <= '4';
+    if (!number && text.find('/') == std::string::npos)
+        throw UsageError("--port: \"" + text + "\" is neither a port number 1..4 nor a device path");
+    return text;
+}
+
 uint8_t choose(const std::string& value, const std::string& option, std::initializer_list<const char*> names) {
     uint8_t index = 0;
     for (const char* name : names) {
@@ -92,14 +101,15 @@ Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     if (args.empty()) throw UsageError("a command is missing");
     o.command = args[0];
-    static const std::set<std::string> commands{"measure", "evaluate", "info", "export", "device"};
+    static const std::set<std::string> commands{"measure", "evaluate", "info", "export", "device",
+                                                 "import"};
     if (!commands.count(o.command)) throw UsageError("unknown command \"" + o.command + "\"");
     if (o.command == "device") {
         o.rest.assign(args.begin() + 1, args.end());
         return o;
     }
 
-    const bool onFile = o.command != "measure";
+    const bool onFile = o.command != "measure" && o.command != "import";
     // Options each command accepts beside --json.
     const std::set<std::string> evaluation{"--sections", "--band", "--curve", "--window", "--exclude",
                                            "--auto-filter", "--out", "--kind"};
@@ -120,7 +130,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         }
         bool allowed = a == "--json" || (o.command == "measure" && (evaluation.count(a) || measureOnly.count(a))) ||
                        (o.command == "evaluate" && evaluation.count(a) && a != "--kind") ||
-                       (o.command == "export" && a == "--csv");
+                       (o.command == "export" && a == "--csv") ||
+                       (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir"));
         if (!allowed) throw UsageError("option " + a + " does not belong to " + o.command);
 
         if (a == "--json") o.json = true;
@@ -136,6 +147,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--out") o.out = value(a);
         else if (a == "--csv") o.csv = value(a);
         else if (a == "--dir") o.dir = value(a);
+        else if (a == "--port") o.port = parsePort(value(a));
+        else if (a == "--folder") o.folder = value(a);
         else if (a == "--source") o.measure.source = parseSource(value(a));
         else if (a == "--combine") o.measure.combine = choose(value(a), a, {"sum", "average"});
         else if (a == "--suppression") o.measure.suppression = choose(value(a), a, {"manual", "auto", "off"});
@@ -154,6 +167,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (onFile && o.file.empty()) throw UsageError(o.command + " needs a measurement file");
     if (o.command == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
+    if (o.command == "import" && o.port && !o.folder.empty())
+        throw UsageError("import reads either the device (--port) or a folder (--folder)");
     return o;
 }
 
@@ -164,6 +179,8 @@ const char* usageText() {
   leakcorr-cli info FILE.cor [--json]   print the stored records
   leakcorr-cli export FILE.cor --csv F  write curves and spectra as CSV columns
   leakcorr-cli device ls|get NAME DEST [--port P]   the handheld's files
+  leakcorr-cli import [--port P | --folder DIR] [--dir DIR] [--json]
+                                        import the handheld's recordings into DIR/Vantor
 
 measure options:
   --source sim[:SEED] | wav:FILE | board   signal source (default sim)
@@ -178,6 +195,11 @@ measure and evaluate options:
   --curve corr|top   --window rect|hanning   --band LO-HI (Hz)
   --exclude LO-HI (repeatable, up to nine)   --auto-filter
   --out FILE.cor     --json
+import options:
+  --port 1..4|PATH   port number of the bus settings or serial device (default: search 1..4)
+  --folder DIR       read erhuedsp.kor and erhdspNN.kor from a folder the device wrote
+  --dir DIR          program folder (default the per-user data folder)
+  Ctrl-C cancels a read from the device; the measurements imported so far are kept
 exit codes: 0 success, 2 usage error, 3 unreadable or foreign file, 4 device or board error
 )";
 }

@@ -54,7 +54,7 @@ struct MeasureOptions {
 };
 
 struct Options {
-    std::string command;  // measure, evaluate, info, export, device
+    std::string command;  // measure, evaluate, info, export, device, import
     std::string file;     // the measurement file of evaluate, info, export
     EvaluationOptions evaluation;
     MeasureOptions measure;
@@ -63,6 +63,8 @@ struct Options {
     std::string csv;      // export target
     bool json = false;
     std::vector<std::string> rest;  // arguments of the device command
+    std::optional<std::string> port;  // import: 1..4 or a device path; empty: search
+    std::string folder;               // import: the folder the device wrote instead of the device
 };
 
 // Throws UsageError with a message that names the faulty argument.

@@ -1,6 +1,7 @@
 #include "tools/cli/commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -57,7 +58,16 @@ int runCommand(const Options& o) {
     if (o.command == "evaluate") return evaluateCommand(o);
     if (o.command == "info") return infoCommand(o);
     if (o.command == "export") return exportCommand(o);
+    if (o.command == "import") return importCommand(o);
     return deviceCommand(o);
+}
+
+std::filesystem::path programFolder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    if (!dir.empty()) return dir;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "leakcorr";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/leakcorr";
+    return fs::current_path();
 }
 
 int deviceCommand(const Options& o) {

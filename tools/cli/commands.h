@@ -1,6 +1,9 @@
 // The commands of leakcorr-cli.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "tools/cli/cli_options.h"
 
 namespace lc::cli {
@@ -17,5 +20,9 @@ int evaluateCommand(const Options& options);
 int infoCommand(const Options& options);
 int exportCommand(const Options& options);
 int deviceCommand(const Options& options);
+int importCommand(const Options& options);
+
+// The program folder of a headless command: `dir`, or the per-user data folder.
+std::filesystem::path programFolder(const std::string& dir);
 
 }  // namespace lc::cli
