@@ -110,22 +110,41 @@ void clearOutsideBand(float* re, float* im, uint32_t n, Band band, const TParame
     }
 }
 
+// Bins lo..hi-1 of the cross spectrum, TOP-weighted when asked for, and
+// their mirrors (rectangle window).
+LC_VECTOR_CLONES void bandValues(const float* __restrict s12r, const float* __restrict s12i,
+                                 const float* __restrict s1, const float* __restrict s2, uint32_t lo, uint32_t hi,
+                                 uint32_t n, bool top, float* __restrict re, float* __restrict im) {
+    float* __restrict reMirror = re + n;
+    float* __restrict imMirror = im + n;
+    for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
+        float xr = s12r[b], xi = s12i[b];
+        if (top) {
+            // As in crossBin: in double, and nothing from a bin without power.
+            const float g = float(std::sqrt(double(s1[b]) * double(s2[b])));
+            const float wr = xr / g, wi = xi / g;
+            const bool usable = g > 0.0f;
+            xr = usable ? wr : 0.0f;
+            xi = usable ? wi : 0.0f;
+        }
+        re[b] = xr, im[b] = xi;
+        reMirror[-b] = xr, imMirror[-b] = -xi;
+    }
+}
+
 // The weighted band spectrum of one curve into re/im (Hermitian).
 void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band, bool top, float* re,
                   float* im) {
     const uint32_t n = pa.uiberechpkte;
-    const bool hanning = pa.ucsteuer[24] != 0;
-    HanningWindow window(band.lo, band.hi);
-    for (uint32_t b = band.lo; b < band.hi; ++b) {
-        float xr, xi;
-        crossBin(st, b, top, xr, xi);
-        if (hanning) {
+    bandValues(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo, band.hi,
+               n, top, re, im);
+    if (pa.ucsteuer[24] != 0) {
+        HanningWindow window(band.lo, band.hi);
+        for (uint32_t b = band.lo; b < band.hi; ++b) {
             const float w = window.next();
-            xr *= w;
-            xi *= w;
+            re[b] *= w, im[b] *= w;
+            re[n - b] *= w, im[n - b] *= w;
         }
-        re[b] = xr, im[b] = xi;
-        re[n - b] = xr, im[n - b] = -xi;
     }
     clearOutsideBand(re, im, n, band, pa);
 }
