@@ -1,14 +1,18 @@
 // The AVX2 path of the FFT. The split real/imaginary layout lets every
-// vector hold eight consecutive butterflies of a stage; the first three
-// levels (transforms of length 8) run on an 8 x 8 transposed tile instead.
+// vector hold eight consecutive butterflies of a stage. The bit reversal and
+// the first three levels (transforms of length 8) run together on 8 x 8
+// tiles; the stages that fit the cache run block by block.
 #include <bit>
 #include <cstdint>
 
 #include "dsp/fft.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+// The vector path needs GCC's per-function target selection.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
 #define LC_FFT_HAVE_AVX2 1
 #include <immintrin.h>
+#else
+#define LC_FFT_HAVE_AVX2 0
 #endif
 
 namespace lc {
