@@ -306,7 +306,10 @@ void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebn
     if (!buffersFit(st, pa) || !resultSlotValid(pa) || fko.size() < n / 2 + 1) return;
     pa.ucseglauf = 1;
     dissipation(st, pa, kS);
-    fft(st.fftplan, 1, n, st.freal1.data(), st.freal2.data());
+    // The band spectrum is Hermitian: its inverse transform is real, and one
+    // transform of half the length gives it.
+    if (st.fftplan.size() != n) st.fftplan.prepare(n);
+    st.fftplan.inverseToReal(st.freal1.data(), st.freal2.data());
     st.freal1[n] = st.freal1[0];
     lagWindow(st.freal1.data(), n, fko.data(), 1.0f);
     evaluatePeak(pa, kS, er, fko.data());

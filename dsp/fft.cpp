@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "dsp/vector_clones.h"
+
 namespace lc {
 
 namespace {
@@ -17,11 +19,30 @@ uint32_t reverseBits(uint32_t x, int bits) {
     return r;
 }
 
+// C[k] = A[k] + i B[k] into bins 0..n/2-1 (see inverseToReal).
+LC_VECTOR_CLONES void splitHalves(float* __restrict re, float* __restrict im, uint32_t n, const float* __restrict wr,
+                                  const float* __restrict wi) {
+    const uint32_t h = n / 2;
+    const float* __restrict upperRe = re + h;
+    const float* __restrict upperIm = im + h;
+    for (uint32_t k = 0; k < h; ++k) {
+        const float ar = re[k] + upperRe[k], ai = im[k] + upperIm[k];
+        const float dr = re[k] - upperRe[k], di = im[k] - upperIm[k];
+        const float br = dr * wr[k] + di * wi[k], bi = di * wr[k] - dr * wi[k];
+        re[k] = ar - bi;
+        im[k] = ai + br;
+    }
+}
+
 }  // namespace
 
 bool FftPlan::prepare(uint32_t n) {
     if (n < 2 || !std::has_single_bit(n)) return false;
     if (n == n_) return true;
+    return build(n, true);
+}
+
+bool FftPlan::build(uint32_t n, bool withHalf) {
 
     const int bits = std::countr_zero(n);
     swaps_.clear();
@@ -60,6 +81,17 @@ bool FftPlan::prepare(uint32_t n) {
         w16r_[j] = float(std::cos(std::numbers::pi * j / 8.0));
         w16i_[j] = float(std::sin(std::numbers::pi * j / 8.0));
     }
+    wnr_.clear(), wni_.clear(), half_.clear();
+    if (withHalf && n >= 4) {
+        for (uint32_t k = 0; k < n / 2; ++k) {
+            const double theta = 2.0 * std::numbers::pi * double(k) / double(n);
+            wnr_.push_back(float(std::cos(theta)));
+            wni_.push_back(float(std::sin(theta)));
+        }
+        half_.emplace_back();
+        half_.front().build(n / 2, false);  // complex transforms only
+        half_.front().useVector_ = useVector_;
+    }
     n_ = n;
     return true;
 }
@@ -67,8 +99,9 @@ bool FftPlan::prepare(uint32_t n) {
 std::size_t FftPlan::memoryBytes() const {
     return (swaps_.capacity() + tileReversed_.capacity()) * sizeof(uint32_t) + stages_.capacity() * sizeof(Stage) +
            (w1r_.capacity() + w1i_.capacity() + w2r_.capacity() + w2i_.capacity() + w3r_.capacity() +
-            w3i_.capacity()) *
-               sizeof(float);
+            w3i_.capacity() + wnr_.capacity() + wni_.capacity()) *
+               sizeof(float) +
+           (half_.empty() ? 0 : half_.front().memoryBytes());
 }
 
 void FftPlan::permute(float* re, float* im) const {
@@ -132,6 +165,27 @@ void FftPlan::transformScalar(bool inverse, float* re, float* im) const {
                 r0[j + 3 * q] = smr - ur, i0[j + 3 * q] = smi - ui;
             }
         }
+    }
+}
+
+void FftPlan::inverseToReal(float* re, float* im) const {
+    const uint32_t n = n_;
+    if (half_.empty()) {
+        transform(true, re, im);
+        return;
+    }
+    // x[2m] + i x[2m+1] is the transform of half the length of
+    // C[k] = A[k] + i B[k], with A[k] = X[k] + X[k + n/2] and
+    // B[k] = (X[k] - X[k + n/2]) e^{-2 pi i k / n}.
+    im[0] = 0.0f;
+    splitHalves(re, im, n, wnr_.data(), wni_.data());
+    half_.front().transform(true, re, im);
+    // Interleave from the top down: every value is read before its place
+    // is written.
+    for (uint32_t m = n / 2; m-- > 0;) {
+        const float even = re[m], odd = im[m];
+        re[2 * m] = even;
+        re[2 * m + 1] = odd;
     }
 }
 

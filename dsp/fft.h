@@ -34,11 +34,21 @@ public:
     void transformScalar(bool inverse, float* re, float* im) const;
     // The AVX2 path; falls back to the scalar one where AVX2 is missing.
     void transformAvx2(bool inverse, float* re, float* im) const;
+    // The real result of the inverse transform of a Hermitian spectrum, by
+    // one transform of half the length: re/im hold bins 0..n-1 (the upper
+    // half the mirror of the lower; the imaginary part of bin 0 is ignored,
+    // as it reaches only the imaginary result). Afterwards re[0..n-1] holds
+    // what transform(true, ...) leaves in re; im is scratch.
+    void inverseToReal(float* re, float* im) const;
+
     // True when this processor runs the AVX2 path.
     static bool avx2Available();
 
     // Chooses the path for transform(): false forces the scalar path.
-    void setVectorPathEnabled(bool on) { useVector_ = on && avx2Available(); }
+    void setVectorPathEnabled(bool on) {
+        useVector_ = on && avx2Available();
+        for (FftPlan& h : half_) h.setVectorPathEnabled(on);
+    }
     bool vectorPathEnabled() const { return useVector_; }
 
     // One radix-4 stage: quarters of `quarter` complex values, twiddles
@@ -49,6 +59,7 @@ public:
     };
 
 private:
+    bool build(uint32_t n, bool withHalf);
     void permute(float* re, float* im) const;
     template <bool Inverse>
     void runAvx2(float* re, float* im) const;
@@ -65,6 +76,10 @@ private:
     // e^{+i pi j / 8}, j = 0..7: the radix-2 stage that joins transforms of
     // length 8 when the vector path needs one.
     float w16r_[8] = {}, w16i_[8] = {};
+    // For real results: e^{+2 pi i k / n}, k < n/2, and the plan of half the
+    // length (none or one; a vector, as the type is not complete here).
+    std::vector<float> wnr_, wni_;
+    std::vector<FftPlan> half_;
 };
 
 // The system's FFT entry point: transforms `uianzahl` values in place.

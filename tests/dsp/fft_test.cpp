@@ -152,6 +152,32 @@ TEST(Fft, VectorPathAgreesWithScalarPath) {
     }
 }
 
+// A Hermitian spectrum transforms into a real sequence; half a transform
+// gives it. The imaginary part of bin 0 only reaches the imaginary result.
+TEST(Fft, RealResultOfAHermitianSpectrumEqualsTheFullInverse) {
+    for (bool vector : {false, true}) {
+        for (uint32_t n : {2u, 4u, 8u, 64u, 1024u, 32768u, 131072u}) {
+            std::mt19937 gen(n);
+            std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+            std::vector<float> re(n + 1), im(n + 1);
+            for (uint32_t k = 0; k <= n / 2; ++k) re[k] = dist(gen), im[k] = k == n / 2 ? 0.0f : dist(gen);
+            for (uint32_t k = 1; k < n / 2; ++k) re[n - k] = re[k], im[n - k] = -im[k];
+            std::vector<float> fullRe = re, fullIm = im;
+            FftPlan plan;
+            ASSERT_TRUE(plan.prepare(n));
+            plan.setVectorPathEnabled(vector);
+            plan.transform(true, fullRe.data(), fullIm.data());
+            plan.inverseToReal(re.data(), im.data());
+            double err = 0, ref = 0;
+            for (uint32_t m = 0; m < n; ++m) {
+                err += std::pow(double(re[m]) - fullRe[m], 2);
+                ref += std::pow(double(fullRe[m]), 2);
+            }
+            EXPECT_LT(std::sqrt(err / ref), 1e-6) << n << " vector " << vector;
+        }
+    }
+}
+
 TEST(Fft, PlanFollowsTheLengthAndRefusesOthers) {
     FftPlan plan;
     EXPECT_FALSE(plan.prepare(0));
