@@ -64,6 +64,26 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
     setMouseTracking(true);
     createControls();
     std::memset(&st_.MessprotokollStruct, 0, sizeof st_.MessprotokollStruct);
+    run_ = std::make_unique<MeasurementRun>(st_, makeRunHooks());
+    // Commands of this window; a handler set later replaces one.
+    const std::pair<int, void (TKWWindow::*)()> own[] = {
+        {CM_START, &TKWWindow::CMStart},
+        {CM_FORTSETZEN, &TKWWindow::CMFortsetzen},
+        {CM_STOP, &TKWWindow::CMStop},
+        {CM_DATEIOEFFNEN, &TKWWindow::CMDateioeffnen},
+        {CM_SPEICHMESSERG, &TKWWindow::CMSpeichmesserg},
+        {ID_ZEITZOOMPLUS, &TKWWindow::IDZeitzoomplus},
+        {ID_ZEITZOOMMINUS, &TKWWindow::IDZeitzoomminus},
+        {ID_GELBPLUS, &TKWWindow::IDGelbplus},
+        {ID_GRUENPLUS, &TKWWindow::IDGruenplus},
+        {ID_FREQUENZZOOMPLUS, &TKWWindow::IDFrequenzzoomplus},
+        {ID_FREQUENZZOOMMINUS, &TKWWindow::IDFrequenzzoomminus},
+        {ID_VERSTGELBPLUS, &TKWWindow::IDVerstgelbplus},
+        {ID_VERSTGELBMINUS, &TKWWindow::IDVerstgelbminus},
+        {ID_VERSTGRUENPLUS, &TKWWindow::IDVerstgruenplus},
+        {ID_VERSTGRUENMINUS, &TKWWindow::IDVerstgruenminus},
+    };
+    for (auto [id, handler] : own) setCommandHandler(id, [this, handler] { (this->*handler)(); });
 }
 
 TKWWindow::~TKWWindow() {
@@ -330,11 +350,11 @@ void TKWWindow::resizeEvent(QResizeEvent*) {
     invalidate();
 }
 
-void TKWWindow::mouseMoveEvent(QMouseEvent* e) {
-    st_.uwx = uint32_t(std::max(0, e->pos().x()));
-    st_.uwy = uint32_t(std::max(0, e->pos().y()));
-    const int x = int(st_.uwx), y = int(st_.uwy);
-    draw([&](gui::DeviceContext& dc) { kommentplusdaten(dc, st_.scrachsStruct, st_.parameterStruct, x, y); });
+void TKWWindow::mouseMoveEvent(QMouseEvent* e) { EvMouseMove(e->pos().x(), e->pos().y()); }
+
+void TKWWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) EvLButtonDown(e->pos().x(), e->pos().y());
+    else if (e->button() == Qt::RightButton) EvRButtonDown(e->pos().x(), e->pos().y());
 }
 
 void TKWWindow::drawNoiseCurves(gui::DeviceContext& dc) {
@@ -393,6 +413,10 @@ void TKWWindow::EvTimer() {
 }
 
 void TKWWindow::command(int id) {
+    // During a run only its own commands are served (Stop, Continue in a
+    // disturbance pause; Start does nothing): nothing else may change the
+    // records the run is filling.
+    if (run_->running() && id != CM_START && id != CM_FORTSETZEN && id != CM_STOP) return;
     switch (id) {
         case CM_KORRELATION: CMKorrelation(); break;
         case CM_TOPFUNKTION: CMTopfunktion(); break;
@@ -432,6 +456,7 @@ void TKWWindow::CMEnde() {
 }
 
 bool TKWWindow::CanClose() {
+    if (!closeRequestedDuringRun()) return false;
     Bildschirm_in_Rohrdaten();
     timer_.stop();
     arrayloe(st_);

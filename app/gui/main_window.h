@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
+#include "app/measurement_run.h"
 #include "app/program_state.h"
 #include "platform/gui/command_menu.h"
 #include "platform/gui/device_context.h"
@@ -72,6 +75,50 @@ public:
     void CMLeckgeraeusch();
     // Exit with the save question.
     void CMEnde();
+
+    // The run commands on the engine's run of passes.
+    void CMStart();
+    void CMFortsetzen();
+    void CMStop();
+    MeasurementRun& run() { return *run_; }
+    // Where the blocks of a run come from (the board by default); only
+    // replaced between runs.
+    void setBlockSource(BlockSource source);
+    // Hooks called after the window's own at the same points of a run.
+    void setRunObserver(RunHooks observer) { observer_ = std::move(observer); }
+
+    // Open and Save with their file dialogs.
+    void CMDateioeffnen();
+    void CMSpeichmesserg();
+    enum class FileDialogKind { Open, Save };
+    // Asks for a file; nothing chosen gives no path. Empty: the file dialog.
+    using FileChooser = std::function<std::optional<std::filesystem::path>(FileDialogKind)>;
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    // The mouse in client coordinates.
+    void EvLButtonDown(int x, int y);
+    void EvRButtonDown(int x, int y);
+    void EvMouseMove(int x, int y);
+    // A right click on one frequency curve: 5 outside it, else the result of
+    // the band exclusion (0 first edge, 1 band closed or removed, 6 full).
+    int EvRButtonHilf(int x, int y, TKurvenStruct& kS, const std::vector<float>& data);
+
+    // The ten buttons.
+    void IDZeitzoomplus();
+    void IDZeitzoomminus();
+    void IDFrequenzzoomplus();
+    void IDFrequenzzoomminus();
+    void IDGelbplus();
+    void IDGruenplus();
+    void IDVerstgelbplus();
+    void IDVerstgelbminus();
+    void IDVerstgruenplus();
+    void IDVerstgruenminus();
+
+    // Closing the window during a run: the run stops after its pass and the
+    // window then closes through Exit, so the measurement is not lost.
+    // True when the window may close now.
+    bool closeRequestedDuringRun();
     // Takes the edit fields over and releases the buffers; the window may close.
     bool CanClose();
 
@@ -102,6 +149,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
 
 private:
     void createControls();
@@ -113,6 +161,26 @@ private:
     void resultCurvePens(TParameterStruct& pa);
     void fitCurvesToWidth();
     int textWidth(int32_t textId) const;
+
+    // Run control.
+    RunHooks makeRunHooks();
+    void pumpMessages();
+    void applyMenuAccess();
+    void showRunStatus(int code);
+    bool askRunMessage(const RunMessage& m);
+    // Mouse and buttons.
+    bool runGoingOn() const;
+    void openPipeDataDialog();
+    void clickTimeCurve(uint8_t top, int x);
+    void clickBand(int curve, int x);
+    void endOfClick();
+    void timeZoom(uint8_t direction);
+    void frequencyZoom(uint8_t direction);
+    void noiseSize(uint8_t next);
+    void gainStep(uint8_t channel, bool up);
+    void threePointMessage();
+    std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
+    void startDisplayTimer();
 
     ProgramState& st_;
     gui::DrawingResources res_;
@@ -127,6 +195,11 @@ private:
     bool fullPaint_ = true;    // the next paint redraws everything
     bool setUp_ = false;
     std::vector<gui::DrawnText>* textLog_ = nullptr;
+    std::unique_ptr<MeasurementRun> run_;
+    RunHooks observer_;
+    FileChooser chooser_;
+    bool pumping_ = false;      // the message pump is being served
+    bool closeAfterRun_ = false;
 };
 
 }  // namespace lc

@@ -40,6 +40,8 @@ public:
         });
         frame_->start(folder());
         window().displayTimer().stop();  // the tests tick by hand
+        // A file dialog would wait for a user: the tests choose files themselves.
+        window().setFileChooser([](TKWWindow::FileDialogKind) { return std::optional<std::filesystem::path>(); });
     }
 
     std::filesystem::path folder() const { return folder_; }

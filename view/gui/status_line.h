@@ -6,19 +6,13 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "app/run_hooks.h"
 
 namespace lc {
 namespace gui { class DeviceContext; }
 
-// Status codes of the run control.
-enum StatusCode : uint32_t {
-    kStatusRunning = 32001,
-    kStatusStopping = 32002,
-    kStatusExtendedRun = 32003,
-    kStatusAnalysis = 32004,
-    kStatusDisturbancePause = 32005,
-    kStatusDisturbanceWait = 32006,
-};
+// Status code of the frequency analysis; those of a run are in app/run_hooks.h.
+inline constexpr int kStatusAnalysis = 32004;
 
 // Writes the status line for a status code (uix) or the mouse position (uix, uiy).
 void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,

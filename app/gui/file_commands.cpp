@@ -1,0 +1,97 @@
+// Open and Save of a measurement file through the file dialogs. The engine
+// reads, writes and recomputes; the window asks, reports and redraws.
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include "app/gui/commands.h"
+#include "app/gui/main_window.h"
+#include "app/measurement_io.h"
+#include "files/measurement_file.h"
+
+namespace lc {
+
+namespace {
+
+constexpr int32_t kCaptionAttention = 1152;
+constexpr int32_t kTextNotSaved = 1144;
+constexpr int32_t kTextBadExtension = 1179;
+constexpr int32_t kTextNoSuchFile = 1193;
+// Failures the language tables have no text for.
+constexpr const char* kTextUnreadable = "Die Datei enthält keine lesbare Messung";
+constexpr const char* kTextNotWritten = "Die Messung konnte nicht gespeichert werden";
+
+}  // namespace
+
+std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) {
+    if (chooser_) return chooser_(kind);
+    QFileDialog dialog(this);
+    // Qt's own dialog where no desktop can show its native one.
+    if (QGuiApplication::platformName() == "offscreen") dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("*.cor"));
+    dialog.setDirectory(QString::fromStdString(st_.verzeichnis));
+    if (kind == FileDialogKind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("cor"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+void TKWWindow::CMDateioeffnen() {
+    timer_.stop();
+    TParameterStruct& pa = st_.parameterStruct;
+    const gui::TextSource t = texts();
+    if (pa.ucsteuer[11] == 0 || pa.ucsteuer[11] == 4) {
+        if (messages_.show(t, kCaptionAttention, kTextNotSaved, gui::MsgButtons::YesNo, gui::MsgIcon::Question) ==
+            gui::kIdYes)
+            command(CM_SPEICHMESSERG);
+    }
+    std::optional<std::filesystem::path> path;
+    if (pa.ucsteuer[11] == 3)
+        path = std::filesystem::path(st_.FileName);  // handed over by the device import
+    else
+        path = chooseFile(FileDialogKind::Open);
+
+    if (path) {
+        const int result = openMeasurement(st_, *path);
+        gui::MessageRequest failure;
+        failure.caption = t.line(kCaptionAttention);
+        if (result == kMessBadName)
+            failure.text = t.text(kTextBadExtension);
+        else if (result == kMessCannotOpen)
+            failure.text = t.text(kTextNoSuchFile) + " : \n\n" + path->string();
+        else if (result != kMessOk)
+            failure.text = std::string(kTextUnreadable) + " : \n\n" + path->string();
+        if (result != kMessOk) {
+            if (pa.ucsteuer[11] == 3) pa.ucsteuer[11] = 0;  // the import's file was not taken over
+            messages_.show(failure);
+        } else {
+            Daten_in_Bildschirm(pa);
+            applyMenuAccess();
+        }
+    }
+    startDisplayTimer();
+    invalidate();
+}
+
+void TKWWindow::CMSpeichmesserg() {
+    timer_.stop();
+    if (const std::optional<std::filesystem::path> path = chooseFile(FileDialogKind::Save)) {
+        const int result = saveMeasurement(st_, *path);
+        if (result != kMessOk) {
+            gui::MessageRequest failure;
+            failure.caption = texts().line(kCaptionAttention);
+            failure.text = std::string(kTextNotWritten) + " : \n\n" + path->string();
+            messages_.show(failure);
+        }
+        applyMenuAccess();
+    }
+    startDisplayTimer();
+    invalidate();
+}
+
+}  // namespace lc

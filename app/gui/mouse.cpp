@@ -1,0 +1,199 @@
+// The mouse on the measurement shown: a left click on the correlation or TOP
+// curve moves the cursor to another peak, two left clicks on a frequency
+// curve set the filter band, two right clicks exclude a band, a click into
+// the pipe row opens the pipe data, and the status line follows the mouse.
+#include "app/gui/commands.h"
+#include "app/gui/main_window.h"
+#include "app/run_sound_velocity.h"
+#include "dsp/correlation.h"
+#include "dsp/cursor_columns.h"
+#include "dsp/leak_position.h"
+#include "view/colors.h"
+#include "view/curve_layout.h"
+#include "view/gui/cursors.h"
+#include "view/gui/status_line.h"
+
+namespace lc {
+
+namespace {
+
+// The drawn range of a curve, where a click belongs to it.
+bool hits(const TKurvenStruct& k, int x, int y) {
+    return x >= k.ixl + k.ixanf && x <= k.ixl + k.ixend && y >= k.iyt && y <= k.iyb;
+}
+
+int columnOf(const TKurvenStruct& k, int x) { return x - k.ixl - k.ixanf; }
+
+// Cursor indices a conversion may leave outside the data window stay inside it.
+void limitBandCursors(TKurvenStruct& k) {
+    k.icursli = std::min(k.icursli, k.iendadr);
+    k.icursre = std::min(k.icursre, k.iendadr);
+}
+
+}  // namespace
+
+bool TKWWindow::runGoingOn() const {
+    const uint8_t state = st_.parameterStruct.ucsteuer[1];
+    return run_->running() || state == 1 || state == 2;
+}
+
+void TKWWindow::EvMouseMove(int x, int y) {
+    const uint8_t noise = st_.parameterStruct.ucsteuer[28];
+    if (runGoingOn() || (noise != 0 && noise != 4)) return;
+    st_.uwx = uint32_t(std::max(0, x));
+    st_.uwy = uint32_t(std::max(0, y));
+    const int cx = int(st_.uwx), cy = int(st_.uwy);
+    draw([&](gui::DeviceContext& dc) { kommentplusdaten(dc, st_.scrachsStruct, st_.parameterStruct, cx, cy); });
+}
+
+void TKWWindow::EvLButtonDown(int x, int y) {
+    TParameterStruct& pa = st_.parameterStruct;
+    const auto& u = pa.ucsteuer;
+    if (runGoingOn() || (u[28] >= 1 && u[28] <= 3)) return;
+    st_.uwx = uint32_t(std::max(0, x));
+    st_.uwy = uint32_t(std::max(0, y));
+    const TachsenStruct& ta = st_.scrachsStruct;
+    draw([&](gui::DeviceContext& dc) { kommentare(dc, st_, ta, pa, st_.uwx, st_.uwy); });
+
+    if (x >= 0 && x <= ta.ixpix && y >= ta.iy1 && y <= ta.iy2) {
+        openPipeDataDialog();
+        return;
+    }
+    if (u[31] && hits(st_.KkkfS, x, y) && !st_.fkor.empty()) {
+        clickTimeCurve(0, x);
+        return;
+    }
+    if (u[32] && hits(st_.KtopS, x, y) && !st_.fkortop.empty()) {
+        clickTimeCurve(1, x);
+        return;
+    }
+    if (u[27] != 2) {
+        const std::pair<TKurvenStruct*, const std::vector<float>*> curves[4] = {
+            {&st_.KkohaeS, &st_.fkohaerenz}, {&st_.KkreuzS, &st_.fspec12betrag},
+            {&st_.Kspec1S, &st_.fspec1},     {&st_.Kspec2S, &st_.fspec2}};
+        for (int i = 0; i < 4; ++i) {
+            if (u[33 + i] && hits(*curves[i].first, x, y) && !curves[i].second->empty()) {
+                clickBand(i, x);
+                return;
+            }
+        }
+    }
+    draw([&](gui::DeviceContext& dc) { kommentplusdaten(dc, ta, pa, x, y); });
+}
+
+// The pipe-data dialog belongs to the command of the current section count;
+// whoever builds that dialog registers it with setCommandHandler.
+void TKWWindow::openPipeDataDialog() {
+    command(CM_ROHR1ABSCHNITT + std::min<int>(st_.parameterStruct.ucsteuer[2], 2));
+}
+
+void TKWWindow::clickTimeCurve(uint8_t top, int x) {
+    TParameterStruct& pa = st_.parameterStruct;
+    TErgebnisStruct& er = st_.ergebnisStruct;
+    TKurvenStruct& k = top ? st_.KtopS : st_.KkkfS;
+    const float* data = top ? st_.fkortop.data() : st_.fkor.data();
+
+    pa.ucsteuer[8] = top;
+    resultCurvePens(pa);
+    Bildschirm_in_Rohrdaten();
+    Daten_in_Bildschirm(pa);
+
+    k.icursgr = columnOf(k, x);
+    cursorberech(1, k, data);
+    kupa(0, k, pa);
+    paraergeb(1, k.icurs, pa, er, k);
+    cursorberech(0, k, data);
+    kupa(0, k, pa);
+
+    pa.ucsteuer[16] = 1;  // the result is taken at the cursor
+    ergebnisberech(pa, er);
+    if (top == 0 && pa.ucsteuer[41] != 2 && pa.ucsteuer[14] == 1) {
+        // The question as at the end of a velocity run, without the message
+        // for an implausible velocity.
+        offerSoundVelocity(st_, [this](const RunMessage& m) { return m.askYesNo && askRunMessage(m); });
+    }
+    endOfClick();
+}
+
+void TKWWindow::clickBand(int curve, int x) {
+    TParameterStruct& pa = st_.parameterStruct;
+    TKurvenStruct* curves[4] = {&st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S};
+    const std::vector<float>* data[4] = {&st_.fkohaerenz, &st_.fspec12betrag, &st_.fspec1, &st_.fspec2};
+    TKurvenStruct& k = *curves[curve];
+    const int column = columnOf(k, x);
+
+    if ((k.uclire & 1) == 0) {
+        k.uclire |= 1;
+        k.icursligr = column;
+        cursorberech(1, k, data[curve]->data());
+        limitBandCursors(k);
+        kupa(1, k, pa);
+        invalidate();
+        return;
+    }
+    k.uclire &= uint8_t(~1u);
+    pa.ucsteuer[39] = uint8_t(curve);
+    k.icursregr = column;
+    if (k.icursregr < k.icursligr) std::swap(k.icursligr, k.icursregr);
+    cursorberech(1, k, data[curve]->data());
+    limitBandCursors(k);
+    kupa(1, k, pa);
+    pa.ucsteuer[16] = 0;
+    kkfberech(st_, pa, st_.ergebnisStruct);
+    ergebnisberech(pa, st_.ergebnisStruct);
+    endOfClick();
+}
+
+void TKWWindow::threePointMessage() {
+    TParameterStruct& pa = st_.parameterStruct;
+    message3pktmes(
+        [this](const ThreePointMessage& m) {
+            gui::MessageRequest r;
+            r.caption = texts().line(m.captionId);
+            r.text = m.body;
+            r.buttons = m.askYesNo ? gui::MsgButtons::YesNo : gui::MsgButtons::Ok;
+            r.icon = gui::MsgIcon::Exclamation;
+            return messages_.show(r) == gui::kIdYes;
+        },
+        st_, pa, st_.ergebnisStruct);
+}
+
+void TKWWindow::endOfClick() {
+    if (st_.parameterStruct.ucsteuer[41] == 2) threePointMessage();
+    invalidate();
+}
+
+void TKWWindow::EvRButtonDown(int x, int y) {
+    TParameterStruct& pa = st_.parameterStruct;
+    if (runGoingOn() || pa.ucsteuer[27] == 2) return;
+    st_.uwx = uint32_t(std::max(0, x));
+    st_.uwy = uint32_t(std::max(0, y));
+    const std::pair<TKurvenStruct*, const std::vector<float>*> curves[4] = {
+        {&st_.KkohaeS, &st_.fkohaerenz}, {&st_.KkreuzS, &st_.fspec12betrag},
+        {&st_.Kspec1S, &st_.fspec1},     {&st_.Kspec2S, &st_.fspec2}};
+    int result = 5;
+    for (int i = 0; i < 4 && result == 5; ++i)
+        if (pa.ucsteuer[33 + i]) result = EvRButtonHilf(x, y, *curves[i].first, *curves[i].second);
+    if (result == 0) {
+        draw([&](gui::DeviceContext& dc) { kommentplusdaten(dc, st_.scrachsStruct, pa, x, y); });
+    } else if (result == 1) {
+        if (pa.ucsteuer[41] == 2) threePointMessage();
+        pa.ucsteuer[16] = 0;
+        kkfberech(st_, pa, st_.ergebnisStruct);
+        ergebnisberech(pa, st_.ergebnisStruct);
+        invalidate();
+    }
+}
+
+int TKWWindow::EvRButtonHilf(int x, int y, TKurvenStruct& kS, const std::vector<float>& data) {
+    if (!hits(kS, x, y) || data.empty()) return 5;
+    const int column = columnOf(kS, x);
+    kS.icursgr = column;
+    cursorberech(1, kS, data.data());
+    const int result = auseinblend(std::min(kS.icurs, kS.iendadr), kS);
+    kupa(1, kS, st_.parameterStruct);
+    if (result == 0) draw([&](gui::DeviceContext& dc) { cursordarstausblend(dc, Pen1Sololiv, column, kS); });
+    return result;
+}
+
+}  // namespace lc
