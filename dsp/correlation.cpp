@@ -1,6 +1,7 @@
 #include "dsp/correlation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -154,14 +155,13 @@ void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band,
 // x[N] = x[0]; `scale` is a power of two (1 for a curve of its own).
 LC_VECTOR_CLONES void lagWindow(const float* __restrict x, uint32_t n, float* __restrict fko, float scale) {
     const auto q = int32_t(n / 4), h = int32_t(n / 2);
-    const float* __restrict down = x + q;  // lags q, q-1, .., 0
-    const float* __restrict up = x + 3 * q;  // lags 3q, .., n
-    float* __restrict back = fko + h;        // fko[h - i]
-    for (int32_t i = 0; i <= q; ++i) {
-        const float d = float(h + 2 * i);
-        fko[i] = down[-i] * scale / d;
-        back[-i] = up[i] * scale / d;
-    }
+    const float* down = x + q;  // lags q, q-1, .., 0
+    const float* up = x + 3 * q;  // lags 3q, .., n
+    // Two loops: both halves write element q (with the same value), and
+    // one loop writing both ends could not run in vectors.
+    for (int32_t i = 0; i <= q; ++i) fko[i] = down[-i] * scale / float(h + 2 * i);
+    float* back = fko + h;  // fko[h - i]
+    for (int32_t i = 0; i <= q; ++i) back[-i] = up[i] * scale / float(h + 2 * i);
 }
 
 // Highest peak, its delay, the cursor and the display scale of one curve.
@@ -218,12 +218,18 @@ LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* 
     }
 }
 
-// Largest real or imaginary part in magnitude over [lo, hi).
+// Largest real or imaginary part in magnitude over [lo, hi). Without the
+// sign bit the bit patterns of floats order like their magnitudes (a NaN
+// above infinity), and an integer maximum runs in vectors.
 LC_VECTOR_CLONES float largestMagnitude(const float* __restrict re, const float* __restrict im, uint32_t lo,
                                         uint32_t hi) {
-    float largest = 0.0f;
-    for (uint32_t b = lo; b < hi; ++b) largest = std::max(largest, std::max(std::fabs(re[b]), std::fabs(im[b])));
-    return largest;
+    uint32_t largest = 0;
+    for (uint32_t b = lo; b < hi; ++b) {
+        const uint32_t r = std::bit_cast<uint32_t>(re[b]) & 0x7fffffffu;
+        const uint32_t i = std::bit_cast<uint32_t>(im[b]) & 0x7fffffffu;
+        largest = std::max(largest, std::max(r, i));
+    }
+    return std::bit_cast<float>(largest);
 }
 
 int packingExponent(const ProgramState& st, Band band) {
