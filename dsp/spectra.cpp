@@ -6,6 +6,7 @@
 
 #include "dsp/array_search.h"
 #include "dsp/fft.h"
+#include "dsp/pass_kernels.h"
 #include "dsp/vector_clones.h"
 
 namespace lc {
@@ -29,27 +30,6 @@ uint32_t lowCutBins(const TParameterStruct& pa) {
     const double k = 5.0 / pa.ffreqinc;
     if (!(k < double(half))) return half;  // also a zero or broken bin width
     return static_cast<uint32_t>(k);
-}
-
-// Separates the two channel spectra of z = x1 + i x2 (bins k and N - k),
-// refers them to the amplifier input and adds them to the accumulated
-// spectra, each sum weighted after the addition (weight 1 when summing).
-LC_VECTOR_CLONES void accumulatePass(const float* __restrict zr, const float* __restrict zi, uint32_t n, float gelb, float gruen,
-                    float weight, float* __restrict s1, float* __restrict s2,
-                    float* __restrict s12r, float* __restrict s12i) {
-    const uint32_t half = n / 2;
-    for (uint32_t k = 0; k <= half; ++k) {
-        const uint32_t j = n - k;
-        // Twice the spectra of channel 1 (a + ib) and channel 2 (c + id).
-        const float a = (zr[k] + zr[j]) / gelb;
-        const float b = (zi[k] - zi[j]) / gelb;
-        const float c = (zi[k] + zi[j]) / gruen;
-        const float d = (zr[j] - zr[k]) / gruen;
-        s12r[k] = (s12r[k] + (a * c + b * d)) * weight;  // conj(X1) X2
-        s12i[k] = (s12i[k] + (a * d - b * c)) * weight;
-        s1[k] = (s1[k] + (a * a + b * b)) * weight;
-        s2[k] = (s2[k] + (c * c + d * d)) * weight;
-    }
 }
 
 // Magnitude and coherence per bin, in double: the squares of long
@@ -112,13 +92,11 @@ void fftloop(ProgramState& st, TParameterStruct& pa) {
         zr[n - u] = zi[n - u] = 0.0f;  // u = 0 clears the spare element N
     }
 
-    const float gelb = pa.fverstgelb;
-    const float gruen = pa.fverstgruen;
     // Averaging weighs the older passes down by fmitkor after each addition;
     // a factor 1 leaves the plain sums exactly as they are.
-    const float weight = pa.ucsteuer[10] == 1 ? st.fmitkor : 1.0f;
-    accumulatePass(zr, zi, n, gelb, gruen, weight, st.fspec1.data(), st.fspec2.data(),
-                   st.fspec12real.data(), st.fspec12imag.data());
+    const PassSpectra spectra{zr, zi, n, pa.fverstgelb, pa.fverstgruen, pa.ucsteuer[10] == 1 ? st.fmitkor : 1.0f,
+                              st.fspec1.data(), st.fspec2.data(), st.fspec12real.data(), st.fspec12imag.data()};
+    if (!accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
 }
 
 void kohaerenz(ProgramState& st, TParameterStruct& pa) {

@@ -10,6 +10,8 @@
 #include <numbers>
 
 #include "dsp/array_search.h"
+#include "dsp/fft.h"
+#include "dsp/pass_kernels.h"
 #include "tests/dsp/dsp_fixture.h"
 
 namespace lc {
@@ -159,6 +161,26 @@ TEST(Spectra, AccumulationSumsOrAveragesThePasses) {
         if (mode == 1) {
             EXPECT_NEAR(st->fspec2[40] / one->fspec2[40], 49.0, 0.01);
         }
+    }
+}
+
+TEST(Spectra, VectorAccumulationMatchesThePlainLoopToTheBit) {
+    if (!FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
+    for (uint32_t n : {16u, 64u, 4096u}) {
+        std::mt19937 gen(n);
+        std::uniform_real_distribution<float> dist(-100.0f, 100.0f);
+        std::vector<float> zr(n + 1), zi(n + 1);
+        for (auto* v : {&zr, &zi}) for (auto& x : *v) x = dist(gen);
+        std::vector<std::vector<float>> plain(4, std::vector<float>(n / 2 + 1, 1e-20f)), vector = plain;
+        for (float weight : {1.0f, 0.98f}) {
+            PassSpectra p{zr.data(), zi.data(), n, 3.0f, 0.7f, weight, plain[0].data(), plain[1].data(),
+                          plain[2].data(), plain[3].data()};
+            accumulateBins(p, 0, n / 2);
+            p.s1 = vector[0].data(), p.s2 = vector[1].data(), p.s12r = vector[2].data(), p.s12i = vector[3].data();
+            ASSERT_TRUE(accumulateBinsAvx2(p));
+        }
+        for (int a = 0; a < 4; ++a)
+            ASSERT_EQ(std::memcmp(plain[a].data(), vector[a].data(), plain[a].size() * sizeof(float)), 0) << n << " " << a;
     }
 }
 
