@@ -15,9 +15,10 @@
 namespace lc {
 
 // Everything one transform length needs that can be computed once: the
-// bit-reversal swap list and the twiddle factors of every radix-4 stage.
-// The measurement set-up prepares it together with the buffers, so a pass
-// never allocates.
+// bit-reversal tables, the twiddle factors of every radix-4 stage and the
+// plan of half the length for real results. It is meant to be prepared with
+// the buffers, so that a pass never allocates; the transform entry points
+// prepare it themselves when the length has changed.
 class FftPlan {
 public:
     // Builds the tables for a power-of-two length n >= 2 (no-op when the
