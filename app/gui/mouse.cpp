@@ -26,8 +26,9 @@ int columnOf(const TKurvenStruct& k, int x) { return x - k.ixl - k.ixanf; }
 
 // Cursor indices a conversion may leave outside the data window stay inside it.
 void limitBandCursors(TKurvenStruct& k) {
-    k.icursli = std::min(k.icursli, k.iendadr);
-    k.icursre = std::min(k.icursre, k.iendadr);
+    const int32_t last = k.iendadr;  // packed fields are read by value
+    if (k.icursli > last) k.icursli = last;
+    if (k.icursre > last) k.icursre = last;
 }
 
 }  // namespace
@@ -133,8 +134,9 @@ void TKWWindow::clickBand(int curve, int x) {
     }
     k.uclire &= uint8_t(~1u);
     pa.ucsteuer[39] = uint8_t(curve);
-    k.icursregr = column;
-    if (k.icursregr < k.icursligr) std::swap(k.icursligr, k.icursregr);
+    const int32_t left = k.icursligr;
+    k.icursligr = std::min(left, column);
+    k.icursregr = std::max(left, column);
     cursorberech(1, k, data[curve]->data());
     limitBandCursors(k);
     kupa(1, k, pa);
@@ -190,7 +192,8 @@ int TKWWindow::EvRButtonHilf(int x, int y, TKurvenStruct& kS, const std::vector<
     const int column = columnOf(kS, x);
     kS.icursgr = column;
     cursorberech(1, kS, data.data());
-    const int result = auseinblend(std::min(kS.icurs, kS.iendadr), kS);
+    const int32_t bin = kS.icurs, last = kS.iendadr;
+    const int result = auseinblend(std::min(bin, last), kS);
     kupa(1, kS, st_.parameterStruct);
     if (result == 0) draw([&](gui::DeviceContext& dc) { cursordarstausblend(dc, Pen1Sololiv, column, kS); });
     return result;

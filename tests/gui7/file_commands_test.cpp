@@ -1,0 +1,140 @@
+// Open and Save from the window: a measurement made here, saved, and read
+// back by the command line gives the result the window showed; the file
+// dialog itself; the save question; files that cannot be read.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "run_window.h"
+
+namespace lc {
+namespace {
+
+using test::RunWindow;
+namespace fs = std::filesystem;
+
+// Runs the command line and returns what it printed.
+std::string runCli(const std::string& args) {
+    const std::string cmd = std::string(LEAKCORR_CLI) + " " + args + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The number after "key": in the JSON text.
+double jsonNumber(const std::string& json, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return -1e30;
+    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+TEST(FileCommands, SavedMeasurementGivesTheShownResultInTheCommandLine) {
+    RunWindow w;
+    w.scriptBlocks({});
+    w.start();
+    const fs::path file = w.folder() / "stretch.cor";
+    w.window().setFileChooser([&](TKWWindow::FileDialogKind kind) {
+        EXPECT_EQ(kind, TKWWindow::FileDialogKind::Save);
+        return std::optional<fs::path>(file);
+    });
+    w.window().command(CM_SPEICHMESSERG);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(+w.pa().ucsteuer[11], 1);
+    EXPECT_EQ(w.st().FileName, file.string());
+    EXPECT_FALSE(w.menu().isEnabled(CM_FORTSETZEN));  // a saved measurement is not continued
+
+    const int k = w.pa().ucsteuer[6], v = w.pa().ucsteuer[26] + 2 * w.pa().ucsteuer[8];
+    const TErgebnisStruct& er = w.st().ergebnisStruct;
+    const std::string json = runCli("evaluate " + file.string() + " --json");
+    SCOPED_TRACE(json);
+    EXPECT_NEAR(jsonNumber(json, "distance_ch1_m"), +er.fd1h[k][v], 1e-3);
+    EXPECT_NEAR(jsonNumber(json, "distance_ch2_m"), +er.fd2h[k][v], 1e-3);
+    EXPECT_EQ(int(jsonNumber(json, "peak_index")), +er.ikkfdelth[k][v]);
+    EXPECT_EQ(int(jsonNumber(json, "passes")), 16);
+
+    // Opened again in the window: the same result, and it cannot be continued.
+    RunWindow again;
+    again.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
+    again.pa().ucsteuer[11] = 1;
+    again.window().command(CM_DATEIOEFFNEN);
+    EXPECT_EQ(+again.pa().ucsteuer[11], 2);
+    EXPECT_EQ(+again.pa().ucsteuer[1], 4);
+    EXPECT_NEAR(+again.st().ergebnisStruct.fd1h[k][v], +er.fd1h[k][v], 1e-3);
+    EXPECT_FALSE(again.menu().isEnabled(CM_FORTSETZEN));
+    EXPECT_TRUE(again.window().displayTimer().isActive());
+}
+
+TEST(FileCommands, OpenAsksToSaveAndReportsFilesItCannotRead) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* content;  // null: no such file
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"wrong extension", "noise.txt", "x", "Extension"},
+        {"missing", "missing.cor", nullptr, "Es existiert keine Datei mit dem Namen : \n\n"},
+        {"truncated", "short.cor", "too short for a measurement", "keine lesbare Messung"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWindow w;
+        const fs::path file = w.folder() / c.file;
+        if (c.content) std::ofstream(file) << c.content;
+        w.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
+        w.pa().ucsteuer[11] = 0;
+        const float length = w.pa().flaenge[0][0][0];
+        w.shown().clear();
+        w.answer(gui::kIdNo);
+        w.window().command(CM_DATEIOEFFNEN);
+        ASSERT_EQ(w.shown().size(), 2u);
+        EXPECT_EQ(w.shown()[0].caption, "Achtung !");
+        EXPECT_EQ(w.shown()[0].buttons, gui::MsgButtons::YesNo);
+        EXPECT_NE(w.shown()[1].text.find(c.expected), std::string::npos) << w.shown()[1].text;
+        // The measurement in memory is untouched.
+        EXPECT_EQ(+w.pa().ucsteuer[11], 0);
+        EXPECT_EQ(+w.pa().flaenge[0][0][0], length);
+    }
+}
+
+TEST(FileCommands, SaveThroughTheFileDialog) {
+    RunWindow w;
+    w.scriptBlocks({});
+    w.start();
+    w.window().setFileChooser({});  // the real dialog
+    const fs::path typed = w.folder() / "dialog";
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->defaultSuffix().toStdString(), "cor");
+        dialog->selectFile(QString::fromStdString(typed.string()));
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    });
+    w.window().command(CM_SPEICHMESSERG);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(fs::exists(w.folder() / "dialog.cor"));
+    EXPECT_EQ(+w.pa().ucsteuer[11], 1);
+
+    // Cancel leaves it unsaved.
+    w.pa().ucsteuer[11] = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    w.window().command(CM_SPEICHMESSERG);
+    EXPECT_EQ(+w.pa().ucsteuer[11], 0);
+}
+
+}  // namespace
+}  // namespace lc

@@ -1,0 +1,176 @@
+// The mouse on a measurement made in the window: cursor moves, band
+// selection and exclusion, the pipe row, and the clicks that are refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dsp/cursor_columns.h"
+#include "dsp/leak_position.h"
+#include "run_window.h"
+#include "view/format.h"
+
+namespace lc {
+namespace {
+
+using test::RunWindow;
+
+// A window that has measured 16 passes with all curves on screen.
+class Measured : public RunWindow {
+public:
+    Measured() {
+        scriptBlocks({});
+        for (int b = 31; b <= 36; ++b) pa().ucsteuer[b] = 0;
+        pa().ucsteuer[31] = pa().ucsteuer[32] = 1;
+        pa().ucsteuer[33] = pa().ucsteuer[34] = 1;
+        start();
+        paint();
+    }
+    int x(const TKurvenStruct& k, int column) { return k.ixl + k.ixanf + column; }
+    int y(const TKurvenStruct& k) { return (k.iyt + k.iyb) / 2; }
+    int k() { return pa().ucsteuer[6]; }
+    int v() { return pa().ucsteuer[26] + 2 * pa().ucsteuer[8]; }
+};
+
+TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
+    struct Case {
+        const char* name;
+        bool top;
+        double at;  // part of the curve's width
+    };
+    const Case cases[] = {{"correlation, left", false, 0.25}, {"correlation, right", false, 0.8},
+                          {"TOP, left", true, 0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Measured w;
+        TKurvenStruct& curve = c.top ? w.st().KtopS : w.st().KkkfS;
+        const int column = int((curve.ixend - curve.ixanf) * c.at);
+        const int32_t peak = w.st().ergebnisStruct.ikkfdelth[w.k()][w.v()];
+        w.click(w.x(curve, column), w.y(curve));
+        EXPECT_EQ(+w.pa().ucsteuer[8], c.top ? 1 : 0);
+        EXPECT_EQ(+w.pa().ucsteuer[16], 1);
+        EXPECT_NE(+curve.icurs, peak);
+        EXPECT_EQ(+w.pa().icurskkf, +curve.icurs);
+        const float delay = float(curve.icurs - int32_t(w.pa().uiberechsegd4)) * w.pa().fzeitinc;
+        const LeakPosition expected = leakposition(w.pa(), delay);
+        EXPECT_NEAR(+w.st().ergebnisStruct.fd1c[w.k()][w.v()], expected.fd1, 1e-3);
+        EXPECT_NEAR(+w.st().ergebnisStruct.fd2c[w.k()][w.v()], expected.fd2, 1e-3);
+        // The result panel shows the distance at the cursor.
+        std::vector<gui::DrawnText> texts;
+        w.window().setTextLog(&texts);
+        w.paint();
+        w.window().setTextLog(nullptr);
+        const std::string shown = " " + zahltoasc(2, w.st().ergebnisStruct.fd1c[w.k()][w.v()]) + " m ";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const gui::DrawnText& t) { return t.text == shown; }))
+            << shown;
+    }
+}
+
+TEST(Mouse, ClicksRefusedDuringARunAndWithLargeNoiseCurves) {
+    struct Case {
+        uint8_t byte, value;
+    };
+    const Case cases[] = {{1, 1}, {1, 2}, {28, 1}, {28, 2}, {28, 3}};
+    Measured w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.byte) * 10 + c.value);
+        const uint8_t saved = w.pa().ucsteuer[c.byte];
+        w.pa().ucsteuer[c.byte] = c.value;
+        const TKurvenStruct before = w.st().KkkfS;
+        w.click(w.x(before, 10), w.y(before));
+        const TKurvenStruct koh = w.st().KkohaeS;
+        w.click(w.x(koh, 10), w.y(koh));
+        EXPECT_EQ(+w.st().KkkfS.icurs, +before.icurs);
+        EXPECT_EQ(+w.pa().ucsteuer[16], 0);
+        EXPECT_EQ(+w.st().KkohaeS.uclire, +koh.uclire);
+        w.pa().ucsteuer[c.byte] = saved;
+    }
+    // The status line does not follow the mouse over a large noise curve.
+    w.pa().ucsteuer[28] = 1;
+    w.st().uwx = 7;
+    w.window().EvMouseMove(300, 300);
+    EXPECT_EQ(w.st().uwx, 7u);
+    w.pa().ucsteuer[28] = 0;
+    w.window().EvMouseMove(300, 300);
+    EXPECT_EQ(w.st().uwx, 300u);
+}
+
+TEST(Mouse, PipeRowOpensThePipeDataOfTheSectionCount) {
+    Measured w;
+    for (uint8_t sections : {0, 1, 2}) {
+        SCOPED_TRACE(int(sections));
+        int opened = 0;
+        for (int id : {CM_ROHR1ABSCHNITT, CM_ROHR2ABSCHNITTE, CM_ROHR3ABSCHNITTE})
+            w.window().setCommandHandler(id, [&opened, id] { opened = id; });
+        w.pa().ucsteuer[2] = sections;
+        w.click(w.ta().ixpix / 3, (w.ta().iy1 + w.ta().iy2) / 2);
+        EXPECT_EQ(opened, CM_ROHR1ABSCHNITT + sections);
+    }
+}
+
+TEST(Mouse, TwoLeftClicksSetTheBandInEitherOrder) {
+    Measured w;
+    TKurvenStruct& koh = w.st().KkohaeS;
+    const float lowBefore = w.st().ergebnisStruct.fugr[w.k()][w.v()];
+    const int first = (koh.ixend - koh.ixanf) * 3 / 5, second = (koh.ixend - koh.ixanf) / 5;
+    // The bins the columns stand for, as the cursor conversion gives them.
+    auto binOf = [&](int column) {
+        TKurvenStruct probe = koh;
+        probe.icursgr = probe.icursligr = probe.icursregr = column;
+        cursorberech(1, probe, w.st().fkohaerenz.data());
+        return probe.icursli;
+    };
+    const int32_t low = binOf(second), high = binOf(first);
+    w.pa().ucsteuer[39] = 9;
+    w.click(w.x(koh, first), w.y(koh));
+    EXPECT_EQ(+koh.uclire & 1, 1);
+    EXPECT_EQ(+w.pa().ucsteuer[39], 9);  // no band yet
+    w.click(w.x(koh, second), w.y(koh));
+    EXPECT_EQ(+koh.uclire & 1, 0);
+    EXPECT_EQ(+w.pa().ucsteuer[39], 0);
+    EXPECT_EQ(+w.pa().iculispec, low);
+    EXPECT_EQ(+w.pa().icurespec, high);
+    EXPECT_EQ(+w.pa().ucsteuer[16], 0);
+    // The correlation was computed again for the new band.
+    EXPECT_NE(+w.st().ergebnisStruct.fugr[w.k()][w.v()], lowBefore);
+    EXPECT_NEAR(+w.st().ergebnisStruct.fugr[w.k()][w.v()], float(low) * +w.pa().ffreqinc, +w.pa().ffreqinc);
+}
+
+TEST(Mouse, EachFrequencyCurveKeepsItsOwnFirstClick) {
+    Measured w;
+    TKurvenStruct& koh = w.st().KkohaeS;
+    TKurvenStruct& cross = w.st().KkreuzS;
+    w.pa().ucsteuer[39] = 9;
+    const int32_t right = w.pa().icurespec;
+    w.click(w.x(koh, 50), w.y(koh));
+    w.click(w.x(cross, 80), w.y(cross));
+    EXPECT_EQ(+koh.uclire & 1, 1);
+    EXPECT_EQ(+cross.uclire & 1, 1);
+    EXPECT_EQ(+w.pa().ucsteuer[39], 9);
+    EXPECT_EQ(+w.pa().icurespec, right);
+}
+
+TEST(Mouse, TwoRightClicksExcludeABandAndAThirdRemovesIt) {
+    Measured w;
+    TKurvenStruct& koh = w.st().KkohaeS;
+    const std::vector<float> correlation = w.st().fkor;
+    const int a = (koh.ixend - koh.ixanf) / 3, b = (koh.ixend - koh.ixanf) / 2;
+    w.click(w.x(koh, b), w.y(koh), Qt::RightButton);
+    EXPECT_EQ(+w.pa().ifreq[0], 0);
+    EXPECT_EQ(+koh.uclire & 2, 2);  // the first edge waits for the second
+    w.click(w.x(koh, a), w.y(koh), Qt::RightButton);
+    ASSERT_EQ(+w.pa().ifreq[0], 1);
+    EXPECT_LT(+w.pa().ifreq[1], +w.pa().ifreq[2]);
+    EXPECT_EQ(+w.pa().ucsteuer[16], 0);
+    EXPECT_NE(w.st().fkor, correlation);  // recomputed without the band
+    w.click(w.x(koh, (a + b) / 2), w.y(koh), Qt::RightButton);
+    EXPECT_EQ(+w.pa().ifreq[0], 0);
+    // Nothing happens outside the frequency curves, nor after the assistant.
+    const TKurvenStruct kkf = w.st().KkkfS;
+    EXPECT_EQ(w.window().EvRButtonHilf(w.x(kkf, 5), w.y(kkf), koh, w.st().fkohaerenz), 5);
+    w.pa().ucsteuer[27] = 2;
+    w.click(w.x(koh, b), w.y(koh), Qt::RightButton);
+    EXPECT_EQ(+koh.uclire & 2, 0);
+}
+
+}  // namespace
+}  // namespace lc
