@@ -2,6 +2,8 @@
 // read back and evaluated by leakcorr-cli evaluate.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/measurement_io.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
@@ -48,7 +50,9 @@ protected:
     // Every imported file, read back and evaluated again, gives what the
     // import found for it.
     void expectReevaluatedAlike(const Json& imported) {
+        std::set<int> peaks;
         for (const Json& rec : imported["recordings"]) {
+            peaks.insert(rec["evaluation"]["peak_index"].get<int>());
             const std::string file = rec["destination"];
             const ProgramRun run = runCli({"evaluate", file, "--json"});
             ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -57,6 +61,7 @@ protected:
                                     "distance_ch2_m", "variants"})
                 EXPECT_EQ(again[key], rec["evaluation"][key]) << file << " " << key;
         }
+        EXPECT_EQ(peaks.size(), imported["recordings"].size()) << "each recording has its own delay";
     }
 
     fs::path dir;
@@ -131,6 +136,12 @@ TEST_F(ImportCommandTest, FromAFolderTheDeviceWrote) {
     EXPECT_EQ(j["code1"], -1);  // the device was not asked
     EXPECT_FALSE(j.contains("message"));
     expectReevaluatedAlike(j);
+    // The device's numbers were converted: each peak lies at the recording's delay.
+    const int delays[] = {10, 20, 5}, points[] = {256, 512, 256};
+    for (std::size_t i = 0; i < j["recordings"].size(); ++i) {
+        const Json& e = j["recordings"][i]["evaluation"];
+        EXPECT_EQ(std::abs(e["peak_index"].get<int>() - points[i] / 4), delays[i]) << e.dump();
+    }
 }
 
 TEST_F(ImportCommandTest, FolderFaults) {

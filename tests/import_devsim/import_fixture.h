@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +35,25 @@ inline std::vector<uint8_t> readBytes(const fs::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// A recording whose cross spectrum is that of a noise reaching channel 2
+// `delay` samples after channel 1, so that its correlation has one clear peak.
+inline std::vector<uint8_t> makeDelayedRecording(uint16_t points, uint8_t sectionsMinusOne, int delay) {
+    std::vector<uint8_t> data = makeRecording(points, sectionsMinusOne);
+    const std::size_t bins = points / 2 + 1;
+    auto put = [&](int array, std::size_t bin, float value) {
+        const auto word = pcToDsp(value);
+        std::memcpy(&data[kRecordingHeaderBytes + (array * bins + bin) * 4], word.data(), 4);
+    };
+    for (std::size_t i = 0; i < bins; ++i) {
+        const double phase = -2.0 * 3.14159265358979 * double(i) * delay / points;
+        put(0, i, float(100.0 * std::cos(phase)));
+        put(1, i, float(100.0 * std::sin(phase)));
+        put(2, i, 100.0f);
+        put(3, i, 100.0f);
+    }
+    return data;
+}
+
 // Slots 0, 2 and 3 are used (0 and 2 in the same second of the year 99),
 // slot 1 is empty and slot 4's day 32 marks it empty though its file exists.
 // The recordings differ in FFT length and in their number of sections.
@@ -43,9 +64,9 @@ struct HandheldFiles {
     HandheldFiles() {
         index = makeIndex({{0, 45}, {2, 45}, {3, 50}, {4, 51}}, 99);
         index[4 + 4 * 22 + 2] = 32;
-        recordings = {{"erhdsp00.kor", makeRecording(256, 0)},
-                      {"erhdsp02.kor", makeRecording(512, 1)},
-                      {"erhdsp03.kor", makeRecording(256, 2)},
+        recordings = {{"erhdsp00.kor", makeDelayedRecording(256, 0, 10)},
+                      {"erhdsp02.kor", makeDelayedRecording(512, 1, -20)},
+                      {"erhdsp03.kor", makeDelayedRecording(256, 2, 5)},
                       {"erhdsp04.kor", makeRecording(256, 0)}};
     }
     void writeTo(const fs::path& folder) const {
