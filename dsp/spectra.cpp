@@ -28,7 +28,7 @@ bool buffersFit(const ProgramState& st, const TParameterStruct& pa) {
 uint32_t lowCutBins(const TParameterStruct& pa) {
     const uint32_t half = pa.uiberechpkte / 2;
     const double k = 5.0 / pa.ffreqinc;
-    if (!(k < double(half))) return half;  // also a zero or broken bin width
+    if (!(k >= 0.0 && k < double(half))) return half;  // also a zero, negative or broken bin width
     return static_cast<uint32_t>(k);
 }
 

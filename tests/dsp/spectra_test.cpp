@@ -125,12 +125,14 @@ INSTANTIATE_TEST_SUITE_P(Spectra, LowFrequencyCut,
                                            CutCase{1024, 1000.0f, 5}));
 
 TEST(Spectra, BrokenBinWidthClearsEverythingInsteadOfRunningPastTheBuffers) {
-    auto st = makeState(256, 10000.0f);
-    st->palaS.ffreqinc = 0.0f;
-    test::loadDelayedBlocks(*st, 0, 5);
-    datwan(*st, st->palaS);
-    fftloop(*st, st->palaS);
-    for (uint32_t k = 0; k <= 128; ++k) ASSERT_EQ(st->fspec1[k], 1e-20f) << k;
+    for (float width : {0.0f, -3.0f, NAN}) {
+        auto st = makeState(256, 10000.0f);
+        st->palaS.ffreqinc = width;
+        test::loadDelayedBlocks(*st, 0, 5);
+        datwan(*st, st->palaS);
+        fftloop(*st, st->palaS);
+        for (uint32_t k = 0; k <= 128; ++k) ASSERT_EQ(st->fspec1[k], 1e-20f) << k << " width " << width;
+    }
 }
 
 // The same block over and over: summation grows linearly, averaging with
