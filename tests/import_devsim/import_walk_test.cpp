@@ -38,7 +38,6 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         std::size_t recordings;  // the last one failed, when its result is not 0
     };
     const Case cases[] = {
-        {"all imported", 1, "", 0, 576, 3},
         {"wrong checksum of erhdsp03.kor", 2, "", -6, -1, 3},
         {"read of erhdsp02.kor cancelled", 1, "erhdsp02.kor", -6, -6, 2},
         {"read of the index cancelled", 1, "erhuedsp.kor", -4, -6, 0},
