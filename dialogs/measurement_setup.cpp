@@ -168,6 +168,8 @@ void arrayspei(ProgramState& st, const TParameterStruct& pa) {
     st.fspec12imag.assign(bins, 0.0f);
     for (auto* buffer : {&st.fspec12betrag, &st.fkohaerenz, &st.fkor, &st.fkortop}) buffer->assign(bins, 0.0f);
     st.ADValues.assign(kADValuesCount, 0);
+    // The transform tables too, so no pass allocates.
+    st.fftplan.prepare(pa.uiberechpkte);
 }
 
 void arrayloe(ProgramState& st) {
