@@ -186,6 +186,7 @@ TEST(MeasurementSetup, BuffersAreSizedAndInitialised) {
     EXPECT_FLOAT_EQ(st.fspec1.back(), 1.0e-20f);
     EXPECT_FLOAT_EQ(st.fspec12real.front(), 0.0f);
     EXPECT_EQ(st.ADValues.size(), kADValuesCount);
+    EXPECT_EQ(st.fftplan.size(), 4096u);  // a pass finds its tables ready
     st.scrachsStruct.ixpix = 100;
     abfreqopt(st, pa);
     EXPECT_EQ(st.ikanal4.size(), 2048u);
