@@ -174,3 +174,67 @@ TEST(Mouse, TwoRightClicksExcludeABandAndAThirdRemovesIt) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+TEST(Mouse, CursorClickAsksForTheVelocityOnlyWhenItIsPlausible) {
+    Measured w;
+    w.pa().ucsteuer[14] = 1;
+    const int k = w.k();
+    TKurvenStruct& kkf = w.st().KkkfS;
+    bool plausibleSeen = false, implausibleSeen = false;
+    // Clicks across the correlation give velocities on both sides of the limits.
+    for (int column = 0; column < kkf.ixend - kkf.ixanf; column += 23) {
+        w.shown().clear();
+        w.answer(gui::kIdYes);
+        w.click(w.x(kkf, column), w.y(kkf));
+        const float vb = w.st().ergebnisStruct.fvschallberech[k][w.v()];
+        const bool plausible = vb > 150.0f && vb < 2000.0f;
+        (plausible ? plausibleSeen : implausibleSeen) = true;
+        ASSERT_EQ(w.shown().size(), plausible ? 1u : 0u) << vb;
+        if (plausible) {
+            EXPECT_EQ(w.shown()[0].caption, "Messung der Schallgeschwindigkeit");
+            EXPECT_EQ(+w.pa().fvschall[0][0][k], vb);
+        }
+    }
+    EXPECT_TRUE(implausibleSeen);
+    EXPECT_TRUE(plausibleSeen);
+    // The TOP curve never asks.
+    w.shown().clear();
+    w.click(w.x(w.st().KtopS, 40), w.y(w.st().KtopS));
+    EXPECT_TRUE(w.shown().empty());
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+TEST(Mouse, ClicksAfterTheSecondThreePointMeasurementShowItsResult) {
+    struct Case {
+        const char* name;
+        bool right;  // a band excluded with two right clicks, else a cursor click
+    };
+    for (const Case c : {Case{"cursor", false}, Case{"excluded band", true}}) {
+        SCOPED_TRACE(c.name);
+        Measured w;
+        w.pa().ucsteuer[22] = 3;
+        w.pa().ucsteuer[41] = 2;
+        w.shown().clear();
+        if (c.right) {
+            const TKurvenStruct koh = w.st().KkohaeS;
+            w.click(w.x(koh, 40), w.y(koh), Qt::RightButton);
+            EXPECT_TRUE(w.shown().empty());  // a first edge alone changes no result
+            w.click(w.x(koh, 90), w.y(koh), Qt::RightButton);
+        } else {
+            const TKurvenStruct kkf = w.st().KkkfS;
+            w.click(w.x(kkf, 60), w.y(kkf));
+        }
+        EXPECT_EQ(w.shown().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace lc

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <algorithm>
 
 #include "run_window.h"
@@ -210,6 +211,32 @@ TEST(RunCommands, ClosingDuringARunStopsItAndAsksBeforeClosing) {
     ASSERT_EQ(w.shown().size(), 1u);
     EXPECT_EQ(w.shown()[0].caption, "Achtung !");
     EXPECT_FALSE(w.frame().isVisible());
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+TEST(RunCommands, StopAtTheLargestTransformTakesEffectWithinOnePass) {
+    test::RunWindow w;
+    w.scriptBlocks({});
+    // The longest stretch at the slowest velocity needs the largest transform.
+    w.pa().ucsteuer[2] = 0;
+    w.pa().ucsteuer[12] = 0;
+    w.window().Daten_in_Bildschirm(w.pa());
+    w.window().edit(ID_ROHR1)->setText("3000");
+    w.window().edit(ID_VS1)->setText("150");
+    int pumps = 0;
+    w.onPump = [&] {
+        if (++pumps == 1) QMetaObject::invokeMethod(&w.window(), [&] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
+    };
+    w.start();
+    EXPECT_EQ(+w.st().palaS.uiberechpkte, 131072u);
+    EXPECT_EQ(w.st().ilauf, 1);
+    EXPECT_EQ(+w.pa().imittelungen, 1);
+    EXPECT_TRUE(w.menu().isEnabled(CM_START));
 }
 
 }  // namespace
