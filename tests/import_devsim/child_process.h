@@ -102,6 +102,50 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::ma
     return run;
 }
 
+// Runs a program and interrupts it (as Ctrl-C does) once a line of its
+// standard error contains `marker`; it then runs on to its end.
+inline ProgramRun runAndInterrupt(const std::vector<std::string>& args,
+                                  const std::map<std::string, std::string>& env, const std::string& marker) {
+    ProgramRun run;
+    char outName[] = "/tmp/leakcorr-run-out-XXXXXX";
+    const int outFile = ::mkstemp(outName);
+    int errPipe[2];
+    if (outFile < 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return run;
+    std::vector<std::string> words = args;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outFile, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    std::vector<std::string> envWords = environmentWith(env);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, pointers(words).data(), pointers(envWords).data()) !=
+        0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errPipe[1]);
+    if (pid > 0) {
+        bool sent = false;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;) {
+            run.err.append(buffer, std::size_t(n));
+            if (!sent && run.err.find(marker) != std::string::npos) {
+                ::kill(pid, SIGINT);
+                sent = true;
+            }
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+        }
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    }
+    ::close(errPipe[0]);
+    ::lseek(outFile, 0, SEEK_SET);
+    run.out = readAll(outFile);
+    ::close(outFile);
+    ::unlink(outName);
+    return run;
+}
+
 // devsim serving one line on a pseudo-terminal until the object ends.
 class DevsimProcess {
 public:

@@ -121,6 +121,24 @@ TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesTheFailedFileEmpty) 
     EXPECT_NE(run.err.find("erhdsp03.kor"), std::string::npos) << run.err;
 }
 
+TEST_F(ImportCommandTest, CtrlCCancelsTheReadAndKeepsWhatWasImported) {
+    // Interrupted once the index is in: a later read is cancelled as the
+    // progress dialog's Cancel button cancels it.
+    const ProgramRun run =
+        runAndInterrupt({LEAKCORR_CLI_PROGRAM, "import", "--dir", dir.string(), "--json", "--port", "1"},
+                        {{"LEAKCORR_CONFIG_DIR", env().cliConfig.string()}}, "erhuedsp.kor: done");
+    EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+    const Json j = parseJson(run);
+    EXPECT_EQ(j["code1"], -6);
+    EXPECT_EQ(j["code2"], -6);
+    const Json& recs = j["recordings"];
+    ASSERT_FALSE(recs.empty());
+    EXPECT_EQ(recs.back()["result"], -12);
+    EXPECT_EQ(fs::file_size(recs.back()["destination"].get<std::string>()), 0u);
+    for (std::size_t i = 0; i + 1 < recs.size(); ++i) EXPECT_EQ(recs[i]["written"], true);
+    EXPECT_EQ(j["restored"], true);
+}
+
 TEST_F(ImportCommandTest, NoHandheldOnThePort) {
     const ProgramRun run = runCli({"import", "--dir", dir.string(), "--port", "3"});
     EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
