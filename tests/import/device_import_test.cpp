@@ -232,6 +232,23 @@ TEST_F(DeviceImportTest, NoDeviceAndNoFolderWritesOnlyTheBackup) {
     expectStateRestored();
 }
 
+TEST_F(DeviceImportTest, NothingIsImportedWhenTheShownMeasurementCannotBeSaved) {
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = makeIndex({{0, 45}});
+    device.files["erhdsp00.kor"] = makeRecording(256, 0);
+    auto calls = device.calls();
+    st_.startverzeichnis = (dir_ / "removed").string();  // the start folder is gone
+    st_.parameterStruct.flaenge[0][0][0] = 77.5f;
+    ImportReport r = importDeviceRecordings(st_, &calls, dir_ / "medium");
+    EXPECT_NE(r.backupResult, kMessOk);
+    EXPECT_TRUE(r.recordings.empty());
+    EXPECT_TRUE(device.opened.empty());  // the device was not asked
+    EXPECT_FLOAT_EQ(st_.parameterStruct.flaenge[0][0][0], 77.5f);
+    EXPECT_EQ(+st_.parameterStruct.ucsteuer[11], 0);
+    EXPECT_EQ(+st_.parameterStruct.ucsteuer[1], 3);
+    EXPECT_FALSE(fs::exists(dir_ / "removed"));
+}
+
 TEST_F(DeviceImportTest, ShortIndexAndImpossibleDatesStillGiveFiles) {
     auto index = makeIndex({{0, 5}});
     index[4 + 3] = 13;  // month 13
