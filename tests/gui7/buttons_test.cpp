@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "run_window.h"
+#include "view/gui/level_bars.h"
 
 namespace lc {
 namespace {
@@ -153,6 +154,46 @@ TEST(Buttons, GainStepsOfTheSwitchesAndTheStepNumbers) {
     w.pa().ucsteuer[3] = 2;
     w.start();
     EXPECT_EQ(+w.pa().ucsteuer[3], 0);
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+TEST(Gain, TimerTicksSetTheGainsAndShowTheLevels) {
+    test::RunWindow w(test::RunWindow::readyBoard);
+    ASSERT_EQ(+w.pa().ucsteuer[23], 3);
+    w.paint();
+    auto barTopShown = [&](const TPegelStruct& bar, float power) {
+        const int top = pegelhoehe(bar, power), x = (bar.ixl + bar.ixr) / 2;
+        const QImage& img = w.window().image();
+        return (img.pixel(x, std::min(top + 1, bar.iyb - 1)) & 0xffffff) == test::kBlackPx &&
+               (top - 2 < bar.iyt || (img.pixel(x, top - 2) & 0xffffff) != test::kBlackPx);
+    };
+    struct Case {
+        const char* name;
+        int button;  // 0: none
+        uint8_t mode;
+    };
+    const Case cases[] = {{"automatic", 0, 0}, {"stepped by hand", ID_VERSTGELBMINUS, 2}, {"manual", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.pa().ucsteuer[3] = c.mode == 2 ? 0 : c.mode;
+        if (c.button) w.window().button(c.button)->click();
+        EXPECT_EQ(+w.pa().ucsteuer[3], c.mode);
+        w.window().EvTimer();
+        // Both level states are known after the tick.
+        for (int b : {4, 5}) {
+            EXPECT_GE(+w.pa().ucsteuer[b], 1) << b;
+            EXPECT_LE(+w.pa().ucsteuer[b], 4) << b;
+        }
+        EXPECT_GE(+w.pa().fverstgelb, 650.0f);
+        EXPECT_LE(+w.pa().fverstgelb, 2621440.0f * 1.01f);
+        EXPECT_TRUE(barTopShown(w.st().PgelbS, w.pa().fleistgelbvor));
+        EXPECT_TRUE(barTopShown(w.st().PgruenS, w.pa().fleistgruenvor));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct RunLog {
 
 class RunWindow : public StartedWindow {
 public:
-    RunWindow() {
+    explicit RunWindow(const std::function<void(const std::filesystem::path&)>& configure = {})
+        : StartedWindow(1024, 768, configure) {
         RunHooks tap;
         tap.afterBatch = [this] { log.batches.push_back(st().ilauf); };
         tap.afterEvaluation = [this] { log.evaluations.push_back(st().ilauf); };
@@ -65,6 +67,13 @@ public:
     void click(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), b, b, Qt::NoModifier);
         QCoreApplication::sendEvent(&window(), &e);
+    }
+
+    // Settings of a simulated board that is ready, for `configure`.
+    static void readyBoard(const std::filesystem::path& cfg) {
+        std::filesystem::create_directories(cfg / "mcc");
+        std::ofstream(cfg / "leakcorr.ini") << "[DAQ]\nLibrary=" << CBSIM_LIBRARY << "\n";
+        std::ofstream(cfg / "mcc" / "cb.cfg") << "Board #0 = PCM-DAS16D/12\n";
     }
 
     RunLog log;
