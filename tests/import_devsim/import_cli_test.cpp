@@ -9,6 +9,7 @@
 #include "files/measurement_file.h"
 #include "tests/import_devsim/import_fixture.h"
 #include "tools/cli/cli_options.h"
+#include "tools/cli/devstore_calls.h"
 
 namespace lc::test {
 namespace {
@@ -85,10 +86,10 @@ TEST_F(ImportCommandTest, ImportsTheUsedSlotsUnderTheirStartTimes) {
         ASSERT_EQ(openMeasurement(st, vantor(kImportedNames[i])), kMessOk);
         EXPECT_EQ(+st.parameterStruct.uiberechpkte, unsigned(pointsAndSections[i].first));
         EXPECT_EQ(st.parameterStruct.ucsteuer[2] + 1, pointsAndSections[i].second);
-        EXPECT_EQ(st.messdatum.da_year, 99);
+        EXPECT_EQ(+st.messdatum.da_year, 99);
         EXPECT_EQ(+st.messdatum.da_mon, 3);
-        EXPECT_EQ(st.zeitstart.isec, i == 2 ? 50 : 45);
-        EXPECT_EQ(st.zeitstart.istd, 9);
+        EXPECT_EQ(+st.zeitstart.isec, i == 2 ? 50 : 45);
+        EXPECT_EQ(+st.zeitstart.istd, 9);
     }
 }
 
@@ -192,6 +193,35 @@ TEST_F(ImportCommandTest, FolderFaults) {
         }
         EXPECT_EQ(j["restored"], true) << c.what;
     }
+}
+
+TEST(DevstorePort, NumbersPathsAndThePortsOfTheBusSettings) {
+    ImportEnvironment& env = ImportEnvironment::get();
+    const std::string config = std::getenv("LEAKCORR_CONFIG_DIR");
+    std::string error;
+    EXPECT_EQ(DevstorePortChoice::choose("", &error)->number(), kSearchDevicePorts);
+    EXPECT_EQ(DevstorePortChoice::choose("3", &error)->number(), 3);
+    EXPECT_FALSE(DevstorePortChoice::choose("COM1", &error));
+    EXPECT_FALSE(error.empty());
+    // A mapped device path is its port; the settings stay the user's.
+    EXPECT_EQ(DevstorePortChoice::choose(env.badChecksum->path(), &error)->number(), 2);
+    EXPECT_EQ(std::getenv("LEAKCORR_CONFIG_DIR"), config);
+
+    const std::string unmapped = (env.root / "elsewhere-tty").string();
+    fs::path privateConfig;
+    {
+        auto choice = DevstorePortChoice::choose(unmapped, &error);
+        ASSERT_TRUE(choice) << error;
+        EXPECT_EQ(choice->number(), 1);
+        privateConfig = std::getenv("LEAKCORR_CONFIG_DIR");
+        EXPECT_NE(privateConfig, fs::path(config));
+        IniFile ports;
+        ports.load(privateConfig / "drv_bus.ini");
+        EXPECT_EQ(ports.value("Ports", "COM1", ""), unmapped);
+        EXPECT_TRUE(fs::exists(privateConfig / "Devstore.Ini"));  // the user's bus time-out still holds
+    }
+    EXPECT_EQ(std::getenv("LEAKCORR_CONFIG_DIR"), config);
+    EXPECT_FALSE(fs::exists(privateConfig));
 }
 
 TEST(ImportOptions, PortAndFolderAreChecked) {
