@@ -1,0 +1,48 @@
+// A throw-away folder in which leakcorr-cli runs with its own home, data and
+// configuration folders, so a test never touches the user's files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace lc::clirun {
+
+struct CliResult {
+    int exitCode = -1;  // -1 when the program did not end normally
+    std::string out;    // standard output
+    std::string err;    // standard error
+};
+
+class CliSandbox {
+public:
+    CliSandbox();
+    ~CliSandbox();
+    CliSandbox(const CliSandbox&) = delete;
+    CliSandbox& operator=(const CliSandbox&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // The program folder handed over with --dir.
+    std::filesystem::path programDir() const { return root_ / "program"; }
+    std::filesystem::path path(const std::string& name) const { return root_ / name; }
+
+    // Runs leakcorr-cli with `args` and waits for its end.
+    CliResult run(const std::vector<std::string>& args) const;
+
+    // Runs the command with --json appended and parses its standard output;
+    // a failed run or unparsable output fails the calling test.
+    nlohmann::json runJson(std::vector<std::string> args) const;
+
+    // Every entry below the sandbox but the captured output, as relative
+    // paths; a failed command must leave this list as it was.
+    std::vector<std::string> files() const;
+
+private:
+    std::filesystem::path root_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace lc::clirun

@@ -1,0 +1,158 @@
+// measure on the simulated acquisition: every block carries on channel 2 ten
+// times the common noise of channel 1, a third of a block later.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/cli_run/cli_sandbox.h"
+#include "tests/cli_run/expected_result.h"
+
+namespace lc::clirun {
+namespace {
+
+struct SimCase {
+    const char* name;
+    unsigned seed;
+    std::vector<PipeSection> sections;
+    double samplingHz;  // what the set-up must choose for the stretch
+    int fftPoints;
+};
+
+// 150 m at 1260 m/s needs 0.119 s, beyond the 0.102 s of 4096 points at
+// 10 kHz; the multi-section stretches need longer transforms at 8 kHz.
+const SimCase kSimCases[] = {
+    {"OneSection", 7, {{150, 1260}}, 8000, 4096},
+    {"OneSectionOtherSeed", 123456, {{150, 1260}}, 8000, 4096},
+    {"TwoSections", 3, {{100, 1000}, {50, 500}}, 8000, 8192},
+    {"ThreeSectionsLeakInSecond", 11, {{10, 1000}, {300, 1000}, {100, 500}}, 8000, 16384},
+};
+
+class SimulatedMeasure : public testing::TestWithParam<SimCase> {
+protected:
+    CliSandbox box;
+    std::vector<std::string> args() const {
+        const SimCase& c = GetParam();
+        return {"measure", "--source", "sim:" + std::to_string(c.seed), "--sections", sectionsArgument(c.sections),
+                "--dir", box.programDir().string()};
+    }
+    // The delay of the simulated block: a third of the block of N/2 samples.
+    int lag() const { return GetParam().fftPoints / 2 / 3; }
+    double delay() const { return -lag() / GetParam().samplingHz; }
+};
+
+TEST_P(SimulatedMeasure, JsonGivesTheKnownDelayAndDistance) {
+    const SimCase& c = GetParam();
+    nlohmann::json j = box.runJson(args());
+    ASSERT_FALSE(j.empty());
+    EXPECT_EQ(j["sampling_hz"].get<double>(), c.samplingHz);
+    EXPECT_EQ(j["fft_points"].get<int>(), c.fftPoints);
+    EXPECT_EQ(j["passes"].get<int>(), 16);
+    EXPECT_EQ(j["kind"], "cross");
+    EXPECT_EQ(j["curve"], "corr");
+    EXPECT_EQ(j["window"], "rect");
+    ASSERT_EQ(j["sections"].size(), c.sections.size());
+    for (std::size_t s = 0; s < c.sections.size(); ++s) {
+        EXPECT_EQ(j["sections"][s]["length_m"].get<double>(), c.sections[s].length_m);
+        EXPECT_EQ(j["sections"][s]["velocity_mps"].get<double>(), c.sections[s].velocity_mps);
+    }
+    EXPECT_NEAR(j["transit_s"].get<double>(), transitTime(c.sections), 1e-6);
+    EXPECT_EQ(j["band_bins"], nlohmann::json::array({0, c.fftPoints / 2}));
+    EXPECT_EQ(j["band_hz"], nlohmann::json::array({0.0, c.samplingHz / 2}));
+
+    EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(c.fftPoints, lag()));
+    EXPECT_NEAR(j["delay_s"].get<double>(), delay(), 1e-7);
+    const double d1 = distanceFromChannel1(c.sections, delay());
+    EXPECT_NEAR(j["distance_ch1_m"].get<double>(), d1, 1e-3);
+    EXPECT_NEAR(j["distance_ch2_m"].get<double>(), totalLength(c.sections) - d1, 1e-3);
+
+    // Both curves are computed with the manual band: variant 0 (correlation)
+    // is the shown one and the TOP function finds the same peak.
+    ASSERT_EQ(j["variants"].size(), 4u);
+    for (int v : {0, 2}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(j["variants"][v]["peak_index"], j["peak_index"]);
+        EXPECT_EQ(j["variants"][v]["delay_s"], j["delay_s"]);
+        EXPECT_EQ(j["variants"][v]["distance_ch1_m"], j["distance_ch1_m"]);
+        EXPECT_EQ(j["variants"][v]["band_hz"], j["band_hz"]);
+    }
+    EXPECT_FALSE(j.contains("analysis"));
+    EXPECT_FALSE(j.contains("file"));
+}
+
+TEST_P(SimulatedMeasure, TextReportsTheSameResult) {
+    const SimCase& c = GetParam();
+    CliResult r = box.run(args());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The numbers are read back, not compared as text: the report rounds the
+    // program's single-precision values.
+    double d1 = 0, d2 = 0, stretch = 0, delayMs = 0;
+    int count = 0, peak = 0, zero = 0, passes = 0, points = 0;
+    double rate = 0;
+    const auto leakLine = r.out.find("Leak at ");
+    const auto delayLine = r.out.find("Delay ");
+    const auto passLine = r.out.find(" passes at ");
+    ASSERT_NE(leakLine, std::string::npos) << r.out;
+    ASSERT_NE(delayLine, std::string::npos) << r.out;
+    ASSERT_NE(passLine, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + leakLine,
+                          "Leak at %lf m from channel 1 (yellow), %lf m from channel 2 (green); stretch %lf m in %d",
+                          &d1, &d2, &stretch, &count), 4) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + delayLine, "Delay %lf ms (peak at sample %d, zero delay at %d)", &delayMs,
+                          &peak, &zero), 3) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.rfind("; ", passLine), "; %d passes at %lf Hz, %d points", &passes,
+                          &rate, &points), 3) << r.out;
+    const double expected = distanceFromChannel1(c.sections, delay());
+    EXPECT_NEAR(d1, expected, 0.006);
+    EXPECT_NEAR(d2, totalLength(c.sections) - expected, 0.006);
+    EXPECT_EQ(stretch, totalLength(c.sections));
+    EXPECT_EQ(count, int(c.sections.size()));
+    EXPECT_NEAR(delayMs, delay() * 1000, 0.0006);
+    EXPECT_EQ(peak, peakIndex(c.fftPoints, lag()));
+    EXPECT_EQ(zero, c.fftPoints / 4);
+    EXPECT_EQ(passes, 16);
+    EXPECT_EQ(rate, c.samplingHz);
+    EXPECT_EQ(points, c.fftPoints);
+    EXPECT_NE(r.out.find(count == 1 ? " 1 section\n" : " sections\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('{'), std::string::npos) << "no JSON without --json";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, SimulatedMeasure, testing::ValuesIn(kSimCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimulatedMeasureRun, SameSeedGivesTheSameBytes) {
+    CliSandbox a, b;
+    auto measure = [](const CliSandbox& box) {
+        return box.run({"measure", "--source", "sim:42", "--sections", "150:1260", "--dir",
+                        box.programDir().string(), "--json"});
+    };
+    CliResult first = measure(a), second = measure(b);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST(SimulatedMeasureRun, PassesBeyondSixteenContinueByDoubling) {
+    struct Case {
+        int asked, done;
+    };
+    // A new run makes 16 passes; each Continue doubles the count until the
+    // asked number is reached.
+    for (const Case c : {Case{1, 16}, Case{16, 16}, Case{17, 32}, Case{40, 64}}) {
+        SCOPED_TRACE(c.asked);
+        CliSandbox box;
+        nlohmann::json j = box.runJson({"measure", "--source", "sim:9", "--sections", "150:1260", "--passes",
+                                        std::to_string(c.asked), "--dir", box.programDir().string()});
+        EXPECT_EQ(j["passes"].get<int>(), c.done);
+        EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(4096, 2048 / 3));
+    }
+}
+
+TEST(SimulatedMeasureRun, DefaultProgramFolderIsTheUsersDataFolder) {
+    CliSandbox box;
+    CliResult r = box.run({"measure", "--source", "sim:1", "--sections", "150:1260"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(box.path("data/leakcorr/cwstart.cor")));
+    EXPECT_TRUE(std::filesystem::is_empty(box.path("home")));
+}
+
+}  // namespace
+}  // namespace lc::clirun

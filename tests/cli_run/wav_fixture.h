@@ -1,0 +1,22 @@
+// Two-channel recordings made in the test: noise on channel 1 and the same
+// noise on channel 2 some samples later.
+#pragma once
+
+#include <filesystem>
+
+namespace lc::clirun {
+
+struct NoisePair {
+    int rateHz = 8000;
+    int frames = 0;
+    int lag = 0;       // channel 2 behind channel 1 by this many samples; negative: ahead
+    unsigned seed = 1;
+};
+
+// 16-bit PCM WAV; false when libsndfile could not write it.
+bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair);
+
+// A one-channel WAV of `frames` noise samples.
+bool writeMonoNoise(const std::filesystem::path& path, int rateHz, int frames);
+
+}  // namespace lc::clirun
