@@ -27,6 +27,14 @@ struct CancelRead {
 
 void ignoreMessage(void*, const char*, const char*) {}
 
+// The library keeps the callbacks; they must not outlive their context.
+struct HostCallbacks {
+    explicit HostCallbacks(CancelRead* cancel) {
+        EXPECT_TRUE(setDevstoreHostCallbacks(CancelRead::progress, ignoreMessage, cancel));
+    }
+    ~HostCallbacks() { setDevstoreHostCallbacks(nullptr, nullptr, nullptr); }
+};
+
 TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
     ImportEnvironment& env = ImportEnvironment::get();
     ASSERT_TRUE(env.ready()) << "devsim did not start";
@@ -57,7 +65,7 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         fs::remove_all(dir / "Vantor");
 
         CancelRead cancel{c.cancel};
-        ASSERT_TRUE(setDevstoreHostCallbacks(CancelRead::progress, ignoreMessage, &cancel));
+        HostCallbacks host(&cancel);
         const DevstoreCalls calls = devstorePlainCalls();
         const ImportReport r = importDeviceRecordings(st, &calls, {}, c.port);
         EXPECT_EQ(r.code1, c.code1);
@@ -86,7 +94,6 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         EXPECT_EQ(+st.palaS.ucsteuer[11], 0);
         EXPECT_EQ(st.FileName, (dir / "cwtmp.cor").string());
     }
-    setDevstoreHostCallbacks(nullptr, nullptr, nullptr);
 }
 
 }  // namespace
