@@ -1,7 +1,9 @@
 # The correlator program: the Qt main window over the engine.
 if(LEAKCORR_QT)
   add_executable(leakcorr ${CMAKE_CURRENT_LIST_DIR}/gui/program/main.cpp)
-  target_link_libraries(leakcorr PRIVATE lc_gui)
+  # The device import reaches the handheld through Devstore's plain exports,
+  # bound by the command line's library.
+  target_link_libraries(leakcorr PRIVATE lc_gui lc_cli)
 endif()
 
 # Saves the X display as a PNG (the screenshot of the running window).

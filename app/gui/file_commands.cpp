@@ -29,7 +29,10 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
     if (QGuiApplication::platformName() == "offscreen") dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(QStringLiteral("*.cor"));
     dialog.setDirectory(QString::fromStdString(st_.verzeichnis));
-    if (kind == FileDialogKind::Open) {
+    if (kind == FileDialogKind::ImportFolder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else if (kind == FileDialogKind::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     } else {

@@ -72,6 +72,7 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_STOP, &TKWWindow::CMStop},
         {CM_DATEIOEFFNEN, &TKWWindow::CMDateioeffnen},
         {CM_SPEICHMESSERG, &TKWWindow::CMSpeichmesserg},
+        {CM_VANTOR, &TKWWindow::CMVantor},
         {ID_ZEITZOOMPLUS, &TKWWindow::IDZeitzoomplus},
         {ID_ZEITZOOMMINUS, &TKWWindow::IDZeitzoomminus},
         {ID_GELBPLUS, &TKWWindow::IDGelbplus},

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/device_import.h"
 #include "app/measurement_run.h"
 #include "app/program_state.h"
 #include "platform/gui/command_menu.h"
@@ -90,10 +91,16 @@ public:
     // Open and Save with their file dialogs.
     void CMDateioeffnen();
     void CMSpeichmesserg();
-    enum class FileDialogKind { Open, Save };
+    enum class FileDialogKind { Open, Save, ImportFolder };
     // Asks for a file; nothing chosen gives no path. Empty: the file dialog.
     using FileChooser = std::function<std::optional<std::filesystem::path>(FileDialogKind)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    // The handheld's recordings imported (command 162): from the device
+    // through the Devstore calls given here, else from a folder the user
+    // chooses; the measurement shown before is back afterwards.
+    void CMVantor();
+    void setDeviceCalls(std::optional<DevstoreCalls> calls) { deviceCalls_ = std::move(calls); }
 
     // The mouse in client coordinates.
     void EvLButtonDown(int x, int y);
@@ -198,6 +205,7 @@ private:
     std::unique_ptr<MeasurementRun> run_;
     RunHooks observer_;
     FileChooser chooser_;
+    std::optional<DevstoreCalls> deviceCalls_;
     bool pumping_ = false;      // the message pump is being served
     bool closeAfterRun_ = false;
 };

@@ -138,3 +138,64 @@ TEST(FileCommands, SaveThroughTheFileDialog) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
+    struct Case {
+        const char* name;
+        bool device;            // a device answers on the bus
+        bool folderAsked;       // the import folder is asked for
+        const char* codeText;   // part of the message
+        const char* fileText;   // the file the message names, or ""
+    };
+    const Case cases[] = {
+        {"no device, no folder chosen", false, true, "code1  :   -1\n\ncode2  :   0", ""},
+        {"device without its index", true, false, "code1  :   -3", "erhuedsp.kor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RunWindow w;
+        w.scriptBlocks({});
+        w.start();
+        w.pa().ucsteuer[11] = 4;
+        const float shownDistance = w.st().ergebnisStruct.fd1h[0][0];
+        const int32_t passes = w.pa().imittelungen;
+        if (c.device) {
+            DevstoreCalls calls;
+            calls.serialPort = [](uint8_t* port) {
+                *port = 1;
+                return uint8_t(1);
+            };
+            calls.openBus = [] { return uint8_t(1); };
+            calls.closeBus = [] { return uint8_t(1); };
+            calls.open = [](const char*) { return uint8_t(0); };
+            calls.read = [](uint8_t*, uint32_t) { return int32_t(-3); };
+            calls.close = [] { return uint8_t(1); };
+            w.window().setDeviceCalls(calls);
+        }
+        bool asked = false;
+        w.window().setFileChooser([&](TKWWindow::FileDialogKind kind) {
+            EXPECT_EQ(kind, TKWWindow::FileDialogKind::ImportFolder);
+            asked = true;
+            return std::optional<fs::path>();
+        });
+        w.shown().clear();
+        w.window().command(CM_VANTOR);
+        EXPECT_EQ(asked, c.folderAsked);
+        ASSERT_EQ(w.shown().size(), 1u);
+        EXPECT_EQ(w.shown()[0].caption, "Test der Messeinrichtung");
+        EXPECT_NE(w.shown()[0].text.find(c.codeText), std::string::npos) << w.shown()[0].text;
+        EXPECT_NE(w.shown()[0].text.find(c.fileText), std::string::npos) << w.shown()[0].text;
+        // The measurement from before is shown again, still unsaved.
+        EXPECT_TRUE(fs::exists(w.folder() / "cwtmp.cor"));
+        EXPECT_EQ(+w.pa().imittelungen, passes);
+        EXPECT_EQ(+w.st().ergebnisStruct.fd1h[0][0], shownDistance);
+        EXPECT_EQ(+w.pa().ucsteuer[11], 4);
+        EXPECT_TRUE(w.window().displayTimer().isActive());
+    }
+}
+
+}  // namespace
+}  // namespace lc

@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "app/gui/frame.h"
+#include "app/gui/main_window.h"
 #include "app/program_state.h"
+#include "tools/cli/devstore_calls.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     if (ec) folder = ".";
 
     lc::TKWFrame frame(*st);
+    frame.window()->setDeviceCalls(lc::devstorePlainCalls());
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame.resize(lc::startSize(screen->availableGeometry()));
     frame.show();
     frame.start(folder);

@@ -1,0 +1,38 @@
+// The import of the handheld's recordings from the File menu. The engine
+// reads, evaluates and stores them and brings the shown measurement back;
+// the window chooses the folder when the device does not answer, reports
+// failures and redraws.
+#include "app/gui/main_window.h"
+#include "files/measurement_file.h"
+
+namespace lc {
+
+namespace {
+
+constexpr int32_t kCaptionDeviceTest = 1128;
+
+}  // namespace
+
+void TKWWindow::CMVantor() {
+    timer_.stop();
+    const DevstoreCalls* device = deviceCalls_ ? &*deviceCalls_ : nullptr;
+    ImportReport report = importDeviceRecordings(st_, device, {});
+    // The device did not answer: its recordings may be in a folder it wrote.
+    if (report.fromFolder && !report.indexRead && report.backupResult == kMessOk) {
+        if (const std::optional<std::filesystem::path> folder = chooseFile(FileDialogKind::ImportFolder))
+            report = importDeviceRecordings(st_, nullptr, *folder);
+    }
+    if (report.code1 < 0 || report.code2 < 0) {
+        gui::MessageRequest r;
+        r.caption = texts().line(kCaptionDeviceTest);
+        r.text = importMessage(st_, report);
+        r.icon = gui::MsgIcon::Exclamation;
+        messages_.show(r);
+    }
+    Daten_in_Bildschirm(st_.parameterStruct);
+    applyMenuAccess();
+    startDisplayTimer();
+    invalidate();
+}
+
+}  // namespace lc
