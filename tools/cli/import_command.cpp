@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,38 @@ int exitCode(const ImportReport& r, bool fromDevice) {
     return kExitOk;
 }
 
+// Each recording the walk reached, with what its evaluation found.
+Json recordingsJson(const ImportReport& r, const std::map<int, Json>& evaluations) {
+    Json list = Json::array();
+    for (const ImportedRecording& rec : r.recordings) {
+        Json j{{"slot", rec.slot},
+               {"source", rec.source},
+               {"destination", rec.destination.string()},
+               {"result", rec.result},
+               {"status", recordingResultText(rec.result, r.fromFolder)},
+               {"written", rec.written}};
+        if (auto e = evaluations.find(rec.slot); e != evaluations.end()) j["evaluation"] = e->second;
+        list.push_back(j);
+    }
+    return list;
+}
+
+void printText(const ImportReport& r, const Json& recordings) {
+    for (const Json& rec : recordings) {
+        std::cout << "slot " << rec["slot"].get<int>() << ": " << rec["source"].get<std::string>() << " -> "
+                  << rec["destination"].get<std::string>() << ": " << rec["status"].get<std::string>();
+        if (rec["result"].get<int>() != 0)
+            std::cout << " (" << rec["result"].get<int>() << ")";
+        else if (!rec["written"].get<bool>())
+            std::cout << ", but the measurement file could not be written";
+        if (rec.contains("evaluation") && rec["evaluation"]["distance_ch1_m"].is_number())
+            std::cout << ", leak at " << rec["evaluation"]["distance_ch1_m"].get<double>() << " m from channel 1";
+        std::cout << "\n";
+    }
+    if (r.recordings.empty()) std::cout << "no recordings imported\n";
+    std::cout << "code1 " << r.code1 << ", code2 " << r.code2 << "\n";
+}
+
 }  // namespace
 
 int importCommand(const Options& o) {
@@ -146,10 +179,9 @@ int importCommand(const Options& o) {
         device = devstorePlainCalls();
     }
 
-    Json recordings = Json::array();
-    Json evaluations = Json::object();
+    std::map<int, Json> evaluations;
     const auto evaluated = [&](const ProgramState& s, const ImportedRecording& rec) {
-        evaluations[std::to_string(rec.slot)] = resultJson(s, false);
+        evaluations[rec.slot] = resultJson(s, false);
     };
     ImportReport report;
     {
@@ -169,19 +201,9 @@ int importCommand(const Options& o) {
     if (!fromDevice && !report.indexRead)
         std::fprintf(stderr, "leakcorr-cli: %s holds no readable erhuedsp.kor\n", o.folder.c_str());
 
-    for (const ImportedRecording& rec : report.recordings) {
-        Json j{{"slot", rec.slot},
-               {"source", rec.source},
-               {"destination", rec.destination.string()},
-               {"result", rec.result},
-               {"status", recordingResultText(rec.result, report.fromFolder)},
-               {"written", rec.written}};
-        if (auto e = evaluations.find(std::to_string(rec.slot)); e != evaluations.end()) j["evaluation"] = *e;
-        recordings.push_back(j);
-    }
+    // The program shows its message only for the device's codes.
     const bool showMessage = fromDevice && (report.code1 < 0 || report.code2 < 0);
-    const int code = exitCode(report, fromDevice);
-
+    const Json recordings = recordingsJson(report, evaluations);
     if (o.json) {
         Json j{{"source", fromDevice ? "device" : "folder"}};
         if (fromDevice && report.port != 0) j["port"] = report.port;
@@ -195,24 +217,14 @@ int importCommand(const Options& o) {
         j["restored"] = report.restoreResult == kMessOk;
         std::cout << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
     } else {
-        for (const Json& r : recordings) {
-            std::cout << "slot " << r["slot"].get<int>() << ": " << r["source"].get<std::string>() << " -> "
-                      << r["destination"].get<std::string>() << ": " << r["status"].get<std::string>();
-            if (r["result"].get<int>() != 0) std::cout << " (" << r["result"].get<int>() << ")";
-            else if (!r["written"].get<bool>()) std::cout << ", but the measurement file could not be written";
-            if (r.contains("evaluation") && r["evaluation"]["distance_ch1_m"].is_number())
-                std::cout << ", leak at " << r["evaluation"]["distance_ch1_m"].get<double>() << " m from channel 1";
-            std::cout << "\n";
-        }
-        if (report.recordings.empty()) std::cout << "no recordings imported\n";
-        std::cout << "code1 " << report.code1 << ", code2 " << report.code2 << "\n";
+        printText(report, recordings);
     }
     if (showMessage) {
         const std::string reason = reasonText(report);
         std::fprintf(stderr, "leakcorr-cli: %s%s\n", reason.empty() ? "" : (reason + "\n").c_str(),
                      importMessage(*st, report).c_str());
     }
-    return code;
+    return exitCode(report, fromDevice);
 }
 
 }  // namespace lc::cli
