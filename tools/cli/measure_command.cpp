@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 // Blocks a manual disturbance pause may last before the run goes on.
 constexpr int kMaxPausedBlocks = 100;
 
-fs::path defaultProgramFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "leakcorr";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/leakcorr";
-    return fs::current_path();
-}
-
 const char* boardStatusText(uint8_t status) {
     switch (status) {
         case 0: return "the A/D board failed its test scan";
@@ -73,7 +67,7 @@ float plannedSamplingRate(ProgramState& st) {
 }  // namespace
 
 int measureCommand(const Options& o) {
-    const fs::path folder = o.dir.empty() ? defaultProgramFolder() : fs::path(o.dir);
+    const fs::path folder = programFolder(o.dir);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder)) {
