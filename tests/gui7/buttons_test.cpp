@@ -9,20 +9,8 @@
 namespace lc {
 namespace {
 
-using test::RunWindow;
 
-class Measured : public RunWindow {
-public:
-    Measured() {
-        scriptBlocks({});
-        pa().ucsteuer[31] = pa().ucsteuer[32] = pa().ucsteuer[33] = 1;
-        start();
-        paint();
-    }
-    void press(int id, int times = 1) {
-        for (int i = 0; i < times; ++i) window().button(id)->click();
-    }
-};
+using Measured = test::MeasuredWindow;
 
 TEST(Buttons, ZoomStopsAtItsLimitsAndComesBackToTheWholeRange) {
     Measured w;

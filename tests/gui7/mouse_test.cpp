@@ -12,24 +12,8 @@
 namespace lc {
 namespace {
 
-using test::RunWindow;
 
-// A window that has measured 16 passes with all curves on screen.
-class Measured : public RunWindow {
-public:
-    Measured() {
-        scriptBlocks({});
-        for (int b = 31; b <= 36; ++b) pa().ucsteuer[b] = 0;
-        pa().ucsteuer[31] = pa().ucsteuer[32] = 1;
-        pa().ucsteuer[33] = pa().ucsteuer[34] = 1;
-        start();
-        paint();
-    }
-    int x(const TKurvenStruct& k, int column) { return k.ixl + k.ixanf + column; }
-    int y(const TKurvenStruct& k) { return (k.iyt + k.iyb) / 2; }
-    int k() { return pa().ucsteuer[6]; }
-    int v() { return pa().ucsteuer[26] + 2 * pa().ucsteuer[8]; }
-};
+using Measured = test::MeasuredWindow;
 
 TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -79,6 +80,26 @@ public:
     RunLog log;
     std::function<void()> onPump;
     int blocksRead = 0;
+};
+
+// A window that has measured 16 passes in the simulation with the
+// correlation, TOP, coherence and cross-spectrum curves on screen.
+class MeasuredWindow : public RunWindow {
+public:
+    MeasuredWindow() {
+        scriptBlocks({});
+        for (int b = 31; b <= 36; ++b) pa().ucsteuer[b] = b <= 34 ? 1 : 0;
+        start();
+        paint();
+    }
+    // Screen point of a curve column, and the curve's middle row.
+    int x(const TKurvenStruct& k, int column) { return k.ixl + k.ixanf + column; }
+    int y(const TKurvenStruct& k) { return (k.iyt + k.iyb) / 2; }
+    int k() { return pa().ucsteuer[6]; }
+    int v() { return pa().ucsteuer[26] + 2 * pa().ucsteuer[8]; }
+    void press(int id, int times = 1) {
+        for (int i = 0; i < times; ++i) window().button(id)->click();
+    }
 };
 
 }  // namespace lc::test
