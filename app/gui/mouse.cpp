@@ -11,6 +11,9 @@
 #include "view/colors.h"
 #include "view/curve_layout.h"
 #include "view/gui/cursors.h"
+#include "view/gui/pipe_diagram.h"
+#include "view/gui/plot.h"
+#include "view/gui/result_panel.h"
 #include "view/gui/status_line.h"
 
 namespace lc {
@@ -108,12 +111,37 @@ void TKWWindow::clickTimeCurve(uint8_t top, int x) {
 
     pa.ucsteuer[16] = 1;  // the result is taken at the cursor
     ergebnisberech(pa, er);
-    if (top == 0 && pa.ucsteuer[41] != 2 && pa.ucsteuer[14] == 1) {
+    if (pa.ucsteuer[41] == 2) {
+        endOfClick();
+        return;
+    }
+    if (top == 0 && pa.ucsteuer[14] == 1) {
         // The question as at the end of a velocity run, without the message
         // for an implausible velocity.
         offerSoundVelocity(st_, [this](const RunMessage& m) { return m.askYesNo && askRunMessage(m); });
+        endOfClick();
+        return;
     }
-    endOfClick();
+    // Only the cursors move: both are drawn anew with their pens (the other
+    // curve's cursor keeps its place), then the result and the pipe.
+    const TachsenStruct& ta = st_.scrachsStruct;
+    const gui::TextSource t = texts();
+    TKurvenStruct& other = top ? st_.KkkfS : st_.KtopS;
+    const std::vector<int32_t>& columns = top ? st_.ikortop : st_.ikor;
+    const std::vector<int32_t>& otherColumns = top ? st_.ikor : st_.ikortop;
+    const bool otherShown = pa.ucsteuer[top ? 31 : 32] != 0;
+    auto redrawCursor = [&](gui::DeviceContext& dc, TKurvenStruct& c, const std::vector<int32_t>& cols) {
+        cursorloesch(dc, c.icursgr, c, cols);
+        achsenkreuz(dc, c);
+        const float delay = float(c.icurs - int64_t(pa.uiberechsegd4)) * pa.fzeitinc;
+        cursordarst(dc, t, c.pecu, c.icursgr, delay, c);
+    };
+    draw([&](gui::DeviceContext& dc) {
+        redrawCursor(dc, k, columns);
+        if (otherShown) redrawCursor(dc, other, otherColumns);
+        ergebnisdarst(dc, st_, ta, pa, er);
+        rohr(dc, st_, ta, pa, er);
+    });
 }
 
 void TKWWindow::clickBand(int curve, int x) {

@@ -29,7 +29,11 @@ TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
         TKurvenStruct& curve = c.top ? w.st().KtopS : w.st().KkkfS;
         const int column = int((curve.ixend - curve.ixanf) * c.at);
         const int32_t peak = w.st().ergebnisStruct.ikkfdelth[w.k()][w.v()];
+        const TKurvenStruct other = c.top ? w.st().KkkfS : w.st().KtopS;
+        std::vector<gui::DrawnText> texts;
+        w.window().setTextLog(&texts);
         w.click(w.x(curve, column), w.y(curve));
+        w.window().setTextLog(nullptr);
         EXPECT_EQ(+w.pa().ucsteuer[8], c.top ? 1 : 0);
         EXPECT_EQ(+w.pa().ucsteuer[16], 1);
         EXPECT_NE(+curve.icurs, peak);
@@ -38,14 +42,16 @@ TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
         const LeakPosition expected = leakposition(w.pa(), delay);
         EXPECT_NEAR(+w.st().ergebnisStruct.fd1c[w.k()][w.v()], expected.fd1, 1e-3);
         EXPECT_NEAR(+w.st().ergebnisStruct.fd2c[w.k()][w.v()], expected.fd2, 1e-3);
-        // The result panel shows the distance at the cursor.
-        std::vector<gui::DrawnText> texts;
-        w.window().setTextLog(&texts);
-        w.paint();
-        w.window().setTextLog(nullptr);
-        const std::string shown = " " + zahltoasc(2, w.st().ergebnisStruct.fd1c[w.k()][w.v()]) + " m ";
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const gui::DrawnText& t) { return t.text == shown; }))
-            << shown;
+        // The other curve's cursor stays where it was.
+        EXPECT_EQ(+(c.top ? w.st().KkkfS : w.st().KtopS).icurs, +other.icurs);
+        // The click draws the cursor's delay and the distance at the cursor.
+        auto drawn = [&](const std::string& text) {
+            return std::any_of(texts.begin(), texts.end(), [&](const gui::DrawnText& t) { return t.text == text; });
+        };
+        const std::string distance = " " + zahltoasc(2, w.st().ergebnisStruct.fd1c[w.k()][w.v()]) + " m ";
+        EXPECT_TRUE(drawn(distance)) << distance;
+        const std::string label = " " + zahltoasc(1, delay * 1000.0f) + "  ms";
+        EXPECT_TRUE(drawn(label)) << label;
     }
 }
 
