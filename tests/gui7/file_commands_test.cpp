@@ -199,3 +199,39 @@ TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+TEST(FileCommands, YesToTheSaveQuestionSavesBeforeOpeningAndAFailedSaveSaysSo) {
+    struct Case {
+        const char* name;
+        bool writable;
+    };
+    for (const Case c : {Case{"saved", true}, Case{"folder missing", false}}) {
+        SCOPED_TRACE(c.name);
+        test::RunWindow w;
+        w.scriptBlocks({});
+        w.start();
+        const fs::path saved = c.writable ? w.folder() / "first.cor" : w.folder() / "no" / "such" / "first.cor";
+        std::vector<TKWWindow::FileDialogKind> asked;
+        w.window().setFileChooser([&](TKWWindow::FileDialogKind kind) {
+            asked.push_back(kind);
+            // Open is cancelled: the measurement in memory stays.
+            return kind == TKWWindow::FileDialogKind::Save ? std::optional<fs::path>(saved) : std::nullopt;
+        });
+        w.answer(gui::kIdYes);
+        w.shown().clear();
+        w.window().command(CM_DATEIOEFFNEN);
+        EXPECT_EQ(asked, (std::vector{TKWWindow::FileDialogKind::Save, TKWWindow::FileDialogKind::Open}));
+        EXPECT_EQ(fs::exists(saved), c.writable);
+        EXPECT_EQ(+w.pa().ucsteuer[11], c.writable ? 1 : 0);
+        ASSERT_EQ(w.shown().size(), c.writable ? 1u : 2u);
+        if (!c.writable) {
+            EXPECT_NE(w.shown()[1].text.find("nicht gespeichert"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lc
