@@ -1,5 +1,7 @@
 #include "tools/cli/cli_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -75,6 +77,16 @@ Source parseSource(const std::string& text) {
     return s;
 }
 
+// Only names ending in "cor" are opened again as measurements, so a
+// measurement is never written under another name.
+std::string parseOut(const std::string& text) {
+    auto lower = [](unsigned char c) { return char(std::tolower(c)); };
+    std::string tail = text.size() >= 3 ? text.substr(text.size() - 3) : text;
+    std::transform(tail.begin(), tail.end(), tail.begin(), lower);
+    if (tail != "cor") throw UsageError("--out: \"" + text + "\" does not end in \"cor\"");
+    return text;
+}
+
 // A port number 1..4 or a serial device path; the path is looked up when the
 // command runs.
 std::string parsePort(const std::string& text) {
@@ -144,7 +156,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.evaluation.excluded.size() == 9) throw UsageError("--exclude: at most nine bands");
             o.evaluation.excluded.push_back(parseBand(value(a), a));
         } else if (a == "--auto-filter") o.evaluation.autoFilter = true;
-        else if (a == "--out") o.out = value(a);
+        else if (a == "--out") o.out = parseOut(value(a));
         else if (a == "--csv") o.csv = value(a);
         else if (a == "--dir") o.dir = value(a);
         else if (a == "--port") o.port = parsePort(value(a));
