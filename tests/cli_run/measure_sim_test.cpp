@@ -119,6 +119,95 @@ TEST_P(SimulatedMeasure, TextReportsTheSameResult) {
 INSTANTIATE_TEST_SUITE_P(Stretches, SimulatedMeasure, testing::ValuesIn(kSimCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> options;
+    double samplingHz;
+    int fftPoints;
+    int lag;  // samples of channel 2 behind channel 1 at the peak
+    const char* kind;
+    const char* curve;
+    const char* window;
+    int lowBin, highBin;  // -1: the whole band
+};
+
+// On 150 m at 1260 m/s. An auto-correlation runs over twice the transit time
+// (so twice the transform length) and peaks at zero delay.
+const OptionCase kOptionCases[] = {
+    {"ManualSampling", {"--sampling", "5000"}, 5000, 4096, 2048 / 3, "cross", "corr", "rect", -1, -1},
+    {"AutoCorrelationYellow", {"--kind", "auto1"}, 8000, 8192, 0, "auto1", "corr", "rect", -1, -1},
+    {"AutoCorrelationGreen", {"--kind", "auto2"}, 8000, 8192, 0, "auto2", "corr", "rect", -1, -1},
+    // 100 Hz and 2000 Hz in bins of 8000/4096 Hz: 51.2 and 1024.
+    {"TopHanningBand", {"--curve", "top", "--window", "hanning", "--band", "100-2000"}, 8000, 4096, 2048 / 3,
+     "cross", "top", "hanning", 51, 1024},
+    {"ExcludedBands", {"--band", "100-2000", "--exclude", "500-600", "--exclude", "700-800"}, 8000, 4096,
+     2048 / 3, "cross", "corr", "rect", 51, 1024},
+};
+
+class MeasureOptions : public testing::TestWithParam<OptionCase> {
+protected:
+    CliSandbox box;
+};
+
+TEST_P(MeasureOptions, RunFollowsTheOptions) {
+    const OptionCase& c = GetParam();
+    const std::vector<PipeSection> stretch{{150, 1260}};
+    std::vector<std::string> args{"measure", "--source", "sim:21", "--sections", "150:1260", "--dir",
+                                  box.programDir().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    nlohmann::json j = box.runJson(args);
+    ASSERT_FALSE(j.empty());
+    EXPECT_EQ(j["sampling_hz"].get<double>(), c.samplingHz);
+    EXPECT_EQ(j["fft_points"].get<int>(), c.fftPoints);
+    EXPECT_EQ(j["kind"], c.kind);
+    EXPECT_EQ(j["curve"], c.curve);
+    EXPECT_EQ(j["window"], c.window);
+    const int lo = c.lowBin < 0 ? 0 : c.lowBin, hi = c.highBin < 0 ? c.fftPoints / 2 : c.highBin;
+    EXPECT_EQ(j["band_bins"], nlohmann::json::array({lo, hi}));
+    const double binHz = c.samplingHz / c.fftPoints;
+    EXPECT_NEAR(j["band_hz"][0].get<double>(), lo * binHz, 1e-3);
+    EXPECT_NEAR(j["band_hz"][1].get<double>(), hi * binHz, 1e-3);
+
+    EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(c.fftPoints, c.lag));
+    const double delay = -c.lag / c.samplingHz;
+    EXPECT_NEAR(j["delay_s"].get<double>(), delay, 1e-7);
+    const bool autoKind = std::string(c.kind) != "cross";
+    EXPECT_NEAR(j["transit_s"].get<double>(), (autoKind ? 2 : 1) * transitTime(stretch), 1e-6);
+    // Over twice the transit time, zero delay puts the "leak" at channel 2.
+    const double d1 = autoKind ? 150 : distanceFromChannel1(stretch, delay);
+    EXPECT_NEAR(j["distance_ch1_m"].get<double>(), d1, 1e-3);
+    EXPECT_NEAR(j["distance_ch2_m"].get<double>(), 150 - d1, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, MeasureOptions, testing::ValuesIn(kOptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimulatedMeasureRun, RunSettingsAreStoredWithTheMeasurement) {
+    struct Case {
+        std::vector<std::string> options;
+        int combine, suppression;  // option bytes 10 and 9 of the stored record
+    };
+    const Case cases[] = {
+        {{}, 0, 2},
+        {{"--combine", "average", "--suppression", "auto"}, 1, 1},
+        {{"--combine", "sum", "--suppression", "manual"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CliSandbox box;
+        std::vector<std::string> args{"measure", "--source", "sim:4", "--sections", "150:1260", "--dir",
+                                      box.programDir().string(), "--out", box.path("m.cor").string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliResult r = box.run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        nlohmann::json info = box.runJson({"info", box.path("m.cor").string()});
+        SCOPED_TRACE(info["options"].dump());
+        EXPECT_EQ(info["options"][10].get<int>(), c.combine);
+        EXPECT_EQ(info["options"][9].get<int>(), c.suppression);
+        // Nothing disturbs the simulation, so every setting finds the lag.
+        EXPECT_EQ(info["peak_index"].get<int>(), peakIndex(4096, 2048 / 3));
+    }
+}
+
 TEST(SimulatedMeasureRun, SameSeedGivesTheSameBytes) {
     CliSandbox a, b;
     auto measure = [](const CliSandbox& box) {
