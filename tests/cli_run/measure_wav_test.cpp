@@ -61,15 +61,23 @@ INSTANTIATE_TEST_SUITE_P(Recordings, WavMeasure, testing::ValuesIn(kWavCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WavMeasureRun, RunEndsWithThePassesTheRecordingHolds) {
-    CliSandbox box;
-    const auto wav = box.path("short.wav");
-    ASSERT_TRUE(writeNoisePair(wav, {8000, 7 * kBlock + 100, 50, 3}));
-    nlohmann::json j = box.runJson({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260",
-                                    "--dir", box.programDir().string()});
-    ASSERT_FALSE(j.empty());
-    // One block sets the gains; the six full blocks after it are passes.
-    EXPECT_EQ(j["passes"].get<int>(), 6);
-    EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(kPoints, 50));
+    struct Case {
+        int blocks, asked, done;
+    };
+    // One block sets the gains; every further full block is a pass, also
+    // when the run is continued for more passes.
+    const Case cases[] = {{2, 16, 1}, {7, 16, 6}, {24, 40, 23}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        CliSandbox box;
+        const auto wav = box.path("short.wav");
+        ASSERT_TRUE(writeNoisePair(wav, {8000, c.blocks * kBlock + 100, 50, 3}));
+        nlohmann::json j = box.runJson({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260",
+                                        "--passes", std::to_string(c.asked), "--dir", box.programDir().string()});
+        ASSERT_FALSE(j.empty());
+        EXPECT_EQ(j["passes"].get<int>(), c.done);
+        EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(kPoints, 50));
+    }
 }
 
 TEST(WavMeasureRun, RecordingsWithoutAPassAreRefused) {
