@@ -61,15 +61,6 @@ void setResultCurvePens(ProgramState& st, TParameterStruct& pa) {
     st.KtopS.pecu = onTop ? Pen2Solrot : Pen1Dotrot;
 }
 
-// The noise curves show 0.1 s of signal at most per usable width.
-void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq) {
-    kS.izoom = 1;
-    const float samples = 0.1f * frechfreq;
-    if (!(samples >= 1.0f)) return;  // below 10 Hz there is nothing to spread
-    const int32_t n = samples < 1e9f ? int32_t(samples) : 1000000000;
-    if (kS.ixend - 2 > n) kS.izoom = (kS.ixend - 2) / n + 1;
-}
-
 void removeMean(std::vector<int32_t>& samples, float mean, int32_t first, int32_t last) {
     if (!(mean > -2.0e9f && mean < 2.0e9f)) return;  // no integer mean to take off
     const int32_t m = int32_t(mean);

@@ -144,6 +144,14 @@ void layoutStartCurves(ProgramState& st) {
     }
 }
 
+void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq) {
+    kS.izoom = 1;
+    const float samples = 0.1f * frechfreq;
+    if (!(samples >= 1.0f)) return;  // below 10 Hz there is nothing to spread
+    const int32_t n = samples < 1e9f ? int32_t(samples) : 1000000000;
+    if (kS.ixend - 2 > n) kS.izoom = (kS.ixend - 2) / n + 1;
+}
+
 void resetCurveWindows(ProgramState& st, TParameterStruct& pa) {
     const int kkfColumns = std::max(1, st.KkkfS.ixr - st.KkkfS.ixl);
     const int specColumns = std::max(1, st.KkohaeS.ixr - st.KkohaeS.ixl);

@@ -27,6 +27,10 @@ void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa);
 // are the window's to assign.
 void layoutStartCurves(ProgramState& st);
 
+// The zoom of a noise curve so that it shows at most 0.1 s of signal over
+// its usable width.
+void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq);
+
 // Correlation and spectrum windows over the whole range, cursors in the
 // middle and the band over every bin.
 void resetCurveWindows(ProgramState& st, TParameterStruct& pa);

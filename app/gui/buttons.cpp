@@ -23,15 +23,6 @@ uint8_t switchUp(uint8_t v) {
 }
 uint8_t switchDown(uint8_t v) { return uint8_t(std::max(int(double(v) / std::sqrt(2.0)), 1)); }
 
-// The noise curves show 0.1 s of signal at most per usable width.
-void noiseZoom(TKurvenStruct& k, float frechfreq) {
-    k.izoom = 1;
-    const float samples = 0.1f * frechfreq;
-    if (!(samples >= 1.0f)) return;
-    const int32_t n = samples < 1e9f ? int32_t(samples) : 1000000000;
-    if (k.ixend - 2 > n) k.izoom = (k.ixend - 2) / n + 1;
-}
-
 }  // namespace
 
 void TKWWindow::IDZeitzoomplus() { timeZoom(1); }
@@ -102,7 +93,7 @@ void TKWWindow::noiseSize(uint8_t next) {
         kustruct(1, 0, *k);
         k->iendadr = k->ixend - k->ixanf;
         k->fnormfak = float(k->iynul - 2) / 2048.0f;
-        noiseZoom(*k, pa.frechfreq);
+        fitNoiseCurveZoom(*k, pa.frechfreq);
     }
     invalidate();
 }

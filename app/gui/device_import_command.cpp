@@ -10,6 +10,9 @@ namespace lc {
 namespace {
 
 constexpr int32_t kCaptionDeviceTest = 1128;
+// The language tables have no text for a backup that could not be written.
+constexpr const char* kTextNoBackup =
+    "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt";
 
 }  // namespace
 
@@ -22,7 +25,13 @@ void TKWWindow::CMVantor() {
         if (const std::optional<std::filesystem::path> folder = chooseFile(FileDialogKind::ImportFolder))
             report = importDeviceRecordings(st_, nullptr, *folder);
     }
-    if (report.code1 < 0 || report.code2 < 0) {
+    if (report.backupResult != kMessOk) {
+        gui::MessageRequest r;
+        r.caption = texts().line(kCaptionDeviceTest);
+        r.text = std::string(kTextNoBackup) + " : \n\n" + (std::filesystem::path(st_.startverzeichnis) / "cwtmp.cor").string();
+        r.icon = gui::MsgIcon::Exclamation;
+        messages_.show(r);
+    } else if (report.code1 < 0 || report.code2 < 0) {
         gui::MessageRequest r;
         r.caption = texts().line(kCaptionDeviceTest);
         r.text = importMessage(st_, report);

@@ -25,7 +25,6 @@
 #include "view/gui/plot.h"
 #include "view/gui/result_panel.h"
 #include "view/gui/status_line.h"
-#include "view/language_file.h"
 
 namespace lc {
 
@@ -143,10 +142,7 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     // The data set-up needs the screen layout and the drawing objects of the curves.
     layoutScreen();
     assignDrawingObjects(st_);
-    st_.parameterStruct.ucsteuer[45] = sprachestart(st_.tb, programFolder);
-    init(st_, programFolder);
-    st_.parameterStruct.ucsteuer[45] = sprachestart(st_.tb, programFolder);
-    st_.palaS.ucsteuer[45] = st_.paS.ucsteuer[45] = st_.paprnS.ucsteuer[45] = st_.parameterStruct.ucsteuer[45];
+    init(st_, programFolder);  // loads the language file of the folder too
     assignDrawingObjects(st_);
 
     if (st_.parameterStruct.ucsteuer[1] == 4) {
