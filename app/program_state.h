@@ -29,6 +29,7 @@ struct ProgramState {
     TKurvenStruct KkkfS{}, KtopS{};                      // correlation and TOP function
     TKurvenStruct KkohaeS{}, KkreuzS{}, Kspec1S{}, Kspec2S{};
     TKurvenStruct KpkkfS{}, KptopS{}, KpkohaeS{}, KpkreuzS{}, Kpspec1S{}, Kpspec2S{};  // printer
+    TKurvenStruct KsichS{};  // the correlation curve as the last opened file showed it
 
     TachsenStruct scrachsStruct{};  // layout of the main window
     TachsenStruct prnachsStruct{};  // layout of a printed page

@@ -73,6 +73,7 @@ void TKWWindow::CMDateioeffnen() {
             if (pa.ucsteuer[11] == 3) pa.ucsteuer[11] = 0;  // the import's file was not taken over
             messages_.show(failure);
         } else {
+            st_.KsichS = st_.KkkfS;
             Daten_in_Bildschirm(pa);
             applyMenuAccess();
         }
