@@ -64,6 +64,17 @@ float plannedSamplingRate(ProgramState& st) {
     return pa.frechfreq;
 }
 
+// Shuts a started board down when the command ends, also on its errors.
+struct BoardSession {
+    ProgramState* st = nullptr;
+    BoardSession() = default;
+    BoardSession(const BoardSession&) = delete;
+    BoardSession& operator=(const BoardSession&) = delete;
+    ~BoardSession() {
+        if (st) boardShutDown(*st);
+    }
+};
+
 }  // namespace
 
 int measureCommand(const Options& o) {
@@ -81,6 +92,8 @@ int measureCommand(const Options& o) {
     TParameterStruct& pa = st->parameterStruct;
     const MeasureOptions& m = o.measure;
 
+    // Every way out of the command switches the amplifier off again.
+    BoardSession boardSession;
     WavSource wav;
     bool exhausted = false;
     if (m.source.kind == SourceKind::Wav) {
@@ -90,6 +103,7 @@ int measureCommand(const Options& o) {
         pruefeinlesekarte(*st, pa);
         if (pa.ucsteuer[23] == 3) {
             boardStartUp(*st);
+            boardSession.st = st.get();
         } else if (m.source.kind == SourceKind::Board) {
             std::fprintf(stderr, "leakcorr-cli: no board: %s\n", boardStatusText(pa.ucsteuer[23]));
             return kExitDevice;
@@ -176,7 +190,6 @@ int measureCommand(const Options& o) {
         }
         j["file"] = o.out;
     }
-    if (pa.ucsteuer[23] == 3) boardShutDown(*st);
     if (o.json)
         std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     else
