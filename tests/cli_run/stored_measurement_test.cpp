@@ -70,6 +70,13 @@ TEST_F(StoredMeasurement, InfoAndEvaluateReadBackTheSameResult) {
     EXPECT_EQ(info["variants"][0], measured_["variants"][0]);
     EXPECT_EQ(evaluated["variants"][0], measured_["variants"][0]);
     EXPECT_FALSE(evaluated.contains("file"));
+    // info adds the stored records: when, the gains, the option bytes and the protocol.
+    EXPECT_EQ(info["date"].get<std::string>().size(), 10u);
+    EXPECT_EQ(info["start"].get<std::string>().size(), 8u);
+    EXPECT_EQ(info["options"].size(), 50u);
+    EXPECT_GT(info["gains"]["channel1"].get<double>(), 0);
+    for (const char* key : {"contractor", "client", "point_channel1", "point_channel2", "place", "operator", "comment"})
+        EXPECT_TRUE(info["protocol"].contains(key)) << key;
     EXPECT_EQ(readFile(file), bytes) << "evaluate without --out changed the file";
 
     // The readable form names the same numbers.
