@@ -2,6 +2,8 @@
 // times the common noise of channel 1, a third of a block later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "tests/cli_run/cli_sandbox.h"
@@ -19,12 +21,15 @@ struct SimCase {
 };
 
 // 150 m at 1260 m/s needs 0.119 s, beyond the 0.102 s of 4096 points at
-// 10 kHz; the multi-section stretches need longer transforms at 8 kHz.
+// 10 kHz; the multi-section stretches need longer transforms at 8 kHz, and
+// 9 km at 150 m/s the longest one at 500 Hz.
 const SimCase kSimCases[] = {
     {"OneSection", 7, {{150, 1260}}, 8000, 4096},
     {"OneSectionOtherSeed", 123456, {{150, 1260}}, 8000, 4096},
     {"TwoSections", 3, {{100, 1000}, {50, 500}}, 8000, 8192},
     {"ThreeSectionsLeakInSecond", 11, {{10, 1000}, {300, 1000}, {100, 500}}, 8000, 16384},
+    // 60 s of transit: the longest transform at the first rate it covers.
+    {"LongestStretch", 13, {{3000, 150}, {3000, 150}, {3000, 150}}, 500, 131072},
 };
 
 class SimulatedMeasure : public testing::TestWithParam<SimCase> {
@@ -60,7 +65,8 @@ TEST_P(SimulatedMeasure, JsonGivesTheKnownDelayAndDistance) {
     EXPECT_EQ(j["band_hz"], nlohmann::json::array({0.0, c.samplingHz / 2}));
 
     EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(c.fftPoints, lag()));
-    EXPECT_NEAR(j["delay_s"].get<double>(), delay(), 1e-7);
+    // Single precision: a tenth of a microsecond, or 1e-7 of a long delay.
+    EXPECT_NEAR(j["delay_s"].get<double>(), delay(), 1e-7 * std::max(1.0, std::fabs(delay())));
     const double d1 = distanceFromChannel1(c.sections, delay());
     EXPECT_NEAR(j["distance_ch1_m"].get<double>(), d1, 1e-3);
     EXPECT_NEAR(j["distance_ch2_m"].get<double>(), totalLength(c.sections) - d1, 1e-3);
@@ -106,7 +112,7 @@ TEST_P(SimulatedMeasure, TextReportsTheSameResult) {
     EXPECT_NEAR(d2, totalLength(c.sections) - expected, 0.006);
     EXPECT_EQ(stretch, totalLength(c.sections));
     EXPECT_EQ(count, int(c.sections.size()));
-    EXPECT_NEAR(delayMs, delay() * 1000, 0.0006);
+    EXPECT_NEAR(delayMs, delay() * 1000, 0.0006 + 1e-7 * std::fabs(delay() * 1000));
     EXPECT_EQ(peak, peakIndex(c.fftPoints, lag()));
     EXPECT_EQ(zero, c.fftPoints / 4);
     EXPECT_EQ(passes, 16);
