@@ -24,5 +24,8 @@ int importCommand(const Options& options);
 
 // The program folder of a headless command: `dir`, or the per-user data folder.
 std::filesystem::path programFolder(const std::string& dir);
+// Creates the program folder when missing; false, with the reason on
+// standard error, when it cannot be used.
+bool prepareProgramFolder(const std::filesystem::path& folder);
 
 }  // namespace lc::cli

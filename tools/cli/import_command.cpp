@@ -144,12 +144,7 @@ void printText(const ImportReport& r, const Json& recordings) {
 
 int importCommand(const Options& o) {
     const fs::path folder = programFolder(o.dir);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder)) {
-        std::fprintf(stderr, "leakcorr-cli: cannot use the program folder %s\n", folder.c_str());
-        return kExitFile;
-    }
+    if (!prepareProgramFolder(folder)) return kExitFile;
     const bool fromDevice = o.folder.empty();
     if (!fromDevice && !fs::is_directory(o.folder)) {
         std::fprintf(stderr, "leakcorr-cli: %s is not a folder\n", o.folder.c_str());

@@ -79,12 +79,7 @@ struct BoardSession {
 
 int measureCommand(const Options& o) {
     const fs::path folder = programFolder(o.dir);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder)) {
-        std::fprintf(stderr, "leakcorr-cli: cannot use the program folder %s\n", folder.c_str());
-        return kExitFile;
-    }
+    if (!prepareProgramFolder(folder)) return kExitFile;
 
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
