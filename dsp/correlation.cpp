@@ -133,12 +133,10 @@ LC_VECTOR_CLONES void bandValues(const float* __restrict s12r, const float* __re
     }
 }
 
-// The weighted band spectrum of one curve into re/im (Hermitian).
-void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band, bool top, float* re,
-                  float* im) {
-    const uint32_t n = pa.uiberechpkte;
-    bandValues(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo, band.hi,
-               n, top, re, im);
+// The Hanning band window (when chosen) over the band and its mirror, then
+// everything outside the band and inside the excluded bands cleared. The
+// window is real, so it scales a combined spectrum of both curves alike.
+void windowAndLimitBand(const TParameterStruct& pa, Band band, uint32_t n, float* re, float* im) {
     if (pa.ucsteuer[24] != 0) {
         HanningWindow window(band.lo, band.hi);
         for (uint32_t b = band.lo; b < band.hi; ++b) {
@@ -148,6 +146,15 @@ void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band,
         }
     }
     clearOutsideBand(re, im, n, band, pa);
+}
+
+// The weighted band spectrum of one curve into re/im (Hermitian).
+void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band, bool top, float* re,
+                  float* im) {
+    const uint32_t n = pa.uiberechpkte;
+    bandValues(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo, band.hi,
+               n, top, re, im);
+    windowAndLimitBand(pa, band, n, re, im);
 }
 
 // Lag window: each lag divided by twice the number of sample pairs that
@@ -269,16 +276,7 @@ void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
         re[0] = re[n] = ar;
         im[0] = im[n] = br * up;
     }
-    if (pa.ucsteuer[24] != 0) {
-        // The window is real and the same for both curves: it scales Z.
-        HanningWindow window(band.lo, band.hi);
-        for (uint32_t b = band.lo; b < band.hi; ++b) {
-            const float w = window.next();
-            re[b] *= w, im[b] *= w;
-            re[n - b] *= w, im[n - b] *= w;
-        }
-    }
-    clearOutsideBand(re, im, n, band, pa);
+    windowAndLimitBand(pa, band, n, re, im);
 
     fft(st.fftplan, 1, n, re, im);
     re[n] = re[0];
