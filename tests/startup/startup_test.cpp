@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/measurement_io.h"
+#include "dialogs/measurement_setup.h"
 #include "files/measurement_file.h"
 
 namespace lc {
@@ -115,6 +116,11 @@ TEST_F(StartupTest, FailedSaveLeavesTheMeasurementUnsaved) {
     EXPECT_NE(saveMeasurement(*st, dir_ / "no-such-folder" / "x.cor"), kMessOk);
     EXPECT_EQ(+st->parameterStruct.ucsteuer[11], 0);
     EXPECT_NE(st->FileName, (dir_ / "no-such-folder" / "x.cor").string());
+
+    // The writer refuses spectra that do not fit the run: no empty file stays.
+    arrayloe(*st);
+    EXPECT_NE(saveMeasurement(*st, dir_ / "x.cor"), kMessOk);
+    EXPECT_FALSE(fs::exists(dir_ / "x.cor"));
 }
 
 }  // namespace
