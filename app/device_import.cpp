@@ -46,9 +46,7 @@ void evaluateImportedRecording(ProgramState& st) {
     std::memset(pa.ifreq, 0, sizeof pa.ifreq);
     st.fmitkor = 0.98f;
     resetCurveWindows(st, pa);
-    paku(0, st.KkkfS, pa);
-    paku(0, st.KtopS, pa);
-    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+    loadCurveViewStates(st, pa);
     kkfberech(st, pa, st.ergebnisStruct);
     ergebnisberech(pa, st.ergebnisStruct);
     pa.ucsteuer[32] = 0;

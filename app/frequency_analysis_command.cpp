@@ -36,9 +36,7 @@ int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
     pa.ucsteuer[30] = 0;
     pa.ucsteuer[39] = 0;
     resetCurveWindows(st, pa);
-    paku(0, st.KkkfS, pa);
-    paku(0, st.KtopS, pa);
-    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+    loadCurveViewStates(st, pa);
 
     autmatfreqan(st, true, hooks);
     const int curve = applyBestBand(st, pa, st.erlaS);

@@ -239,7 +239,7 @@ bool MeasurementRun::prepareNewRun() {
     st_.fmitkor = 0.98f;
 
     resetCurveWindows(st_, pa);
-    layoutResultCurves(pa);
+    loadCurveViewStates(st_, pa);
     fitNoiseCurveZoom(st_.KgelbS, pa.frechfreq);
     fitNoiseCurveZoom(st_.KgruenS, pa.frechfreq);
     getdate(st_.messdatum);
@@ -253,12 +253,6 @@ bool MeasurementRun::setUpCoversStretch(const TParameterStruct& pa) {
     parameter(st_, probe);
     st_.freqmanuell = freqmanuell;
     return probe.ucsteuer[18] != 1;
-}
-
-void MeasurementRun::layoutResultCurves(TParameterStruct& pa) {
-    paku(0, st_.KkkfS, pa);
-    paku(0, st_.KtopS, pa);
-    for (TKurvenStruct* k : {&st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S}) paku(1, *k, pa);
 }
 
 void MeasurementRun::prepareContinuedRun() {

@@ -83,7 +83,6 @@ private:
     bool prepareNewRun();
     void prepareContinuedRun();
     bool setUpCoversStretch(const TParameterStruct& pa);
-    void layoutResultCurves(TParameterStruct& pa);
     void passLoop();
     void afterBatch();
     void evaluate();

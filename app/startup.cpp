@@ -107,9 +107,7 @@ void setBuiltinMeasurement(ProgramState& st) {
     st.ergebnisStruct.fvschall3pkt = 999.0f;
     layoutStartCurves(st);
     resetCurveWindows(st, pa);
-    paku(0, st.KkkfS, pa);
-    paku(0, st.KtopS, pa);
-    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+    loadCurveViewStates(st, pa);
     processTestSignal(st);
     st.palaS = pa;
     st.erlaS = st.ergebnisStruct;

@@ -87,6 +87,12 @@ void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa) {
     std::memcpy(kS.ifreq, pa.ifreq, sizeof kS.ifreq);
 }
 
+void loadCurveViewStates(ProgramState& st, const TParameterStruct& pa) {
+    paku(0, st.KkkfS, pa);
+    paku(0, st.KtopS, pa);
+    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+}
+
 void layoutStartCurves(ProgramState& st) {
     const TachsenStruct& ta = st.scrachsStruct;
 

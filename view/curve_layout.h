@@ -22,6 +22,11 @@ void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS);
 void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa);
 void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa);
 
+// The view state of `pa` into the six result curves: the correlation
+// fields into KkkfS and KtopS, the spectrum fields into the four frequency
+// curves.
+void loadCurveViewStates(ProgramState& st, const TParameterStruct& pa);
+
 // The start-up rectangles and styles of the correlation and frequency curves
 // and of the two small noise curves, from scrachsStruct. Pens and brushes
 // are the window's to assign.
