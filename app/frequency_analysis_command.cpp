@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dsp/correlation.h"
-#include "dsp/leak_position.h"
+#include "app/measurement_io.h"
 #include "view/curve_layout.h"
 
 namespace lc {
@@ -43,14 +42,7 @@ int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
 
     st.parameterStruct = pa;
     keepPipeDescription(before, st.parameterStruct);
-    TParameterStruct& shown = st.parameterStruct;
-    const uint8_t showCorrelation = shown.ucsteuer[31], showTop = shown.ucsteuer[32];
-    shown.ucsteuer[31] = 1;
-    shown.ucsteuer[32] = 1;
-    kkfberech(st, shown, st.ergebnisStruct);
-    shown.ucsteuer[31] = showCorrelation;
-    shown.ucsteuer[32] = showTop;
-    ergebnisberech(shown, st.ergebnisStruct);
+    recomputeMeasurement(st);
     st.erlaS = st.ergebnisStruct;
     return curve;
 }

@@ -76,15 +76,16 @@ int saveMeasurement(ProgramState& st, const std::filesystem::path& path) {
     return kMessOk;
 }
 
-void recomputeMeasurement(ProgramState& st) {
-    TParameterStruct& pa = st.parameterStruct;
+void evaluateBothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     const uint8_t showCorrelation = pa.ucsteuer[31], showTop = pa.ucsteuer[32];
     pa.ucsteuer[31] = 1;
     pa.ucsteuer[32] = 1;
-    kkfberech(st, pa, st.ergebnisStruct);
-    ergebnisberech(pa, st.ergebnisStruct);
+    kkfberech(st, pa, er);
+    ergebnisberech(pa, er);
     pa.ucsteuer[31] = showCorrelation;
     pa.ucsteuer[32] = showTop;
 }
+
+void recomputeMeasurement(ProgramState& st) { evaluateBothCurves(st, st.parameterStruct, st.ergebnisStruct); }
 
 }  // namespace lc

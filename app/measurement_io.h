@@ -17,9 +17,11 @@ int openMeasurement(ProgramState& st, const std::filesystem::path& path);
 // Marks the measurement saved and writes it; FileName becomes `path`.
 int saveMeasurement(ProgramState& st, const std::filesystem::path& path);
 
-// The correlation and TOP functions and the results of the measurement in
-// memory, recomputed from its accumulated spectra on parameterStruct and
-// ergebnisStruct with both curves computed.
+// The correlation and TOP functions and the results on `pa` and `er` from
+// the accumulated spectra, both curves computed whichever are shown.
+void evaluateBothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
+
+// The same for the measurement in memory: parameterStruct and ergebnisStruct.
 void recomputeMeasurement(ProgramState& st);
 
 }  // namespace lc

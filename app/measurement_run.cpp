@@ -8,6 +8,7 @@
 #include "acq/amplifier.h"
 #include "acq/gain_control.h"
 #include "app/disturbance.h"
+#include "app/measurement_io.h"
 #include "app/run_buffers.h"
 #include "app/run_sound_velocity.h"
 #include "dialogs/measurement_setup.h"
@@ -392,7 +393,7 @@ void MeasurementRun::finishRun(bool newRun) {
         if (hooks_.curveChosen) hooks_.curveChosen(curve);
     }
 
-    evaluateBothCurves(pa, st_.erlaS);
+    evaluateBothCurves(st_, pa, st_.erlaS);
     pa.ucsteuer[1] = 3;
     st_.parameterStruct = pa;
     st_.ergebnisStruct = st_.erlaS;
@@ -401,15 +402,6 @@ void MeasurementRun::finishRun(bool newRun) {
 
     if (st_.parameterStruct.ucsteuer[14] == 1) offerSoundVelocity(st_, hooks_.message);
     zeit(st_.zeitstop);
-}
-
-void MeasurementRun::evaluateBothCurves(TParameterStruct& pa, TErgebnisStruct& er) {
-    const uint8_t kkf = pa.ucsteuer[31], top = pa.ucsteuer[32];
-    pa.ucsteuer[31] = pa.ucsteuer[32] = 1;
-    kkfberech(st_, pa, er);
-    ergebnisberech(pa, er);
-    pa.ucsteuer[31] = kkf;
-    pa.ucsteuer[32] = top;
 }
 
 void MeasurementRun::endOfCommand() {

@@ -87,7 +87,6 @@ private:
     void afterBatch();
     void evaluate();
     void finishRun(bool newRun);
-    void evaluateBothCurves(TParameterStruct& pa, TErgebnisStruct& er);
     void endOfCommand();
     bool assistantPhase(int32_t passes, int statusCode);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/disturbance.h"
+#include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "dialogs/measurement_setup.h"
 #include "dsp/correlation.h"
@@ -81,7 +82,7 @@ void MeasurementRun::autmatmess() {
     const int curve = applyBestBand(st_, pa, st_.erlaS);
     if (hooks_.curveChosen) hooks_.curveChosen(curve);
     pa.ucsteuer[27] = 2;  // the assistant's measurement has finished
-    evaluateBothCurves(pa, st_.erlaS);
+    evaluateBothCurves(st_, pa, st_.erlaS);
     if (hooks_.placeAnalysisCursors) hooks_.placeAnalysisCursors();
     ergebnisberech(pa, st_.erlaS);
     if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
