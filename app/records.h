@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/steuer.h"  // names of the option bytes ucsteuer[]
+
 namespace lc {
 
 // Drawing objects inside stored records are 4-byte handles that map to the
