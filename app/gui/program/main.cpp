@@ -9,6 +9,7 @@
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
 #include "app/program_state.h"
+#include "app/shipped_files.h"
 #include "tools/cli/devstore_calls.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::current_path(ec);
     if (ec) folder = ".";
+
+    lc::installShippedFiles(folder, QCoreApplication::applicationDirPath().toStdString());
 
     lc::TKWFrame frame(*st);
     frame.window()->setDeviceCalls(lc::devstorePlainCalls());
