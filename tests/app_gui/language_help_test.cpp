@@ -108,7 +108,7 @@ TEST(LanguageCommand, EnglishRelabelsMenusDialogsAndMessages) {
     auto* cancel = new QPushButton(" &Abbrechen", &pipeData);
     gui::setControlId(*hint, 3151);
     gui::setControlId(*cancel, 2);
-    gui::relabelDialog(pipeData, 207, w.window().texts());
+    gui::relabelDialog(pipeData, 207, w.st().tb, w.flag());
     EXPECT_EQ(pipeData.windowTitle().toStdString(), "Pipe data");
     EXPECT_EQ(cancel->text().toStdString(), "&Cancel");
     EXPECT_EQ(hint->text().toStdString(), "Choose the value you want in the sound velocity table with a mouse click.");

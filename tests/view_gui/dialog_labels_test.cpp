@@ -39,10 +39,10 @@ TEST(DialogLabels, CaptionAndControlsFromTheirEntries) {
     gui::setControlId(*field, 1245);  // an edit field keeps what it holds
     tb.setEntry(80, "Length [m]");
 
-    gui::relabelDialog(d, 200, gui::TextSource{&tb, 0});
+    gui::relabelDialog(d, 200, tb, 0);
     EXPECT_EQ(ok->text().toStdString(), "OK: &Start der Messung");  // no language file in use
 
-    gui::relabelDialog(d, 200, gui::TextSource{&tb, 1});
+    gui::relabelDialog(d, 200, tb, 1);
     EXPECT_EQ(d.windowTitle().toStdString(), "Assistant & more");
     EXPECT_EQ(hint->text().toStdString(), "Please fill in\nthe protocol.");
     EXPECT_EQ(ok->text().toStdString(), "OK: &Start the measurement");
@@ -57,9 +57,9 @@ TEST(DialogLabels, SingleLineTextsLoseTheirLineFeeds) {
     tb.setEntry(93, "If the source lies inside, then\n Lk = distance from channel 1.");
     QDialog d;
     auto* text = control<QLabel>(d, 3216, "Wenn ...");
-    gui::relabelDialog(d, 209, gui::TextSource{&tb, 1});
+    gui::relabelDialog(d, 209, tb, 1);
     EXPECT_EQ(text->text().toStdString(), "If the source lies inside, then Lk = distance from channel 1.");
-    gui::relabelDialog(d, 999, gui::TextSource{&tb, 1});  // no such dialog: nothing happens
+    gui::relabelDialog(d, 999, tb, 1);  // no such dialog: nothing happens
     EXPECT_EQ(text->text().toStdString(), "If the source lies inside, then Lk = distance from channel 1.");
 }
 

@@ -40,15 +40,15 @@ void setLabel(QWidget& control, const QString& text) {
 
 void setControlId(QWidget& control, int32_t id) { control.setProperty(kControlIdProperty, id); }
 
-void relabelDialog(QWidget& dialog, int32_t dialogId, const TextSource& texts) {
-    if (!texts.tb || texts.ucqu != 1) return;
+void relabelDialog(QWidget& dialog, int32_t dialogId, const LanguageTexts& tb, uint8_t language) {
+    if (language != 1) return;
     const DialogLabels* table = dialogLabels(dialogId);
     if (!table) return;
-    if (auto caption = dialogText(*texts.tb, table->captionEntry, true))
+    if (auto caption = dialogText(tb, table->captionEntry, true))
         dialog.setWindowTitle(withoutAccessKeys(QString::fromUtf8(caption->c_str())));
     const QList<QWidget*> children = dialog.findChildren<QWidget*>();
     for (const ControlLabel& c : table->controls) {
-        const std::optional<std::string> text = dialogText(*texts.tb, c.entry, c.removeLineFeeds);
+        const std::optional<std::string> text = dialogText(tb, c.entry, c.removeLineFeeds);
         if (!text) continue;
         const QString label = QString::fromUtf8(text->c_str());
         for (QWidget* w : children) {
