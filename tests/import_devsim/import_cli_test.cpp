@@ -4,12 +4,12 @@
 
 #include <set>
 
+#include "app/devstore_calls.h"
 #include "app/measurement_io.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tests/import_devsim/import_fixture.h"
 #include "tools/cli/cli_options.h"
-#include "tools/cli/devstore_calls.h"
 
 namespace lc::test {
 namespace {

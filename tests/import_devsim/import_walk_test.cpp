@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "app/device_import.h"
+#include "app/devstore_calls.h"
 #include "app/startup.h"
 #include "tests/import_devsim/import_fixture.h"
-#include "tools/cli/devstore_calls.h"
 
 namespace lc::test {
 namespace {
