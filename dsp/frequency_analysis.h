@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
@@ -39,12 +39,12 @@ struct FrequencyAnalysisOutcome {
 // With freshComparison the rating of the whole band with the correlation
 // function and the rectangle window replaces whatever fbewertkkfopt held;
 // otherwise the search competes with the best rating kept from before.
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, bool freshComparison,
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, bool freshComparison,
                                       const FrequencyAnalysisHooks& hooks = {});
 
 // The same, starting afresh when palaS holds the first analysis of a new run
 // (imitwertlauf = 16).
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisHooks& hooks = {});
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, const FrequencyAnalysisHooks& hooks = {});
 
 // Takes the best combination of st.fbewertkkfopt over into `pa`: curve
 // (ucsteuer[8]), window (ucsteuer[24]) and band (iculispec, icurespec, kept
@@ -52,6 +52,6 @@ FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisH
 // columns, only the chosen curve shown (ucsteuer[31]/[32]) with the solid red
 // cursor pen, and its cursor on the recorded peak. Returns the chosen curve:
 // 0 correlation function, 1 TOP function. The caller recomputes the results.
-int applyBestBand(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
+int applyBestBand(DspState& st, TParameterStruct& pa, TErgebnisStruct& er);
 
 }  // namespace lc

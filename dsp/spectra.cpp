@@ -16,7 +16,7 @@ namespace {
 // The buffers the set-up allocated for this transform length; a record that
 // does not match them (N not a power of two, buffers of another length) is
 // left alone rather than read or written past the end.
-bool buffersFit(const ProgramState& st, const TParameterStruct& pa) {
+bool buffersFit(const DspState& st, const TParameterStruct& pa) {
     const std::size_t n = pa.uiberechpkte;
     const std::size_t bins = n / 2 + 1;
     return n >= 2 && (n & (n - 1)) == 0 && st.freal1.size() >= n + 1 && st.freal2.size() >= n + 1 &&
@@ -59,7 +59,7 @@ LC_VECTOR_CLONES void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, 
     for (uint32_t i = 0; i < count; ++i) to[i] = static_cast<float>(from[i]) - fmit;
 }
 
-void datwan(ProgramState& st, TParameterStruct& pa) {
+void datwan(DspState& st, TParameterStruct& pa) {
     const uint32_t n = pa.uiberechpkte;
     const uint32_t h = pa.uiberechd2;
     if (!buffersFit(st, pa) || h > n / 2 || st.ikanal1.size() < h || st.ikanal2.size() < h) return;
@@ -77,7 +77,7 @@ void datwan(ProgramState& st, TParameterStruct& pa) {
     std::fill(st.freal2.begin() + h, st.freal2.begin() + n, 0.0f);
 }
 
-void fftloop(ProgramState& st, TParameterStruct& pa) {
+void fftloop(DspState& st, TParameterStruct& pa) {
     if (!buffersFit(st, pa)) return;
     const uint32_t n = pa.uiberechpkte;
     float* zr = st.freal1.data();
@@ -99,7 +99,7 @@ void fftloop(ProgramState& st, TParameterStruct& pa) {
     if (!accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
 }
 
-void kohaerenz(ProgramState& st, TParameterStruct& pa) {
+void kohaerenz(DspState& st, TParameterStruct& pa) {
     const uint32_t half = pa.uiberechpkte / 2;
     const std::size_t bins = std::size_t(half) + 1;
     const std::size_t segment = pa.ucseglauf > 1 ? pa.ucseglauf - 1 : 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "app/program_state.h"
 #include "dialogs/parameter_files.h"
 #include "measurement_fixture.h"
 #include "temp_dir.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program_state.h"
 #include "dialogs/velocity_tables.h"
 #include "temp_dir.h"
 

@@ -6,6 +6,7 @@
 
 #include "app/devstore_calls.h"
 #include "app/measurement_io.h"
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tests/import_devsim/import_fixture.h"

@@ -7,6 +7,7 @@
 
 #include "app/device_import.h"
 #include "app/devstore_calls.h"
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "tests/import_devsim/import_fixture.h"
 

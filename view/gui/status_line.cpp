@@ -21,7 +21,7 @@ bool inCurve(const TKurvenStruct& k, int x, int y) { return Area{k.ixl, k.iyt, k
 
 }  // namespace
 
-int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y) {
+int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y) {
     const int r = ta.iraster;
     const bool hidden = pa.ucsteuer[28] == 4;
     const bool assistantResults = pa.ucsteuer[27] == 2;
@@ -60,7 +60,7 @@ int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TPa
     return 0;
 }
 
-void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa, uint32_t uix, uint32_t uiy) {
     const gui::TextSource texts = gui::textsOf(st);
     dc.selectFont(gui::FontId::KwSysFNT);

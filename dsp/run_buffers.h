@@ -2,12 +2,12 @@
 // record, so that a pass or an evaluation on that record stays inside them.
 #pragma once
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
 // True when every sample, spectrum and curve buffer is at least as long as
 // the set-up in `pa` needs (one segment, a power-of-two length from 256).
-bool buffersFitSetUp(const ProgramState& st, const TParameterStruct& pa);
+bool buffersFitSetUp(const DspState& st, const TParameterStruct& pa);
 
 }  // namespace lc
