@@ -4,12 +4,9 @@
 #pragma once
 
 #include "acq/measurement_state.h"
+#include "dialogs/pipe_sections.h"
 
 namespace lc {
-
-// Transit times and cumulative lengths of the sections in use, and the
-// transit time of the whole stretch (doubled for an auto-correlation).
-void paralv(TParameterStruct& pa);
 
 // Chooses sampling frequency and FFT length so that a quarter of the block
 // covers the transit time, derives the block sizes and adapts the rate to the

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogs/measurement_setup.h"
+#include "dialogs/pipe_sections.h"
 #include "view/format.h"
 #include "view/texts.h"
 
