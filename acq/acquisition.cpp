@@ -54,7 +54,7 @@ void simulateBlock(MeasurementState& st, uint32_t e, std::span<int32_t> ik1, std
 
 }  // namespace
 
-void blockStatistics(MeasurementState& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2) {
+void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2) {
     if (e == 0) {
         st.fmittelwert1 = st.fmittelwert2 = st.fleistung1 = st.fleistung2 = 0.0f;
         return;
@@ -73,7 +73,7 @@ void blockStatistics(MeasurementState& st, uint32_t e, std::span<const int32_t> 
 }
 
 
-bool boardReadsBlocks(const MeasurementState& st, const TParameterStruct& pa) {
+bool boardReadsBlocks(const BoardLink& st, const TParameterStruct& pa) {
     return pa.ucsteuer[kBoardStatusByte] == kBoardReady && boardModel(pa.ucsteuer[kBoardModelByte]) &&
            st.cb.complete();
 }

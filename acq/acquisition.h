@@ -24,9 +24,9 @@ void squelch(MeasurementState& st, TParameterStruct& pa);
 
 // The means fmittelwert1/2 and variances fleistung1/2 of the first e samples
 // of a block, summed in single precision like the samples' integer squares.
-void blockStatistics(MeasurementState& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2);
+void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2);
 
 // True when einlesen reads from the board for this record.
-bool boardReadsBlocks(const MeasurementState& st, const TParameterStruct& pa);
+bool boardReadsBlocks(const BoardLink& st, const TParameterStruct& pa);
 
 }  // namespace lc

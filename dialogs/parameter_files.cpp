@@ -60,7 +60,7 @@ int ladspeichpara(MeasurementState& st, uint8_t uclasp, const std::filesystem::p
     return uclasp == 0 ? readParameterSet(st, cname, pa) : writeParameterSet(st, cname, pa);
 }
 
-std::filesystem::path parameterFilePath(const MeasurementState& st, bool individual) {
+std::filesystem::path parameterFilePath(const ProgramFiles& st, bool individual) {
     return std::filesystem::path(st.verzeichnis) / (individual ? kIndividualParameterFile : kStandardParameterFile);
 }
 

@@ -34,7 +34,7 @@ int ladspeichpara(MeasurementState& st, uint8_t uclasp, const std::filesystem::p
 
 // verzeichnis + the file name of the standard (individual = false) or
 // individual set.
-std::filesystem::path parameterFilePath(const MeasurementState& st, bool individual);
+std::filesystem::path parameterFilePath(const ProgramFiles& st, bool individual);
 
 // At start-up: writes a missing standard set from parameterStruct with
 // ucsteuer[17] = 0 and a missing individual set with ucsteuer[17] = 1, then
