@@ -28,14 +28,14 @@ std::span<const int32_t> outputPorts(int model) {
 
 const BoardModel* readyModel(const ProgramState& st) {
     const TParameterStruct& pa = st.parameterStruct;
-    if (pa.ucsteuer[kBoardStatusByte] != kBoardReady || !st.cb.pcbDConfigPort || !st.cb.pcbDBitOut) return nullptr;
-    return boardModel(pa.ucsteuer[kBoardModelByte]);
+    if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady || !st.cb.pcbDConfigPort || !st.cb.pcbDBitOut) return nullptr;
+    return boardModel(pa.ucsteuer[steuer::kBoardModel]);
 }
 
 void switchAmplifier(ProgramState& st, bool on) {
     const BoardModel* model = readyModel(st);
     if (!model) return;
-    const int code = st.parameterStruct.ucsteuer[kBoardModelByte];
+    const int code = st.parameterStruct.ucsteuer[steuer::kBoardModel];
     for (int32_t port : outputPorts(code)) st.cb.pcbDConfigPort(0, port, kCbDigitalOut);
     // The PMD-1208FS switches the amplifier on with a 0.
     const bool high = (code == 4) ? !on : on;
@@ -45,7 +45,7 @@ void switchAmplifier(ProgramState& st, bool on) {
 }  // namespace
 
 void verst(ProgramState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
-    const BoardModel* model = boardModel(pa.ucsteuer[kBoardModelByte]);
+    const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
     if (!model || !st.cb.pcbDBitOut) return;
     const int32_t port = model->gainPort;
     auto out = [&](int32_t bit, uint16_t value) { st.cb.pcbDBitOut(0, port, bit, value); };

@@ -7,7 +7,7 @@
 
 namespace lc {
 
-// Board status ucsteuer[23].
+// Board status ucsteuer[steuer::kBoardStatus].
 enum BoardStatus : uint8_t {
     kBoardTestFailed = 0,
     kBoardLibraryMissing = 1,
@@ -16,9 +16,6 @@ enum BoardStatus : uint8_t {
     kBoardNoConfiguration = 4,
     kBoardNoBoardEntry = 5,
 };
-
-inline constexpr int kBoardStatusByte = 23;
-inline constexpr int kBoardModelByte = 48;
 
 struct BoardModel {
     int32_t nameText;       // built-in text of the name written in cb.cfg

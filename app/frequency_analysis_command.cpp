@@ -11,7 +11,7 @@ namespace {
 
 // The pipe description the user entered survives the analysis.
 void keepPipeDescription(const TParameterStruct& from, TParameterStruct& to) {
-    to.ucsteuer[2] = from.ucsteuer[2];
+    to.ucsteuer[steuer::kSectionCount] = from.ucsteuer[steuer::kSectionCount];
     std::memcpy(to.irohrabschnitt, from.irohrabschnitt, sizeof to.irohrabschnitt);
     std::memcpy(to.fleckkuenst, from.fleckkuenst, sizeof to.fleckkuenst);
     std::memcpy(to.flaenge3pkt, from.flaenge3pkt, sizeof to.flaenge3pkt);
@@ -28,12 +28,12 @@ int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
     TParameterStruct& pa = st.palaS;
     std::fill(std::begin(st.fbewertkkfopt), std::end(st.fbewertkkfopt), 0.0f);
     std::memcpy(pa.ifreq, st.parameterStruct.ifreq, sizeof pa.ifreq);
-    pa.ucsteuer[31] = 1;
-    pa.ucsteuer[32] = 0;
-    pa.ucsteuer[33] = 1;
-    pa.ucsteuer[34] = pa.ucsteuer[35] = pa.ucsteuer[36] = 0;
-    pa.ucsteuer[30] = 0;
-    pa.ucsteuer[39] = 0;
+    pa.ucsteuer[steuer::kShowCorrelation] = 1;
+    pa.ucsteuer[steuer::kShowTop] = 0;
+    pa.ucsteuer[steuer::kShowCoherence] = 1;
+    pa.ucsteuer[steuer::kShowCrossSpectrum] = pa.ucsteuer[steuer::kShowSpectrum1] = pa.ucsteuer[steuer::kShowSpectrum2] = 0;
+    pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
+    pa.ucsteuer[steuer::kFrequencyPlot] = steuer::kPlotCoherence;
     resetCurveWindows(st, pa);
     loadCurveViewStates(st, pa);
 
