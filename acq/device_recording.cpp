@@ -72,7 +72,12 @@ bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, 
     if (!validRecordingPoints(h.uiberechpkte) || size < recordingSize(h.uiberechpkte)) return false;
 
     TParameterStruct& pa = st.parameterStruct;
-    for (int b : {0, 1, 2, 3, 4, 5, 6, 10, 14, 18, 21, 22, 24, 29}) pa.ucsteuer[b] = h.ucsteuer[b];
+    // The bytes the device shares with the option table; 0, 21 and 29 are
+    // reserved here and taken over as they stand.
+    using namespace steuer;
+    for (int b : {0, kRunState, kSectionCount, kGainMode, kLevelState1, kLevelState2, kKind, kCombination,
+                  kSoundVelocityMode, kSamplingOutcome, 21, kThreePointPhase, kWindow, 29})
+        pa.ucsteuer[b] = h.ucsteuer[b];
     // The device's option bytes index the pipe arrays; keep them in range.
     if (pa.ucsteuer[steuer::kSectionCount] > 2) pa.ucsteuer[steuer::kSectionCount] = 0;
     if (pa.ucsteuer[steuer::kKind] > 2) pa.ucsteuer[steuer::kKind] = steuer::kKindCross;

@@ -20,6 +20,7 @@
 #include "dsp/spectra.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 #include "view/format.h"
 
 namespace lc {
@@ -157,15 +158,11 @@ void MeasurementRun::continueRun() {
     // Display settings made since the run.
     if (ps.ucsteuer[steuer::kAutoFilter] == 0) {
         pa.ucsteuer[steuer::kAutoFilter] = 0;
-        pa.iculispec = ps.iculispec;
-        pa.iculigrspec = ps.iculigrspec;
-        pa.icurespec = ps.icurespec;
-        pa.icuregrspec = ps.icuregrspec;
-        pa.istauchspec = ps.istauchspec;
-        pa.izoomspec = ps.izoomspec;
+        copySpectrumBand(pa, ps);
     }
     std::memcpy(pa.ifreq, ps.ifreq, sizeof pa.ifreq);
-    for (int b : {31, 32, 33, 34, 35, 36, 38, 39}) pa.ucsteuer[b] = ps.ucsteuer[b];
+    for (const CurveSlot& slot : kCurveSlots) pa.ucsteuer[slot.showByte] = ps.ucsteuer[slot.showByte];
+    for (int b : {steuer::kRisingCorrelation, steuer::kFrequencyPlot}) pa.ucsteuer[b] = ps.ucsteuer[b];
 
     ps.ucsteuer[steuer::kRunState] = steuer::kRunContinued;
     pa.ucsteuer[steuer::kRunState] = steuer::kRunContinued;

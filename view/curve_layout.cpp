@@ -94,6 +94,21 @@ void loadCurveViewStates(ProgramState& st, const TParameterStruct& pa) {
     for (const CurveSlot& s : kFrequencyCurves) paku(1, st.*s.curve, pa);
 }
 
+void copyCurveViewState(TKurvenStruct& to, const TKurvenStruct& from) {
+    TParameterStruct view{};
+    kupa(1, from, view);
+    paku(1, to, view);
+}
+
+void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from) {
+    to.iculispec = from.iculispec;
+    to.iculigrspec = from.iculigrspec;
+    to.icurespec = from.icurespec;
+    to.icuregrspec = from.icuregrspec;
+    to.istauchspec = from.istauchspec;
+    to.izoomspec = from.izoomspec;
+}
+
 void layoutStartCurves(ProgramState& st) {
     const TachsenStruct& ta = st.scrachsStruct;
 
