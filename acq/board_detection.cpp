@@ -79,9 +79,9 @@ int32_t pruefpcmcia(ProgramState& st, int32_t icardnr) {
     if (!boardModel(icardnr) || !st.cb.complete()) return 1;
     int32_t rate = truncToInt32(st.fMaxSamp);
     const int32_t range = st.parameterStruct.irange;
-    if (icardnr != 4) return scanBoard(st, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
+    if (!boardModel(icardnr)->searchesRate) return scanBoard(st, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
 
-    // The PMD-1208FS may not reach its nominal rate on every USB port.
+    // A USB board may not reach its nominal rate on every port.
     while (rate > kLowestTestRate) {
         int32_t tried = rate;
         if (scanBoard(st, 0, 1, kTestCount, tried, range, kCbBackground).ok()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "acq/board_models.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
@@ -36,7 +37,7 @@ int openMeasurement(ProgramState& st, const std::filesystem::path& path) {
     TParameterStruct& pa = st.parameterStruct;
     st.freqmanuell = pa.frechfreq;
     // The factor follows the board the file was recorded with.
-    const float clock = pa.ucsteuer[steuer::kBoardModel] == 4 ? 21000.0f : 25000.0f;
+    const float clock = recordingBoardRate(pa.ucsteuer[steuer::kBoardModel]);
     const float factor = pa.frechfreq > 0.0f ? std::trunc(clock / pa.frechfreq) : 1.0f;
     pa.ucfreqzahl = static_cast<uint8_t>(std::fmin(std::fmax(factor, 1.0f), 255.0f));
     pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;

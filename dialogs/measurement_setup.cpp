@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acq/board_models.h"
+
 namespace lc {
 namespace {
 
@@ -64,8 +66,6 @@ void searchManual(ProgramState& st, TParameterStruct& pa) {
     }
 }
 
-bool hasBoard(const TParameterStruct& pa) { return pa.ucsteuer[steuer::kBoardModel] >= 1 && pa.ucsteuer[steuer::kBoardModel] <= 4; }
-
 // The board samples m times faster than the processed rate with an integer
 // divider of its clock; every m-th sample pair is kept.
 void adaptToBoardClock(const ProgramState& st, TParameterStruct& pa) {
@@ -75,7 +75,7 @@ void adaptToBoardClock(const ProgramState& st, TParameterStruct& pa) {
     double m = std::clamp(std::trunc(std::min(a, b)), 1.0, 255.0);
     double f = m * pa.frechfreq;
     double d = std::trunc(st.fMaxClk / f) + 1.0;
-    double r = pa.ucsteuer[steuer::kBoardModel] == 4 ? 0.0 : 0.5;
+    const double r = boardModel(pa.ucsteuer[steuer::kBoardModel])->clockRounding;
     pa.fabtastfrequenz = static_cast<float>(std::trunc(st.fMaxClk / d + r));
     pa.frechfreq = static_cast<float>(pa.fabtastfrequenz / m);
     pa.ucfreqzahl = static_cast<uint8_t>(m);
@@ -127,12 +127,12 @@ void parameter(ProgramState& st, TParameterStruct& pa) {
     // Copied out first: a reference cannot bind to a field of a packed record.
     const uint32_t points = pa.uiberechpkte;
     pa.uiberechpkte = std::clamp(points, kMinPoints, kMaxPoints);
-    if (!hasBoard(pa)) {
+    if (!hasBoard(pa.ucsteuer[steuer::kBoardModel])) {
         pa.fabtastfrequenz = pa.frechfreq;
         pa.ucfreqzahl = 1;
     }
     uibereseg(pa);
-    if (hasBoard(pa)) adaptToBoardClock(st, pa);
+    if (hasBoard(pa.ucsteuer[steuer::kBoardModel])) adaptToBoardClock(st, pa);
     pa.ffreqinc = pa.frechfreq / pa.uiberechpkte;
     pa.fzeitinc = 1.0f / pa.frechfreq;
     pa.idel = std::max<int32_t>(1, static_cast<int32_t>(pa.uiberechpkte * 0.001));

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "acq/board_detection.h"
+#include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/commands.h"
 #include "app/gui/drawing_objects.h"
@@ -178,11 +179,10 @@ void TKWWindow::CheckInputChannel() {
         r.caption = "cbw32.dll";
         r.text = t.text(1236);
     } else {
-        static constexpr int32_t kModelText[5] = {0, 1129, 1130, 1131, 1151};
-        const uint8_t model = pa.ucsteuer[steuer::kBoardModel];
+        const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
         r.caption = t.line(1128);
-        if (model >= 1 && model <= 4)
-            r.text = t.text(kModelText[model]) + " \n\n" + t.text(1249) + t.text(1250);
+        if (model)
+            r.text = t.text(model->nameText) + " \n\n" + t.text(1249) + t.text(1250);
         else
             r.text = t.text(1250);
     }
