@@ -5,6 +5,7 @@
 
 #include "app/measurement_io.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 
 namespace lc {
 namespace {
@@ -28,10 +29,7 @@ int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
     TParameterStruct& pa = st.palaS;
     std::fill(std::begin(st.fbewertkkfopt), std::end(st.fbewertkkfopt), 0.0f);
     std::memcpy(pa.ifreq, st.parameterStruct.ifreq, sizeof pa.ifreq);
-    pa.ucsteuer[steuer::kShowCorrelation] = 1;
-    pa.ucsteuer[steuer::kShowTop] = 0;
-    pa.ucsteuer[steuer::kShowCoherence] = 1;
-    pa.ucsteuer[steuer::kShowCrossSpectrum] = pa.ucsteuer[steuer::kShowSpectrum1] = pa.ucsteuer[steuer::kShowSpectrum2] = 0;
+    showAnalysisCurves(pa);
     pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
     pa.ucsteuer[steuer::kFrequencyPlot] = steuer::kPlotCoherence;
     resetCurveWindows(st, pa);

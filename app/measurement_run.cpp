@@ -377,12 +377,7 @@ void MeasurementRun::finishRun(bool newRun) {
     if (pa.ucsteuer[steuer::kAutoFilter] == 1) {  // automatic filtering
         st_.bshowstop = false;
         commandsChanged();
-        pa.ucsteuer[steuer::kShowCorrelation] = 1;
-        pa.ucsteuer[steuer::kShowTop] = 0;
-        pa.ucsteuer[steuer::kShowCoherence] = 1;
-        pa.ucsteuer[steuer::kShowCrossSpectrum] = 0;
-        pa.ucsteuer[steuer::kShowSpectrum1] = 0;
-        pa.ucsteuer[steuer::kShowSpectrum2] = 0;
+        showAnalysisCurves(pa);
         pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
         if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
         // A new run is compared only with itself, also when it was stopped early.

@@ -31,4 +31,12 @@ inline constexpr CurveSlot kCurveSlots[6] = {
 // The four frequency curves; index = steuer::FrequencyPlot.
 inline constexpr std::span<const CurveSlot, 4> kFrequencyCurves = std::span(kCurveSlots).subspan<2, 4>();
 
+// The curves the frequency analysis shows while it searches: the
+// correlation and the coherence, nothing else.
+inline void showAnalysisCurves(TParameterStruct& pa) {
+    for (const CurveSlot& slot : kCurveSlots) pa.ucsteuer[slot.showByte] = 0;
+    pa.ucsteuer[steuer::kShowCorrelation] = 1;
+    pa.ucsteuer[steuer::kShowCoherence] = 1;
+}
+
 }  // namespace lc

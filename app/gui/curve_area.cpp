@@ -35,8 +35,9 @@ float scaleFor(float numerator, float denominator) {
 void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TParameterStruct& pa,
                             TErgebnisStruct& er) {
     const auto& u = pa.ucsteuer;
-    const int c = (u[steuer::kShowCorrelation] != 0) + (u[steuer::kShowTop] != 0);
-    const int f = (u[steuer::kShowCoherence] != 0) + (u[steuer::kShowCrossSpectrum] != 0) + (u[steuer::kShowSpectrum1] != 0) + (u[steuer::kShowSpectrum2] != 0);
+    int c = 0, f = 0;  // correlation curves and frequency curves shown
+    for (const CurveSlot& slot : kCurveSlots)
+        if (u[slot.showByte] != 0) ++(slot.spectrum ? f : c);
     if (c + f == 0) return;
     const int h = (c == 0 || f == 0) ? (ta.iy1 - ta.iraster - 4) / (c + f) : (ta.iy1 - 2 * ta.iraster - 8) / (c + f);
     const gui::TextSource t = texts();
