@@ -82,7 +82,7 @@ bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, 
     if (pa.ucsteuer[steuer::kSectionCount] > 2) pa.ucsteuer[steuer::kSectionCount] = 0;
     if (pa.ucsteuer[steuer::kKind] > 2) pa.ucsteuer[steuer::kKind] = steuer::kKindCross;
     pa.ucsteuer[steuer::kManualSampling] = 1;
-    const int n = pa.ucsteuer[steuer::kSectionCount], k = pa.ucsteuer[steuer::kKind];
+    const int n = steuer::sectionIndex(pa.ucsteuer), k = steuer::kindIndex(pa.ucsteuer);
     for (int s = 0; s <= n; ++s) {
         pa.crohrmat[s][n][k] = h.ucsteuer[kRecordingPipeMaterial + s];
         const uint8_t diameter = h.ucsteuer[kRecordingPipeDiameter + s];

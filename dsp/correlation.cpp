@@ -235,7 +235,7 @@ void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     const uint32_t n = pa.uiberechpkte;
     float* re = st.freal1.data();
     float* im = st.freal2.data();
-    const uint8_t k = pa.ucsteuer[steuer::kKind];
+    const int k = steuer::kindIndex(pa.ucsteuer);
     const uint8_t v = pa.ucsteuer[steuer::kAutoFilter];
 
     paku(0, st.KkkfS, pa);
@@ -303,7 +303,7 @@ void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     // Normally the set-up has prepared the plan with the buffers.
     if (st.fftplan.size() != pa.uiberechpkte) st.fftplan.prepare(pa.uiberechpkte);
     const uint8_t curve = pa.ucsteuer[steuer::kResultCurve];
-    const uint8_t k = pa.ucsteuer[steuer::kKind];
+    const int k = steuer::kindIndex(pa.ucsteuer);
     const uint8_t v = pa.ucsteuer[steuer::kAutoFilter];
     if (pa.ucsteuer[steuer::kShowCorrelation] == 1 && pa.ucsteuer[steuer::kShowTop] == 1 && st.fftplan.size() == pa.uiberechpkte) {
         bothCurves(st, pa, er);

@@ -128,7 +128,7 @@ LeakPosition leakposition(const TParameterStruct& pa, float fdelta) {
     LeakPosition p{};
     if (!layoutValid(pa)) return p;
     const int s = pa.ucsteuer[steuer::kSectionCount];
-    const int k = pa.ucsteuer[steuer::kKind];
+    const int k = steuer::kindIndex(pa.ucsteuer);
     const float t = pa.fgeslaufzeit;
     p.ft1 = (t + fdelta) / 2.0f;
     p.ft2 = (t - fdelta) / 2.0f;
@@ -155,7 +155,7 @@ LeakPosition leakposition(const TParameterStruct& pa, float fdelta) {
 void ergebnisberech(TParameterStruct& pa, TErgebnisStruct& er) {
     paralv(pa);
     if (!layoutValid(pa)) return;
-    const int k = pa.ucsteuer[steuer::kKind];
+    const int k = steuer::kindIndex(pa.ucsteuer);
     for (int v = 0; v < 4; ++v) {
         const LeakPosition p = leakposition(pa, er.fkkfdelth[k][v]);
         er.ft1h[k][v] = p.ft1, er.ft2h[k][v] = p.ft2;
