@@ -21,7 +21,7 @@ protected:
         if (out) *out = text;
         return code;
     }
-    TempFolder dest;
+    lc::test::TempDir dest;
 };
 
 TEST_F(DeviceCommandTest, ListsTheDirectory) {
@@ -36,13 +36,13 @@ TEST_F(DeviceCommandTest, CopiesAFileOnTheGivenPort) {
     for (const std::string& port : std::vector<std::string>{"2", handheldLine().path()}) {
         const auto target = dest / ("copy-" + std::to_string(port.size()));
         ASSERT_EQ(run({"get", "erhdsp01.kor", target.string(), "--port", port}), 0) << port;
-        const std::string bytes = readText(target);
+        const std::string bytes = lc::test::readAll(target);
         const auto expected = fileBytes(3000, 2);
         EXPECT_EQ(bytes, std::string(expected.begin(), expected.end())) << port;
     }
     // Into a folder under the file's own name.
     ASSERT_EQ(run({"get", "erhuedsp.kor", dest.path().string()}), 0);
-    EXPECT_EQ(readText(dest / "erhuedsp.kor").size(), 576u);
+    EXPECT_EQ(lc::test::readAll(dest / "erhuedsp.kor").size(), 576u);
 }
 
 TEST_F(DeviceCommandTest, DevicePathWithoutPortNumberIsServedForTheCommand) {
@@ -62,7 +62,7 @@ TEST_F(DeviceCommandTest, DevicePathWithoutPortNumberIsServedForTheCommand) {
     EXPECT_NE(out.find("only.kor"), std::string::npos) << out;
     EXPECT_NE(during, config);
     EXPECT_FALSE(std::filesystem::exists(during));  // the command's own folder is gone
-    EXPECT_NE(readText(configFolder() / "drv_bus.ini").find(handheldLine().path()), std::string::npos);
+    EXPECT_NE(lc::test::readAll(configFolder() / "drv_bus.ini").find(handheldLine().path()), std::string::npos);
 }
 
 TEST_F(DeviceCommandTest, FailuresLeaveNoFile) {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
-#include "tests/devstore/temp_folder.h"
+#include "tests/support/temp_dir.h"
 #include "tools/devsim/handheld.h"
 #include "tools/devsim/line_server.h"
 
@@ -20,12 +20,12 @@ namespace lc::devstore::test {
 
 // The configuration folder and working directory of the whole test process:
 // Devstore takes its settings and its single-instance lock at its first use.
-inline const TempFolder& processFolder() {
-    static TempFolder folder;
+inline const lc::test::TempDir& processFolder() {
+    static lc::test::TempDir folder;
     static const bool prepared = [] {
         std::filesystem::create_directories(folder.path() / "config");
         ::setenv("LEAKCORR_CONFIG_DIR", (folder.path() / "config").c_str(), 1);
-        writeText(folder.path() / "config" / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=3000\nDEBUG-MODE=0\n");
+        lc::test::writeAll(folder.path() / "config" / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=3000\nDEBUG-MODE=0\n");
         return true;
     }();
     (void)prepared;

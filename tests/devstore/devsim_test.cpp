@@ -228,11 +228,11 @@ TEST_F(ObjectsDevsim, CancelInTheProgressReturnsMinusSixAndClosesTheFile) {
 
 TEST_F(DevstoreDevsim, RegistrationNamesTheLibraryAndIsRemovedAgain) {
     ASSERT_EQ(DllRegisterServer(), S_OK);
-    const std::string text = readText(configFolder() / "classes.ini");
+    const std::string text = lc::test::readAll(configFolder() / "classes.ini");
     EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\Devstore.FlashDevstore.1]"), std::string::npos) << text;
     EXPECT_NE(text.find("libDevstore.so"), std::string::npos) << text;
     ASSERT_EQ(DllUnregisterServer(), S_OK);
-    EXPECT_EQ(readText(configFolder() / "classes.ini").find("Devstore."), std::string::npos);
+    EXPECT_EQ(lc::test::readAll(configFolder() / "classes.ini").find("Devstore."), std::string::npos);
 }
 
 // Run by the single-instance test in a second process.
@@ -276,7 +276,7 @@ int runSecondProcess(const std::string& test, const std::vector<std::string>& en
     if (spawned != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    *errors = readText(out);
+    *errors = lc::test::readAll(out);
     return WEXITSTATUS(status);
 }
 
@@ -296,12 +296,12 @@ TEST(DevstoreDebugProcess, FailedSearchWritesTheDebugFiles) {
     if (std::getenv("DEVSTORE_DEBUG_PROCESS") == nullptr) GTEST_SKIP() << "only as the debug process";
     std::uint8_t port = DEVSTORE_PORT_SEARCH;
     EXPECT_EQ(SerialPort(&port), 0);
-    const std::string exe = readText("DEBUG_EXE.TXT");
+    const std::string exe = lc::test::readAll("DEBUG_EXE.TXT");
     EXPECT_EQ(exe.rfind("Debug print from 'DEVSTORE.DLL'\n", 0), 0u) << exe;
     EXPECT_NE(exe.find("Entry - EnforceInterfaceRelease: "), std::string::npos) << exe;
     EXPECT_NE(exe.find("Entry - GetAvailableCommPorts:   "), std::string::npos) << exe;
     // The bus library's own debug log was switched on.
-    EXPECT_NE(readText("DEBUG_DLL.TXT").find("Function: SetCommPort"), std::string::npos);
+    EXPECT_NE(lc::test::readAll("DEBUG_DLL.TXT").find("Function: SetCommPort"), std::string::npos);
 }
 
 TEST_F(DevstoreDevsim, DebugModeWritesTheDebugFilesWhenTheSearchFails) {
@@ -310,7 +310,7 @@ TEST_F(DevstoreDevsim, DebugModeWritesTheDebugFilesWhenTheSearchFails) {
     const auto dir = processFolder().path() / "debug";
     std::filesystem::create_directories(dir / "config");
     std::filesystem::copy_file(configFolder() / "drv_bus.ini", dir / "config" / "drv_bus.ini");
-    writeText(dir / "config" / "Devstore.Ini", "[GENERAL]\nDEBUG-MODE=1\n");
+    lc::test::writeAll(dir / "config" / "Devstore.Ini", "[GENERAL]\nDEBUG-MODE=1\n");
     std::string errors;
     EXPECT_EQ(runSecondProcess("DevstoreDebugProcess.FailedSearchWritesTheDebugFiles",
                                {"DEVSTORE_DEBUG_PROCESS=1", "LEAKCORR_CONFIG_DIR=" + (dir / "config").string()},

@@ -6,7 +6,7 @@
 #include "devstore/core/texts.h"
 #include "tests/devstore/fake_bus.h"
 #include "tests/devstore/fake_flash.h"
-#include "tests/devstore/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace lc::devstore::test {
 namespace {
@@ -33,9 +33,9 @@ protected:
         library = std::make_unique<Library>(bus, ui, places);
         return *library;
     }
-    void settings(const std::string& text) { writeText(places.libraryDir / "Devstore.Ini", text); }
+    void settings(const std::string& text) { lc::test::writeAll(places.libraryDir / "Devstore.Ini", text); }
 
-    TempFolder temp;
+    lc::test::TempDir temp;
     LibraryPlaces places{temp / "lib", temp / "config", temp / "cwd"};
     FakeBus bus;
     FakeUi ui;
@@ -46,7 +46,7 @@ TEST_F(LibraryTest, SettingsBesideTheLibraryComeFirstThenTheConfigurationFolder)
     EXPECT_EQ(make().settings().timeOutMs, 3000);
     EXPECT_FALSE(library->settings().debugMode);
 
-    writeText(places.configDir / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=1500\nDEBUG-MODE=1\n");
+    lc::test::writeAll(places.configDir / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=1500\nDEBUG-MODE=1\n");
     EXPECT_EQ(make().settings().timeOutMs, 1500);
     EXPECT_TRUE(library->settings().debugMode);
 
@@ -87,7 +87,7 @@ TEST_F(LibraryTest, SearchWithoutHandheldFailsAndWritesTheDebugFile) {
     EXPECT_FALSE(library->serialPort(&port));
     EXPECT_EQ(port, 3);
     EXPECT_EQ(bus.count("SetDebugMode"), 1u);
-    const std::string text = readText(places.currentDir / "DEBUG_EXE.TXT");
+    const std::string text = lc::test::readAll(places.currentDir / "DEBUG_EXE.TXT");
     EXPECT_EQ(text.rfind("Debug print from 'DEVSTORE.DLL'\n", 0), 0u);
     EXPECT_NE(text.find("Entry - EnforceInterfaceRelease: comm port handle lost!\n"), std::string::npos);
     EXPECT_NE(text.find("Entry - GetAvailableCommPorts:   "), std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(LibraryTest, LogFileOnlyInDebugMode) {
     library->writeLog();
     library->messages().add("third\n");
     library->writeLog();
-    const std::string text = readText(library->logFile());
+    const std::string text = lc::test::readAll(library->logFile());
     EXPECT_EQ(text.rfind("Debug print from 'DEVSTORE.DLL'\n", 0), 0u);
     EXPECT_NE(text.find("first\nsecond\nDebug print"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 6), "third\n");

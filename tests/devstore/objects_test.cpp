@@ -9,7 +9,7 @@
 #include "platform/ini_file.h"
 #include "tests/devstore/fake_bus.h"
 #include "tests/devstore/fake_flash.h"
-#include "tests/devstore/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace lc::devstore::test {
 namespace {
@@ -47,7 +47,7 @@ protected:
         return e;
     }
 
-    TempFolder temp;
+    lc::test::TempDir temp;
     FlashBuilder flash;
     FakeBus bus;
     QuietUi ui;
@@ -223,9 +223,9 @@ TEST(BStrTest, ConvertsBetweenUtf8AndUtf16) {
 }
 
 TEST(RegistrationTest, WritesAndRemovesTheClassEntries) {
-    TempFolder temp;
+    lc::test::TempDir temp;
     const auto file = temp / "classes.ini";
-    writeText(file, "[HKEY_CLASSES_ROOT\\Other.Class]\n@=kept\n");
+    lc::test::writeAll(file, "[HKEY_CLASSES_ROOT\\Other.Class]\n@=kept\n");
     ASSERT_TRUE(registerServer(file, "/opt/leakcorr/libDevstore.so"));
     IniFile ini;
     ASSERT_TRUE(ini.load(file));
@@ -249,7 +249,7 @@ TEST(RegistrationTest, WritesAndRemovesTheClassEntries) {
 }
 
 TEST(InstanceLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
-    TempFolder temp;
+    lc::test::TempDir temp;
     InstanceLock first, second;
     ASSERT_TRUE(first.acquire(temp / "Devstore.lock"));
     EXPECT_FALSE(second.acquire(temp / "Devstore.lock"));

@@ -12,7 +12,7 @@
 #include "devstore/qt/progress_dialog.h"
 #include "devstore/qt/qt_ui.h"
 #include "tests/devstore/fake_bus.h"
-#include "tests/devstore/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace lc::devstore::test {
 namespace {
@@ -90,13 +90,13 @@ TEST_F(QtTest, QtHostShowsTheDialogAndRemovesIt) {
 }
 
 TEST_F(QtTest, BusTimerRunsOnTheEventLoop) {
-    TempFolder temp;
+    lc::test::TempDir temp;
     FakeBus bus;
     FakeDevice device;
     device.fab = 7;
     bus.ports[1] = {device};
     QtUi ui;
-    writeText(temp / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=60\n");
+    lc::test::writeAll(temp / "Devstore.Ini", "[GENERAL]\nTIMEOUT-TIME=60\n");
     Library library(bus, ui, {temp.path(), temp.path(), temp.path()});
     std::uint8_t port = 1;
     ASSERT_TRUE(library.serialPort(&port));

@@ -8,8 +8,8 @@
 
 #include "files/measurement_file.h"
 #include "files/measurement_layout.h"
-#include "measurement_fixture.h"
-#include "temp_dir.h"
+#include "tests/support/measurement_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace lc {
 namespace {

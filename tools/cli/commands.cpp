@@ -9,6 +9,7 @@
 #include "app/frequency_analysis_command.h"
 #include "app/measurement_io.h"
 #include "app/startup.h"
+#include "files/curve_export.h"
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/result_report.h"
@@ -126,20 +127,7 @@ int exportCommand(const Options& o) {
     int code = kExitOk;
     auto st = loadMeasurement(o.file, code);
     if (!st) return code;
-    const TParameterStruct& pa = st->parameterStruct;
-    std::string csv;
-    // One row per bin: the lag axis of the correlation curves and the
-    // frequency axis of the spectra have the same number of points.
-    csv += "lag_s,correlation,top,frequency_hz,coherence,cross_spectrum,spectrum1,spectrum2\n";
-    const std::size_t rows = pa.uiberechpkte / 2 + 1;
-    char line[256];
-    for (std::size_t i = 0; i < rows; ++i) {
-        std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n",
-                      (double(i) - pa.uiberechsegd4) * pa.fzeitinc, st->fkor[i], st->fkortop[i],
-                      i * double(pa.ffreqinc), st->fkohaerenz[i], st->fspec12betrag[i], st->fspec1[i],
-                      st->fspec2[i]);
-        csv += line;
-    }
+    const std::string csv = curvesCsv(*st);
     std::string error;
     if (!writeFileAtomically(o.csv, csv, &error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());

@@ -18,7 +18,7 @@
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/progress_meter.h"
 #include "tools/cli/result_report.h"
-#include "tools/cli/wav_source.h"
+#include "files/wav_source.h"
 
 namespace lc::cli {
 namespace {

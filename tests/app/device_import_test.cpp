@@ -1,0 +1,266 @@
+#include "app/device_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "app/measurement_io.h"
+#include "app/startup.h"
+#include "files/measurement_file.h"
+#include "tests/support/recording_fixture.h"
+
+namespace lc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The handheld's flash files behind Devstore's plain exports, with faults.
+struct FakeDevice {
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::map<std::string, int32_t> readError;  // a read of this file fails with the code
+    bool reachable = true;
+    std::vector<std::string> opened;
+    std::string current;
+    std::size_t position = 0;
+
+    DevstoreCalls calls() {
+        DevstoreCalls c;
+        c.serialPort = [this](uint8_t*) -> uint8_t { return reachable; };
+        c.openBus = [this]() -> uint8_t { return reachable; };
+        c.closeBus = []() -> uint8_t { return 1; };
+        c.open = [this](const char* name) -> uint8_t {
+            opened.push_back(name);
+            if (!files.count(name)) return 0;
+            current = name;
+            position = 0;
+            return 1;
+        };
+        c.read = [this](uint8_t* buffer, uint32_t length) -> int32_t {
+            if (current.empty()) return -3;
+            // Only a whole-file read checks the CRC, as Devstore does.
+            if (readError.count(current) && length > 6) return readError[current];
+            const auto& f = files[current];
+            std::size_t n = std::min<std::size_t>(length, f.size() - position);
+            std::memcpy(buffer, f.data() + position, n);
+            position += n;
+            return int32_t(n);
+        };
+        c.close = [this]() -> uint8_t {
+            current.clear();
+            return 1;
+        };
+        return c;
+    }
+};
+
+class DeviceImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("leakcorr-import-walk-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "medium");
+        prepareHeadlessState(st_);
+        init(st_, dir_);
+        finishStartup(st_);
+        st_.parameterStruct.ucsteuer[11] = 0;  // an unsaved run is shown
+        st_.parameterStruct.ucsteuer[1] = 3;
+        shownLength_ = st_.parameterStruct.flaenge[0][0][0];
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void expectStateRestored() {
+        EXPECT_EQ(+st_.parameterStruct.ucsteuer[11], 0);
+        EXPECT_EQ(+st_.parameterStruct.ucsteuer[1], 3);
+        EXPECT_EQ(+st_.palaS.ucsteuer[11], 0);
+        EXPECT_FLOAT_EQ(st_.parameterStruct.flaenge[0][0][0], shownLength_);
+        EXPECT_EQ(st_.FileName, (dir_ / "cwtmp.cor").string());
+        EXPECT_TRUE(fs::exists(dir_ / "cwtmp.cor"));
+    }
+
+    void writeMedium(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir_ / "medium" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    fs::path vantor(const std::string& name) const { return dir_ / "Vantor" / name; }
+
+    fs::path dir_;
+    ProgramState st_;
+    float shownLength_ = 0;
+};
+
+TEST_F(DeviceImportTest, ImportsUsedSlotsFromTheDeviceAndRestoresTheState) {
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = makeIndex({{0, 45}, {2, 46}});
+    device.files["erhdsp00.kor"] = makeRecording(1024, 0);
+    device.files["erhdsp02.kor"] = makeRecording(512, 1);
+    auto calls = device.calls();
+    ImportReport r = importDeviceRecordings(st_, &calls, {});
+    EXPECT_EQ(r.code1, 0);
+    EXPECT_GE(r.code2, 0);
+    ASSERT_EQ(r.recordings.size(), 2u);
+    EXPECT_EQ(std::count(device.opened.begin(), device.opened.end(), "erhdsp01.kor"), 0);
+    EXPECT_TRUE(fs::exists(vantor("HA_05-03-2004_09-07-45.cor")));
+    EXPECT_TRUE(fs::exists(vantor("HA_05-03-2004_09-07-46.cor")));
+    EXPECT_EQ(fs::file_size(vantor("erhuedsp.kor")), kRecordingIndexBytes);
+    expectStateRestored();
+
+    // The stored files hold the evaluated recordings: read back, they give the same result.
+    ProgramState back;
+    prepareHeadlessState(back);
+    ASSERT_EQ(openMeasurement(back, vantor("HA_05-03-2004_09-07-46.cor")), kMessOk);
+    EXPECT_EQ(+back.parameterStruct.uiberechpkte, 512u);
+    EXPECT_EQ(+back.parameterStruct.ucsteuer[2], 1);
+    EXPECT_EQ(+back.messdatum.da_year, 2004);
+    EXPECT_EQ(+back.zeitstart.isec, 46);
+    EXPECT_EQ(back.MessprotokollStruct.cne1[0], 0);
+    ProgramState again;
+    prepareHeadlessState(again);
+    ASSERT_EQ(openMeasurement(again, vantor("HA_05-03-2004_09-07-46.cor")), kMessOk);
+    EXPECT_EQ(+again.ergebnisStruct.ikkfdelth[0][0], +back.ergebnisStruct.ikkfdelth[0][0]);
+    EXPECT_EQ(std::memcmp(&again.ergebnisStruct, &back.ergebnisStruct, sizeof back.ergebnisStruct), 0);
+}
+
+TEST_F(DeviceImportTest, SameSecondKeepsBothAndAReimportOverwrites) {
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = makeIndex({{0, 45}, {1, 45}}, 99);
+    device.files["erhdsp00.kor"] = makeRecording(256, 0);
+    device.files["erhdsp01.kor"] = makeRecording(512, 0);
+    auto calls = device.calls();
+    ImportReport r = importDeviceRecordings(st_, &calls, {});
+    ASSERT_EQ(r.recordings.size(), 2u);
+    EXPECT_EQ(r.recordings[0].destination, vantor("HA_05-03-99_09-07-45.cor"));
+    EXPECT_EQ(r.recordings[1].destination, vantor("HA_05-03-99_09-07-45_2.cor"));
+    importDeviceRecordings(st_, &calls, {});
+    std::size_t files = std::distance(fs::directory_iterator(dir_ / "Vantor"), fs::directory_iterator());
+    EXPECT_EQ(files, 3u);  // two measurements and the index copy
+}
+
+TEST_F(DeviceImportTest, DeviceErrorsStopTheWalkWithTheirCodes) {
+    struct Case {
+        int32_t readError;
+        int32_t code1, code2;
+    };
+    for (Case c : {Case{-1, -6, -1}, Case{-6, -6, -6}, Case{-4, -6, -4}}) {
+        FakeDevice device;
+        device.files["erhuedsp.kor"] = makeIndex({{0, 1}, {1, 2}, {2, 3}});
+        device.files["erhdsp00.kor"] = makeRecording(256, 0);
+        device.files["erhdsp01.kor"] = makeRecording(256, 0);
+        device.files["erhdsp02.kor"] = makeRecording(256, 0);
+        device.readError["erhdsp01.kor"] = c.readError;
+        auto calls = device.calls();
+        ImportReport r = importDeviceRecordings(st_, &calls, {});
+        EXPECT_EQ(r.code1, c.code1);
+        EXPECT_EQ(r.code2, c.code2);
+        ASSERT_EQ(r.recordings.size(), 2u);
+        EXPECT_GT(fs::file_size(r.recordings[0].destination), 0u);
+        EXPECT_EQ(fs::file_size(r.recordings[1].destination), 0u);  // left empty for the failed one
+        EXPECT_NE(importMessage(st_, r).find("erhdsp01.kor"), std::string::npos);
+        expectStateRestored();
+    }
+}
+
+TEST_F(DeviceImportTest, IndexErrorsAndMissingRecordings) {
+    FakeDevice device;
+    auto calls = device.calls();
+    ImportReport r = importDeviceRecordings(st_, &calls, {});
+    EXPECT_EQ(r.code1, -3);
+    EXPECT_NE(importMessage(st_, r).find("erhuedsp.kor"), std::string::npos);
+
+    device.files["erhuedsp.kor"] = makeIndex({{0, 1}});
+    device.readError["erhuedsp.kor"] = -6;
+    r = importDeviceRecordings(st_, &calls, {});
+    EXPECT_EQ(r.code1, -4);
+    EXPECT_EQ(r.code2, -6);
+
+    device.readError.clear();
+    r = importDeviceRecordings(st_, &calls, {});  // erhdsp00.kor is not on the device
+    EXPECT_EQ(r.code1, -5);
+    EXPECT_EQ(r.code2, 0);
+    expectStateRestored();
+}
+
+TEST_F(DeviceImportTest, RecordingThisProgramCannotHoldIsRefused) {
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = makeIndex({{0, 1}});
+    auto big = makeRecording(256, 0);
+    reinterpret_cast<RecordingHeader*>(big.data())->uiberechpkte = 65535;
+    device.files["erhdsp00.kor"] = big;
+    auto calls = device.calls();
+    ImportReport r = importDeviceRecordings(st_, &calls, {});
+    EXPECT_EQ(r.code1, -6);
+    EXPECT_EQ(r.code2, -2);  // file inconsistent
+    auto shortFile = makeRecording(1024, 0);
+    shortFile.resize(5000);
+    device.files["erhdsp00.kor"] = shortFile;
+    r = importDeviceRecordings(st_, &calls, {});
+    EXPECT_EQ(r.code2, -2);
+    expectStateRestored();
+}
+
+TEST_F(DeviceImportTest, WithoutTheDeviceTheFolderIsUsed) {
+    writeMedium("erhuedsp.kor", makeIndex({{0, 10}, {3, 13}}));
+    writeMedium("erhdsp00.kor", makeRecording(256, 0));
+    writeMedium("erhdsp03.kor", makeRecording(256, 2));
+    FakeDevice device;
+    device.reachable = false;
+    auto calls = device.calls();
+    ImportReport r = importDeviceRecordings(st_, &calls, dir_ / "medium");
+    EXPECT_EQ(r.code1, -1);  // tells the user the device did not answer
+    EXPECT_TRUE(r.fromFolder);
+    ASSERT_EQ(r.recordings.size(), 2u);
+    EXPECT_TRUE(r.recordings[1].written);
+    EXPECT_GT(fs::file_size(vantor("HA_05-03-2004_09-07-13.cor")), 0u);
+    expectStateRestored();
+}
+
+TEST_F(DeviceImportTest, NoDeviceAndNoFolderWritesOnlyTheBackup) {
+    ImportReport r = importDeviceRecordings(st_, nullptr, {});
+    EXPECT_EQ(r.code1, -1);
+    EXPECT_EQ(r.code2, 0);
+    EXPECT_TRUE(r.recordings.empty());
+    EXPECT_TRUE(fs::is_directory(dir_ / "Vantor"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "Vantor"));
+    const std::string message = importMessage(st_, r);
+    EXPECT_NE(message.find("code1  :   -1"), std::string::npos);
+    EXPECT_NE(message.find("code2  :   0"), std::string::npos);
+    expectStateRestored();
+}
+
+TEST_F(DeviceImportTest, NothingIsImportedWhenTheShownMeasurementCannotBeSaved) {
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = makeIndex({{0, 45}});
+    device.files["erhdsp00.kor"] = makeRecording(256, 0);
+    auto calls = device.calls();
+    st_.startverzeichnis = (dir_ / "removed").string();  // the start folder is gone
+    st_.parameterStruct.flaenge[0][0][0] = 77.5f;
+    ImportReport r = importDeviceRecordings(st_, &calls, dir_ / "medium");
+    EXPECT_NE(r.backupResult, kMessOk);
+    EXPECT_TRUE(r.recordings.empty());
+    EXPECT_TRUE(device.opened.empty());  // the device was not asked
+    EXPECT_FLOAT_EQ(st_.parameterStruct.flaenge[0][0][0], 77.5f);
+    EXPECT_EQ(+st_.parameterStruct.ucsteuer[11], 0);
+    EXPECT_EQ(+st_.parameterStruct.ucsteuer[1], 3);
+    EXPECT_FALSE(fs::exists(dir_ / "removed"));
+}
+
+TEST_F(DeviceImportTest, ShortIndexAndImpossibleDatesStillGiveFiles) {
+    auto index = makeIndex({{0, 5}});
+    index[4 + 3] = 13;  // month 13
+    index[4 + 9] = 25;  // hour 25
+    index.resize(40);   // slot 1 and after are missing
+    writeMedium("erhuedsp.kor", index);
+    writeMedium("erhdsp00.kor", makeRecording(256, 0));
+    ImportReport r = importDeviceRecordings(st_, nullptr, dir_ / "medium");
+    ASSERT_EQ(r.recordings.size(), 1u);
+    EXPECT_EQ(r.recordings[0].destination.filename(), "HA_05-13-2004_25-07-05.cor");
+    EXPECT_TRUE(r.recordings[0].written);
+}
+
+}  // namespace
+}  // namespace lc

@@ -1,0 +1,53 @@
+#include "tests/e2e/cli/wav_fixture.h"
+
+#include <sndfile.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace lc::clirun {
+namespace {
+
+std::vector<short> noise(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    // A third of full scale: well inside the A/D range after conversion.
+    std::uniform_int_distribution<int> sample(-10000, 10000);
+    std::vector<short> values(static_cast<std::size_t>(count));
+    for (auto& v : values) v = static_cast<short>(sample(random));
+    return values;
+}
+
+bool write(const std::filesystem::path& path, int rateHz, int channels, const std::vector<short>& interleaved) {
+    SF_INFO info{};
+    info.samplerate = rateHz;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return false;
+    const sf_count_t frames = sf_count_t(interleaved.size()) / channels;
+    const bool written = sf_writef_short(file, interleaved.data(), frames) == frames;
+    return sf_close(file) == 0 && written;
+}
+
+}  // namespace
+
+bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair) {
+    const int margin = std::abs(pair.lag);
+    const std::vector<short> source = noise(pair.frames + 2 * margin, pair.seed);
+    std::vector<short> interleaved;
+    interleaved.reserve(2 * static_cast<std::size_t>(pair.frames));
+    // Channel 1 hears noise sample i at frame i - margin, channel 2 at frame
+    // i - margin + lag.
+    for (int frame = 0; frame < pair.frames; ++frame) {
+        interleaved.push_back(source[frame + margin]);
+        interleaved.push_back(source[frame + margin - pair.lag]);
+    }
+    return write(path, pair.rateHz, 2, interleaved);
+}
+
+bool writeMonoNoise(const std::filesystem::path& path, int rateHz, int frames) {
+    return write(path, rateHz, 1, noise(frames, 5));
+}
+
+}  // namespace lc::clirun

@@ -1,0 +1,89 @@
+#include "files/wav_source.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace lc {
+namespace {
+
+std::filesystem::path writeWav(const std::string& name, int rate, int channels, const std::vector<float>& frames) {
+    auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".wav");
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(f, nullptr);
+    sf_writef_float(f, frames.data(), sf_count_t(frames.size() / channels));
+    sf_close(f);
+    return path;
+}
+
+TEST(WavSource, AdUnitsRoundAndLimit) {
+    EXPECT_EQ(toAdUnits(0.0f), 0);
+    EXPECT_EQ(toAdUnits(0.5f), 1024);
+    EXPECT_EQ(toAdUnits(-1.0f), -2048);
+    EXPECT_EQ(toAdUnits(1.0f), 2047);
+    EXPECT_EQ(toAdUnits(3.0f), 2047);
+    EXPECT_EQ(toAdUnits(1.0f / 4096), 1);  // 0.5 rounds away from zero
+    EXPECT_EQ(toAdUnits(NAN), 0);
+}
+
+TEST(WavSource, SameRatePassesSamplesThroughInBlocks) {
+    std::vector<float> frames;
+    for (int i = 0; i < 10; ++i) {
+        frames.push_back(i / 2048.0f);
+        frames.push_back(-i / 2048.0f);
+    }
+    auto path = writeWav("same", 8000, 2, frames);
+    WavSource source;
+    std::string error;
+    ASSERT_TRUE(source.open(path, 8000.0, error)) << error;
+    int32_t a[4], b[4];
+    ASSERT_TRUE(source.nextBlock(a, b, 4));
+    EXPECT_EQ(a[3], 3);
+    EXPECT_EQ(b[3], -3);
+    ASSERT_TRUE(source.nextBlock(a, b, 4));
+    EXPECT_EQ(a[0], 4);
+    EXPECT_FALSE(source.nextBlock(a, b, 4));  // only two frames left
+    std::filesystem::remove(path);
+}
+
+TEST(WavSource, OtherRateIsResampled) {
+    std::vector<float> frames;
+    for (int i = 0; i < 44100; ++i) {
+        float x = 0.5f * std::sin(2 * M_PI * 100.0 * i / 44100.0);
+        frames.push_back(x);
+        frames.push_back(x);
+    }
+    auto path = writeWav("resample", 44100, 2, frames);
+    WavSource source;
+    std::string error;
+    ASSERT_TRUE(source.open(path, 10000.0, error)) << error;
+    EXPECT_NEAR(double(source.frames()), 10000.0, 20.0);
+    std::vector<int32_t> a(5000), b(5000);
+    ASSERT_TRUE(source.nextBlock(a.data(), b.data(), a.size()));
+    // The 100 Hz tone keeps its amplitude: 0.5 * 2048.
+    int peak = 0;
+    for (int i = 1000; i < 5000; ++i) peak = std::max(peak, int(a[i]));
+    EXPECT_NEAR(peak, 1024, 10);
+    std::filesystem::remove(path);
+}
+
+TEST(WavSource, RefusesMonoAndMissingFiles) {
+    auto path = writeWav("mono", 8000, 1, std::vector<float>(100, 0.1f));
+    WavSource source;
+    std::string error;
+    EXPECT_FALSE(source.open(path, 8000.0, error));
+    EXPECT_NE(error.find("two are needed"), std::string::npos);
+    EXPECT_FALSE(source.open("/nonexistent/x.wav", 8000.0, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace lc
