@@ -8,7 +8,7 @@
 
 #include "app/program_state.h"
 #include "dsp/frequency_analysis.h"
-#include "view/status_codes.h"  // RunStatusCode
+#include "view/status_codes.h"
 
 namespace lc {
 
@@ -26,7 +26,7 @@ struct RunHooks {
     // run calls it twice per pass and while a manual disturbance pause lasts.
     // Without it a manual pause ends at once, as if Continue were chosen.
     std::function<void()> pumpEvents;
-    // The status line under a status code (RunStatusCode or 32004).
+    // The status line under a status code (a StatusCode).
     std::function<void(int statusCode)> showStatus;
     // bshowstart, bshowstop, bshowfort or the menu state changed.
     std::function<void()> commandsChanged;

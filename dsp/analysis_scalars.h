@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "app/steuer.h"
+
 namespace lc {
 
 struct AnalysisScalars {
     float fmitkor = 0.98f;   // weight of the exponential spectrum average
     float freqmanuell = 0;   // manually set sampling frequency
-    float fbewertkkf[30]{}, fbewertkkfopt[30]{};  // ratings, elements bewert::k...
+    float fbewertkkf[bewert::kCount]{}, fbewertkkfopt[bewert::kCount]{};  // ratings, elements bewert::k...
     float fmawe[201]{};      // peak list: count, then values
     int32_t iadrmawe[201]{}; // peak list: count, then indices
     float fmittmax = 0, fsigmamax = 0;

@@ -35,7 +35,8 @@ allowed() {
     case "$1" in
         platform) echo "" ;;
         platform/gui) echo "platform" ;;
-        view) echo "ground platform" ;;
+        # The table of curve slots names the spectrum arrays beside the records.
+        view) echo "ground platform dsp/spectrum_buffers.h" ;;
         # The signal processing carries neither the board link nor the files.
         dsp) echo "ground view platform dialogs/pipe_sections.h" ;;
         acq | files | dialogs) echo "$engine" ;;

@@ -11,9 +11,6 @@
 namespace lc {
 namespace gui { class DeviceContext; }
 
-// Status code of the frequency analysis; those of a run are in view/status_codes.h.
-inline constexpr int kStatusAnalysis = 32004;
-
 // Writes the status line for a status code (uix) or the mouse position (uix, uiy).
 void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa, uint32_t uix, uint32_t uiy);
