@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"Setting up the sensors", "A standard measurement", "Reading the curves and the result",
                 "Filters and the automatic frequency analysis", "Pipe sections and the velocity table",
                 "Sound-velocity and three-point measurements", "The assistant", "Saving", "opening",
-                "printing", "The device import", "The command line", "Troubleshooting"}}));
+                "printing", "The device import", "The command line", "Troubleshooting"}}),
+    [](const ::testing::TestParamInfo<Manual>& info) { return info.index == 0 ? "German" : "English"; });
 
 }  // namespace
 }  // namespace lc
