@@ -1,5 +1,7 @@
 #include "app/gui/commands.h"
 
+#include "app/gui/settings_commands.h"
+
 namespace lc {
 
 namespace {
@@ -42,9 +44,21 @@ constexpr gui::MenuEntry kEntries[] = {
     {CM_HIINFO, "In&fo", kMenuHilfe, false},
 };
 
+// The dialog commands, one line each; the window registers every one of them.
+constexpr DialogCommand kDialogCommands[] = {
+    {CM_MESSPROTOKOLL, CMMessprotokoll},
+    {CM_PARAMETER, CMParameter},
+    {CM_ROHR1ABSCHNITT, CMRohr1Abschnitt},
+    {CM_ROHR2ABSCHNITTE, CMRohr2Abschnitte},
+    {CM_ROHR3ABSCHNITTE, CMRohr3Abschnitte},
+    {CM_TABELLE, CMTabelle},
+    {CM_STANDARD, CMStandard},
+};
+
 }  // namespace
 
 std::span<const gui::MenuPosition> menuPositions() { return kPositions; }
 std::span<const gui::MenuEntry> menuEntries() { return kEntries; }
+std::span<const DialogCommand> dialogCommands() { return kDialogCommands; }
 
 }  // namespace lc

@@ -87,4 +87,14 @@ enum MenuPositionIndex : int {
 std::span<const gui::MenuPosition> menuPositions();
 std::span<const gui::MenuEntry> menuEntries();
 
+class TKWWindow;
+
+// A command served outside the window class: a dialog with the steps
+// around it, or a setting of the Einstellungen menu.
+struct DialogCommand {
+    int id;
+    void (*run)(TKWWindow& w);
+};
+std::span<const DialogCommand> dialogCommands();
+
 }  // namespace lc

@@ -84,6 +84,7 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {ID_VERSTGRUENMINUS, &TKWWindow::IDVerstgruenminus},
     };
     for (auto [id, handler] : own) setCommandHandler(id, [this, handler] { (this->*handler)(); });
+    for (const DialogCommand& c : dialogCommands()) setCommandHandler(c.id, [this, run = c.run] { run(*this); });
 }
 
 TKWWindow::~TKWWindow() {
@@ -428,6 +429,8 @@ void TKWWindow::command(int id) {
             if (auto it = handlers_.find(id); it != handlers_.end() && it->second) it->second();
             break;
     }
+    // Whatever a command did, the marks show the records.
+    setCheckMarks(st_.parameterStruct);
     if (menu_) menu_->refresh();
 }
 

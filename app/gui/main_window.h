@@ -22,6 +22,7 @@
 #include "platform/gui/display_timer.h"
 #include "platform/gui/drawing_resources.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/modal_dialog.h"
 #include "view/gui/ui_text.h"
 
 class QLineEdit;
@@ -59,6 +60,9 @@ public:
 
     // Pipe data between the edit controls and the parameters.
     void Daten_in_Bildschirm(const TParameterStruct& pa);
+    // The check marks of the menu from a parameter record: section count,
+    // measurement kind, shown curves.
+    void setCheckMarks(const TParameterStruct& pa);
     void Bildschirm_in_Rohrdaten();
     bool testedit(const TParameterStruct& pa);
 
@@ -136,6 +140,9 @@ public:
     const QImage& image() const { return canvas_; }
     gui::CommandMenu* menu() const { return menu_; }
     gui::MessageBoxes& messages() { return messages_; }
+    gui::ModalDialogs& modalDialogs() { return modal_; }
+    // Starts the display timer with its period; a timer that cannot start is reported.
+    void startDisplayTimer();
     gui::DisplayTimer& displayTimer() { return timer_; }
     const gui::DrawingResources& resources() const { return res_; }
     QPushButton* button(int id) const;
@@ -187,13 +194,13 @@ private:
     void gainStep(uint8_t channel, bool up);
     void threePointMessage();
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
-    void startDisplayTimer();
 
     ProgramState& st_;
     gui::DrawingResources res_;
     QImage canvas_;
     gui::CommandMenu* menu_ = nullptr;
     gui::MessageBoxes messages_;
+    gui::ModalDialogs modal_;
     gui::DisplayTimer timer_;
     std::map<int, std::function<void()>> handlers_;
     std::array<QPushButton*, 10> knopf_{};  // ids 250..259

@@ -29,6 +29,20 @@ void TKWWindow::setCheck(int id, bool on) {
     if (menu_) menu_->check(id, on);
 }
 
+void TKWWindow::setCheckMarks(const TParameterStruct& pa) {
+    using namespace steuer;
+    const auto& u = pa.ucsteuer;
+    const int n = std::min<int>(u[kSectionCount], 2);
+    setCheck(CM_ROHR1ABSCHNITT, n == 0);
+    setCheck(CM_ROHR2ABSCHNITTE, n == 1);
+    setCheck(CM_ROHR3ABSCHNITTE, n == 2);
+    setCheck(CM_STANDARD, u[kThreePointPhase] == kThreePointOff && u[kSoundVelocityMode] == 0);
+    setCheck(CM_VSCHALLMESS, u[kSoundVelocityMode] == 1);
+    setCheck(CM_DREIPKTMESS, u[kThreePointPhase] != kThreePointOff);
+    setCheck(CM_LECKGERAEUSCH, u[kNoiseLayout] != kNoiseHidden);
+    for (int i = 0; i < 6; ++i) setCheck(CM_KORRELATION + i, u[kShowCorrelation + i] != 0);
+}
+
 void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
     const auto& u = pa.ucsteuer;
     const int k = std::min<int>(u[6], 2), n = std::min<int>(u[2], 2);
@@ -38,14 +52,7 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
     button(ID_FREQUENZZOOMPLUS)->setText(QString::fromUtf8(t.line(1154).c_str()));
     button(ID_FREQUENZZOOMMINUS)->setText(QString::fromUtf8(t.line(1155).c_str()));
 
-    setCheck(CM_ROHR1ABSCHNITT, n == 0);
-    setCheck(CM_ROHR2ABSCHNITTE, n == 1);
-    setCheck(CM_ROHR3ABSCHNITTE, n == 2);
-    setCheck(CM_STANDARD, u[22] == 0 && u[14] == 0);
-    setCheck(CM_VSCHALLMESS, u[14] == 1);
-    setCheck(CM_DREIPKTMESS, u[22] != 0);
-    setCheck(CM_LECKGERAEUSCH, u[28] != 4);
-    for (int i = 0; i < 6; ++i) setCheck(CM_KORRELATION + i, u[31 + i] != 0);
+    setCheckMarks(pa);
 
     auto put = [&](int id, float value, int decimals) {
         edit(id)->setText(QString::fromStdString(zahltoasc(uint8_t(decimals), value)));

@@ -1,0 +1,46 @@
+#include "dialogs/gui/dialog_controls.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "view/language_vocabulary.h"
+
+namespace lc::gui {
+
+int controlIdOf(const QWidget* w) {
+    const QVariant v = w ? w->property(kControlIdProperty) : QVariant();
+    return v.isValid() ? v.toInt() : 0;
+}
+
+QWidget* findControl(const QWidget& dialog, int id) {
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+        if (controlIdOf(w) == id) return w;
+    return nullptr;
+}
+
+QString controlText(const QWidget& dialog, int id) {
+    QWidget* w = findControl(dialog, id);
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return {};
+}
+
+void setControlText(QWidget& dialog, int id, const QString& text) {
+    QWidget* w = findControl(dialog, id);
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+}
+
+void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8_t ucqu) {
+    const DialogLabels* labels = dialogLabels(dialogId);
+    if (ucqu != 1 || !labels) return;
+    if (auto caption = dialogText(tb, labels->captionEntry, true)) dialog.setWindowTitle(qs(*caption));
+    for (const ControlLabel& c : labels->controls)
+        if (auto text = dialogText(tb, c.entry, c.removeLineFeeds)) setControlText(dialog, c.control, qs(*text));
+}
+
+}  // namespace lc::gui
