@@ -98,6 +98,7 @@ QWidget* TKWRohrdatenDlg::buildSections() {
         g->addWidget(material_[size_t(s)], s + 1, 3);
         g->addWidget(diameter_[size_t(s)], s + 1, 4);
     }
+    g->setColumnStretch(5, 1);  // the columns stay as narrow as their texts
     // The numbers blink in place: hiding one must not move the row.
     for (QLabel* l : {numberHeader_, number_[0], number_[1], number_[2]}) {
         QSizePolicy p = l->sizePolicy();
