@@ -43,4 +43,14 @@ void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8
         if (auto text = dialogText(tb, c.entry, c.removeLineFeeds)) setControlText(dialog, c.control, qs(*text));
 }
 
+void showCannotOpen(const MessageBoxes& messages, const TextSource& texts, std::string_view separator,
+                    const std::filesystem::path& path) {
+    constexpr int32_t kCaptionInputError = 1118, kTextCannotOpen = 1150;
+    MessageRequest r;
+    r.caption = texts.line(kCaptionInputError);
+    r.text = texts.text(kTextCannotOpen) + std::string(separator) + path.string();
+    r.icon = MsgIcon::Exclamation;
+    messages.show(r);
+}
+
 }  // namespace lc::gui

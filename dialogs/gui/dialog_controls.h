@@ -5,8 +5,12 @@
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "platform/gui/message_box.h"
+#include "view/gui/ui_text.h"
 #include "view/texts.h"
 
 class QDialog;
@@ -42,5 +46,10 @@ inline QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.c_str
 // labels of the dialog's controls from its entries in the language table;
 // empty entries keep the built-in text.
 void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8_t ucqu);
+
+// A file of the program folder that cannot be opened: caption 1118
+// "Eingabefehler !", text 1150, `separator` and the path, exclamation icon.
+void showCannotOpen(const MessageBoxes& messages, const TextSource& texts, std::string_view separator,
+                    const std::filesystem::path& path);
 
 }  // namespace lc::gui

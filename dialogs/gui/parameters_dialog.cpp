@@ -21,7 +21,6 @@ namespace {
 constexpr int kFrequencyEdit = 236;
 constexpr int kFrequencyLabel = 3034;
 constexpr int kSaveButton = 3066;
-constexpr int32_t kCaptionInputError = 1118, kTextCannotOpen = 1150;
 constexpr int32_t kCaptionAttention = 1152, kTextOverwriteIndividual = 1156;
 
 }  // namespace
@@ -109,13 +108,8 @@ void TKWParameterDlg::chooseButton(int control) {
 void TKWParameterDlg::loadSet(bool individual) {
     const int result = loadParameterSet(st_, paS_, individual);
     if (result != 0) {
-        const gui::TextSource t = gui::textsOf(st_);
-        gui::MessageRequest r;
-        r.caption = t.line(kCaptionInputError);
-        r.text = t.text(kTextCannotOpen) + (individual ? " \n\n" : " : \n\n") +
-                 parameterFilePath(st_, individual).string();
-        r.icon = gui::MsgIcon::Exclamation;
-        messages_.show(r);
+        gui::showCannotOpen(messages_, gui::textsOf(st_), individual ? " \n\n" : " : \n\n",
+                            parameterFilePath(st_, individual));
         // Only the set's mark moves; the rest of the dialog stays as it was.
         for (int id : {3072, 3073})
             gui::control<QRadioButton>(*this, id)->setChecked((id == 3073) == individual);

@@ -19,7 +19,6 @@ namespace lc {
 namespace {
 
 using namespace pipe_ids;
-constexpr int32_t kCaptionInputError = 1118, kTextCannotOpen = 1150;
 
 QLabel* label(QWidget* parent, int id, const QString& text) { return gui::withId(new QLabel(text, parent), id); }
 
@@ -144,12 +143,7 @@ QWidget* TKWRohrdatenDlg::buildTable() {
 bool TKWRohrdatenDlg::readTable() {
     tableRead_ = readTableInUse(st_, paS_) == kVschallOk;
     if (!tableRead_) {
-        const gui::TextSource t = gui::textsOf(st_);
-        gui::MessageRequest r;
-        r.caption = t.line(kCaptionInputError);
-        r.text = t.text(kTextCannotOpen) + " : \n\n" + velocityTablePath(st_, individualTableInUse(paS_)).string();
-        r.icon = gui::MsgIcon::Exclamation;
-        messages_.show(r);
+        gui::showCannotOpen(messages_, gui::textsOf(st_), " : \n\n", velocityTablePath(st_, individualTableInUse(paS_)));
     }
     return tableRead_;
 }

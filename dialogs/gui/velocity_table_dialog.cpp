@@ -17,7 +17,6 @@ namespace lc {
 namespace {
 
 using namespace table_ids;
-constexpr int32_t kCaptionInputError = 1118, kTextCannotOpen = 1150;
 constexpr int kCellChars = 5;  // " " + four digits
 
 }  // namespace
@@ -148,11 +147,7 @@ void TKWTabelleDlg::accept() {
     const auto path = velocityTablePath(st_, true);
     if (ladspeichvschall(st_, 1, 1, path) != kVschallOk) {
         // Closing as if saved would lose the edits silently: the dialog stays.
-        const gui::TextSource t = gui::textsOf(st_);
-        gui::MessageRequest r;
-        r.caption = t.line(kCaptionInputError);
-        r.text = t.text(kTextCannotOpen) + " : \n\n" + path.string();
-        messages_.show(r);
+        gui::showCannotOpen(messages_, gui::textsOf(st_), " : \n\n", path);
         return;
     }
     QDialog::accept();

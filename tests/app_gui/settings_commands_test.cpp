@@ -16,7 +16,9 @@
 #include "dialogs/gui/pipe_data_dialog.h"
 #include "dialogs/gui/protocol_dialog.h"
 #include "dialogs/gui/velocity_table_dialog.h"
+#include "cli_result.h"
 #include "run_window.h"
+#include "tests/support/dialog_controls.h"
 
 namespace lc {
 namespace {
@@ -26,39 +28,11 @@ using test::RunWindow;
 using test::StartedWindow;
 namespace fs = std::filesystem;
 
-std::string runCli(const std::string& args) {
-    const std::string cmd = std::string(LEAKCORR_CLI) + " " + args + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using test::jsonNumber;
+using test::runCli;
 
-double jsonNumber(const std::string& json, const std::string& key) {
-    const size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return -1e30;
-    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
-}
-
-void retype(QDialog& d, int id, const QString& text) {
-    QLineEdit* e = gui::control<QLineEdit>(d, id);
-    ASSERT_NE(e, nullptr) << id;
-    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-}
-
-void press(QDialog& d, int id) {
-    auto* b = gui::control<QAbstractButton>(d, id);
-    ASSERT_NE(b, nullptr) << id;
-    if (b->isCheckable())
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
-    else
-        QTest::mouseClick(b, Qt::LeftButton);
-}
+void retype(QDialog& d, int id, const QString& text) { test::retype(d, id, text); }
+void press(QDialog& d, int id) { test::click(d, id); }
 
 void clickCell(QDialog& d, int material, int diameter) {
     QWidget* cell = gui::findControl(d, tableCellControl({material, diameter}));

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QPoint>
 #include <QLineEdit>
-#include <QTest>
 #include <memory>
 
 #include "app/startup.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "platform/gui/message_box.h"
+#include "tests/support/dialog_controls.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,23 +36,8 @@ protected:
         EXPECT_NE(w, nullptr) << "control " << id;
         return w;
     }
-    // A click on a button; a radio button is hit on its mark.
-    static void click(const QWidget& dialog, int id) {
-        QAbstractButton* b = find<QAbstractButton>(dialog, id);
-        if (!b) return;
-        if (b->isCheckable())
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->height() / 2, b->height() / 2));
-        else
-            QTest::mouseClick(b, Qt::LeftButton);
-    }
-    // Replaces the text of an edit by typing.
-    static void retype(const QWidget& dialog, int id, const QString& text) {
-        if (auto* e = find<QLineEdit>(dialog, id)) {
-            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(e, Qt::Key_Delete);
-            QTest::keyClicks(e, text);
-        }
-    }
+    static void click(const QWidget& dialog, int id) { test::click(dialog, id); }
+    static void retype(const QWidget& dialog, int id, const QString& text) { test::retype(dialog, id, text); }
     static QString text(const QWidget& dialog, int id) { return gui::controlText(dialog, id); }
     static bool shownOn(const QWidget& dialog, int id) {
         QWidget* w = find<QWidget>(dialog, id);
