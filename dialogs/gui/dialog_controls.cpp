@@ -1,9 +1,11 @@
 #include "dialogs/gui/dialog_controls.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "view/language_vocabulary.h"
 
@@ -41,6 +43,16 @@ void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8
     if (auto caption = dialogText(tb, labels->captionEntry, true)) dialog.setWindowTitle(qs(*caption));
     for (const ControlLabel& c : labels->controls)
         if (auto text = dialogText(tb, c.entry, c.removeLineFeeds)) setControlText(dialog, c.control, qs(*text));
+}
+
+void addOkCancel(QDialog& dialog, QBoxLayout* row, const QString& okText) {
+    auto* ok = withId(new QPushButton(okText, &dialog), 1);
+    auto* cancel = withId(new QPushButton(QString::fromUtf8(" &Abbrechen"), &dialog), 2);
+    ok->setDefault(true);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 }
 
 void showCannotOpen(const MessageBoxes& messages, const TextSource& texts, std::string_view separator,

@@ -13,6 +13,7 @@
 #include "view/gui/ui_text.h"
 #include "view/texts.h"
 
+class QBoxLayout;
 class QDialog;
 
 namespace lc::gui {
@@ -46,6 +47,10 @@ inline QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.c_str
 // labels of the dialog's controls from its entries in the language table;
 // empty entries keep the built-in text.
 void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8_t ucqu);
+
+// OK (id 1, the default button, text `okText`) and Cancel (id 2, " &Abbrechen")
+// at the end of `row`, closing the dialog through accept() and reject().
+void addOkCancel(QDialog& dialog, QBoxLayout* row, const QString& okText = QStringLiteral("&OK"));
 
 // A file of the program folder that cannot be opened: caption 1118
 // "Eingabefehler !", text 1150, `separator` and the path, exclamation icon.

@@ -61,16 +61,10 @@ TKWParameterDlg::TKWParameterDlg(QWidget* parent, ProgramState& st, const gui::M
     }
     auto* buttons = new QHBoxLayout;
     auto* save = gui::withId(new QPushButton(QString::fromUtf8("&Parameter speichern"), this), kSaveButton);
-    auto* cancel = gui::withId(new QPushButton(QString::fromUtf8(" &Abbrechen"), this), 2);
-    auto* ok = gui::withId(new QPushButton(QString::fromUtf8("&OK"), this), 1);
-    ok->setDefault(true);
     buttons->addWidget(save);
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    gui::addOkCancel(*this, buttons);
     connect(save, &QPushButton::clicked, this, &TKWParameterDlg::CMParameterspeich);
-    connect(ok, &QPushButton::clicked, this, &TKWParameterDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &TKWParameterDlg::reject);
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);

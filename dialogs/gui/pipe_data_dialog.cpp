@@ -50,15 +50,9 @@ TKWRohrdatenDlg::TKWRohrdatenDlg(QWidget* parent, ProgramState& st, const gui::M
     top->addWidget(buildTable());
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = gui::withId(new QPushButton(QStringLiteral("&OK"), this), 1);
-    auto* cancel = gui::withId(new QPushButton(QString::fromUtf8(" &Abbrechen"), this), 2);
-    ok->setDefault(true);
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    gui::addOkCancel(*this, buttons);
     top->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TKWRohrdatenDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &TKWRohrdatenDlg::reject);
     connect(standard_, &QRadioButton::clicked, this, [this] { switchTable(false); });
     connect(individual_, &QRadioButton::clicked, this, [this] { switchTable(true); });
 

@@ -92,15 +92,8 @@ TKWMessprotokollDlg::TKWMessprotokollDlg(QWidget* parent, ProgramState& st) : QD
     for (int id : {3004, 3009}) byId[id]->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = gui::withId(new QPushButton(QStringLiteral("&OK"), this), 1);
-    auto* cancel = gui::withId(new QPushButton(QString::fromUtf8(" &Abbrechen"), this), 2);
-    ok->setDefault(true);
-    ok->setAutoDefault(false);
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &TKWMessprotokollDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &TKWMessprotokollDlg::reject);
+    gui::addOkCancel(*this, buttons);
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(g);

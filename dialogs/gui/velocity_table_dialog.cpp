@@ -73,15 +73,10 @@ TKWTabelleDlg::TKWTabelleDlg(QWidget* parent, ProgramState& st, const gui::Messa
         row->addWidget(b);
     }
     row->addStretch();
-    auto* ok = gui::withId(new QPushButton(QString::fromUtf8("&Tabelle speichern "), this), 1);
-    auto* cancel = gui::withId(new QPushButton(QString::fromUtf8(" &Abbrechen"), this), 2);
-    row->addWidget(ok);
-    row->addWidget(cancel);
+    gui::addOkCancel(*this, row, QString::fromUtf8("&Tabelle speichern "));
     top->addLayout(row);
     connect(otherDiameters_, &QRadioButton::clicked, this, &TKWTabelleDlg::CMDurchMes);
     connect(otherMaterials_, &QRadioButton::clicked, this, &TKWTabelleDlg::CMRohrMat);
-    connect(ok, &QPushButton::clicked, this, &TKWTabelleDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &TKWTabelleDlg::reject);
 
     Daten_in_Bildschirm();
 }
@@ -126,18 +121,13 @@ void TKWTabelleDlg::showSwitches() {
     otherMaterials_->setChecked(w.firstMaterial != 0);
 }
 
-void TKWTabelleDlg::CMDurchMes() {
-    bsinvstab();
-    uint8_t& q = paS_.ucsteuer[steuer::kTableQuarter];
-    q = otherDiameterHalf(q);
-    vstabinbssta();
-    vstabinbs();
-}
+void TKWTabelleDlg::CMDurchMes() { showQuarter(otherDiameterHalf(paS_.ucsteuer[steuer::kTableQuarter])); }
+void TKWTabelleDlg::CMRohrMat() { showQuarter(otherMaterialHalf(paS_.ucsteuer[steuer::kTableQuarter])); }
 
-void TKWTabelleDlg::CMRohrMat() {
+// What was typed is kept in the table before the window moves.
+void TKWTabelleDlg::showQuarter(uint8_t quarter) {
     bsinvstab();
-    uint8_t& q = paS_.ucsteuer[steuer::kTableQuarter];
-    q = otherMaterialHalf(q);
+    paS_.ucsteuer[steuer::kTableQuarter] = quarter;
     vstabinbssta();
     vstabinbs();
 }

@@ -34,6 +34,7 @@ private:
     void vstabinbs();
     void bsinvstab();
     void showSwitches();
+    void showQuarter(uint8_t quarter);
 
     ProgramState& st_;
     TParameterStruct& paS_;
