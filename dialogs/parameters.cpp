@@ -59,25 +59,25 @@ bool choose(TParameterStruct& pa, int control) {
     return true;
 }
 
-std::string manualFrequencyText(ProgramState& st, const TParameterStruct& pa) {
+std::string manualFrequencyText(MeasurementState& st, const TParameterStruct& pa) {
     if (!(st.freqmanuell >= kManualFrequencyMin && st.freqmanuell <= kManualFrequencyMax))
         st.freqmanuell = pa.frechfreq;
     return zahltoasc(0, st.freqmanuell);
 }
 
-void takeManualFrequency(ProgramState& st, const TParameterStruct& pa, const std::string& text) {
+void takeManualFrequency(MeasurementState& st, const TParameterStruct& pa, const std::string& text) {
     if (pa.ucsteuer[kManualSampling] != 1) return;
     st.freqmanuell = minmax(kManualFrequencyMin, numberOf(text, kManualFrequencyChars), kManualFrequencyMax);
 }
 
-int loadParameterSet(ProgramState& st, TParameterStruct& pa, bool individual) {
+int loadParameterSet(MeasurementState& st, TParameterStruct& pa, bool individual) {
     pa.ucsteuer[kParameterSet] = individual ? 1 : 0;
     const int result = ladspeichpara(st, 0, parameterFilePath(st, individual), pa);
     if (!individual) pa.ucsteuer[kParameterSet] = 0;
     return result;
 }
 
-int saveIndividualSet(ProgramState& st, TParameterStruct& pa, const std::string& frequencyText) {
+int saveIndividualSet(MeasurementState& st, TParameterStruct& pa, const std::string& frequencyText) {
     pa.ucsteuer[kParameterSet] = 1;
     takeManualFrequency(st, pa, frequencyText);
     return ladspeichpara(st, 1, parameterFilePath(st, true), pa);

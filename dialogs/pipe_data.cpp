@@ -24,8 +24,8 @@ float numberOf(const std::string& text, std::size_t maxChars) {
     return std::isfinite(v) ? v : 0.0f;
 }
 
-int kindOf(const TParameterStruct& pa) { return std::min<int>(pa.ucsteuer[kKind], 2); }
-int countOf(const TParameterStruct& pa) { return std::min<int>(pa.ucsteuer[kSectionCount], 2); }
+int kindOf(const TParameterStruct& pa) { return kindIndex(pa.ucsteuer); }
+int countOf(const TParameterStruct& pa) { return sectionIndex(pa.ucsteuer); }
 
 }  // namespace
 
@@ -47,21 +47,21 @@ std::string diameterText(float dn) { return dn == kMissingDiameter ? std::string
 
 bool individualTableInUse(const TParameterStruct& pa) { return pa.ucsteuer[kVelocityTable] == 1; }
 
-const VelocityTable& tableInUse(const ProgramState& st, const TParameterStruct& pa) {
+const VelocityTable& tableInUse(const MeasurementState& st, const TParameterStruct& pa) {
     return individualTableInUse(pa) ? st.ivmatind : st.ivmat;
 }
 
-int readTableInUse(ProgramState& st, const TParameterStruct& pa) {
+int readTableInUse(MeasurementState& st, const TParameterStruct& pa) {
     const bool individual = individualTableInUse(pa);
     return ladspeichvschall(st, 0, individual ? 1 : 0, velocityTablePath(st, individual));
 }
 
-std::string materialName(const ProgramState& st, const TParameterStruct& pa, int m) {
+std::string materialName(const MeasurementState& st, const TParameterStruct& pa, int m) {
     const int32_t id = pipe_ids::kFirstMaterialName + m;
     return sprachtext(st.tb, pa.ucsteuer[kLanguage], id, spracheintrag(id), 250);
 }
 
-void PipeDataForm::fill(const ProgramState& st, const TParameterStruct& pa) {
+void PipeDataForm::fill(const MeasurementState& st, const TParameterStruct& pa) {
     const int n = countOf(pa), k = kindOf(pa);
     sections = n + 1;
     headerShown = sections > 1;
@@ -80,7 +80,7 @@ void PipeDataForm::fill(const ProgramState& st, const TParameterStruct& pa) {
     }
 }
 
-bool PipeDataForm::click(const ProgramState& st, const TParameterStruct& pa, TableCell cell) {
+bool PipeDataForm::click(const MeasurementState& st, const TParameterStruct& pa, TableCell cell) {
     showNumbers();
     const int32_t v = tableInUse(st, pa)[cell.material][cell.diameter];
     if (v < kLowestTableVelocity) return false;

@@ -29,7 +29,7 @@ constexpr int32_t kTextPlace = 1119;
 constexpr int32_t kTextCurrentMeasurement = 1215;
 constexpr std::size_t kFileTextMax = 34, kFileTextCut = 31;
 
-std::string text(const ProgramState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
+std::string text(const MeasurementState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
     return sprachtext(st.tb, pa.ucsteuer[steuer::kLanguage], id, spracheintrag(id), size);
 }
 
@@ -54,7 +54,7 @@ std::string protocolText(const TMessprotokollStruct& p, const ProtocolField& f) 
 
 std::string protocolDateText(const date& messdatum) { return "    " + datumtoasci(messdatum); }
 
-std::string protocolFileText(const ProgramState& st, const TParameterStruct& pa) {
+std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa) {
     if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved)
         return "    " + text(st, pa, kTextCurrentMeasurement, 250);
     const std::string& path = st.FileName;
@@ -64,7 +64,7 @@ std::string protocolFileText(const ProgramState& st, const TParameterStruct& pa)
     return shown;
 }
 
-void storeProtocol(const ProgramState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
+void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
                    std::span<const std::string> texts) {
     for (std::size_t i = 0; i < std::size(kFields) && i < texts.size(); ++i) {
         const ProtocolField& f = kFields[i];

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -34,11 +34,11 @@ std::string protocolDateText(const date& messdatum);
 // The file shown: for a new run not yet saved four blanks and text 1215
 // "Aktuelle Messung", else two blanks and the file name without its folder,
 // cut to 31 characters and "...." when longer than 34.
-std::string protocolFileText(const ProgramState& st, const TParameterStruct& pa);
+std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa);
 
 // OK: each text cut to its field (whole characters only) into the record;
 // an empty place becomes text 1119 "Ort".
-void storeProtocol(const ProgramState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
+void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
                    std::span<const std::string> texts);
 
 }  // namespace lc

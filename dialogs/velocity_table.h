@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 #include "dialogs/velocity_tables.h"
 
 namespace lc {

@@ -23,6 +23,7 @@
 #include "platform/gui/drawing_resources.h"
 #include "platform/gui/message_box.h"
 #include "platform/gui/modal_dialog.h"
+#include "view/gui/drawing_tables.h"
 #include "view/gui/ui_text.h"
 
 class QLineEdit;
@@ -196,7 +197,7 @@ private:
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
 
     ProgramState& st_;
-    gui::DrawingResources res_;
+    gui::DrawingResources res_ = gui::programDrawingResources();
     QImage canvas_;
     gui::CommandMenu* menu_ = nullptr;
     gui::MessageBoxes messages_;

@@ -25,7 +25,7 @@ constexpr int32_t kCaptionAttention = 1152, kTextOverwriteIndividual = 1156;
 
 }  // namespace
 
-TKWParameterDlg::TKWParameterDlg(QWidget* parent, ProgramState& st, const gui::MessageBoxes& messages)
+TKWParameterDlg::TKWParameterDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages)
     : QDialog(parent), st_(st), paS_(st.paS), messages_(messages) {
     setObjectName("TKWParameterDlg");
     setWindowTitle(QString::fromUtf8("Zezedazivo zider Avavavuvuva  -  Messparameter"));

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 #include "platform/gui/message_box.h"
 
 class QLineEdit;
@@ -18,7 +18,7 @@ class TKWParameterDlg : public QDialog {
 public:
     static constexpr int kResourceId = 206;
 
-    TKWParameterDlg(QWidget* parent, ProgramState& st, const gui::MessageBoxes& messages);
+    TKWParameterDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages);
 
     void Daten_in_Bildschirm();
     void Bildschirm_in_Parameter();
@@ -30,7 +30,7 @@ private:
     void loadSet(bool individual);
     void CMParameterspeich();
 
-    ProgramState& st_;
+    MeasurementState& st_;
     TParameterStruct& paS_;
     const gui::MessageBoxes& messages_;
     QLineEdit* frequency_;

@@ -24,7 +24,7 @@ QLabel* label(QWidget* parent, int id, const QString& text) { return gui::withId
 
 }  // namespace
 
-TKWRohrdatenDlg::TKWRohrdatenDlg(QWidget* parent, ProgramState& st, const gui::MessageBoxes& messages)
+TKWRohrdatenDlg::TKWRohrdatenDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages)
     : QDialog(parent), st_(st), paS_(st.paS), messages_(messages) {
     setObjectName("TKWRohrdatenDlg");
     setWindowTitle(QStringLiteral("Rohrdaten"));

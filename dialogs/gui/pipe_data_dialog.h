@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <array>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 #include "dialogs/pipe_data.h"
 #include "platform/gui/message_box.h"
 
@@ -23,7 +23,7 @@ public:
     static constexpr int kBlinkMs = 500;
 
     // paS.ucsteuer[2] holds the section count the dialog edits.
-    TKWRohrdatenDlg(QWidget* parent, ProgramState& st, const gui::MessageBoxes& messages);
+    TKWRohrdatenDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages);
 
     void Daten_in_Bildschirm();
     // A left click at `pos` of the dialog: on a table cell it may fill the
@@ -49,7 +49,7 @@ private:
     void showNumbers();
     void showTable();
 
-    ProgramState& st_;
+    MeasurementState& st_;
     TParameterStruct& paS_;
     const gui::MessageBoxes& messages_;
     PipeDataForm form_;

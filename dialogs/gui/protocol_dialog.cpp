@@ -35,7 +35,7 @@ void limitLength(QPlainTextEdit* e, int limit) {
 
 }  // namespace
 
-TKWMessprotokollDlg::TKWMessprotokollDlg(QWidget* parent, ProgramState& st) : QDialog(parent), st_(st) {
+TKWMessprotokollDlg::TKWMessprotokollDlg(QWidget* parent, MeasurementState& st) : QDialog(parent), st_(st) {
     setObjectName("TKWMessprotokollDlg");
     setWindowTitle(QString::fromUtf8("Zezedazivo zider Avavavuvuva  -  Protokoll"));
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -16,14 +16,14 @@ public:
     static constexpr int kResourceId = 201;
 
     // Reads the language flag and the save state from paS.
-    TKWMessprotokollDlg(QWidget* parent, ProgramState& st);
+    TKWMessprotokollDlg(QWidget* parent, MeasurementState& st);
 
     void Daten_in_Bildschirm();
     void Bildschirm_in_Messprotokoll();
     void accept() override;  // CanClose
 
 private:
-    ProgramState& st_;
+    MeasurementState& st_;
     std::vector<QWidget*> edits_;  // in the order of protocolFields()
 };
 

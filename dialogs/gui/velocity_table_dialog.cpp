@@ -21,7 +21,7 @@ constexpr int kCellChars = 5;  // " " + four digits
 
 }  // namespace
 
-TKWTabelleDlg::TKWTabelleDlg(QWidget* parent, ProgramState& st, const gui::MessageBoxes& messages)
+TKWTabelleDlg::TKWTabelleDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages)
     : QDialog(parent), st_(st), paS_(st.paS), messages_(messages) {
     setObjectName("TKWTabelleDlg");
     setWindowTitle(QString::fromUtf8("Schallgeschwindigkeits - Tabelle"));

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 #include "dialogs/velocity_table.h"
 #include "platform/gui/message_box.h"
 
@@ -22,7 +22,7 @@ class TKWTabelleDlg : public QDialog {
 public:
     static constexpr int kResourceId = 208;
 
-    TKWTabelleDlg(QWidget* parent, ProgramState& st, const gui::MessageBoxes& messages);
+    TKWTabelleDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages);
 
     void Daten_in_Bildschirm();
     void CMDurchMes();
@@ -36,7 +36,7 @@ private:
     void showSwitches();
     void showQuarter(uint8_t quarter);
 
-    ProgramState& st_;
+    MeasurementState& st_;
     TParameterStruct& paS_;
     const gui::MessageBoxes& messages_;
     std::array<std::array<QLineEdit*, kWindowDiameters>, kWindowMaterials> edits_{};

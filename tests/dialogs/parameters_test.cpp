@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/program_state.h"
 #include "dialogs/parameter_files.h"
 #include "dialogs/parameters.h"
 #include "tests/support/temp_dir.h"

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/program_state.h"
 #include "dialogs/pipe_data.h"
 
 namespace lc {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/program_state.h"
 #include "dialogs/protocol.h"
 
 namespace lc {

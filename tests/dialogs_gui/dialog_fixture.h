@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "platform/gui/message_box.h"
