@@ -127,7 +127,10 @@ TEST(SettingsCommands, AutomaticFilteringChosenEvaluatesTheLastRunAgain) {
 TEST(SettingsCommands, TwoSectionsOnTheSimulatedBoardWalkTheLeakThroughBoth) {
     RunWindow w([](const fs::path& cfg) {
         RunWindow::readyBoard(cfg);
-        std::ofstream(cfg / "mcc" / "cbsim.ini") << "[Scenario]\nDelay=0.01\nSeed=3\n";
+        // The board keeps every third sample pair at this stretch: a delay of
+        // whole kept samples (240 board samples at 23810 Hz) correlates.
+        std::ofstream(cfg / "mcc" / "cbsim.ini") << "[Scenario]\nDelay=" << std::to_string(240.0 / 23810.0)
+                                                 << "\nSeed=3\n";
     });
     ASSERT_EQ(+w.pa().ucsteuer[kBoardStatus], 3);
     w.pa().ucsteuer[kSuppression] = kSuppressionOff;  // no pause for a disturbance
@@ -167,6 +170,10 @@ TEST(SettingsCommands, TwoSectionsOnTheSimulatedBoardWalkTheLeakThroughBoth) {
     const int v = w.pa().ucsteuer[kAutoFilter] + 2 * w.pa().ucsteuer[kResultCurve];
     const TErgebnisStruct& er = w.st().ergebnisStruct;
     EXPECT_NEAR(er.fd1h[k][v] + er.fd2h[k][v], 150.0f, 1e-3);
+    // Channel 2 hears the leak 80 kept samples later: it lies past the first
+    // section, in the second one.
+    EXPECT_GT(+er.fd1h[k][v], 60.0f);
+    EXPECT_LT(+er.fd1h[k][v], 75.0f);
     const fs::path file = w.folder() / "two.cor";
     w.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
     w.window().command(CM_SPEICHMESSERG);
