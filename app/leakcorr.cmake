@@ -17,6 +17,6 @@ endif()
 
 # Pictures the settings dialogs as PNG files (the documentation's screenshots).
 if(LEAKCORR_QT)
-  add_executable(leakcorr-dialog-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/dialog_screenshots.cpp)
-  target_link_libraries(leakcorr-dialog-shots PRIVATE lc_gui)
+  add_executable(leakcorr-settings-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/settings_screenshots.cpp)
+  target_link_libraries(leakcorr-settings-shots PRIVATE lc_gui)
 endif()

@@ -1,7 +1,7 @@
-// leakcorr-dialog-shots: pictures the settings dialogs as they open on a
+// leakcorr-settings-shots: pictures the settings dialogs as they open on a
 // fresh program folder (parameters, pipe data with two sections, velocity
 // table, protocol), one PNG each, for the documentation.
-// Usage: leakcorr-dialog-shots <output folder>
+// Usage: leakcorr-settings-shots <output folder>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
