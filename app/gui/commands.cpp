@@ -1,6 +1,10 @@
 #include "app/gui/commands.h"
 
 #include "app/gui/settings_commands.h"
+#include "dialogs/gui/parameters_dialog.h"
+#include "dialogs/gui/pipe_data_dialog.h"
+#include "dialogs/gui/protocol_dialog.h"
+#include "dialogs/gui/velocity_table_dialog.h"
 
 namespace lc {
 
@@ -44,6 +48,14 @@ constexpr gui::MenuEntry kEntries[] = {
     {CM_HIINFO, "In&fo", kMenuHilfe, false},
 };
 
+// Every dialog, one line each.
+constexpr DialogEntry kDialogs[] = {
+    {TKWMessprotokollDlg::kResourceId, makeProtocolDialog},
+    {TKWParameterDlg::kResourceId, makeParameterDialog},
+    {TKWRohrdatenDlg::kResourceId, makePipeDataDialog},
+    {TKWTabelleDlg::kResourceId, makeVelocityTableDialog},
+};
+
 // The dialog commands, one line each; the window registers every one of them.
 constexpr DialogCommand kDialogCommands[] = {
     {CM_MESSPROTOKOLL, CMMessprotokoll},
@@ -60,5 +72,6 @@ constexpr DialogCommand kDialogCommands[] = {
 std::span<const gui::MenuPosition> menuPositions() { return kPositions; }
 std::span<const gui::MenuEntry> menuEntries() { return kEntries; }
 std::span<const DialogCommand> dialogCommands() { return kDialogCommands; }
+std::span<const DialogEntry> dialogEntries() { return kDialogs; }
 
 }  // namespace lc

@@ -1,5 +1,6 @@
 #include "app/gui/main_window.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -432,6 +433,15 @@ void TKWWindow::command(int id) {
     // Whatever a command did, the marks show the records.
     setCheckMarks(st_.parameterStruct);
     if (menu_) menu_->refresh();
+}
+
+int TKWWindow::runDialog(int dialogId) {
+    for (const DialogEntry& d : dialogEntries()) {
+        if (d.id != dialogId) continue;
+        const std::unique_ptr<QDialog> dialog = d.make(*this);
+        return modal_.run(*dialog) == QDialog::Accepted ? gui::kIdOk : gui::kIdCancel;
+    }
+    return gui::kIdCancel;
 }
 
 void TKWWindow::CMEnde() {

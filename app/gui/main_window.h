@@ -142,6 +142,9 @@ public:
     gui::CommandMenu* menu() const { return menu_; }
     gui::MessageBoxes& messages() { return messages_; }
     gui::ModalDialogs& modalDialogs() { return modal_; }
+    // Runs dialog `dialogId` of the dialog table modally: 1 (OK) when it was
+    // closed with OK, 2 (Cancel) otherwise or for an unknown id.
+    int runDialog(int dialogId);
     // Starts the display timer with its period; a timer that cannot start is reported.
     void startDisplayTimer();
     gui::DisplayTimer& displayTimer() { return timer_; }

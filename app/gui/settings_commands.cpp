@@ -30,13 +30,8 @@ void modally(TKWWindow& w, Body body) {
     w.invalidate();
 }
 
-// Runs `Dialog` on paS, a copy of parameterStruct; true for OK.
-template <typename Dialog, typename... Args>
-bool runOnCopy(TKWWindow& w, Args&&... args) {
-    ProgramState& st = w.state();
-    Dialog dialog(&w, st, std::forward<Args>(args)...);
-    return w.modalDialogs().run(dialog) == QDialog::Accepted;
-}
+// Runs the dialog `id` on paS; true for OK.
+bool runOnCopy(TKWWindow& w, int id) { return w.runDialog(id) == gui::kIdOk; }
 
 void sections(TKWWindow& w, uint8_t n) {
     ProgramState& st = w.state();
@@ -51,7 +46,7 @@ void sections(TKWWindow& w, uint8_t n) {
     modally(w, [&] {
         st.paS = pa;
         st.paS.ucsteuer[kSectionCount] = n;
-        if (runOnCopy<TKWRohrdatenDlg>(w, w.messages())) pa = st.paS;
+        if (runOnCopy(w, TKWRohrdatenDlg::kResourceId)) pa = st.paS;
         if (n > 0 && pa.ucsteuer[kSectionCount] > 0) {
             // More sections are a standard measurement.
             pa.ucsteuer[kSoundVelocityMode] = 0;
@@ -64,11 +59,24 @@ void sections(TKWWindow& w, uint8_t n) {
 
 }  // namespace
 
+std::unique_ptr<QDialog> makeProtocolDialog(TKWWindow& w) {
+    return std::make_unique<TKWMessprotokollDlg>(&w, w.state());
+}
+std::unique_ptr<QDialog> makeParameterDialog(TKWWindow& w) {
+    return std::make_unique<TKWParameterDlg>(&w, w.state(), w.messages());
+}
+std::unique_ptr<QDialog> makePipeDataDialog(TKWWindow& w) {
+    return std::make_unique<TKWRohrdatenDlg>(&w, w.state(), w.messages());
+}
+std::unique_ptr<QDialog> makeVelocityTableDialog(TKWWindow& w) {
+    return std::make_unique<TKWTabelleDlg>(&w, w.state(), w.messages());
+}
+
 void CMMessprotokoll(TKWWindow& w) {
     modally(w, [&] {
         ProgramState& st = w.state();
         st.paS = st.parameterStruct;
-        runOnCopy<TKWMessprotokollDlg>(w);
+        runOnCopy(w, TKWMessprotokollDlg::kResourceId);
     });
 }
 
@@ -77,7 +85,7 @@ void CMParameter(TKWWindow& w) {
         ProgramState& st = w.state();
         const uint8_t filtering = st.parameterStruct.ucsteuer[kAutoFilter];
         st.paS = st.parameterStruct;
-        if (!runOnCopy<TKWParameterDlg>(w, w.messages())) return;
+        if (!runOnCopy(w, TKWParameterDlg::kResourceId)) return;
         if (st.paS.ucsteuer[kManualSampling] == 1) st.paS.frechfreq = st.freqmanuell;
         st.parameterStruct = st.paS;
         if (st.paS.ucsteuer[kAutoFilter] == 1 && filtering != 1) {
@@ -97,7 +105,7 @@ void CMTabelle(TKWWindow& w) {
     modally(w, [&] {
         ProgramState& st = w.state();
         st.paS = st.parameterStruct;
-        if (runOnCopy<TKWTabelleDlg>(w, w.messages())) st.parameterStruct = st.paS;
+        if (runOnCopy(w, TKWTabelleDlg::kResourceId)) st.parameterStruct = st.paS;
     });
 }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class QDialog;
 
 namespace lc {
 
@@ -17,5 +20,11 @@ void CMRohr2Abschnitte(TKWWindow& w);
 void CMRohr3Abschnitte(TKWWindow& w);
 void CMTabelle(TKWWindow& w);
 void CMStandard(TKWWindow& w);
+
+// The settings dialogs made on the window, on its copy paS.
+std::unique_ptr<QDialog> makeProtocolDialog(TKWWindow& w);
+std::unique_ptr<QDialog> makeParameterDialog(TKWWindow& w);
+std::unique_ptr<QDialog> makePipeDataDialog(TKWWindow& w);
+std::unique_ptr<QDialog> makeVelocityTableDialog(TKWWindow& w);
 
 }  // namespace lc

@@ -19,6 +19,7 @@
 #include "cli_result.h"
 #include "run_window.h"
 #include "tests/support/dialog_controls.h"
+#include "view/language_vocabulary.h"
 
 namespace lc {
 namespace {
@@ -309,6 +310,25 @@ TEST(SettingsCommands, ProtocolAndTableCommands) {
     w.window().displayTimer().stop();
     EXPECT_EQ(+w.pa().ucsteuer[kTableQuarter], 2);
     EXPECT_EQ(script.opened, (std::vector<std::string>{"TKWMessprotokollDlg", "TKWTabelleDlg", "TKWTabelleDlg"}));
+}
+
+TEST(SettingsCommands, DialogTableRunsEachDialogByItsId) {
+    StartedWindow w;
+    DialogScript script;
+    script.attach(w.window());
+    script.work = [](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    std::vector<std::string> names;
+    for (const DialogEntry& e : dialogEntries()) {
+        EXPECT_NE(dialogLabels(e.id), nullptr) << e.id;  // a language file can relabel it
+        EXPECT_EQ(w.window().runDialog(e.id), gui::kIdOk) << e.id;
+    }
+    EXPECT_EQ(script.opened, (std::vector<std::string>{"TKWMessprotokollDlg", "TKWParameterDlg", "TKWRohrdatenDlg",
+                                                        "TKWTabelleDlg"}));
+    EXPECT_EQ(w.window().runDialog(299), gui::kIdCancel);
+    EXPECT_EQ(script.opened.size(), 4u);
 }
 
 TEST(SettingsCommands, WindowDoesNotShrinkBelowItsMinimum) {
