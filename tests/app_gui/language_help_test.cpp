@@ -14,9 +14,10 @@
 
 #include "app/gui/commands.h"
 #include "app/steuer.h"
+#include "dialogs/gui/dialog_controls.h"
+#include "dialogs/gui/pipe_data_dialog.h"
 #include "print/help_document.h"
 #include "tests/support/temp_dir.h"
-#include "view/gui/dialog_labels.h"
 #include "view/language_file.h"
 #include "window_fixture.h"
 
@@ -102,16 +103,14 @@ TEST(LanguageCommand, EnglishRelabelsMenusDialogsAndMessages) {
     EXPECT_EQ(w.window().button(ID_ZEITZOOMPLUS)->text().toStdString(), "Time zoom plus");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), "&Yes");
 
-    // A dialog relabels itself from the loaded texts by its control ids.
-    QDialog pipeData;
-    auto* hint = new QLabel("Wählen Sie ...", &pipeData);
-    auto* cancel = new QPushButton(" &Abbrechen", &pipeData);
-    gui::setControlId(*hint, 3151);
-    gui::setControlId(*cancel, 2);
-    gui::relabelDialog(pipeData, 207, w.st().tb, w.flag());
+    // A dialog relabels itself from the loaded texts when it is filled.
+    w.st().paS = w.pa();
+    TKWRohrdatenDlg pipeData(nullptr, w.st(), w.window().messages());
     EXPECT_EQ(pipeData.windowTitle().toStdString(), "Pipe data");
-    EXPECT_EQ(cancel->text().toStdString(), "&Cancel");
-    EXPECT_EQ(hint->text().toStdString(), "Choose the value you want in the sound velocity table with a mouse click.");
+    EXPECT_EQ(gui::controlText(pipeData, 2).toStdString(), "&Cancel");
+    EXPECT_EQ(gui::controlText(pipeData, 3151).toStdString(),
+              "Choose the value you want in the sound velocity table with a mouse click.");
+    EXPECT_EQ(gui::controlText(pipeData, 1441).toStdString(), "Cast iron");
 
     // A message: the question before opening an unsaved measurement.
     w.pa().ucsteuer[steuer::kSaveState] = 0;

@@ -1,4 +1,6 @@
-// A dialog relabelled from the loaded language texts by its control ids.
+// The relabelling rules on a dialog of plain controls: captions without
+// access keys, labels, buttons and group boxes from their entries, edit
+// fields untouched, single-line texts without line feeds.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -9,19 +11,17 @@
 #include <QRadioButton>
 
 #include "tests/support/gui_test_support.h"
-#include "view/gui/dialog_labels.h"
+#include "dialogs/gui/dialog_controls.h"
 
 namespace lc {
 namespace {
 
 template <class W>
 W* control(QDialog& d, int id, const char* text) {
-    auto* w = new W(QString::fromUtf8(text), &d);
-    gui::setControlId(*w, id);
-    return w;
+    return gui::withId(new W(QString::fromUtf8(text), &d), id);
 }
 
-TEST(DialogLabels, CaptionAndControlsFromTheirEntries) {
+TEST(RelabelRules, CaptionAndControlsFromTheirEntries) {
     test::ensureApp();
     LanguageTexts tb;
     tb.setEntry(212, "&Assistant && more");
@@ -35,8 +35,7 @@ TEST(DialogLabels, CaptionAndControlsFromTheirEntries) {
     auto* ok = control<QPushButton>(d, 1, "OK: &Start der Messung");
     auto* one = control<QRadioButton>(d, 3302, "&ein");
     auto* table = control<QGroupBox>(d, 1192, "Gewaehlte Rohrdaten");
-    auto* field = new QLineEdit("12", &d);
-    gui::setControlId(*field, 1245);  // an edit field keeps what it holds
+    auto* field = gui::withId(new QLineEdit("12", &d), 1245);  // an edit field keeps what it holds
     tb.setEntry(80, "Length [m]");
 
     gui::relabelDialog(d, 200, tb, 0);
@@ -51,7 +50,7 @@ TEST(DialogLabels, CaptionAndControlsFromTheirEntries) {
     EXPECT_EQ(field->text().toStdString(), "12");
 }
 
-TEST(DialogLabels, SingleLineTextsLoseTheirLineFeeds) {
+TEST(RelabelRules, SingleLineTextsLoseTheirLineFeeds) {
     test::ensureApp();
     LanguageTexts tb;
     tb.setEntry(93, "If the source lies inside, then\n Lk = distance from channel 1.");
