@@ -1,9 +1,10 @@
 // leakcorr-manual-shots: pictures of the correlator for the manual, drawn by
 // the program itself offscreen in a fresh program folder with simulated
-// signals: the main window after a measurement, two other views, the menus
-// and the Info message.
+// signals: the main window after a measurement, two other views, the menus,
+// the settings dialogs and the Info message.
 //   leakcorr-manual-shots <de|en> <output folder> <english.lan>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,10 @@
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
 #include "app/program_state.h"
+#include "dialogs/gui/parameters_dialog.h"
+#include "dialogs/gui/pipe_data_dialog.h"
+#include "dialogs/gui/protocol_dialog.h"
+#include "dialogs/gui/velocity_table_dialog.h"
 
 namespace {
 
@@ -26,6 +31,15 @@ bool save(const QPixmap& picture, const QString& folder, const char* name) {
     if (picture.save(path, "PNG")) return true;
     std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
     return false;
+}
+
+// A dialog as it opens, filled from the parameters shown.
+QPixmap dialogPicture(QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    QPixmap picture = dialog.grab();
+    dialog.hide();
+    return picture;
 }
 
 QPixmap menuPicture(lc::TKWFrame& frame, int position) {
@@ -90,6 +104,30 @@ int main(int argc, char** argv) {
     ok = save(menuPicture(frame, lc::kMenuDatei), out, "menu_file.png") && ok;
     ok = save(menuPicture(frame, lc::kMenuEinstellungen), out, "menu_settings.png") && ok;
     ok = save(menuPicture(frame, lc::kMenuDarstellung), out, "menu_view.png") && ok;
+
+    // The settings dialogs, each on the edit copy of the parameters as its command gives it.
+    lc::ProgramState& state = *st;
+    const lc::gui::MessageBoxes& boxes = frame.window()->messages();
+    state.paS = state.parameterStruct;
+    {
+        lc::TKWParameterDlg d(&frame, state, boxes);
+        ok = save(dialogPicture(d), out, "dialog_parameters.png") && ok;
+    }
+    state.paS = state.parameterStruct;
+    {
+        lc::TKWRohrdatenDlg d(&frame, state, boxes);
+        ok = save(dialogPicture(d), out, "dialog_pipe_data.png") && ok;
+    }
+    state.paS = state.parameterStruct;
+    {
+        lc::TKWTabelleDlg d(&frame, state, boxes);
+        ok = save(dialogPicture(d), out, "dialog_velocity_table.png") && ok;
+    }
+    state.paS = state.parameterStruct;
+    {
+        lc::TKWMessprotokollDlg d(&frame, state);
+        ok = save(dialogPicture(d), out, "dialog_protocol.png") && ok;
+    }
 
     // The Info message as the standard message box shows it.
     messages.clear();
