@@ -79,7 +79,7 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
         else if (i == kPrintCoherence)
             k.fnormfak = float(k.iynul);
         else
-            k.fnormfak = scaleFor(float(k.iynul), std::sqrt(std::max(k.fmaxkurv, 0.0f)));
+            k.fnormfak = scaleFor(float(k.iynul), std::sqrt(std::max(float(k.fmaxkurv), 0.0f)));
 
         const size_t bins = size_t(pa.uiberechd2) + 1;
         const int segments = i == kPrintCoherence ? std::max<int>(1, pa.ucseg) : 1;

@@ -140,6 +140,7 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
         ByteRestore layout(pa.ucsteuer[steuer::kNoiseLayout], steuer::kNoiseBothSmall);
         ergebnisprndarst(dc, st_, ta, pa, er, y);
     }
+    dc.selectFont(FontId::KwPrnFNT5);
     dc.setTextColor(colorOf(kBlack));
     dc.setBkOpaque(false);
 
