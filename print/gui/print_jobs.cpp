@@ -62,10 +62,11 @@ std::unique_ptr<PrintJob> makePrintJob(uint8_t job, PrintSession& session) {
     }
 }
 
-int32_t printJob(QPagedPaintDevice& device, PrintJob& job) {
+int32_t printJob(QPagedPaintDevice& device, PrintJob& job, std::vector<gui::DrawnText>* log) {
     QPainter painter;
     if (!painter.begin(&device)) return -1;
     gui::DeviceContext dc(painter, job.session().resources());
+    dc.setTextLog(log);
     const int32_t pages = job.pageCount();
     job.BeginPrinting(dc);
     int32_t page = 1;

@@ -4,13 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "print/gui/print_session.h"
 
 class QPagedPaintDevice;
 
 namespace lc {
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+struct DrawnText;
+}  // namespace gui
 
 class PrintJob {
 public:
@@ -75,7 +79,7 @@ std::unique_ptr<PrintJob> makePrintJob(uint8_t job, PrintSession& session);
 
 // Prints the job's pages on `device`, one page after the other while the
 // job has another; returns the number of pages, or -1 when the device
-// cannot be painted on.
-int32_t printJob(QPagedPaintDevice& device, PrintJob& job);
+// cannot be painted on. Every text drawn is also appended to `log` (null: none).
+int32_t printJob(QPagedPaintDevice& device, PrintJob& job, std::vector<gui::DrawnText>* log = nullptr);
 
 }  // namespace lc
