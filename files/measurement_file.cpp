@@ -75,18 +75,7 @@ int checkHeader(const MessFileHeader& h) {
 // rectangle, zero lines, drawn columns) and takes the view state of the file:
 // pens and brushes of another program mean nothing here.
 void takeCurveViewState(TKurvenStruct& k, const TKurvenStruct& stored) {
-    k.izoom = stored.izoom;
-    k.istauch = stored.istauch;
-    k.ianfadr = stored.ianfadr;
-    k.iendadr = stored.iendadr;
-    k.icurs = stored.icurs;
-    k.icursgr = stored.icursgr;
-    k.icursli = stored.icursli;
-    k.icursligr = stored.icursligr;
-    k.icursre = stored.icursre;
-    k.icursregr = stored.icursregr;
-    std::memcpy(k.ifreq, stored.ifreq, sizeof k.ifreq);
-    k.idel = stored.idel;
+    copyCurveViewState(k, stored);
     k.fmaxkurv = stored.fmaxkurv;
     k.fnormfak = stored.fnormfak;
 }
@@ -101,9 +90,9 @@ void resetNoiseCurve(TKurvenStruct& k) {
 }
 
 void markLoaded(TParameterStruct& pa, uint8_t boardStatus) {
-    pa.ucsteuer[23] = boardStatus;
-    pa.ucsteuer[11] = 2;
-    pa.ucsteuer[1] = 4;
+    pa.ucsteuer[steuer::kBoardStatus] = boardStatus;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kLoaded;
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
 }
 
 int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
@@ -118,7 +107,7 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
     if (!file.readExactly(spectra.data(), spectra.size() * sizeof(float))) return kMessTruncated;
 
     // Everything is here and plausible: from now on nothing can fail.
-    const uint8_t boardStatus = st.parameterStruct.ucsteuer[23];
+    const uint8_t boardStatus = st.parameterStruct.ucsteuer[steuer::kBoardStatus];
     st.messdatum = header->messdatum;
     st.zeitstart = header->zeitstart;
     st.zeitstop = header->zeitstop;
@@ -133,8 +122,8 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
     auto curves = storedCurves(st);
     for (int i = 0; i < kStoredCurveCount; ++i) takeCurveViewState(*curves[i], header->kurven[i]);
     for (int i = 0; i < kNoiseCurves; ++i) resetNoiseCurve(*curves[i]);
-    st.parameterStruct.ucsteuer[23] = boardStatus;
-    st.palaS.ucsteuer[23] = boardStatus;
+    st.parameterStruct.ucsteuer[steuer::kBoardStatus] = boardStatus;
+    st.palaS.ucsteuer[steuer::kBoardStatus] = boardStatus;
 
     arrayloe(st);
     arrayspei(st, st.palaS);
