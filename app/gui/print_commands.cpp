@@ -11,6 +11,14 @@
 
 namespace lc {
 
+namespace {
+
+constexpr int32_t kCaptionAttention = 1152;
+// The printer's own failure, which the language tables have no text for.
+constexpr const char* kTextNotPrinted = "Der Drucker oder die Datei konnte nicht geöffnet werden";
+
+}  // namespace
+
 void TKWWindow::CMDruckenaktbildsch() { printCommand(steuer::kPrintScreen); }
 void TKWWindow::CMDruckenalles() { printCommand(steuer::kPrintEverything); }
 void TKWWindow::CMDruckenmeprot() { printCommand(steuer::kPrintProtocol); }
@@ -41,7 +49,14 @@ void TKWWindow::printCommand(uint8_t job) {
     }
     const int pages = printout->pageCount();
     const bool accepted = printDialog_ ? printDialog_(printer, pages) : showPrintDialog(printer, pages, title);
-    if (accepted) printJob(printer, *printout);
+    if (accepted && printJob(printer, *printout) < 0) {
+        gui::MessageRequest failure;
+        failure.caption = texts().line(kCaptionAttention);
+        failure.text = std::string(kTextNotPrinted) + " : \n\n" +
+                       (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName())
+                           .toStdString();
+        messages_.show(failure);
+    }
     startDisplayTimer();
     invalidate();
 }

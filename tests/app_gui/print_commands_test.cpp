@@ -64,6 +64,21 @@ TEST(PrintCommands, EachCommandPrintsItsJobIntoTheChosenFile) {
     }
 }
 
+TEST(PrintCommands, AFileThatCannotBeWrittenIsReported) {
+    test::StartedWindow w;
+    const fs::path pdf = w.folder() / "no-such-folder" / "report.pdf";
+    w.window().setPrintDialog([&](QPrinter& printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    const size_t before = w.shown().size();
+    w.window().command(CM_DRUCKENMEPROT);
+    ASSERT_EQ(w.shown().size(), before + 1);
+    EXPECT_NE(w.shown().back().text.find(pdf.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST(PrintCommands, TheProtocolListsCorrelationResultsWhateverIsShown) {
     test::StartedWindow w;
     TParameterStruct& pa = w.pa();
