@@ -25,12 +25,12 @@ namespace {
 constexpr float kSpectrumFloor = 1.0e-15f;
 
 // The stored curves in file order.
-std::array<TKurvenStruct*, kStoredCurveCount> storedCurves(ProgramState& st) {
+std::array<TKurvenStruct*, kStoredCurveCount> storedCurves(MeasurementState& st) {
     return {&st.KgelbS, &st.KgruenS, &st.KkkfS, &st.KtopS, &st.Kspec1S, &st.Kspec2S, &st.KkreuzS, &st.KkohaeS};
 }
 constexpr int kNoiseCurves = 2;  // KgelbS and KgruenS come first
 
-std::array<std::vector<float>*, kStoredSpectrumCount> storedSpectra(ProgramState& st) {
+std::array<std::vector<float>*, kStoredSpectrumCount> storedSpectra(MeasurementState& st) {
     return {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag};
 }
 
@@ -95,7 +95,7 @@ void markLoaded(TParameterStruct& pa, uint8_t boardStatus) {
     pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
 }
 
-int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
+int readMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
     InputFile file(cname);
     if (!file.isOpen()) return kMessCannotOpen;
     auto header = std::make_unique<MessFileHeader>();
@@ -147,7 +147,7 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
     return kMessOk;
 }
 
-int writeMeasurement(ProgramState& st, const std::filesystem::path& cname) {
+int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
     const std::size_t m = storedSpectrumLength(st.palaS);
     auto buffers = storedSpectra(st);
     for (const auto* buffer : buffers)
@@ -205,7 +205,7 @@ int ladspeichname(uint8_t uclasp, const std::filesystem::path& cname) {
     return kMessOk;
 }
 
-int ladspeichmesserg(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname) {
+int ladspeichmesserg(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname) {
     return uclasp == 0 ? readMeasurement(st, cname) : writeMeasurement(st, cname);
 }
 

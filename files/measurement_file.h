@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -40,6 +40,6 @@ int ladspeichname(uint8_t uclasp, const std::filesystem::path& cname);
 // program's screen, keep its pens and brush, and take their zoom state, data
 // windows, cursors and excluded bands from the file. The caller then applies one zoom-out step to the curves and
 // recomputes the correlation and the results.
-int ladspeichmesserg(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname);
+int ladspeichmesserg(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname);
 
 }  // namespace lc

@@ -10,34 +10,23 @@
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 
 namespace lc {
 
 namespace {
 
-// How a curve is copied to paper and which zoom fields it uses.
+// The printer record of each curve of kCurveSlots, and the record whose
+// data window gives the compression.
 struct PaperCurve {
-    int display;                      // its display byte
-    bool time;                        // correlation or TOP: the time-axis zoom fields
-    TKurvenStruct ProgramState::*screen;
-    TKurvenStruct ProgramState::*paper;
-    TKurvenStruct ProgramState::*window;  // record whose data window gives the ratio
-    std::vector<float> ProgramState::*data;
+    TKurvenStruct ProgramRecords::*paper;
+    TKurvenStruct ProgramRecords::*window;
 };
 
 constexpr PaperCurve kPaperCurves[kPrintCurveCount] = {
-    {steuer::kShowCorrelation, true, &ProgramState::KkkfS, &ProgramState::KpkkfS, &ProgramState::KkkfS,
-     &ProgramState::fkor},
-    {steuer::kShowTop, true, &ProgramState::KtopS, &ProgramState::KptopS, &ProgramState::KkkfS,
-     &ProgramState::fkortop},
-    {steuer::kShowCoherence, false, &ProgramState::KkohaeS, &ProgramState::KpkohaeS, &ProgramState::KkohaeS,
-     &ProgramState::fkohaerenz},
-    {steuer::kShowCrossSpectrum, false, &ProgramState::KkreuzS, &ProgramState::KpkreuzS, &ProgramState::KkohaeS,
-     &ProgramState::fspec12betrag},
-    {steuer::kShowSpectrum1, false, &ProgramState::Kspec1S, &ProgramState::Kpspec1S, &ProgramState::KkohaeS,
-     &ProgramState::fspec1},
-    {steuer::kShowSpectrum2, false, &ProgramState::Kspec2S, &ProgramState::Kpspec2S, &ProgramState::KkohaeS,
-     &ProgramState::fspec2},
+    {&ProgramRecords::KpkkfS, &ProgramRecords::KkkfS},   {&ProgramRecords::KptopS, &ProgramRecords::KkkfS},
+    {&ProgramRecords::KpkohaeS, &ProgramRecords::KkohaeS}, {&ProgramRecords::KpkreuzS, &ProgramRecords::KkohaeS},
+    {&ProgramRecords::Kpspec1S, &ProgramRecords::KkohaeS}, {&ProgramRecords::Kpspec2S, &ProgramRecords::KkohaeS},
 };
 
 // The protocol needs the correlation; "everything" needs every curve.
@@ -81,33 +70,35 @@ CurveCompression curveCompression(double points, int32_t columns) {
     return {1, int32_t(std::min(1.0 / f, double(columns)))};
 }
 
-std::array<TKurvenStruct*, kPrintCurveCount> printerCurves(ProgramState& st) {
+std::array<TKurvenStruct*, kPrintCurveCount> printerCurves(MeasurementState& st) {
     std::array<TKurvenStruct*, kPrintCurveCount> curves{};
     for (int i = 0; i < kPrintCurveCount; ++i) curves[i] = &(st.*kPaperCurves[i].paper);
     return curves;
 }
 
-void preparePrinterCurves(ProgramState& st) {
+void preparePrinterCurves(MeasurementState& st) {
     TParameterStruct& pa = st.paprnS;
     const uint8_t job = pa.ucsteuer[steuer::kPrintJob];
     const bool everything = job == steuer::kPrintEverything;
     for (int i = 0; i < kPrintCurveCount; ++i) {
         const PaperCurve& c = kPaperCurves[i];
-        if (pa.ucsteuer[c.display] != 1 && !jobNeeds(i, job)) continue;
+        const CurveSlot& slot = kCurveSlots[i];
+        const bool time = !slot.spectrum;
+        if (pa.ucsteuer[slot.showByte] != 1 && !jobNeeds(i, job)) continue;
         TKurvenStruct& paper = st.*c.paper;
-        kuku(st.*c.screen, paper, st.prnachsStruct);
-        if (c.time)
+        kuku(st.*slot.curve, paper, st.prnachsStruct);
+        if (time)
             kustruct(1, 2, paper);
         else
             kustruct(0, 0, paper);
 
-        const uint32_t whole = c.time ? pa.uiberechsegd2 : pa.uiberechd2;
+        const uint32_t whole = time ? pa.uiberechsegd2 : pa.uiberechd2;
         const TKurvenStruct& window = st.*c.window;
         const double points = everything ? double(whole) : double(window.iendadr) - double(window.ianfadr);
         const CurveCompression z = curveCompression(points, paper.ixend - paper.ixanf);
         paper.istauch = z.istauch;
         paper.izoom = z.izoom;
-        if (c.time) {
+        if (time) {
             pa.istauchkkf = z.istauch;
             pa.izoomkkf = z.izoom;
         } else {
@@ -121,7 +112,7 @@ void preparePrinterCurves(ProgramState& st) {
 
         if (i == kPrintCorrelation || i == kPrintTop)
             erku(i == kPrintTop ? 1 : 0, pa, st.ergebnisStruct, paper);
-        const std::vector<float>& data = st.*c.data;
+        const std::vector<float>& data = st.*slot.data;
         cursorberech(0, paper, data.empty() ? nullptr : data.data());
     }
 }
@@ -177,16 +168,16 @@ std::optional<PageRect> logoPlacement(const PageRect& box, int32_t width, int32_
     return PageRect{box.x, box.y + (box.height - hb) / 2, w, hb};
 }
 
-void printSetUp(ProgramState& st, const PrinterGeometry& g, int32_t textHeight) {
+void printSetUp(MeasurementState& st, const PrinterGeometry& g, int32_t textHeight) {
     st.parameterStruct.ucsteuer[steuer::kPrintState] = 2;
     printerPageLayout(st.prnachsStruct, g, textHeight);
     st.paprnS = st.parameterStruct;
     preparePrinterCurves(st);
 }
 
-void printEnd(ProgramState& st) { st.parameterStruct.ucsteuer[steuer::kPrintState] = 1; }
+void printEnd(MeasurementState& st) { st.parameterStruct.ucsteuer[steuer::kPrintState] = 1; }
 
-void preparePrintCommand(ProgramState& st, uint8_t job) {
+void preparePrintCommand(MeasurementState& st, uint8_t job) {
     TParameterStruct& pa = st.parameterStruct;
     pa.ucsteuer[steuer::kPrintJob] = job;
     if (job != steuer::kPrintProtocol || pa.ucsteuer[steuer::kShowCorrelation] != 0) return;

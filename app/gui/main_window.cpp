@@ -16,7 +16,7 @@
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/commands.h"
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
 #include "dsp/cursor_columns.h"

@@ -9,6 +9,7 @@
 #include "print/gui/print_session.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 #include "view/gui/cursors.h"
 #include "view/gui/plot.h"
 #include "view/gui/result_panel.h"
@@ -47,8 +48,6 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
     if (choice.shown == 0) return false;
     const int32_t s = stripHeight(choice.shown, ta);
     const std::array<TKurvenStruct*, kPrintCurveCount> records = printerCurves(st_);
-    const std::vector<float>* data[kPrintCurveCount] = {&st_.fkor,          &st_.fkortop, &st_.fkohaerenz,
-                                                        &st_.fspec12betrag, &st_.fspec1,  &st_.fspec2};
     bool headerDrawn = false;
     for (int i = 0; i < kPrintCurveCount; ++i) {
         if (!choice.curves[i]) continue;
@@ -58,6 +57,7 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
             headerDrawn = true;
         }
         TKurvenStruct& k = *records[i];
+        const std::vector<float>& values = st_.*kCurveSlots[i].data;
         const bool time = i == kPrintCorrelation || i == kPrintTop;
         dc.selectFont(gui::FontId::KwPrnFNT5);
         dc.setTextColor(colorOf(kBlack));
@@ -84,12 +84,12 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
         const size_t bins = size_t(pa.uiberechd2) + 1;
         const int segments = i == kPrintCoherence ? std::max<int>(1, pa.ucseg) : 1;
         for (int g = 0; g < segments; ++g) {
-            const std::span<const float> values =
-                i == kPrintCoherence && g > 0 ? segment(*data[i], bins, g) : std::span<const float>(*data[i]);
+            const std::span<const float> part =
+                i == kPrintCoherence && g > 0 ? segment(values, bins, g) : std::span<const float>(values);
             if (i >= kPrintCrossSpectrum)
-                finisqrtfkt(k, values, {}, columns);
+                finisqrtfkt(k, part, {}, columns);
             else
-                finifkt(k, values, {}, columns);
+                finifkt(k, part, {}, columns);
             if (g == 0) {
                 if (i == kPrintSpectrum1)
                     dc.rectangle(k.ixl, k.iyt, k.ixr, k.iyb);
@@ -106,7 +106,7 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
         if (time) {
             const uint8_t shownCurve = pa.ucsteuer[steuer::kResultCurve];
             pa.ucsteuer[steuer::kResultCurve] = i == kPrintTop ? steuer::kCurveTop : steuer::kCurveCorrelation;
-            raster(dc, 1, k, pa, er, *data[i], texts);
+            raster(dc, 1, k, pa, er, values, texts);
             const float delay = float(k.icurs - int64_t(pa.uiberechsegd4)) * pa.fzeitinc;
             cursordarst(dc, texts, k.pecu, k.icursgr, delay, k);
             y += s + 3 * h;
@@ -114,7 +114,7 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
             pa.ucsteuer[steuer::kResultCurve] = shownCurve;
             y += 6 * h;
         } else {
-            raster(dc, 1, k, pa, er, *data[i], texts);
+            raster(dc, 1, k, pa, er, values, texts);
             cursor2darst(dc, texts, Pen1Solrot, k.icursligr, float(k.icursli) * pa.ffreqinc, k.icursregr,
                          float(k.icursre) * pa.ffreqinc, k);
             y += s + 2 * h;

@@ -4,6 +4,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include "print/gui/print_jobs.h"
 #include "print/page_layout.h"
@@ -16,14 +18,14 @@ constexpr int kPdfResolution = 600;  // device units per inch of the PDF page
 
 }  // namespace
 
-int32_t printMeasurement(ProgramState& st, uint8_t job, QPagedPaintDevice& device) {
+int32_t printMeasurement(MeasurementState& st, uint8_t job, QPagedPaintDevice& device) {
     preparePrintCommand(st, job);
     PrintSession session(st);
     const std::unique_ptr<PrintJob> printout = makePrintJob(job, session);
     return printJob(device, *printout);
 }
 
-QByteArray pdfReport(ProgramState& st, uint8_t job) {
+QByteArray pdfReport(MeasurementState& st, uint8_t job) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly)) return {};
@@ -40,6 +42,14 @@ QByteArray pdfReport(ProgramState& st, uint8_t job) {
     }
     buffer.close();
     return pages > 0 ? bytes : QByteArray();
+}
+
+PrinterOutcome printOnPrinter(MeasurementState& st, uint8_t job, const std::string& name) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
+    if (info.isNull()) return PrinterOutcome::kNoSuchPrinter;
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QString::fromUtf8(printJobTitle(job)).trimmed());
+    return printMeasurement(st, job, printer) > 0 ? PrinterOutcome::kPrinted : PrinterOutcome::kNotPrinted;
 }
 
 }  // namespace lc

@@ -21,7 +21,7 @@ void TKWDruckenAktBildsch::BeginPrinting(gui::DeviceContext& dc) {
 void TKWDruckenAktBildsch::EndPrinting() { DrAWnd.druckenend(); }
 
 void TKWDruckenAktBildsch::PrintPage(gui::DeviceContext& dc, int32_t page) {
-    ProgramState& st = DrAWnd.state();
+    MeasurementState& st = DrAWnd.state();
     bdruwei = DrAWnd.drucken(dc, st.prnachsStruct, st.paprnS, page);
 }
 
@@ -32,7 +32,7 @@ void TKWDruckenAlles::BeginPrinting(gui::DeviceContext& dc) {
 }
 
 void TKWDruckenAlles::PrintPage(gui::DeviceContext& dc, int32_t page) {
-    ProgramState& st = DrAWnd.state();
+    MeasurementState& st = DrAWnd.state();
     if (page == 1)
         DrAWnd.druckenmessprotokoll(dc, st.prnachsStruct);
     else

@@ -23,7 +23,7 @@ PrinterGeometry printerGeometry(const QPaintDevice& device) {
     return {device.width(), device.height(), device.widthMM(), device.heightMM()};
 }
 
-PrintSession::PrintSession(ProgramState& st) : st_(st) { res_.useHairlines(); }
+PrintSession::PrintSession(MeasurementState& st) : st_(st) { res_.useHairlines(); }
 
 int PrintSession::druckeninit(gui::DeviceContext& dc) {
     TachsenStruct& ta = st_.prnachsStruct;

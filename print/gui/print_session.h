@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 #include "platform/gui/drawing_resources.h"
 #include "print/page_layout.h"
 
@@ -15,11 +15,11 @@ namespace gui { class DeviceContext; }
 
 class PrintSession {
 public:
-    explicit PrintSession(ProgramState& st);
+    explicit PrintSession(MeasurementState& st);
 
     // The pens, brushes and fonts a job's device context draws with.
     const gui::DrawingResources& resources() const { return res_; }
-    ProgramState& state() { return st_; }
+    MeasurementState& state() { return st_; }
 
     // Page set-up from the geometry of the context's device; always 0.
     int druckeninit(gui::DeviceContext& dc);
@@ -33,7 +33,7 @@ public:
     void druckenend();
 
 private:
-    ProgramState& st_;
+    MeasurementState& st_;
     gui::DrawingResources res_;
     PrinterFontHeights fonts_;
     QImage cwbitmap;  // the logo of the program folder while a protocol is printed

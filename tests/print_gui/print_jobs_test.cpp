@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 #include "app/startup.h"
 #include "app/steuer.h"
 #include "platform/gui/device_context.h"

@@ -2,16 +2,13 @@
 // into a PDF file (written atomically) or onto a named printer, without a
 // display.
 #include <QGuiApplication>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <cstdio>
 #include <memory>
 
-#include "app/gui/drawing_objects.h"
 #include "platform/atomic_file.h"
 #include "print/gui/pdf_report.h"
-#include "print/gui/print_jobs.h"
 #include "tools/cli/commands.h"
+#include "view/drawing_objects.h"
 
 namespace lc::cli {
 
@@ -25,21 +22,6 @@ std::unique_ptr<QGuiApplication> headlessApplication() {
     static char name[] = "leakcorr-cli", option[] = "-platform", platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-int printOnPrinter(ProgramState& st, uint8_t job, const std::string& name) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
-    if (info.isNull()) {
-        std::fprintf(stderr, "leakcorr-cli: there is no printer \"%s\"\n", name.c_str());
-        return kExitDevice;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QString::fromUtf8(printJobTitle(job)).trimmed());
-    if (printMeasurement(st, job, printer) <= 0) {
-        std::fprintf(stderr, "leakcorr-cli: the printer \"%s\" did not take the job\n", name.c_str());
-        return kExitDevice;
-    }
-    return kExitOk;
 }
 
 }  // namespace
@@ -65,8 +47,16 @@ int printCommand(const Options& o) {
             return kExitFile;
         }
     }
-    if (!o.printer.empty()) return printOnPrinter(*st, o.printJob, o.printer);
-    return kExitOk;
+    if (o.printer.empty()) return kExitOk;
+    switch (printOnPrinter(*st, o.printJob, o.printer)) {
+        case PrinterOutcome::kPrinted: return kExitOk;
+        case PrinterOutcome::kNoSuchPrinter:
+            std::fprintf(stderr, "leakcorr-cli: there is no printer \"%s\"\n", o.printer.c_str());
+            return kExitDevice;
+        case PrinterOutcome::kNotPrinted: break;
+    }
+    std::fprintf(stderr, "leakcorr-cli: the printer \"%s\" did not take the job\n", o.printer.c_str());
+    return kExitDevice;
 }
 
 }  // namespace lc::cli
