@@ -5,6 +5,7 @@
 #include "app/steuer.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
+#include "view/gui/drawing_tables.h"
 #include "view/gui/ui_text.h"
 
 namespace lc {
@@ -23,7 +24,9 @@ PrinterGeometry printerGeometry(const QPaintDevice& device) {
     return {device.width(), device.height(), device.widthMM(), device.heightMM()};
 }
 
-PrintSession::PrintSession(MeasurementState& st) : st_(st) { res_.useHairlines(); }
+PrintSession::PrintSession(MeasurementState& st) : st_(st), res_(gui::programDrawingResources()) {
+    res_.useHairlines();
+}
 
 int PrintSession::druckeninit(gui::DeviceContext& dc) {
     TachsenStruct& ta = st_.prnachsStruct;

@@ -17,6 +17,8 @@
 #include "print/gui/pdf_report.h"
 #include "print/gui/print_jobs.h"
 #include "tests/support/gui_test_support.h"
+#include "view/colors.h"
+#include "view/gui/drawing_tables.h"
 #include "view/format.h"
 
 namespace lc {
@@ -234,6 +236,21 @@ TEST(PrintJobs, AnUnsavedMeasurementIsNamedTheCurrentOne) {
     st->parameterStruct.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
     const PrintedJob p = print(*st, steuer::kPrintScreen);
     EXPECT_TRUE(p.find(": Aktuelle Messung"));
+}
+
+TEST(PrintJobs, TheSessionDrawsWithTheProgramsPensAndBrushes) {
+    auto st = shownMeasurement();
+    PrintSession session(*st);
+    const gui::DrawingResources& res = session.resources();
+    for (PenHandle pen : {Pen1Solschwarz, Pen2Solschwarz, Pen1Dotschwarz, Pen1Solrot, Pen1Sololiv, Pen1Solblau}) {
+        SCOPED_TRACE(pen);
+        EXPECT_NE(res.pen(pen).style(), Qt::NoPen);
+        EXPECT_EQ(res.pen(pen).color(), gui::programDrawingResources().pen(pen).color());
+    }
+    EXPECT_EQ(res.pen(Pen1Solschwarz).width(), 0) << "a hairline";
+    EXPECT_EQ(res.pen(Pen2Solschwarz).width(), 2);
+    EXPECT_EQ(res.brush(Brushschwarz).color(), QColor(Qt::black));
+    EXPECT_EQ(res.brush(Brushweiss).color(), QColor(Qt::white));
 }
 
 TEST(PdfReport, IsAPdfDocument) {
