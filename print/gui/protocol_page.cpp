@@ -208,7 +208,10 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
     // Comment, sketch box and signature.
     y += 7 * h;
     dc.selectFont(FontId::KwPrnFNT5);
-    const int32_t drawn = dc.drawTextWrapped(X(12), y, X(190), y + commentLines(mp) * h, field(mp.cbem));
+    // The protocol dialog ends its lines with CR LF; the page breaks at LF.
+    std::string comment = field(mp.cbem);
+    std::erase(comment, '\r');
+    const int32_t drawn = dc.drawTextWrapped(X(12), y, X(190), y + commentLines(mp) * h, comment);
     y += std::max(drawn, 0) + h;
     const int32_t boxBottom = pageY(ta, 265);
     dc.selectPen(Pen2Solschwarz);

@@ -231,6 +231,13 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
     EXPECT_LT(sketch->y, comment->y + 4 * h);
 }
 
+TEST(PrintJobs, TheCommentKeepsItsLinesWithoutCarriageReturns) {
+    auto st = shownMeasurement();
+    std::strcpy(st->MessprotokollStruct.cbem, "Zeile 1\r\nZeile 2");
+    const PrintedJob p = print(*st, steuer::kPrintProtocol);
+    EXPECT_TRUE(p.find("Zeile 1\nZeile 2"));
+}
+
 TEST(PrintJobs, AnUnsavedMeasurementIsNamedTheCurrentOne) {
     auto st = shownMeasurement();
     st->parameterStruct.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
