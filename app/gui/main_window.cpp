@@ -17,7 +17,7 @@
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/commands.h"
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
 #include "dsp/cursor_columns.h"
@@ -78,6 +78,9 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_DATEIOEFFNEN, &TKWWindow::CMDateioeffnen},
         {CM_SPEICHMESSERG, &TKWWindow::CMSpeichmesserg},
         {CM_VANTOR, &TKWWindow::CMVantor},
+        {CM_DRUCKENAKTBILDSCH, &TKWWindow::CMDruckenaktbildsch},
+        {CM_DRUCKENALLES, &TKWWindow::CMDruckenalles},
+        {CM_DRUCKENMEPROT, &TKWWindow::CMDruckenmeprot},
         {ID_ZEITZOOMPLUS, &TKWWindow::IDZeitzoomplus},
         {ID_ZEITZOOMMINUS, &TKWWindow::IDZeitzoomminus},
         {ID_GELBPLUS, &TKWWindow::IDGelbplus},
