@@ -44,7 +44,8 @@ allowed() {
         view/gui | dialogs/gui | print | print/gui) echo "$gui" ;;
         app) echo "$engine devstore" ;;
         app/gui) echo "$gui app devstore" ;;
-        tools/cli) echo "$engine app devstore" ;;
+        # The print command makes its pages with the print jobs' one entry.
+        tools/cli) echo "$engine app devstore print/gui/pdf_report.h" ;;
         tools/manual) echo "$gui app app/gui" ;;
         devbus) echo "platform" ;;
         devstore) echo "devbus platform" ;;

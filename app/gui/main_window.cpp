@@ -18,7 +18,7 @@
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/commands.h"
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
 #include "dsp/cursor_columns.h"
@@ -83,6 +83,9 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_SPRACHE, &TKWWindow::CMSprache},
         {CM_HIINHALT, &TKWWindow::CMHiInhalt},
         {CM_HIINFO, &TKWWindow::CMHiInfo},
+        {CM_DRUCKENAKTBILDSCH, &TKWWindow::CMDruckenaktbildsch},
+        {CM_DRUCKENALLES, &TKWWindow::CMDruckenalles},
+        {CM_DRUCKENMEPROT, &TKWWindow::CMDruckenmeprot},
         {ID_ZEITZOOMPLUS, &TKWWindow::IDZeitzoomplus},
         {ID_ZEITZOOMMINUS, &TKWWindow::IDZeitzoomminus},
         {ID_GELBPLUS, &TKWWindow::IDGelbplus},

@@ -27,6 +27,7 @@
 #include "view/gui/ui_text.h"
 
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 
 namespace lc {
@@ -100,6 +101,16 @@ public:
     // Asks for a file; nothing chosen gives no path. Empty: the file dialog.
     using FileChooser = std::function<std::optional<std::filesystem::path>(FileDialogKind)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    // The three print commands: the printer dialog first (Cancel prints
+    // nothing), then the current screen, everything, or the protocol.
+    void CMDruckenaktbildsch();
+    void CMDruckenalles();
+    void CMDruckenmeprot();
+    // Shows the printer dialog for a job of `pages` pages; false on Cancel.
+    // Empty: Qt's printer dialog.
+    using PrintDialog = std::function<bool(QPrinter&, int pages)>;
+    void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
 
     // The handheld's recordings imported (command 162): from the device
     // through the Devstore calls given here, else from a folder the user
@@ -212,6 +223,8 @@ private:
     void threePointMessage();
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
     bool startViewer(const std::string& commandLine);
+    void printCommand(uint8_t job);
+    bool showPrintDialog(QPrinter& printer, int pages, const QString& title);
 
     ProgramState& st_;
     gui::DrawingResources res_ = gui::programDrawingResources();
@@ -230,6 +243,7 @@ private:
     std::unique_ptr<MeasurementRun> run_;
     RunHooks observer_;
     FileChooser chooser_;
+    PrintDialog printDialog_;
     std::optional<DevstoreCalls> deviceCalls_;
     bool pumping_ = false;      // the message pump is being served
     bool closeAfterRun_ = false;
