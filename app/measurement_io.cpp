@@ -59,13 +59,9 @@ int saveMeasurement(ProgramState& st, const std::filesystem::path& path) {
     pa.ucsteuer[11] = 1;
     st.palaS.ucsteuer[11] = 1;
     pa.ucsteuer[1] = 4;
-    std::error_code ignored;
-    const bool existed = std::filesystem::exists(path, ignored);
     int result = ladspeichname(1, path);
     if (result == kMessOk) result = ladspeichmesserg(st, 1, path);
     if (result != kMessOk) {
-        // No empty file is left behind by a save that failed.
-        if (!existed) std::filesystem::remove(path, ignored);
         // A failed save leaves the measurement unsaved, so Exit still asks.
         pa.ucsteuer[11] = saveState;
         st.palaS.ucsteuer[11] = palaSaveState;
