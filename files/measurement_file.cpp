@@ -180,6 +180,36 @@ int writeMeasurement(ProgramState& st, const std::filesystem::path& cname);
 
 std::size_t StoredMeasurement::spectrumLength() const { return storedSpectrumLength(header.palaS); }
 
+int encodeMeasurement(ProgramState& st, std::string& bytes) {
+    const std::size_t m = storedSpectrumLength(st.palaS);
+    auto buffers = storedSpectra(st);
+    for (const auto* buffer : buffers)
+        if (buffer->size() < m) return kMessNoSpectra;
+
+    auto header = std::make_unique<MessFileHeader>();
+    header->messdatum = st.messdatum;
+    header->zeitstart = st.zeitstart;
+    header->zeitstop = st.zeitstop;
+    header->speichdatum = st.speichdatum;
+    header->zeitspeich = st.zeitspeich;
+    header->parameterStruct = st.parameterStruct;
+    header->palaS = st.palaS;
+    header->ergebnisStruct = st.ergebnisStruct;
+    header->erlaS = st.erlaS;
+    header->MessprotokollStruct = st.MessprotokollStruct;
+    auto curves = storedCurves(st);
+    for (int i = 0; i < kStoredCurveCount; ++i) header->kurven[i] = *curves[i];
+
+    bytes.assign(kMessHeaderBytes + kStoredSpectrumCount * m * sizeof(float), '\0');
+    std::memcpy(bytes.data(), header.get(), kMessHeaderBytes);
+    char* out = bytes.data() + kMessHeaderBytes;
+    for (const auto* buffer : buffers) {
+        std::memcpy(out, buffer->data(), m * sizeof(float));
+        out += m * sizeof(float);
+    }
+    return kMessOk;
+}
+
 int decodeMeasurement(const void* data, std::size_t size, StoredMeasurement& out) {
     MemorySource source(data, size);
     return decode(source, out);
@@ -223,32 +253,8 @@ void applyMeasurement(ProgramState& st, const StoredMeasurement& m) {
 namespace {
 
 int writeMeasurement(ProgramState& st, const std::filesystem::path& cname) {
-    const std::size_t m = storedSpectrumLength(st.palaS);
-    auto buffers = storedSpectra(st);
-    for (const auto* buffer : buffers)
-        if (buffer->size() < m) return kMessNoSpectra;
-
-    auto header = std::make_unique<MessFileHeader>();
-    header->messdatum = st.messdatum;
-    header->zeitstart = st.zeitstart;
-    header->zeitstop = st.zeitstop;
-    header->speichdatum = st.speichdatum;
-    header->zeitspeich = st.zeitspeich;
-    header->parameterStruct = st.parameterStruct;
-    header->palaS = st.palaS;
-    header->ergebnisStruct = st.ergebnisStruct;
-    header->erlaS = st.erlaS;
-    header->MessprotokollStruct = st.MessprotokollStruct;
-    auto curves = storedCurves(st);
-    for (int i = 0; i < kStoredCurveCount; ++i) header->kurven[i] = *curves[i];
-
-    std::string bytes(kMessHeaderBytes + kStoredSpectrumCount * m * sizeof(float), '\0');
-    std::memcpy(bytes.data(), header.get(), kMessHeaderBytes);
-    char* out = bytes.data() + kMessHeaderBytes;
-    for (const auto* buffer : buffers) {
-        std::memcpy(out, buffer->data(), m * sizeof(float));
-        out += m * sizeof(float);
-    }
+    std::string bytes;
+    if (int result = encodeMeasurement(st, bytes); result != kMessOk) return result;
     return writeFileAtomically(cname, bytes) ? kMessOk : kMessWriteFailed;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/program_state.h"
@@ -47,6 +48,9 @@ struct StoredMeasurement {
 // ladspeichmesserg with `out` unchanged. Bytes beyond the spectra are ignored.
 int decodeMeasurement(const void* data, std::size_t size, StoredMeasurement& out);
 int readMeasurementFile(const std::filesystem::path& cname, StoredMeasurement& out);
+
+// The file image of the measurement in memory; kMessOk or kMessNoSpectra.
+int encodeMeasurement(ProgramState& st, std::string& bytes);
 
 // Makes a decoded measurement the one in memory (the part of ladspeichmesserg
 // after the checks; it cannot fail).

@@ -77,14 +77,17 @@ bool IniFile::load(const std::filesystem::path& path, std::string* error) {
 
 std::string IniFile::text() const {
     std::ostringstream out;
-    bool first = true;
+    // An empty section without a name writes nothing, so the text parses
+    // back to the same sections.
+    bool wrote = false;
     for (const Section& section : sections_) {
-        if (!section.name.empty() || !first) {
-            if (!first) out << '\n';
+        if (!section.name.empty() || wrote) {
+            if (wrote) out << '\n';
             out << '[' << section.name << "]\n";
+            wrote = true;
         }
         for (const Entry& e : section.entries) out << e.key << '=' << e.value << '\n';
-        first = false;
+        wrote = wrote || !section.entries.empty();
     }
     return out.str();
 }

@@ -101,7 +101,7 @@ TEST_F(ImportCommandTest, SearchAndDevicePathFindTheHandheldAndOverwriteTheLastI
     EXPECT_EQ(vantorFiles(), 4u);  // the second import wrote over the first
 }
 
-TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesTheFailedFileEmpty) {
+TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesNoFileForTheFailedRecording) {
     // A device path no port number stands for is served for the command alone.
     const ProgramRun run = runCli({"import", "--dir", dir.string(), "--json", "--port", env().badChecksum->path()});
     EXPECT_EQ(run.exitCode, 4) << run.err;
@@ -115,7 +115,9 @@ TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesTheFailedFileEmpty) 
     EXPECT_EQ(recs[2]["result"], -7);
     EXPECT_EQ(recs[2]["written"], false);
     EXPECT_GT(fs::file_size(vantor(kImportedNames[1])), 0u);
-    EXPECT_EQ(fs::file_size(vantor(kImportedNames[2])), 0u);
+    EXPECT_FALSE(fs::exists(vantor(kImportedNames[2])));
+    EXPECT_TRUE(recs[2]["destination"].is_null());
+    for (const Json& rec : recs) EXPECT_TRUE(rec.contains("crc_checked"));
     EXPECT_EQ(j["restored"], true);
     EXPECT_NE(j["message"].get<std::string>().find("erhdsp03.kor\n\ncode1  :   -6\n\ncode2  :   -1"),
               std::string::npos);
@@ -135,7 +137,7 @@ TEST_F(ImportCommandTest, CtrlCCancelsTheReadAndKeepsWhatWasImported) {
     const Json& recs = j["recordings"];
     ASSERT_FALSE(recs.empty());
     EXPECT_EQ(recs.back()["result"], -12);
-    EXPECT_EQ(fs::file_size(recs.back()["destination"].get<std::string>()), 0u);
+    EXPECT_TRUE(recs.back()["destination"].is_null());
     for (std::size_t i = 0; i + 1 < recs.size(); ++i) EXPECT_EQ(recs[i]["written"], true);
     EXPECT_EQ(j["restored"], true);
 }
@@ -189,7 +191,7 @@ TEST_F(ImportCommandTest, FolderFaults) {
         if (c.recordings > 0) {
             const Json& failed = j["recordings"].back();
             EXPECT_EQ(failed["result"], -1) << c.what;
-            EXPECT_EQ(fs::file_size(failed["destination"].get<std::string>()), 0u) << c.what;
+            EXPECT_TRUE(failed["destination"].is_null()) << c.what;
         }
         EXPECT_EQ(j["restored"], true) << c.what;
     }
