@@ -7,6 +7,7 @@
 # harness and exits non-zero when one of them found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 seconds=${1:-60}
 build=${LEAKCORR_FUZZ_BUILD:-build-fuzz}
 jobs=${LEAKCORR_FUZZ_JOBS:-$(nproc)}
