@@ -115,5 +115,19 @@ int main(int argc, char** argv) {
     write(out / "device_recording/erhdsp01.kor", threeSections);
     write(out / "flash_reader/handheld.img",
           flashImage({{"erhuedsp.kor", index}, {"erhdsp00.kor", small}, {"erhdsp01.kor", threeSections}}));
+
+    // Bus replies: a device answering each service with its FAB number, a
+    // good status and some data, the check byte set by the harness.
+    std::vector<uint8_t> replies;
+    for (uint8_t dataBytes : {0, 2, 4, 16, 251}) {
+        std::vector<uint8_t> r{0x55, 0x67, 0x12, 0, 0, 0, dataBytes};
+        for (uint8_t i = 0; i < dataBytes; ++i) r.push_back(uint8_t('A' + i % 26));
+        r.push_back(0);
+        replies.push_back(1);
+        replies.push_back(uint8_t(r.size()));
+        replies.insert(replies.end(), r.begin(), r.end());
+    }
+    write(out / "bus_reply/services.bin", replies);
+    write(out / "bus_reply/poll.bin", std::vector<uint8_t>{1, 6, 0xFF, 0x67, 0x12, 0, 0, 0});
     return 0;
 }
