@@ -74,26 +74,26 @@ void blockStatistics(ProgramState& st, uint32_t e, std::span<const int32_t> ik1,
 
 
 bool boardReadsBlocks(const ProgramState& st, const TParameterStruct& pa) {
-    return pa.ucsteuer[kBoardStatusByte] == kBoardReady && boardModel(pa.ucsteuer[kBoardModelByte]) &&
+    return pa.ucsteuer[steuer::kBoardStatus] == kBoardReady && boardModel(pa.ucsteuer[steuer::kBoardModel]) &&
            st.cb.complete();
 }
 
 float einlesen(ProgramState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
     const uint32_t e = pa.uieinlese;
     if (ik1.size() < e || ik2.size() < e) return -1.0f;
-    if (boardReadsBlocks(st, pa)) return readBoardBlock(st, pa, *boardModel(pa.ucsteuer[kBoardModelByte]), ik1, ik2);
+    if (boardReadsBlocks(st, pa)) return readBoardBlock(st, pa, *boardModel(pa.ucsteuer[steuer::kBoardModel]), ik1, ik2);
     simulateBlock(st, e, ik1, ik2);
     return 0.0f;
 }
 
 void squelch(ProgramState& st, TParameterStruct& pa) {
-    const BoardModel* model = boardModel(pa.ucsteuer[kBoardModelByte]);
+    const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
     if (!model || !st.cb.complete()) return;
     int32_t rate = kSquelchRate;
     const ScanOutcome outcome =
         scanBoard(st, model->squelchLow, model->squelchHigh, kSquelchCount, rate, model->squelchGain, model->scanOption);
     if (!outcome.ok()) {
-        pa.ucsteuer[43] = pa.ucsteuer[44] = 1;
+        pa.ucsteuer[steuer::kRadioLink1] = pa.ucsteuer[steuer::kRadioLink2] = steuer::kLinkNotOk;
         return;
     }
     int32_t sum[2] = {0, 0};

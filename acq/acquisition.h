@@ -17,7 +17,7 @@ namespace lc {
 // the arrays are shorter than a block (they are left untouched).
 float einlesen(ProgramState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2);
 
-// Sets the radio-link states ucsteuer[43] and [44] from the squelch inputs:
+// Sets the radio-link states ucsteuer[steuer::kRadioLink1] and [steuer::kRadioLink2] from the squelch inputs:
 // 1 link not in order (level above the upper limit, or the scan failed),
 // 0 below the lower limit, 2 between. Does nothing without a known board.
 void squelch(ProgramState& st, TParameterStruct& pa);

@@ -8,7 +8,7 @@
 
 namespace lc {
 
-// Sets ucsteuer[23] (board status) and ucsteuer[48] (model) of `pa`: finds
+// Sets ucsteuer[steuer::kBoardStatus] (board status) and ucsteuer[steuer::kBoardModel] (model) of `pa`: finds
 // the board, binds the five entry points and runs the test scan; status 3
 // when the board works.
 void pruefeinlesekarte(ProgramState& st, TParameterStruct& pa);

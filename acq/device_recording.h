@@ -21,6 +21,12 @@ inline constexpr std::size_t kRecordingHeaderBytes = 1130;
 inline constexpr std::size_t kRecordingBufferBytes = 263290;
 inline constexpr uint32_t kRecordingMinPoints = 256;
 inline constexpr uint32_t kRecordingMaxPoints = 32768;
+// The header's option bytes: the bytes the device shares with the option table
+// stand at the same index; bytes 32..34 and 35..37 hold pipe material and
+// diameter code of each section.
+inline constexpr int kRecordingOptionBytes = 52;
+inline constexpr int kRecordingPipeMaterial = 32;
+inline constexpr int kRecordingPipeDiameter = 35;
 
 #pragma pack(push, 1)
 // The header of a recording file.
@@ -35,7 +41,7 @@ struct RecordingHeader {
     float fgeslaufzeit;
     float flae[3][3][3];
     float flaufzeit[3][3][3];
-    uint8_t ucsteuer[52];
+    uint8_t ucsteuer[kRecordingOptionBytes];
     int16_t ianfangkkf, ianfangspec, iendekkf, iendespec, iculispec, icurespec, imaxadrkkf, istauchkkf,
         istauchspec;
     float fd1, fd2, ft1, ft2, fkkfdelt;

@@ -15,10 +15,9 @@ constexpr int kStageStart = 4;
 constexpr int kStageCap = 254;
 constexpr float kPowerFloor = 10.0f;
 constexpr double kInputPowerFloor = 1.25e-7;  // the level bars' bottom, about -69 dB
-constexpr int kGainModeByte = 3;
-constexpr int kLevelByte[2] = {4, 5};
+constexpr int kLevelByte[2] = {steuer::kLevelState1, steuer::kLevelState2};
 
-bool boardReady(const TParameterStruct& pa) { return pa.ucsteuer[kBoardStatusByte] == kBoardReady; }
+bool boardReady(const TParameterStruct& pa) { return pa.ucsteuer[steuer::kBoardStatus] == kBoardReady; }
 
 // Manual gain only classifies: later tests override earlier ones.
 uint8_t manualLevel(double power) {
@@ -72,7 +71,7 @@ bool settleStep(ProgramState& st, TParameterStruct& pa) {
     const double power[2] = {st.fleistung1, st.fleistung2};
 
     // Any mode but automatic leaves the stages where the user put them.
-    if (pa.ucsteuer[kGainModeByte] != 0) {
+    if (pa.ucsteuer[steuer::kGainMode] != steuer::kGainAutomatic) {
         for (int c = 0; c < 2; ++c) pa.ucsteuer[kLevelByte[c]] = manualLevel(power[c]);
         return true;
     }

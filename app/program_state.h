@@ -73,7 +73,7 @@ struct ProgramState {
     int16_t icurstatus = 0;
     int32_t lcurcount = 0, lcurindex = 0;
     uint32_t uwx = 0, uwy = 0;
-    float fbewertkkf[30]{}, fbewertkkfopt[30]{};
+    float fbewertkkf[bewert::kCount]{}, fbewertkkfopt[bewert::kCount]{};
     float fmawe[201]{};
     int32_t iadrmawe[201]{};
     float fmittmax = 0, fsigmamax = 0;

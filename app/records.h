@@ -34,7 +34,7 @@ struct TParameterStruct {
     float fleckkuenst[3];
     float flaenge3pkt[3];
     PipeBytes crohrmat;
-    uint8_t ucsteuer[50];
+    uint8_t ucsteuer[steuer::kCount];
     float fabtastfrequenz;
     float frechfreq;
     float ffreqinc;

@@ -13,7 +13,7 @@ void paralv(TParameterStruct& pa);
 
 // Chooses sampling frequency and FFT length so that a quarter of the block
 // covers the transit time, derives the block sizes and adapts the rate to the
-// board clock. The outcome is left in ucsteuer[18].
+// board clock. The outcome is left in ucsteuer[steuer::kSamplingOutcome].
 void parameter(ProgramState& st, TParameterStruct& pa);
 
 // Block sizes derived from uiberechpkte.

@@ -50,7 +50,7 @@ void writeMissingSet(ProgramState& st, bool individual) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) || ec) return;
     TParameterStruct pa = st.parameterStruct;
-    pa.ucsteuer[17] = individual ? 1 : 0;
+    pa.ucsteuer[steuer::kParameterSet] = individual ? 1 : 0;
     writeParameterSet(st, path, pa);
 }
 

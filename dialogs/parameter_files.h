@@ -37,7 +37,7 @@ int ladspeichpara(ProgramState& st, uint8_t uclasp, const std::filesystem::path&
 std::filesystem::path parameterFilePath(const ProgramState& st, bool individual);
 
 // At start-up: writes a missing standard set from parameterStruct with
-// ucsteuer[17] = 0 and a missing individual set with ucsteuer[17] = 1, then
+// ucsteuer[steuer::kParameterSet] = 0 and a missing individual set with ucsteuer[steuer::kParameterSet] = 1, then
 // reads the individual set into parameterStruct. Returns the result of that
 // read.
 int loadStartParameterSets(ProgramState& st);

@@ -11,8 +11,8 @@
 
 namespace lc {
 
-// Evaluates the correlation function (pa.ucsteuer[31] = 1) and/or the TOP
-// function (pa.ucsteuer[32] = 1) and records their peaks in er.
+// Evaluates the correlation function (pa.ucsteuer[steuer::kShowCorrelation] = 1) and/or the TOP
+// function (pa.ucsteuer[steuer::kShowTop] = 1) and records their peaks in er.
 void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
 
 // One curve: weighted band spectrum, inverse transform, lag window, peak,
@@ -22,7 +22,7 @@ void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebn
               std::span<int32_t> iko, std::span<float> fko);
 
 // Refreshes magnitude and coherence, then writes the Hermitian, band-limited,
-// weighted cross spectrum of the curve pa.ucsteuer[8] selects into
+// weighted cross spectrum of the curve pa.ucsteuer[steuer::kResultCurve] selects into
 // freal1/freal2.
 void dissipation(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS);
 

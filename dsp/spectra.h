@@ -16,14 +16,14 @@ namespace lc {
 void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, const int32_t* ik, float* fr);
 
 // Fills freal1/freal2 from the channel blocks as the correlation kind
-// pa.ucsteuer[6] asks: the first N/2 samples minus the block mean, then N/2
+// pa.ucsteuer[steuer::kKind] asks: the first N/2 samples minus the block mean, then N/2
 // zeros, so the correlation has no wrap-around for lags up to N/2.
 void datwan(ProgramState& st, TParameterStruct& pa);
 
 // Transforms the prepared pair, clears everything at or below 5 Hz, separates
 // the two channel spectra, refers them to the amplifier input and adds them
 // to the accumulated spectra (summed, or exponentially averaged with
-// st.fmitkor when pa.ucsteuer[10] = 1).
+// st.fmitkor when pa.ucsteuer[steuer::kCombination] = steuer::kCombineAverage).
 void fftloop(ProgramState& st, TParameterStruct& pa);
 
 // Magnitude of the accumulated cross spectrum (fspec12betrag), the coherence

@@ -97,18 +97,7 @@ void raiseToFloor(StoredMeasurement& m) {
 // rectangle, zero lines, drawn columns) and takes the view state of the file:
 // pens and brushes of another program mean nothing here.
 void takeCurveViewState(TKurvenStruct& k, const TKurvenStruct& stored) {
-    k.izoom = stored.izoom;
-    k.istauch = stored.istauch;
-    k.ianfadr = stored.ianfadr;
-    k.iendadr = stored.iendadr;
-    k.icurs = stored.icurs;
-    k.icursgr = stored.icursgr;
-    k.icursli = stored.icursli;
-    k.icursligr = stored.icursligr;
-    k.icursre = stored.icursre;
-    k.icursregr = stored.icursregr;
-    std::memcpy(k.ifreq, stored.ifreq, sizeof k.ifreq);
-    k.idel = stored.idel;
+    copyCurveViewState(k, stored);
     k.fmaxkurv = stored.fmaxkurv;
     k.fnormfak = stored.fnormfak;
 }

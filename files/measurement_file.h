@@ -63,7 +63,7 @@ void applyMeasurement(ProgramState& st, const StoredMeasurement& m);
 // The file is checked completely before anything in memory changes; on any error the measurement in memory stays as it was.
 // On success the records, the protocol and the spectra are replaced, the
 // buffers are set up again for the stored transform length, the running
-// board status stays in ucsteuer[23], ucsteuer[11] = 2 and ucsteuer[1] = 4
+// board status stays in ucsteuer[steuer::kBoardStatus], ucsteuer[steuer::kSaveState] = steuer::kLoaded and ucsteuer[steuer::kRunState] = steuer::kRunFromFile
 // in both parameter records. The curves are laid out afresh for this
 // program's screen, keep its pens and brush, and take their zoom state, data
 // windows, cursors and excluded bands from the file. The caller then applies one zoom-out step to the curves and

@@ -1,4 +1,5 @@
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,22 @@ void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa) {
 void loadCurveViewStates(ProgramState& st, const TParameterStruct& pa) {
     paku(0, st.KkkfS, pa);
     paku(0, st.KtopS, pa);
-    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+    for (const CurveSlot& s : kFrequencyCurves) paku(1, st.*s.curve, pa);
+}
+
+void copyCurveViewState(TKurvenStruct& to, const TKurvenStruct& from) {
+    TParameterStruct view{};
+    kupa(1, from, view);
+    paku(1, to, view);
+}
+
+void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from) {
+    to.iculispec = from.iculispec;
+    to.iculigrspec = from.iculigrspec;
+    to.icurespec = from.icurespec;
+    to.icuregrspec = from.icuregrspec;
+    to.istauchspec = from.istauchspec;
+    to.izoomspec = from.izoomspec;
 }
 
 void layoutStartCurves(ProgramState& st) {

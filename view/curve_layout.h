@@ -22,6 +22,14 @@ void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS);
 void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa);
 void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa);
 
+// The view state of one curve record into another (the fields kupa and
+// paku carry): zoom, shown window, cursors, band cursors, excluded bands.
+void copyCurveViewState(TKurvenStruct& to, const TKurvenStruct& from);
+
+// The band cursors (bins and columns), bins per column and zoom of the
+// spectrum curves from one parameter record into another.
+void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from);
+
 // The view state of `pa` into the six result curves: the correlation
 // fields into KkkfS and KtopS, the spectrum fields into the four frequency
 // curves.

@@ -44,8 +44,4 @@ struct PipeGeometry {
 PipeGeometry pipeGeometry(const TachsenStruct& ta, const TParameterStruct& pa, const TErgebnisStruct& er,
                           bool fullWidth);
 
-// Kind k and result variant v of a record, limited to the array bounds.
-int kindOf(const TParameterStruct& pa);
-int variantOf(const TParameterStruct& pa);
-
 }  // namespace lc

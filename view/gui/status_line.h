@@ -6,13 +6,10 @@
 #include <string>
 
 #include "app/program_state.h"
-#include "app/run_hooks.h"
+#include "view/status_codes.h"
 
 namespace lc {
 namespace gui { class DeviceContext; }
-
-// Status code of the frequency analysis; those of a run are in app/run_hooks.h.
-inline constexpr int kStatusAnalysis = 32004;
 
 // Writes the status line for a status code (uix) or the mouse position (uix, uiy).
 void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,

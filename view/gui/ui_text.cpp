@@ -16,6 +16,6 @@ std::string TextSource::line(int32_t wident, int32_t size) const {
     return s;
 }
 
-TextSource textsOf(const ProgramState& st) { return TextSource{&st.tb, st.parameterStruct.ucsteuer[45]}; }
+TextSource textsOf(const ProgramState& st) { return TextSource{&st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage]}; }
 
 }  // namespace lc::gui

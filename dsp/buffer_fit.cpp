@@ -1,4 +1,4 @@
-#include "app/run_buffers.h"
+#include "dsp/buffer_fit.h"
 
 namespace lc {
 

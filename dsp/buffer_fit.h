@@ -7,7 +7,9 @@
 namespace lc {
 
 // True when every sample, spectrum and curve buffer is at least as long as
-// the set-up in `pa` needs (one segment, a power-of-two length from 256).
+// the set-up in `pa` needs (one segment, a power-of-two length from 256). A
+// record that does not match them (a damaged file, buffers of another length)
+// is left alone rather than read or written past the end.
 bool buffersFitSetUp(const ProgramState& st, const TParameterStruct& pa);
 
 }  // namespace lc
