@@ -77,6 +77,8 @@ TEST_F(ImportCommandTest, ImportsTheUsedSlotsUnderTheirStartTimes) {
     EXPECT_FALSE(j.contains("message"));
     EXPECT_EQ(vantorFiles(), 4u);  // three measurements and the index copy; slot 4 is empty
     expectReevaluatedAlike(j);
+    // The device checked each recording against its CRC: one read each.
+    for (const Json& rec : j["recordings"]) EXPECT_EQ(rec["crc_checked"], true) << rec.dump();
 
     // The stored files are the recordings with the index's date and time.
     const std::vector<std::pair<int, int>> pointsAndSections = {{256, 1}, {512, 2}, {256, 3}};
@@ -122,6 +124,48 @@ TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesNoFileForTheFailedRe
     EXPECT_NE(j["message"].get<std::string>().find("erhdsp03.kor\n\ncode1  :   -6\n\ncode2  :   -1"),
               std::string::npos);
     EXPECT_NE(run.err.find("erhdsp03.kor"), std::string::npos) << run.err;
+}
+
+// Damage on the line that the one-byte frame check lets through, on every
+// n-th memory reply, with recordings whose directory entries have no valid
+// CRC: an import either fails or gives exactly the recordings of a sound
+// line, never wrong bytes reported as imported.
+TEST_F(ImportCommandTest, UndetectedLineDamageNeverGivesWrongRecordings) {
+    importAll({"--port", "1"});
+    std::vector<std::string> sound;
+    auto bytesOf = [](const fs::path& p) {
+        const auto v = readBytes(p);
+        return std::string(v.begin(), v.end());
+    };
+    for (const std::string& name : kImportedNames) sound.push_back(bytesOf(vantor(name)));
+    constexpr std::size_t kSaveTimeEnd = 60;  // the save date and time differ from import to import
+    int imported = 0;
+    for (int period : {9, 40, 173}) {
+        SCOPED_TRACE("every " + std::to_string(period) + "th memory reply damaged");
+        std::vector<std::string> args{DEVSIM_PROGRAM, "--flash", env().medium.string(), "--fault",
+                                      "flip=" + std::to_string(period) + ":*@read=34"};
+        for (const char* name : {"erhdsp00.kor", "erhdsp02.kor", "erhdsp03.kor"})
+            args.insert(args.end(), {"--no-crc", name});
+        DevsimProcess damaged(args);
+        ASSERT_FALSE(damaged.path().empty());
+        fs::remove_all(vantor());
+        const ProgramRun run = runCli({"import", "--dir", dir.string(), "--json", "--port", damaged.path()});
+        const Json j = parseJson(run);
+        for (const Json& rec : j["recordings"]) {
+            EXPECT_EQ(rec["crc_checked"], false);
+            if (rec["result"] != 0 || rec["written"] != true) continue;
+            const int slot = rec["slot"].get<int>();
+            const std::size_t i = slot == 0 ? 0 : slot == 2 ? 1 : 2;
+            const std::string got = bytesOf(rec["destination"].get<std::string>());
+            ASSERT_EQ(got.size(), sound[i].size());
+            EXPECT_EQ(got.compare(kSaveTimeEnd, got.npos, sound[i], kSaveTimeEnd), 0) << "wrong bytes in slot " << slot;
+        }
+        if (run.exitCode == 0) {
+            ++imported;
+            EXPECT_EQ(j["recordings"].size(), kImportedNames.size());
+        }
+    }
+    EXPECT_GT(imported, 0) << "no import got through the damage";
 }
 
 TEST_F(ImportCommandTest, CtrlCCancelsTheReadAndKeepsWhatWasImported) {
