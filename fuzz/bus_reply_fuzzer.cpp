@@ -3,7 +3,8 @@
 // reply of the input. The library decodes any replies without reading or
 // writing outside its buffers and never reports more data than a frame holds.
 //
-// Input: replies, each as [flags][length][length bytes]. A reply is sent
+// Input: the call to make (first byte), then replies, each as
+// [flags][length][length bytes]. A reply is sent
 // with the length the frame's own header asks for (padded with zeros), so no
 // exchange waits for a time-out; flags bit 0 sets a correct check byte.
 // Requests beyond the input are refused by the device at once.
@@ -113,18 +114,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// One call per input, chosen by its first byte: each exchange keeps the
+// library's own waits, so fewer calls make more inputs.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    line.setReplies(data, size);
+    if (size == 0) return 0;
+    line.setReplies(data + 1, size - 1);
     uint32_t devices[50] = {kFab};
     BusDataObject parameter{};
     BusMemoryObject memory{};
-    ActivateCommand(kFab);
-    GetDeviceMode(kFab);
-    if (GetParameter(kFab, 22, &parameter) == 1 && parameter.length > 251) __builtin_trap();
-    memory.length = 251;
-    if (GetMemory(kFab, 2, 0x3C960, &memory) == 1 && memory.length > 251) __builtin_trap();
-    GetTimeOutTime(kFab);
-    if (SearchForNewDevices(devices, 1, 49) <= 49 && GetConnectedDevices(devices) > 50) __builtin_trap();
+    switch (data[0] % 6) {
+        case 0: ActivateCommand(kFab); break;
+        case 1: GetDeviceMode(kFab); break;
+        case 2:
+            if (GetParameter(kFab, 22, &parameter) == 1 && parameter.length > 251) __builtin_trap();
+            break;
+        case 3:
+            memory.length = 251;
+            if (GetMemory(kFab, 2, 0x3C960, &memory) == 1 && memory.length > 251) __builtin_trap();
+            break;
+        case 4: GetTimeOutTime(kFab); break;
+        case 5:
+            SearchForNewDevices(devices, 1, 49);
+            if (GetConnectedDevices(devices) > 50) __builtin_trap();
+            break;
+    }
     line.setReplies(nullptr, 0);
     return 0;
 }

@@ -127,7 +127,11 @@ int main(int argc, char** argv) {
         replies.push_back(uint8_t(r.size()));
         replies.insert(replies.end(), r.begin(), r.end());
     }
-    write(out / "bus_reply/services.bin", replies);
-    write(out / "bus_reply/poll.bin", std::vector<uint8_t>{1, 6, 0xFF, 0x67, 0x12, 0, 0, 0});
+    for (uint8_t call = 0; call < 6; ++call) {
+        std::vector<uint8_t> seed{call};
+        seed.insert(seed.end(), replies.begin(), replies.end());
+        write(out / ("bus_reply/call" + std::to_string(call) + ".bin"), seed);
+    }
+    write(out / "bus_reply/poll.bin", std::vector<uint8_t>{5, 1, 6, 0xFF, 0x67, 0x12, 0, 0, 0});
     return 0;
 }
