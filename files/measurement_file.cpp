@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/steuer.h"
 #include "dialogs/measurement_setup.h"
 #include "files/input_file.h"
 #include "files/measurement_check.h"
 #include "files/measurement_layout.h"
-#include "app/steuer.h"
 #include "platform/atomic_file.h"
 #include "view/curve_layout.h"
 
