@@ -25,6 +25,7 @@ constexpr const char* kIndexFile = "erhuedsp.kor";
 constexpr const char* kBackupFile = "cwtmp.cor";
 constexpr const char* kImportFolder = "Vantor";
 constexpr const char* kRawCopyFile = ".recording.raw";
+constexpr int32_t kDeviceReadCancelled = -6;  // a read result of Devstore
 
 // Every failure after the bus was opened closes the file and the bus again.
 int32_t closeAndFail(const DevstoreCalls& d, int32_t code) {
@@ -209,6 +210,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
                 report.code1 = -4;
                 report.failedFile = kIndexFile;
                 index.fill(0);
+                if (report.code2 == kDeviceReadCancelled) break;  // the user asked to stop
             } else {
                 haveIndex = true;
                 report.failedFile.clear();
