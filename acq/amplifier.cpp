@@ -12,13 +12,13 @@ constexpr int32_t kClockBit = 3;
 constexpr int32_t kPowerPort = 10;
 constexpr int32_t kPowerBit = 7;
 
-const BoardModel* readyModel(const ProgramState& st) {
+const BoardModel* readyModel(const MeasurementState& st) {
     const TParameterStruct& pa = st.parameterStruct;
     if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady || !st.cb.pcbDConfigPort || !st.cb.pcbDBitOut) return nullptr;
     return boardModel(pa.ucsteuer[steuer::kBoardModel]);
 }
 
-void switchAmplifier(ProgramState& st, bool on) {
+void switchAmplifier(MeasurementState& st, bool on) {
     const BoardModel* model = readyModel(st);
     if (!model) return;
     for (int32_t port : model->outputPorts)
@@ -29,7 +29,7 @@ void switchAmplifier(ProgramState& st, bool on) {
 
 }  // namespace
 
-void verst(ProgramState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
+void verst(MeasurementState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
     const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
     if (!model || !st.cb.pcbDBitOut) return;
     const int32_t port = model->gainPort;
@@ -51,7 +51,7 @@ void verst(ProgramState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t 
     out(kSelectGreenBit, 0);
 }
 
-void ein(ProgramState& st) { switchAmplifier(st, true); }
-void aus(ProgramState& st) { switchAmplifier(st, false); }
+void ein(MeasurementState& st) { switchAmplifier(st, true); }
+void aus(MeasurementState& st) { switchAmplifier(st, false); }
 
 }  // namespace lc

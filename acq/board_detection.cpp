@@ -43,7 +43,7 @@ std::string readConfigText(const std::filesystem::path& file) {
     return std::string(bytes);
 }
 
-void bindEntryPoints(ProgramState& st) {
+void bindEntryPoints(MeasurementState& st) {
     const DynamicLibrary& lib = st.hLibPCMDAS;
     st.cb.pcbDConfigPort = lib.function<CbDConfigPortFn>("cbDConfigPort");
     st.cb.pcbDBitOut = lib.function<CbDBitOutFn>("cbDBitOut");
@@ -54,7 +54,7 @@ void bindEntryPoints(ProgramState& st) {
 
 }  // namespace
 
-void ad_karte_finden(ProgramState& st, TParameterStruct& pa) {
+void ad_karte_finden(MeasurementState& st, TParameterStruct& pa) {
     const BoardConfigurationPlace place = locateBoardConfiguration(st.verzeichnis);
     if (!place.found) {
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
@@ -86,7 +86,7 @@ void ad_karte_finden(ProgramState& st, TParameterStruct& pa) {
     pa.ucsteuer[steuer::kBoardStatus] = kBoardUnknownModel;
 }
 
-int32_t pruefpcmcia(ProgramState& st, int32_t icardnr) {
+int32_t pruefpcmcia(MeasurementState& st, int32_t icardnr) {
     if (!boardModel(icardnr) || !st.cb.complete()) return 1;
     int32_t rate = truncToInt32(st.fMaxSamp);
     const int32_t range = st.parameterStruct.irange;
@@ -104,7 +104,7 @@ int32_t pruefpcmcia(ProgramState& st, int32_t icardnr) {
     return 1;
 }
 
-void pruefeinlesekarte(ProgramState& st, TParameterStruct& pa) {
+void pruefeinlesekarte(MeasurementState& st, TParameterStruct& pa) {
     pa.ucsteuer[steuer::kBoardStatus] = kBoardTestFailed;
     pa.ucsteuer[steuer::kBoardModel] = 0;
     st.cb = {};
@@ -122,7 +122,7 @@ void pruefeinlesekarte(ProgramState& st, TParameterStruct& pa) {
     if (pruefpcmcia(st, model) == 0) pa.ucsteuer[steuer::kBoardStatus] = kBoardReady;
 }
 
-void boardStartUp(ProgramState& st) {
+void boardStartUp(MeasurementState& st) {
     TParameterStruct& pa = st.parameterStruct;
     if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady) return;
     verstfakt(pa);
@@ -136,7 +136,7 @@ void boardStartUp(ProgramState& st) {
     writeGains();
 }
 
-void boardShutDown(ProgramState& st) {
+void boardShutDown(MeasurementState& st) {
     aus(st);
     st.cb = {};
     st.hLibPCMDAS.reset();

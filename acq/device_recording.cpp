@@ -65,7 +65,7 @@ bool validRecordingPoints(uint32_t points) {
     return points >= kRecordingMinPoints && points <= kRecordingMaxPoints && (points & (points - 1)) == 0;
 }
 
-bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, bool fromDevice) {
+bool takeOverRecording(MeasurementState& st, const uint8_t* data, std::size_t size, bool fromDevice) {
     if (size < kRecordingHeaderBytes) return false;
     RecordingHeader h;
     std::memcpy(&h, data, sizeof h);
@@ -116,7 +116,7 @@ bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, 
     return true;
 }
 
-int32_t filefromDisktoPC(ProgramState& st, uint8_t ucart, const std::filesystem::path& source,
+int32_t filefromDisktoPC(MeasurementState& st, uint8_t ucart, const std::filesystem::path& source,
                          const std::filesystem::path& dest) {
     {
         std::fstream probe(dest, std::ios::in | std::ios::out | std::ios::binary);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -84,13 +84,13 @@ bool validRecordingPoints(uint32_t points);
 // measurement in parameterStruct and the spectrum buffers. fromDevice
 // applies the device's rule for material code 8. Returns false, changing
 // nothing, when the recording is not one this program can hold.
-bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, bool fromDevice);
+bool takeOverRecording(MeasurementState& st, const uint8_t* data, std::size_t size, bool fromDevice);
 
 // Imports a recording file from a folder: `source` is read, checked and
 // taken over when ucart is 1; `dest` must be a file that can be opened for
 // reading and writing. 0, -1 (source cannot be read or is not a recording)
 // or -2 (destination cannot be opened).
-int32_t filefromDisktoPC(ProgramState& st, uint8_t ucart, const std::filesystem::path& source,
+int32_t filefromDisktoPC(MeasurementState& st, uint8_t ucart, const std::filesystem::path& source,
                          const std::filesystem::path& dest);
 
 }  // namespace lc

@@ -33,7 +33,7 @@ bool strictlyInWindow(double power) { return power > kPowerWindowLow && power < 
 
 // Moves the gain of one channel toward the lower edge of the window and
 // sends the quantised stages to the amplifier.
-void regulate(ProgramState& st, TParameterStruct& pa, uint8_t channel, double power) {
+void regulate(MeasurementState& st, TParameterStruct& pa, uint8_t channel, double power) {
     const bool yellow = channel == 1;
     double gain = std::sqrt(kPowerWindowLow / power) * (yellow ? pa.fverstgelb : pa.fverstgruen);
     uint8_t& state = pa.ucsteuer[kLevelByte[yellow ? 0 : 1]];
@@ -57,7 +57,7 @@ void regulate(ProgramState& st, TParameterStruct& pa, uint8_t channel, double po
 }
 
 // One block of the search; returns true when both levels are settled.
-bool settleStep(ProgramState& st, TParameterStruct& pa) {
+bool settleStep(MeasurementState& st, TParameterStruct& pa) {
     einlesen(st, pa, st.ikanal1, st.ikanal2);
     if (!(st.fleistung1 >= kPowerFloor)) st.fleistung1 = kPowerFloor;
     if (!(st.fleistung2 >= kPowerFloor)) st.fleistung2 = kPowerFloor;
@@ -122,7 +122,7 @@ void verstpot(uint8_t uckan, TParameterStruct& pa) {
     }
 }
 
-void verstaerker(ProgramState& st, TParameterStruct& pa) {
+void verstaerker(MeasurementState& st, TParameterStruct& pa) {
     if (!boardReady(pa)) {
         einlesen(st, pa, st.ikanal1, st.ikanal2);
         return;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -40,6 +40,6 @@ void verstpot(uint8_t uckan, TParameterStruct& pa);
 // Reads one block into ikanal1/ikanal2. With a ready board it first settles
 // the gains (automatic mode) or classifies the levels (manual mode), reading
 // short blocks without oversampling.
-void verstaerker(ProgramState& st, TParameterStruct& pa);
+void verstaerker(MeasurementState& st, TParameterStruct& pa);
 
 }  // namespace lc

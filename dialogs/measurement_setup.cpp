@@ -50,7 +50,7 @@ void searchAutomatic(TParameterStruct& pa) {
     pa.ucsteuer[steuer::kSamplingOutcome] = steuer::kSamplingNotCovered;
 }
 
-void searchManual(ProgramState& st, TParameterStruct& pa) {
+void searchManual(MeasurementState& st, TParameterStruct& pa) {
     // A rate lowered below 1 Hz covers any finite stretch; the bound only
     // keeps a broken stretch from looping for ever.
     while (true) {
@@ -68,7 +68,7 @@ void searchManual(ProgramState& st, TParameterStruct& pa) {
 
 // The board samples m times faster than the processed rate with an integer
 // divider of its clock; every m-th sample pair is kept.
-void adaptToBoardClock(const ProgramState& st, TParameterStruct& pa) {
+void adaptToBoardClock(const MeasurementState& st, TParameterStruct& pa) {
     double a = st.fMaxSamp / pa.frechfreq;
     double b = 262144.0 / (2.0 * pa.uieinlese);
     // The factor is stored in one byte.
@@ -110,7 +110,7 @@ void paralv(TParameterStruct& pa) {
     if (k != 0) pa.fgeslaufzeit *= 2.0f;
 }
 
-void parameter(ProgramState& st, TParameterStruct& pa) {
+void parameter(MeasurementState& st, TParameterStruct& pa) {
     paralv(pa);
     pa.ucsteuer[steuer::kSamplingOutcome] = steuer::kSamplingCovered;
     pa.uiberechpkte = kMinPoints;
@@ -151,7 +151,7 @@ void uibereseg(TParameterStruct& pa) {
     pa.uieinlese = (pa.ucseg + 1) * pa.uiberechd4;
 }
 
-void arrayspei(ProgramState& st, const TParameterStruct& pa) {
+void arrayspei(MeasurementState& st, const TParameterStruct& pa) {
     const std::size_t columns =
         std::max<std::size_t>(pa.uieinlese, static_cast<std::size_t>(std::max(0, st.scrachsStruct.ixpix)));
     for (auto* buffer : {&st.ikanal1, &st.ikanal2, &st.ikanal3, &st.ikanal4, &st.ikurve, &st.ikor, &st.ikortop,
@@ -172,7 +172,7 @@ void arrayspei(ProgramState& st, const TParameterStruct& pa) {
     st.fftplan.prepare(pa.uiberechpkte);
 }
 
-void arrayloe(ProgramState& st) {
+void arrayloe(MeasurementState& st) {
     for (auto* buffer : {&st.ikanal1, &st.ikanal2, &st.ikanal3, &st.ikanal4, &st.ikurve, &st.ikor, &st.ikortop,
                          &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
                          &st.ikohaerenz})
@@ -183,7 +183,7 @@ void arrayloe(ProgramState& st) {
     std::vector<uint16_t>().swap(st.ADValues);
 }
 
-void abfreqopt(ProgramState& st, TParameterStruct& pa) {
+void abfreqopt(MeasurementState& st, TParameterStruct& pa) {
     arrayloe(st);
     parameter(st, pa);
     arrayspei(st, pa);

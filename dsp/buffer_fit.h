@@ -2,7 +2,7 @@
 // record, so that a pass or an evaluation on that record stays inside them.
 #pragma once
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
@@ -10,6 +10,6 @@ namespace lc {
 // the set-up in `pa` needs (one segment, a power-of-two length from 256). A
 // record that does not match them (a damaged file, buffers of another length)
 // is left alone rather than read or written past the end.
-bool buffersFitSetUp(const ProgramState& st, const TParameterStruct& pa);
+bool buffersFitSetUp(const DspState& st, const TParameterStruct& pa);
 
 }  // namespace lc

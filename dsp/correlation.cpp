@@ -73,7 +73,7 @@ private:
 }
 
 // Value of bin b of the cross spectrum, TOP-weighted when asked for.
-inline void crossBin(const ProgramState& st, uint32_t b, bool top, float& xr, float& xi) {
+inline void crossBin(const DspState& st, uint32_t b, bool top, float& xr, float& xi) {
     xr = st.fspec12real[b];
     xi = st.fspec12imag[b];
     if (top) topWeighted(xr, xi, st.fspec1[b], st.fspec2[b], xr, xi);
@@ -132,7 +132,7 @@ void windowAndLimitBand(const TParameterStruct& pa, Band band, uint32_t n, float
 }
 
 // The weighted band spectrum of one curve into re/im (Hermitian).
-void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band, bool top, float* re,
+void bandSpectrum(const DspState& st, const TParameterStruct& pa, Band band, bool top, float* re,
                   float* im) {
     const uint32_t n = pa.uiberechpkte;
     bandValues(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo, band.hi,
@@ -218,7 +218,7 @@ LC_VECTOR_CLONES float largestMagnitude(const float* __restrict re, const float*
     return std::bit_cast<float>(largest);
 }
 
-int packingExponent(const ProgramState& st, Band band) {
+int packingExponent(const DspState& st, Band band) {
     const float largest = largestMagnitude(st.fspec12real.data(), st.fspec12imag.data(), band.lo, band.hi);
     if (!(largest > 0.0f) || !std::isfinite(largest)) return 0;
     int e = 0;
@@ -231,7 +231,7 @@ int packingExponent(const ProgramState& st, Band band) {
 // transforms into the correlation (real part) and the scaled TOP function
 // (imaginary part). Both records take their band and excluded bands from the
 // same parameter fields, so one clearing serves both.
-void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+void bothCurves(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     const uint32_t n = pa.uiberechpkte;
     float* re = st.freal1.data();
     float* im = st.freal2.data();
@@ -277,13 +277,13 @@ void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
 
 }  // namespace
 
-void dissipation(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS) {
+void dissipation(DspState& st, TParameterStruct& pa, TKurvenStruct& kS) {
     kohaerenz(st, pa);
     const uint32_t n = pa.uiberechpkte;
     bandSpectrum(st, pa, bandOf(kS, n / 2), pa.ucsteuer[steuer::kResultCurve] == steuer::kCurveTop, st.freal1.data(), st.freal2.data());
 }
 
-void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
+void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
               std::span<int32_t> /*iko: the columns are prepared by the plot code*/, std::span<float> fko) {
     const uint32_t n = pa.uiberechpkte;
     if (!buffersFitSetUp(st, pa) || !steuer::resultSlotValid(pa.ucsteuer) || fko.size() < n / 2 + 1) return;
@@ -298,7 +298,7 @@ void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebn
     evaluatePeak(pa, kS, er, fko.data());
 }
 
-void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+void kkfberech(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     if (!buffersFitSetUp(st, pa) || !steuer::resultSlotValid(pa.ucsteuer)) return;
     // Normally the set-up has prepared the plan with the buffers.
     if (st.fftplan.size() != pa.uiberechpkte) st.fftplan.prepare(pa.uiberechpkte);

@@ -29,7 +29,7 @@ int32_t binOf(float value, int32_t last) {
 
 // The current band and spectrum cursor into the correlation and coherence
 // curves, and their pixel columns back into the parameters.
-void copyViewState(ProgramState& st, TParameterStruct& pa) {
+void copyViewState(DspState& st, TParameterStruct& pa) {
     paku(0, st.KkkfS, pa);
     paku(0, st.KtopS, pa);
     paku(1, st.KkohaeS, pa);
@@ -39,7 +39,7 @@ void copyViewState(ProgramState& st, TParameterStruct& pa) {
 
 class BandSearch {
 public:
-    BandSearch(ProgramState& st, bool fresh, const FrequencyAnalysisHooks& hooks)
+    BandSearch(DspState& st, bool fresh, const FrequencyAnalysisHooks& hooks)
         : st_(st), pa_(st.palaS), er_(st.erlaS), hooks_(hooks), fresh_(fresh),
           half_(int32_t(pa_.uiberechd2)),
           w1_(std::max<int32_t>(4, int32_t(pa_.uiberechsegd2 / 200))),
@@ -169,7 +169,7 @@ private:
         bewertvergleich(st_.fbewertkkfopt, st_.fbewertkkf);
     }
 
-    ProgramState& st_;
+    DspState& st_;
     TParameterStruct& pa_;
     TErgebnisStruct& er_;
     const FrequencyAnalysisHooks& hooks_;
@@ -186,16 +186,16 @@ private:
 
 }  // namespace
 
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, bool freshComparison, const FrequencyAnalysisHooks& hooks) {
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, bool freshComparison, const FrequencyAnalysisHooks& hooks) {
     if (!buffersFitSetUp(st, st.palaS)) return {};
     return BandSearch(st, freshComparison, hooks).run();
 }
 
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, const FrequencyAnalysisHooks& hooks) {
     return autmatfreqan(st, st.palaS.imitwertlauf == 16, hooks);
 }
 
-int applyBestBand(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+int applyBestBand(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     const float* best = st.fbewertkkfopt;
     const int32_t half = int32_t(pa.uiberechd2);
     const int curve = int32_t(best[bewert::kCurve]) != 0 ? 1 : 0;

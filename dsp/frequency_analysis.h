@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
@@ -37,12 +37,12 @@ struct FrequencyAnalysisOutcome {
 // With freshComparison the rating of the whole band with the correlation
 // function and the rectangle window replaces whatever fbewertkkfopt held;
 // otherwise the search competes with the best rating kept from before.
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, bool freshComparison,
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, bool freshComparison,
                                       const FrequencyAnalysisHooks& hooks = {});
 
 // The same, starting afresh when palaS holds the first analysis of a new run
 // (imitwertlauf = 16).
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisHooks& hooks = {});
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, const FrequencyAnalysisHooks& hooks = {});
 
 // Takes the best combination of st.fbewertkkfopt over into `pa`: curve
 // (ucsteuer[steuer::kResultCurve]), window (ucsteuer[steuer::kWindow]) and band (iculispec, icurespec, kept
@@ -50,6 +50,6 @@ FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisH
 // columns, only the chosen curve shown (ucsteuer[steuer::kShowCorrelation]/[steuer::kShowTop]) with the solid red
 // cursor pen, and its cursor on the recorded peak. Returns the chosen curve:
 // 0 correlation function, 1 TOP function. The caller recomputes the results.
-int applyBestBand(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
+int applyBestBand(DspState& st, TParameterStruct& pa, TErgebnisStruct& er);
 
 }  // namespace lc

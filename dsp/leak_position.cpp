@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogs/measurement_setup.h"
+#include "dialogs/pipe_sections.h"
 #include "view/format.h"
 #include "view/texts.h"
 
@@ -170,7 +170,7 @@ void ergebnisberech(TParameterStruct& pa, TErgebnisStruct& er) {
     if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff) threePoint(pa, er);
 }
 
-ThreePointMessage message3pkttext(const ProgramState& st, const TParameterStruct& pa, const TErgebnisStruct& er) {
+ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa, const TErgebnisStruct& er) {
     const uint8_t language = pa.ucsteuer[steuer::kLanguage];
     auto text = [&](int32_t id, int32_t entry) { return sprachtext(st.tb, language, id, entry, 300); };
 
@@ -193,7 +193,7 @@ ThreePointMessage message3pkttext(const ProgramState& st, const TParameterStruct
     return m;
 }
 
-void message3pktmes(const MessageShow& show, const ProgramState& st, TParameterStruct& pa,
+void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
                     const TErgebnisStruct& er) {
     if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedYellow && pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedGreen) return;
     const ThreePointMessage m = message3pkttext(st, pa, er);

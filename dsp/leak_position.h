@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "app/program_state.h"
+#include "app/records.h"
+#include "view/texts.h"
 
 namespace lc {
 
@@ -30,14 +31,14 @@ struct ThreePointMessage {
     std::string body;
     bool askYesNo = false;
 };
-ThreePointMessage message3pkttext(const ProgramState& st, const TParameterStruct& pa,
+ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa,
                                   const TErgebnisStruct& er);
 
 // Shows the three-point outcome through `show` (which returns true for Yes)
 // and, on Yes, adopts the velocity for section 0. Does nothing unless
 // pa.ucsteuer[steuer::kThreePointPhase] is 2 or 3.
 using MessageShow = std::function<bool(const ThreePointMessage&)>;
-void message3pktmes(const MessageShow& show, const ProgramState& st, TParameterStruct& pa,
+void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
                     const TErgebnisStruct& er);
 
 }  // namespace lc

@@ -80,7 +80,7 @@ void maxarrayberech(int32_t ianf, int32_t iend, int32_t istauch, const float* ff
     iadrwerte[0] = count;
 }
 
-void bewertkkf(ProgramState& st, TParameterStruct& pa) {
+void bewertkkf(AnalysisScalars& st, TParameterStruct& pa) {
     float* r = st.fbewertkkf;
     const float* values = st.fmawe;
     const int32_t* where = st.iadrmawe;

@@ -49,7 +49,7 @@ LC_VECTOR_CLONES void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, 
     for (uint32_t i = 0; i < count; ++i) to[i] = static_cast<float>(from[i]) - fmit;
 }
 
-void datwan(ProgramState& st, TParameterStruct& pa) {
+void datwan(DspState& st, TParameterStruct& pa) {
     const uint32_t n = pa.uiberechpkte;
     const uint32_t h = pa.uiberechd2;
     if (!buffersFitSetUp(st, pa) || h > n / 2 || st.ikanal1.size() < h || st.ikanal2.size() < h) return;
@@ -67,7 +67,7 @@ void datwan(ProgramState& st, TParameterStruct& pa) {
     std::fill(st.freal2.begin() + h, st.freal2.begin() + n, 0.0f);
 }
 
-void fftloop(ProgramState& st, TParameterStruct& pa) {
+void fftloop(DspState& st, TParameterStruct& pa) {
     if (!buffersFitSetUp(st, pa)) return;
     const uint32_t n = pa.uiberechpkte;
     float* zr = st.freal1.data();
@@ -89,7 +89,7 @@ void fftloop(ProgramState& st, TParameterStruct& pa) {
     if (!accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
 }
 
-void kohaerenz(ProgramState& st, TParameterStruct& pa) {
+void kohaerenz(DspState& st, TParameterStruct& pa) {
     const uint32_t half = pa.uiberechpkte / 2;
     const std::size_t bins = std::size_t(half) + 1;
     const std::size_t segment = pa.ucseglauf > 1 ? pa.ucseglauf - 1 : 0;

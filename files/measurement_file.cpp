@@ -22,12 +22,12 @@ namespace {
 constexpr float kSpectrumFloor = 1.0e-15f;
 
 // The stored curves in file order.
-std::array<TKurvenStruct*, kStoredCurveCount> storedCurves(ProgramState& st) {
+std::array<TKurvenStruct*, kStoredCurveCount> storedCurves(MeasurementState& st) {
     return {&st.KgelbS, &st.KgruenS, &st.KkkfS, &st.KtopS, &st.Kspec1S, &st.Kspec2S, &st.KkreuzS, &st.KkohaeS};
 }
 constexpr int kNoiseCurves = 2;  // KgelbS and KgruenS come first
 
-std::array<std::vector<float>*, kStoredSpectrumCount> storedSpectra(ProgramState& st) {
+std::array<std::vector<float>*, kStoredSpectrumCount> storedSpectra(MeasurementState& st) {
     return {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag};
 }
 
@@ -163,13 +163,13 @@ int decode(ByteSource& source, StoredMeasurement& out) {
     return kMessOk;
 }
 
-int writeMeasurement(ProgramState& st, const std::filesystem::path& cname);
+int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname);
 
 }  // namespace
 
 std::size_t StoredMeasurement::spectrumLength() const { return storedSpectrumLength(header.palaS); }
 
-int encodeMeasurement(ProgramState& st, std::string& bytes) {
+int encodeMeasurement(MeasurementState& st, std::string& bytes) {
     const std::size_t m = storedSpectrumLength(st.palaS);
     auto buffers = storedSpectra(st);
     for (const auto* buffer : buffers)
@@ -211,7 +211,7 @@ int readMeasurementFile(const std::filesystem::path& cname, StoredMeasurement& o
     return decode(source, out);
 }
 
-void applyMeasurement(ProgramState& st, const StoredMeasurement& m) {
+void applyMeasurement(MeasurementState& st, const StoredMeasurement& m) {
     const MessFileHeader& h = m.header;
     const uint8_t boardStatus = st.parameterStruct.ucsteuer[steuer::kBoardStatus];
     st.messdatum = h.messdatum;
@@ -241,7 +241,7 @@ void applyMeasurement(ProgramState& st, const StoredMeasurement& m) {
 
 namespace {
 
-int writeMeasurement(ProgramState& st, const std::filesystem::path& cname) {
+int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
     std::string bytes;
     if (int result = encodeMeasurement(st, bytes); result != kMessOk) return result;
     return writeFileAtomically(cname, bytes) ? kMessOk : kMessWriteFailed;
@@ -271,7 +271,7 @@ int ladspeichname(uint8_t uclasp, const std::filesystem::path& cname) {
     return folderTakesFile(cname) ? kMessOk : kMessCannotOpen;
 }
 
-int ladspeichmesserg(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname) {
+int ladspeichmesserg(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname) {
     if (uclasp != 0) return writeMeasurement(st, cname);
     StoredMeasurement m;
     if (int result = readMeasurementFile(cname, m); result != kMessOk) return result;

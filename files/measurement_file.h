@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 #include "files/measurement_layout.h"
 
 namespace lc {
@@ -50,11 +50,11 @@ int decodeMeasurement(const void* data, std::size_t size, StoredMeasurement& out
 int readMeasurementFile(const std::filesystem::path& cname, StoredMeasurement& out);
 
 // The file image of the measurement in memory; kMessOk or kMessNoSpectra.
-int encodeMeasurement(ProgramState& st, std::string& bytes);
+int encodeMeasurement(MeasurementState& st, std::string& bytes);
 
 // Makes a decoded measurement the one in memory (the part of ladspeichmesserg
 // after the checks; it cannot fail).
-void applyMeasurement(ProgramState& st, const StoredMeasurement& m);
+void applyMeasurement(MeasurementState& st, const StoredMeasurement& m);
 
 // uclasp != 0 writes the measurement in memory; the file is replaced as a
 // whole, so an interrupted save leaves the old file as it was.
@@ -68,6 +68,6 @@ void applyMeasurement(ProgramState& st, const StoredMeasurement& m);
 // program's screen, keep its pens and brush, and take their zoom state, data
 // windows, cursors and excluded bands from the file. The caller then applies one zoom-out step to the curves and
 // recomputes the correlation and the results.
-int ladspeichmesserg(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname);
+int ladspeichmesserg(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname);
 
 }  // namespace lc

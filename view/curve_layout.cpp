@@ -88,7 +88,7 @@ void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa) {
     std::memcpy(kS.ifreq, pa.ifreq, sizeof kS.ifreq);
 }
 
-void loadCurveViewStates(ProgramState& st, const TParameterStruct& pa) {
+void loadCurveViewStates(ProgramRecords& st, const TParameterStruct& pa) {
     paku(0, st.KkkfS, pa);
     paku(0, st.KtopS, pa);
     for (const CurveSlot& s : kFrequencyCurves) paku(1, st.*s.curve, pa);
@@ -109,7 +109,7 @@ void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from) {
     to.izoomspec = from.izoomspec;
 }
 
-void layoutStartCurves(ProgramState& st) {
+void layoutStartCurves(ProgramRecords& st) {
     const TachsenStruct& ta = st.scrachsStruct;
 
     auto noise = [&](TKurvenStruct& k, int left, int right) {
@@ -174,7 +174,7 @@ void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq) {
     if (kS.ixend - 2 > n) kS.izoom = (kS.ixend - 2) / n + 1;
 }
 
-void resetCurveWindows(ProgramState& st, TParameterStruct& pa) {
+void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa) {
     const int kkfColumns = std::max(1, st.KkkfS.ixr - st.KkkfS.ixl);
     const int specColumns = std::max(1, st.KkohaeS.ixr - st.KkohaeS.ixl);
     pa.ianfangkkf = 0;

@@ -6,13 +6,14 @@
 #include <span>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/records.h"
+#include "dsp/spectrum_buffers.h"
 
 namespace lc {
 
 struct CurveSlot {
-    TKurvenStruct ProgramState::*curve;
-    std::vector<float> ProgramState::*data;
+    TKurvenStruct ProgramRecords::*curve;
+    std::vector<float> SpectrumBuffers::*data;
     int showByte;   // steuer::kShow...: 1 while the curve is shown
     bool spectrum;  // a frequency curve, with the spectrum fields of the view state
 };
@@ -20,12 +21,12 @@ struct CurveSlot {
 // In the order of the show bytes: correlation, TOP, then the four frequency
 // curves in the order of steuer::FrequencyPlot.
 inline constexpr CurveSlot kCurveSlots[6] = {
-    {&ProgramState::KkkfS, &ProgramState::fkor, steuer::kShowCorrelation, false},
-    {&ProgramState::KtopS, &ProgramState::fkortop, steuer::kShowTop, false},
-    {&ProgramState::KkohaeS, &ProgramState::fkohaerenz, steuer::kShowCoherence, true},
-    {&ProgramState::KkreuzS, &ProgramState::fspec12betrag, steuer::kShowCrossSpectrum, true},
-    {&ProgramState::Kspec1S, &ProgramState::fspec1, steuer::kShowSpectrum1, true},
-    {&ProgramState::Kspec2S, &ProgramState::fspec2, steuer::kShowSpectrum2, true},
+    {&ProgramRecords::KkkfS, &SpectrumBuffers::fkor, steuer::kShowCorrelation, false},
+    {&ProgramRecords::KtopS, &SpectrumBuffers::fkortop, steuer::kShowTop, false},
+    {&ProgramRecords::KkohaeS, &SpectrumBuffers::fkohaerenz, steuer::kShowCoherence, true},
+    {&ProgramRecords::KkreuzS, &SpectrumBuffers::fspec12betrag, steuer::kShowCrossSpectrum, true},
+    {&ProgramRecords::Kspec1S, &SpectrumBuffers::fspec1, steuer::kShowSpectrum1, true},
+    {&ProgramRecords::Kspec2S, &SpectrumBuffers::fspec2, steuer::kShowSpectrum2, true},
 };
 
 // The four frequency curves; index = steuer::FrequencyPlot.

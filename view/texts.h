@@ -29,6 +29,11 @@ private:
     std::array<std::string, kEntries> tb_;
 };
 
+// The texts of the loaded language file: part of the program state.
+struct ProgramTexts {
+    LanguageTexts tb;
+};
+
 // Writes the text for built-in id `wident` into `ctext` (at most itext - 1
 // bytes, always terminated). With `ucqu` not 0 (callers pass ucsteuer[steuer::kLanguage]),
 // language entry `ident` replaces the built-in text when it has at least two

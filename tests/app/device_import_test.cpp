@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/measurement_io.h"
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tests/support/recording_fixture.h"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/measurement_io.h"
+#include "app/program_state.h"
 #include "app/steuer.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"

@@ -27,7 +27,7 @@ void cursorLine(gui::DeviceContext& dc, int x, const TKurvenStruct& kS) {
 
 }  // namespace
 
-void cursorberechassi(ProgramState& st) {
+void cursorberechassi(DspState& st) {
     TKurvenStruct copy = st.fbewertkkfopt[bewert::kCurve] == 1.0f ? st.KtopS : st.KkkfS;
     const float* data = st.fbewertkkfopt[bewert::kCurve] == 1.0f ? st.fkortop.data() : st.fkor.data();
     for (int i = 0; i < 3; ++i) {

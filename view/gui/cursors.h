@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 namespace gui {
@@ -15,7 +15,7 @@ struct TextSource;
 }  // namespace gui
 
 // Columns of the three analysis results into fbewertkkfopt[24..26].
-void cursorberechassi(ProgramState& st);
+void cursorberechassi(DspState& st);
 
 // Time cursor at column ixcur with its delay label (fdeltat in s).
 void cursordarst(gui::DeviceContext& dc, const gui::TextSource& texts, PenHandle cpen, int ixcur, float fdeltat,

@@ -43,7 +43,7 @@ PipeGeometry pipeGeometry(const TachsenStruct& ta, const TParameterStruct& pa, c
     return g;
 }
 
-void messrahmen(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void messrahmen(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa) {
     const int r = ta.iraster;
     const bool hidden = noiseHidden(pa);
@@ -118,7 +118,7 @@ std::array<int, 4> drawStretch(gui::DeviceContext& dc, const TachsenStruct& ta, 
 
 }  // namespace
 
-void rohr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
           const TErgebnisStruct& er) {
     if (pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone) return;
     const PipeGeometry g = pipeGeometry(ta, pa, er, noiseHidden(pa));
@@ -127,7 +127,7 @@ void rohr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& t
     rohrleck(dc, st, ta, pa, er);
 }
 
-void rohrleck(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void rohrleck(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
               const TParameterStruct& pa, const TErgebnisStruct& er) {
     const PipeGeometry g = pipeGeometry(ta, pa, er, noiseHidden(pa));
     const int r = g.r;
@@ -139,7 +139,7 @@ void rohrleck(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruc
     drawstrebitmap(dc, kBmpLeakOnPipe, g.leakX - r / 2, g.yPipe, r, 2 * r);
 }
 
-void rohrdr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohrdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
             const TErgebnisStruct& er) {
     const PipeGeometry g = pipeGeometry(ta, pa, er, false);
     const int r = g.r;
@@ -161,7 +161,7 @@ void rohrdr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct&
     rohrleckdr(dc, st, ta, pa, er);
 }
 
-void rohrleckdr(gui::DeviceContext& dc, const ProgramState&, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohrleckdr(gui::DeviceContext& dc, const MeasurementState&, const TachsenStruct& ta, const TParameterStruct& pa,
                 const TErgebnisStruct& er) {
     const PipeGeometry g = pipeGeometry(ta, pa, er, false);
     const int r = g.r;
@@ -169,14 +169,14 @@ void rohrleckdr(gui::DeviceContext& dc, const ProgramState&, const TachsenStruct
     drawstrebitmap(dc, kBmpPaperLeakOnPipe, g.leakX - r / 2, g.yPipe, r, 2 * r);
 }
 
-void funksym(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
+void funksym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
     const int r = ta.iraster;
     const bool blinkOn = st.ilaufleck == 1;
     dc.fillRect(0, 0, r, r, pa.ucsteuer[steuer::kRadioLink1] == steuer::kLinkNotOk && blinkOn ? Brushrot : Brushgelb);
     dc.fillRect(ta.ixpix - r, 0, ta.ixpix, r, pa.ucsteuer[steuer::kRadioLink2] == steuer::kLinkNotOk && blinkOn ? Brushrot : Brushgruen);
 }
 
-void empfsym(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
+void empfsym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
     const int phase = pa.ucsteuer[steuer::kThreePointPhase];
     if (phase != 2 && phase != 3) return;
     const TErgebnisStruct none{};

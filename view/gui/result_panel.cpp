@@ -17,7 +17,7 @@ namespace {
 int indexOf(float f, int hi) { return std::isfinite(f) ? std::clamp(int(f), 0, hi) : 0; }
 
 // The assistant's three best leak positions with their qualities.
-void assistantResults(gui::DeviceContext& dc, const ProgramState& st, const gui::TextSource& texts,
+void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const gui::TextSource& texts,
                       const TachsenStruct& ta) {
     const float p = float(ta.iy4 - ta.iy2) / 100.0f;
     const int r = int(16.75f * p);
@@ -56,7 +56,7 @@ int32_t velocityTextId(float value) {
     return 1142;
 }
 
-void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                    const TParameterStruct& pa, const TErgebnisStruct& er) {
     const gui::TextSource texts = gui::textsOf(st);
     const auto& u = pa.ucsteuer;
@@ -114,7 +114,7 @@ void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const Tachsen
     dc.textOut(ta.ix1 + 2 * t + 20, yBottom, distance(er.fd2n));
 }
 
-void ergebnisprndarst(gui::DeviceContext& dc, const ProgramState& st, TachsenStruct& ta,
+void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta,
                       const TParameterStruct& pa, const TErgebnisStruct& er, int iy) {
     const gui::TextSource texts = gui::textsOf(st);
     const int x1 = int(25.0f * ta.fdpmx), x2 = int(180.0f * ta.fdpmx);

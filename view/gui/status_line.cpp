@@ -23,7 +23,7 @@ bool inCurve(const TKurvenStruct& k, int x, int y) { return Area{k.ixl, k.iyt, k
 
 }  // namespace
 
-int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y) {
+int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y) {
     const int r = ta.iraster;
     const bool hidden = pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden;
     const bool assistantResults = pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone;
@@ -59,7 +59,7 @@ int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TPa
     return 0;
 }
 
-void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa, uint32_t uix, uint32_t uiy) {
     const gui::TextSource texts = gui::textsOf(st);
     dc.selectFont(gui::FontId::KwSysFNT);

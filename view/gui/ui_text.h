@@ -22,12 +22,12 @@ struct TextSource {
 
 }  // namespace lc::gui
 
-namespace lc { struct ProgramState; }
+namespace lc { struct MeasurementState; }
 
 namespace lc::gui {
 
 // The texts as the program state selects them: its loaded language entries
 // and the language flag ucsteuer[steuer::kLanguage] of parameterStruct.
-TextSource textsOf(const ProgramState& st);
+TextSource textsOf(const MeasurementState& st);
 
 }  // namespace lc::gui
