@@ -97,7 +97,7 @@ public:
     // Open and Save with their file dialogs.
     void CMDateioeffnen();
     void CMSpeichmesserg();
-    enum class FileDialogKind { Open, Save, ImportFolder };
+    enum class FileDialogKind { Open, Save, ImportFolder, Language, Viewer };
     // Asks for a file; nothing chosen gives no path. Empty: the file dialog.
     using FileChooser = std::function<std::optional<std::filesystem::path>(FileDialogKind)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
@@ -117,6 +117,17 @@ public:
     // chooses; the measurement shown before is back afterwards.
     void CMVantor();
     void setDeviceCalls(std::optional<DevstoreCalls> calls) { deviceCalls_ = std::move(calls); }
+
+    // The language command (706): a language file chosen, loaded and copied
+    // to cw.lan; the menu, the window's texts and Qt's own texts follow.
+    void CMSprache();
+    // Help contents (703): the manual of the language in use in the PDF
+    // viewer; with no viewer found the user is asked for one.
+    void CMHiInhalt();
+    // Info (705): the about text with version and date.
+    void CMHiInfo();
+    // Texts of the window's own controls (zoom buttons) from the texts in use.
+    void relabelControls();
 
     // The mouse in client coordinates.
     void EvLButtonDown(int x, int y);
@@ -173,6 +184,8 @@ public:
 signals:
     // The window asks its frame to close (Exit).
     void closeRequested();
+    // A language file was loaded or dropped: the frame relabels its menu.
+    void languageChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -211,6 +224,7 @@ private:
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
     void printCommand(uint8_t job);
     bool showPrintDialog(QPrinter& printer, int pages, const QString& title);
+    bool startViewer(const std::string& commandLine);
 
     ProgramState& st_;
     gui::DrawingResources res_ = gui::programDrawingResources();
