@@ -222,9 +222,9 @@ private:
     void gainStep(uint8_t channel, bool up);
     void threePointMessage();
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
-    bool startViewer(const std::string& commandLine);
     void printCommand(uint8_t job);
     bool showPrintDialog(QPrinter& printer, int pages, const QString& title);
+    bool startViewer(const std::string& commandLine);
 
     ProgramState& st_;
     gui::DrawingResources res_ = gui::programDrawingResources();
