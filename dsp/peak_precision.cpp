@@ -14,7 +14,7 @@ namespace {
 // Half-width of the Lanczos kernel in samples: wide enough that the
 // truncated sinc places the maximum of a narrow peak to a few thousandths of
 // a sample, short enough to stay cheap.
-constexpr int kKernelHalfWidth = 8;
+constexpr int kKernelHalfWidth = 16;
 
 double sinc(double x) {
     if (std::fabs(x) < 1e-12) return 1.0;
