@@ -108,7 +108,8 @@ CommandOutcome runEvaluation(const Options& o) {
             return CommandOutcome::failure(kExitFile, "cannot write " + o.out + ": " + messFileResultText(result));
         outcome.json["file"] = o.out;
     }
-    outcome.text = resultText(*st, analysis) + (o.out.empty() ? "" : "Written to " + o.out + "\n");
+    outcome.text = resultText(*st, analysis) + precisionText(outcome.json) +
+                   (o.out.empty() ? "" : "Written to " + o.out + "\n");
     return outcome;
 }
 

@@ -194,7 +194,8 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
             return CommandOutcome::failure(kExitFile, "cannot write " + o.out + ": " + messFileResultText(result));
         outcome.json["file"] = o.out;
     }
-    outcome.text = resultText(*st, analysis) + (o.out.empty() ? "" : "Written to " + o.out + "\n");
+    outcome.text = resultText(*st, analysis) + precisionText(outcome.json) +
+                   (o.out.empty() ? "" : "Written to " + o.out + "\n");
     return outcome;
 }
 

@@ -139,6 +139,18 @@ void addPeakPrecision(const ProgramState& st, Json& j) {
     j = std::move(out);
 }
 
+std::string precisionText(const Json& j) {
+    if (j.value("correlation_flat", false)) return "The correlation is flat: it has no peak and gives no leak position\n";
+    std::string text;
+    if (j.contains("distance_ch1_fine_m") && j["distance_ch1_fine_m"].is_number() &&
+        j["distance_uncertainty_m"].is_number())
+        text = "Interpolated: " + fixed(j["distance_ch1_fine_m"].get<float>(), 2) + " m +- " +
+               fixed(j["distance_uncertainty_m"].get<float>(), 2) + " m from channel 1\n";
+    if (j.value("peak_ambiguous", false))
+        text += "Ambiguous: another peak is nearly as high; the position is a guess between them\n";
+    return text;
+}
+
 std::string resultText(const ProgramState& st, bool analysisRan) {
     const TParameterStruct& pa = st.parameterStruct;
     const TErgebnisStruct& er = st.ergebnisStruct;

@@ -16,6 +16,10 @@ nlohmann::ordered_json resultJson(const ProgramState& st, bool analysisRan);
 // whether the peak is a clear one, from the shown curve in memory.
 void addPeakPrecision(const ProgramState& st, nlohmann::ordered_json& j);
 
+// What addPeakPrecision found, for a person: a warning line for a flat
+// curve or an ambiguous peak, the sub-sample position with its uncertainty.
+std::string precisionText(const nlohmann::ordered_json& j);
+
 // A few lines for a person: distances, delay, band and quality.
 std::string resultText(const ProgramState& st, bool analysisRan);
 

@@ -192,3 +192,33 @@ TEST(WavMeasureRun, ALongRecordingIsReadInBoundedMemory) {
 
 }  // namespace
 }  // namespace lc::clirun
+
+namespace lc::clirun {
+namespace {
+
+TEST(WavMeasureRun, ASilentRecordingHasAFlatCorrelationNotAPeak) {
+    CliSandbox box;
+    const auto wav = box.path("silent.wav");
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(wav.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const std::vector<short> zeros(2 * 17 * kBlock, 0);
+    sf_writef_short(file, zeros.data(), 17 * kBlock);
+    sf_close(file);
+    const std::vector<std::string> args{"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260",
+                                        "--dir", box.programDir().string()};
+    nlohmann::json j = box.runJson(args);
+    ASSERT_FALSE(j.empty());
+    EXPECT_TRUE(j["correlation_flat"].get<bool>());
+    EXPECT_TRUE(j["peak_ambiguous"].get<bool>());
+    EXPECT_TRUE(j["delay_fine_s"].is_null());
+    EXPECT_TRUE(j["distance_uncertainty_m"].is_null());
+    CliResult text = box.run(args);
+    EXPECT_NE(text.out.find("flat"), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace lc::clirun
