@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 
 #include "platform/atomic_file.h"
 #include "tools/cli/batch_manifest.h"
+#include "tools/cli/batch_runner.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/progress_meter.h"
 
@@ -93,8 +95,8 @@ void assignOutFiles(Manifest& manifest, const fs::path& outDir) {
     }
 }
 
-// The start files a measurement writes into the program folder, written
-// once before the workers share the folder.
+}  // namespace
+
 bool prepareSharedFolder(const Manifest& manifest, const std::string& dir) {
     const auto measured = std::find_if(manifest.rows.begin(), manifest.rows.end(), [](const ManifestRow& r) {
         return !r.stored && r.usageError.empty();
@@ -102,6 +104,8 @@ bool prepareSharedFolder(const Manifest& manifest, const std::string& dir) {
     if (measured == manifest.rows.end()) return true;
     return prepareStartFiles(measured->options, dir);
 }
+
+namespace {
 
 class ResultQueue {
 public:
@@ -133,6 +137,38 @@ private:
 
 }  // namespace
 
+void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
+                  const std::function<void(std::size_t done)>& progress) {
+    const std::size_t rows = manifest.rows.size();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    jobs = std::min<std::size_t>(jobs > 0 ? jobs : cores, std::max<std::size_t>(rows, 1));
+    ResultQueue queue(rows);
+    std::mutex nextMutex;
+    std::size_t next = 0;
+    auto work = [&] {
+        for (;;) {
+            std::size_t row;
+            {
+                std::lock_guard lock(nextMutex);
+                if (next == rows) return;
+                row = next++;
+            }
+            queue.put(row, runRow(manifest.rows[row]));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
+    for (std::size_t row = 0; row < rows;) {
+        std::size_t done = 0;
+        std::optional<CommandOutcome> outcome = queue.take(row, std::chrono::milliseconds(200), done);
+        if (progress) progress(done);
+        if (!outcome) continue;
+        sink(row, *outcome);
+        ++row;
+    }
+    for (auto& w : workers) w.join();
+}
+
 int batchCommand(const Options& o) {
     Manifest manifest;
     std::string error;
@@ -153,26 +189,6 @@ int batchCommand(const Options& o) {
     }
     if (!prepareProgramFolder(folder) || !prepareSharedFolder(manifest, folder.string())) return kExitFile;
 
-    const std::size_t rows = manifest.rows.size();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? std::size_t(o.jobs) : cores, std::max<std::size_t>(rows, 1));
-    ResultQueue queue(rows);
-    std::mutex nextMutex;
-    std::size_t next = 0;
-    auto work = [&] {
-        for (;;) {
-            std::size_t row;
-            {
-                std::lock_guard lock(nextMutex);
-                if (next == rows) return;
-                row = next++;
-            }
-            queue.put(row, runRow(manifest.rows[row]));
-        }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
-
     const bool toCsv = !o.csv.empty();
     std::string csv;
     if (toCsv) {
@@ -182,23 +198,24 @@ int batchCommand(const Options& o) {
     ProgressMeter meter(stderr);
     const auto started = std::chrono::steady_clock::now();
     int exitCode = kExitOk;
-    for (std::size_t row = 0; row < rows;) {
-        std::size_t done = 0;
-        std::optional<CommandOutcome> outcome = queue.take(row, std::chrono::milliseconds(200), done);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        meter.showRows(int(done), int(rows), seconds);
-        if (!outcome) continue;
-        if (outcome->exitCode != kExitOk) exitCode = std::max(exitCode, outcome->exitCode);
-        const Json j = rowJson(manifest.rows[row], *outcome);
-        if (toCsv) {
-            csv += csvLine(j);
-        } else {
-            meter.finish();
-            std::cout << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
-        }
-        ++row;
-    }
-    for (auto& w : workers) w.join();
+    const std::size_t rows = manifest.rows.size();
+    const std::size_t jobs = o.jobs > 0 ? std::size_t(o.jobs) : 0;
+    runBatchRows(
+        manifest, jobs,
+        [&](std::size_t row, const CommandOutcome& outcome) {
+            if (outcome.exitCode != kExitOk) exitCode = std::max(exitCode, outcome.exitCode);
+            const Json j = rowJson(manifest.rows[row], outcome);
+            if (toCsv) {
+                csv += csvLine(j);
+            } else {
+                meter.finish();
+                std::cout << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+            }
+        },
+        [&](std::size_t done) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            meter.showRows(int(done), int(rows), seconds);
+        });
     meter.finish();
     if (toCsv && !writeFileAtomically(o.csv, csv, &error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
