@@ -22,10 +22,6 @@ double sinc(double x) {
     return std::sin(px) / px;
 }
 
-double lanczos(double x) {
-    if (std::fabs(x) >= kKernelHalfWidth) return 0.0;
-    return sinc(x) * sinc(x / kKernelHalfWidth);
-}
 
 double median(std::span<const float> curve) {
     std::vector<float> values(curve.begin(), curve.end());
@@ -39,9 +35,20 @@ double median(std::span<const float> curve) {
 double interpolatedValue(std::span<const float> curve, double t) {
     const auto size = std::ptrdiff_t(curve.size());
     const auto base = std::ptrdiff_t(std::floor(t));
+    // sin(pi (t - k)) = (-1)^k sin(pi t): one sine for the sinc of every tap.
+    const double sinPiT = std::sin(std::numbers::pi * t);
     double sum = 0.0;
-    for (std::ptrdiff_t k = base - kKernelHalfWidth + 1; k <= base + kKernelHalfWidth; ++k)
-        if (k >= 0 && k < size) sum += double(curve[std::size_t(k)]) * lanczos(t - double(k));
+    for (std::ptrdiff_t k = base - kKernelHalfWidth + 1; k <= base + kKernelHalfWidth; ++k) {
+        if (k < 0 || k >= size) continue;
+        const double x = t - double(k);
+        double weight = 1.0;
+        if (std::fabs(x) >= 1e-12) {
+            const double sinPiX = (k % 2 == 0 ? sinPiT : -sinPiT);
+            weight = sinPiX / (std::numbers::pi * x) * sinc(x / kKernelHalfWidth);
+        }
+        if (std::fabs(x) >= kKernelHalfWidth) weight = 0.0;
+        sum += double(curve[std::size_t(k)]) * weight;
+    }
     return sum;
 }
 

@@ -28,6 +28,17 @@ std::string describeRate(double hz) {
     return text;
 }
 
+// round(x * 2048) limited to -2048..2047, 0 for what is not finite. Rounded
+// half away from zero as std::round does, without its call and without
+// branches, so that the conversion of a block runs in vectors: after the
+// limits the truncated value and the exact remainder (|v| < 2^12) decide.
+inline int16_t adUnits(float x) {
+    const float v = std::isfinite(x) ? std::clamp(x * 2048.0f, -2048.0f, 2047.0f) : 0.0f;
+    const int i = static_cast<int>(v);
+    const float rest = v - static_cast<float>(i);
+    return static_cast<int16_t>(i + (rest >= 0.5f) - (rest <= -0.5f));
+}
+
 }  // namespace
 
 struct WavSource::Stream {
@@ -46,11 +57,7 @@ struct WavSource::Stream {
 WavSource::WavSource() = default;
 WavSource::~WavSource() = default;
 
-int16_t toAdUnits(float x) {
-    if (!std::isfinite(x)) return 0;
-    float v = std::round(x * 2048.0f);
-    return static_cast<int16_t>(std::clamp(v, -2048.0f, 2047.0f));
-}
+int16_t toAdUnits(float x) { return adUnits(x); }
 
 bool WavSource::open(const std::string& path, double rateHz, std::string& error) {
     stream_.reset();
@@ -120,9 +127,14 @@ bool WavSource::fill(std::size_t count) {
     if (!stream_) return false;
     Stream& s = *stream_;
     auto append = [&](const float* frames, std::size_t n) {
+        const std::size_t at = yellow_.size();
+        yellow_.resize(at + n);
+        green_.resize(at + n);
+        int16_t* y = yellow_.data() + at;
+        int16_t* g = green_.data() + at;
         for (std::size_t i = 0; i < n; ++i) {
-            yellow_.push_back(toAdUnits(frames[2 * i]));
-            green_.push_back(toAdUnits(frames[2 * i + 1]));
+            y[i] = adUnits(frames[2 * i]);
+            g[i] = adUnits(frames[2 * i + 1]);
         }
     };
     // Frames handed out are dropped before new ones come in.

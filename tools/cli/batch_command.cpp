@@ -4,6 +4,8 @@
 // list (read only), the next-row counter and the finished results, the
 // latter two under a mutex. Results are written in manifest order as soon as
 // all rows before them are done.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -139,6 +141,12 @@ private:
 
 void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
                   const std::function<void(std::size_t done)>& progress) {
+    // The buffers of a row's program state are large; from the heap of
+    // each worker they are used again by its next row, where memory mapped
+    // and unmapped for every row would make the workers queue up for the
+    // kernel's page tables.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const std::size_t rows = manifest.rows.size();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     jobs = std::min<std::size_t>(jobs > 0 ? jobs : cores, std::max<std::size_t>(rows, 1));
