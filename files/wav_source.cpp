@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 
@@ -33,7 +34,9 @@ std::string describeRate(double hz) {
 // branches, so that the conversion of a block runs in vectors: after the
 // limits the truncated value and the exact remainder (|v| < 2^12) decide.
 inline int16_t adUnits(float x) {
-    const float v = std::isfinite(x) ? std::clamp(x * 2048.0f, -2048.0f, 2047.0f) : 0.0f;
+    float v = std::fabs(x) <= FLT_MAX ? x * 2048.0f : 0.0f;  // NaN and infinity: 0
+    v = v < -2048.0f ? -2048.0f : v;
+    v = v > 2047.0f ? 2047.0f : v;
     const int i = static_cast<int>(v);
     const float rest = v - static_cast<float>(i);
     return static_cast<int16_t>(i + (rest >= 0.5f) - (rest <= -0.5f));
