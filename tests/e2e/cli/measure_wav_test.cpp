@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -148,6 +149,16 @@ TEST(WavMeasureRun, RatesOutsideTheReadRangeAreRefused) {
         EXPECT_NE(r.err.find("rec.wav"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(WavMeasureRun, AFifoInPlaceOfTheRecordingIsRefusedAtOnce) {
+    CliSandbox box;
+    const auto fifo = box.path("rec.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CliResult r = box.run({"measure", "--source", "wav:" + fifo.string(), "--sections", "150:1260", "--dir",
+                           box.programDir().string()});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 }
 
 TEST(WavMeasureRun, ALongRecordingIsReadInBoundedMemory) {
