@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/program_state.h"
+#include "app/records.h"
 
 namespace lc {
 

@@ -52,7 +52,7 @@ void applyMeasureOptions(const MeasureOptions& m, ProgramState& st) {
     }
     if (m.combine) pa.ucsteuer[steuer::kCombination] = *m.combine;
     pa.ucsteuer[steuer::kSuppression] = m.suppression;
-    pa.ucsteuer[steuer::kGainMode] = steuer::kGainAutomatic;
+    pa.ucsteuer[steuer::kGainMode] = steuer::kGainAutomatic;  // automatic gain
 }
 
 // The sampling frequency the run's set-up will choose.
@@ -96,8 +96,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     WavSource wav;
     bool exhausted = false;
     if (m.source.kind == SourceKind::Wav) {
-        // The recording stands in for the board: no board is configured.
-        pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
+        pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
         pa.ucsteuer[steuer::kBoardModel] = 0;
     } else {
         pruefeinlesekarte(*st, pa);
