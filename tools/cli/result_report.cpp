@@ -111,7 +111,8 @@ void addPeakPrecision(const ProgramState& st, Json& j) {
     const TErgebnisStruct& er = st.ergebnisStruct;
     const int k = shownKind(pa), v = shownVariant(pa);
     const std::vector<float>& shown = pa.ucsteuer[steuer::kResultCurve] == 1 ? st.fkortop : st.fkor;
-    const std::size_t points = std::min<std::size_t>(pa.uiberechpkte / 2 + 1, shown.size());
+    // The indices the peak search covers: 0 .. N/2 - 1.
+    const std::size_t points = std::min<std::size_t>(pa.uiberechpkte / 2, shown.size());
     const PeakPrecision p = peakPrecision(std::span<const float>(shown.data(), points), er.ikkfdelth[k][v]);
     Json fields;
     if (p.flat) {
