@@ -171,7 +171,7 @@ TEST(BatchPrecision, SubSampleDelayAndAnHonestUncertainty) {
     CliSandbox box;
     std::mt19937 random(11);
     std::uniform_int_distribution<int> lag(-2400, 2400);
-    const double snrs[] = {20.0, 0.0, -10.0, -20.0};
+    const double snrs[] = {20.0, 0.0, -10.0, -15.0, -20.0};
     constexpr int kScenes = 10;
     std::vector<Scene> scenes;
     std::string manifest = "file,sections\n";
