@@ -1,7 +1,7 @@
 // Throughput of leakcorr-cli batch: 24 two-channel recordings of 16 blocks
-// at N = 8192 and 16384 points, written at 16 kHz so each is read and
-// resampled to the set-up's 8 kHz on the way, evaluated on one worker and on
-// one worker per core. Prints the time per pair and the scaling.
+// at N = 8192 and 16384 points, written at the set-up's 8 kHz (read only)
+// and at 16 kHz (read and resampled on the way), evaluated on one worker and
+// on one worker per core. Prints the time per pair and the scaling.
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -26,14 +26,14 @@ namespace {
 
 constexpr int kPairs = 24;
 constexpr int kBlocks = 16;
-constexpr int kFileRate = 16000;  // the set-up samples these stretches at 8 kHz
+constexpr int kSetUpRate = 8000;  // the set-up samples these stretches at 8 kHz
 
 struct Length {
     int points;
     const char* sections;  // a stretch for which the set-up chooses `points`
 };
 
-bool writePair(const fs::path& path, int frames, int lag, unsigned seed) {
+bool writePair(const fs::path& path, int rate, int frames, int lag, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> sample(-8000, 8000);
     std::vector<short> source(std::size_t(frames + 2 * lag)), interleaved;
@@ -44,7 +44,7 @@ bool writePair(const fs::path& path, int frames, int lag, unsigned seed) {
         interleaved.push_back(source[std::size_t(i)]);
     }
     SF_INFO info{};
-    info.samplerate = kFileRate;
+    info.samplerate = rate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
@@ -71,19 +71,26 @@ int main() {
     const fs::path root = fs::temp_directory_path() / ("leakcorr-batch-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "program");
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("batch of %d pairs, %d blocks each, files at %d Hz resampled to 8000 Hz, %u cores\n", kPairs,
-                kBlocks, kFileRate, cores);
+    std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u cores\n", kPairs, kBlocks, kSetUpRate, cores);
     int status = 0;
-    for (const Length& length : {Length{8192, "300:1260"}, Length{16384, "600:1260"}}) {
-        const fs::path folder = root / std::to_string(length.points);
+    struct Case {
+        Length length;
+        int fileRate;
+    };
+    const Case cases[] = {{{8192, "300:1260"}, kSetUpRate},
+                          {{8192, "300:1260"}, 2 * kSetUpRate},
+                          {{16384, "600:1260"}, kSetUpRate},
+                          {{16384, "600:1260"}, 2 * kSetUpRate}};
+    for (const auto& [length, fileRate] : cases) {
+        const fs::path folder = root / (std::to_string(length.points) + "_" + std::to_string(fileRate));
         fs::create_directories(folder);
         std::ofstream manifestFile(folder / "manifest.csv");
         manifestFile << "file,sections\n";
-        // A block is N/2 samples at 8 kHz, twice as many frames at 16 kHz.
-        const int frames = kBlocks * length.points / 2 * kFileRate / 8000 + 64;
+        // A block is N/2 samples at the set-up's rate.
+        const int frames = kBlocks * length.points / 2 * (fileRate / kSetUpRate) + 64;
         for (int i = 0; i < kPairs; ++i) {
             const std::string name = "pair" + std::to_string(i) + ".wav";
-            if (!writePair(folder / name, frames, 40 + 10 * i, unsigned(i + 1))) {
+            if (!writePair(folder / name, fileRate, frames, 40 + 10 * i, unsigned(i + 1))) {
                 std::fprintf(stderr, "cannot write %s\n", name.c_str());
                 return 1;
             }
@@ -106,9 +113,9 @@ int main() {
         const double all = timeRows(manifest, cores, 3, failures);
         const double perPair = one / kPairs * 1000.0;
         const double scaling = one / all;
-        std::printf("N = %5d: one worker %.2f ms per pair (goal 3 ms), %u workers %.0f pairs/s = %.2f x one "
-                    "worker (goal %.2f x)%s\n",
-                    length.points, perPair, cores, kPairs / all, scaling, 0.7 * cores,
+        std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair (goal 3 ms), %u workers %.0f pairs/s = "
+                    "%.2f x one worker (goal %.2f x)%s\n",
+                    length.points, fileRate, perPair, cores, kPairs / all, scaling, 0.7 * cores,
                     failures ? ", SOME ROWS FAILED" : "");
         if (failures) status = 1;
     }
