@@ -59,10 +59,18 @@ struct FftPlan::StageFactors {
             const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
             c1[j] = float(std::cos(theta));
             s1[j] = float(std::sin(theta));
-            c2[j] = float(std::cos(2.0 * theta));
-            s2[j] = float(std::sin(2.0 * theta));
             c3[j] = float(std::cos(3.0 * theta));
             s3[j] = float(std::sin(3.0 * theta));
+        }
+        // 2 theta at j is theta at 2j, bit for bit, inside the first quarter.
+        for (uint32_t j = 0; j < q; ++j) {
+            if (2 * j < q) {
+                c2[j] = c1[2 * j], s2[j] = s1[2 * j];
+            } else {
+                const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
+                c2[j] = float(std::cos(2.0 * theta));
+                s2[j] = float(std::sin(2.0 * theta));
+            }
         }
     }
 };
