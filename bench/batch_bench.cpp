@@ -109,8 +109,8 @@ int main() {
 
         int failures = 0;
         timeRows(manifest, 1, 1, failures);  // warm the file cache
-        const double one = timeRows(manifest, 1, 3, failures);
-        const double all = timeRows(manifest, cores, 3, failures);
+        const double one = timeRows(manifest, 1, 5, failures);
+        const double all = timeRows(manifest, cores, 5, failures);
         const double perPair = one / kPairs * 1000.0;
         const double scaling = one / all;
         std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair (goal 3 ms), %u workers %.0f pairs/s = "
