@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,14 +54,23 @@ bool writePair(const fs::path& path, int rate, int frames, int lag, unsigned see
     return sf_close(f) == 0;
 }
 
-// Seconds for one pass over the manifest, the best of `repeats`.
-double timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& failures) {
-    double best = 1e30;
+struct Timing {
+    double seconds = 1e30;     // wall clock, best of the repetitions
+    double cpuSeconds = 1e30;  // processor time of all threads in that repetition
+};
+
+// One pass over the manifest, the best of `repeats`. Processor time that
+// stays the same with more workers shows they do not wait for each other;
+// wall time then scales with the cores the machine has free.
+Timing timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& failures) {
+    Timing best;
     for (int r = 0; r < repeats; ++r) {
         failures = 0;
+        const std::clock_t cpu = std::clock();
         const auto start = std::chrono::steady_clock::now();
         runBatchRows(manifest, jobs, [&](std::size_t, const CommandOutcome& o) { failures += o.exitCode != 0; });
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds < best.seconds) best = {seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC};
     }
     return best;
 }
@@ -109,13 +119,14 @@ int main() {
 
         int failures = 0;
         timeRows(manifest, 1, 1, failures);  // warm the file cache
-        const double one = timeRows(manifest, 1, 5, failures);
-        const double all = timeRows(manifest, cores, 5, failures);
-        const double perPair = one / kPairs * 1000.0;
-        const double scaling = one / all;
+        const Timing one = timeRows(manifest, 1, 5, failures);
+        const Timing all = timeRows(manifest, cores, 5, failures);
+        const double perPair = one.seconds / kPairs * 1000.0;
+        const double scaling = one.seconds / all.seconds;
         std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair (goal 3 ms), %u workers %.0f pairs/s = "
-                    "%.2f x one worker (goal %.2f x)%s\n",
-                    length.points, fileRate, perPair, cores, kPairs / all, scaling, 0.7 * cores,
+                    "%.2f x one worker (goal %.2f x); processor time per pair %.2f / %.2f ms%s\n",
+                    length.points, fileRate, perPair, cores, kPairs / all.seconds, scaling, 0.7 * cores,
+                    one.cpuSeconds / kPairs * 1000.0, all.cpuSeconds / kPairs * 1000.0,
                     failures ? ", SOME ROWS FAILED" : "");
         if (failures) status = 1;
     }
