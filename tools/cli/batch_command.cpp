@@ -1,8 +1,8 @@
 // leakcorr-cli batch: every row of a manifest measured or evaluated on a pool
 // of worker threads. Each row runs in a program state of its own, made and
 // dropped by the worker that takes the row; the workers share only the row
-// list (read only), the next-row counter and the finished results, the
-// latter two under a mutex. Results are written in manifest order as soon as
+// list (read only), the next-row counter and the finished results, each of
+// the latter two under a mutex of its own. Results are written in manifest order as soon as
 // all rows before them are done.
 #include <malloc.h>
 

@@ -82,8 +82,12 @@ struct BoardSession {
 
 CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     const fs::path folder = programFolder(o.dir);
-    if (context.writeStartFile && !prepareProgramFolder(folder))
-        return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
+    if (context.writeStartFile) {
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        if (!fs::is_directory(folder))
+            return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
+    }
 
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
