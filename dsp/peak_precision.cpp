@@ -61,7 +61,7 @@ double interpolatePeak(std::span<const float> curve, int32_t peak) {
     if (curve.empty()) return 0.0;
     const double last = double(curve.size() - 1);
     const double lo = std::max(0.0, double(peak) - 1.0), hi = std::min(last, double(peak) + 1.0);
-    constexpr double kStep = 0.05;
+    constexpr double kStep = 0.1;
     double best = std::clamp(double(peak), lo, hi), bestValue = interpolatedValue(curve, best);
     for (double t = lo; t <= hi + 1e-9; t += kStep) {
         const double v = interpolatedValue(curve, t);
@@ -71,7 +71,7 @@ double interpolatePeak(std::span<const float> curve, int32_t peak) {
     const double g = (std::sqrt(5.0) - 1.0) / 2.0;
     double c = b - g * (b - a), d = a + g * (b - a);
     double fc = interpolatedValue(curve, c), fd = interpolatedValue(curve, d);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 24; ++i) {  // the interval shrinks below 1e-5 samples
         if (fc > fd) {
             b = d, d = c, fd = fc;
             c = b - g * (b - a);
