@@ -14,3 +14,9 @@ if(LEAKCORR_QT)
   add_executable(leakcorr-screenshot ${CMAKE_CURRENT_LIST_DIR}/gui/program/screenshot.cpp)
   target_link_libraries(leakcorr-screenshot PRIVATE Qt6::Gui)
 endif()
+
+# Pictures the settings dialogs as PNG files (the documentation's screenshots).
+if(LEAKCORR_QT)
+  add_executable(leakcorr-settings-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/settings_screenshots.cpp)
+  target_link_libraries(leakcorr-settings-shots PRIVATE lc_gui)
+endif()

@@ -1,5 +1,6 @@
 #include "app/gui/main_window.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -89,6 +90,7 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {ID_VERSTGRUENMINUS, &TKWWindow::IDVerstgruenminus},
     };
     for (auto [id, handler] : own) setCommandHandler(id, [this, handler] { (this->*handler)(); });
+    for (const DialogCommand& c : dialogCommands()) setCommandHandler(c.id, [this, run = c.run] { run(*this); });
 }
 
 TKWWindow::~TKWWindow() {
@@ -428,7 +430,18 @@ void TKWWindow::command(int id) {
             if (auto it = handlers_.find(id); it != handlers_.end() && it->second) it->second();
             break;
     }
+    // Whatever a command did, the marks show the records.
+    setCheckMarks(st_.parameterStruct);
     if (menu_) menu_->refresh();
+}
+
+int TKWWindow::runDialog(int dialogId) {
+    for (const DialogEntry& d : dialogEntries()) {
+        if (d.id != dialogId) continue;
+        const std::unique_ptr<QDialog> dialog = d.make(*this);
+        return modal_.run(*dialog) == QDialog::Accepted ? gui::kIdOk : gui::kIdCancel;
+    }
+    return gui::kIdCancel;
 }
 
 void TKWWindow::CMEnde() {

@@ -22,6 +22,7 @@
 #include "platform/gui/display_timer.h"
 #include "platform/gui/drawing_resources.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/modal_dialog.h"
 #include "view/gui/drawing_tables.h"
 #include "view/gui/ui_text.h"
 
@@ -60,6 +61,9 @@ public:
 
     // Pipe data between the edit controls and the parameters.
     void Daten_in_Bildschirm(const TParameterStruct& pa);
+    // The check marks of the menu from a parameter record: section count,
+    // measurement kind, shown curves.
+    void setCheckMarks(const TParameterStruct& pa);
     void Bildschirm_in_Rohrdaten();
     bool testedit(const TParameterStruct& pa);
 
@@ -137,6 +141,12 @@ public:
     const QImage& image() const { return canvas_; }
     gui::CommandMenu* menu() const { return menu_; }
     gui::MessageBoxes& messages() { return messages_; }
+    gui::ModalDialogs& modalDialogs() { return modal_; }
+    // Runs dialog `dialogId` of the dialog table modally: 1 (OK) when it was
+    // closed with OK, 2 (Cancel) otherwise or for an unknown id.
+    int runDialog(int dialogId);
+    // Starts the display timer with its period; a timer that cannot start is reported.
+    void startDisplayTimer();
     gui::DisplayTimer& displayTimer() { return timer_; }
     const gui::DrawingResources& resources() const { return res_; }
     QPushButton* button(int id) const;
@@ -188,13 +198,13 @@ private:
     void gainStep(uint8_t channel, bool up);
     void threePointMessage();
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
-    void startDisplayTimer();
 
     ProgramState& st_;
     gui::DrawingResources res_ = gui::programDrawingResources();
     QImage canvas_;
     gui::CommandMenu* menu_ = nullptr;
     gui::MessageBoxes messages_;
+    gui::ModalDialogs modal_;
     gui::DisplayTimer timer_;
     std::map<int, std::function<void()>> handlers_;
     std::array<QPushButton*, 10> knopf_{};  // ids 250..259
