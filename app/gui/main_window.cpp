@@ -11,18 +11,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "acq/board_detection.h"
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/commands.h"
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
 #include "dsp/cursor_columns.h"
 #include "dialogs/measurement_setup.h"
 #include "dsp/leak_position.h"
+#include "print/help_document.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
 #include "view/curve_slots.h"
@@ -78,6 +80,12 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_DATEIOEFFNEN, &TKWWindow::CMDateioeffnen},
         {CM_SPEICHMESSERG, &TKWWindow::CMSpeichmesserg},
         {CM_VANTOR, &TKWWindow::CMVantor},
+        {CM_DRUCKENAKTBILDSCH, &TKWWindow::CMDruckenaktbildsch},
+        {CM_DRUCKENALLES, &TKWWindow::CMDruckenalles},
+        {CM_DRUCKENMEPROT, &TKWWindow::CMDruckenmeprot},
+        {CM_SPRACHE, &TKWWindow::CMSprache},
+        {CM_HIINHALT, &TKWWindow::CMHiInhalt},
+        {CM_HIINFO, &TKWWindow::CMHiInfo},
         {ID_ZEITZOOMPLUS, &TKWWindow::IDZeitzoomplus},
         {ID_ZEITZOOMMINUS, &TKWWindow::IDZeitzoomminus},
         {ID_GELBPLUS, &TKWWindow::IDGelbplus},
@@ -102,13 +110,13 @@ void TKWWindow::createControls() {
     for (int i = 0; i < 10; ++i) {
         auto* b = new QPushButton(this);
         b->setProperty("controlId", kButtons[i].id);
-        b->setText(QString::fromUtf8(kButtons[i].textId ? texts().line(kButtons[i].textId).c_str() : kButtons[i].text));
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(res_.font(gui::FontId::KwMessFNT));
         const int id = kButtons[i].id;
         connect(b, &QPushButton::clicked, this, [this, id] { command(id); });
         knopf_[size_t(i)] = b;
     }
+    relabelControls();
     for (const EditSpec& e : kEdits) {
         auto* le = new QLineEdit(this);
         le->setProperty("controlId", e.id);
@@ -119,6 +127,12 @@ void TKWWindow::createControls() {
         le->setModified(false);
         edits_[e.id] = le;
     }
+}
+
+void TKWWindow::relabelControls() {
+    for (int i = 0; i < 10; ++i)
+        knopf_[size_t(i)]->setText(
+            QString::fromUtf8(kButtons[i].textId ? texts().line(kButtons[i].textId).c_str() : kButtons[i].text));
 }
 
 QPushButton* TKWWindow::button(int id) const {
@@ -151,6 +165,11 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     assignDrawingObjects(st_);
     init(st_, programFolder);  // loads the language file of the folder too
     assignDrawingObjects(st_);
+    relabelControls();
+    // The viewer command of the help document is prepared once; the help
+    // command asks for a viewer should this find none.
+    const char* pathVariable = std::getenv("PATH");
+    adobe(st_.verzeichnis, st_.SprachName, st_.cadobe, pathVariable ? pathVariable : "");
 
     if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunFromFile) {
         st_.bshowfort = false;

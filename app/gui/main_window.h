@@ -27,6 +27,7 @@
 #include "view/gui/ui_text.h"
 
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 
 namespace lc {
@@ -96,16 +97,37 @@ public:
     // Open and Save with their file dialogs.
     void CMDateioeffnen();
     void CMSpeichmesserg();
-    enum class FileDialogKind { Open, Save, ImportFolder };
+    enum class FileDialogKind { Open, Save, ImportFolder, Language, Viewer };
     // Asks for a file; nothing chosen gives no path. Empty: the file dialog.
     using FileChooser = std::function<std::optional<std::filesystem::path>(FileDialogKind)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    // The three print commands: the printer dialog first (Cancel prints
+    // nothing), then the current screen, everything, or the protocol.
+    void CMDruckenaktbildsch();
+    void CMDruckenalles();
+    void CMDruckenmeprot();
+    // Shows the printer dialog for a job of `pages` pages; false on Cancel.
+    // Empty: Qt's printer dialog.
+    using PrintDialog = std::function<bool(QPrinter&, int pages)>;
+    void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
 
     // The handheld's recordings imported (command 162): from the device
     // through the Devstore calls given here, else from a folder the user
     // chooses; the measurement shown before is back afterwards.
     void CMVantor();
     void setDeviceCalls(std::optional<DevstoreCalls> calls) { deviceCalls_ = std::move(calls); }
+
+    // The language command (706): a language file chosen, loaded and copied
+    // to cw.lan; the menu, the window's texts and Qt's own texts follow.
+    void CMSprache();
+    // Help contents (703): the manual of the language in use in the PDF
+    // viewer; with no viewer found the user is asked for one.
+    void CMHiInhalt();
+    // Info (705): the about text with version and date.
+    void CMHiInfo();
+    // Texts of the window's own controls (zoom buttons) from the texts in use.
+    void relabelControls();
 
     // The mouse in client coordinates.
     void EvLButtonDown(int x, int y);
@@ -162,6 +184,8 @@ public:
 signals:
     // The window asks its frame to close (Exit).
     void closeRequested();
+    // A language file was loaded or dropped: the frame relabels its menu.
+    void languageChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -198,6 +222,9 @@ private:
     void gainStep(uint8_t channel, bool up);
     void threePointMessage();
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
+    void printCommand(uint8_t job);
+    bool showPrintDialog(QPrinter& printer, int pages, const QString& title);
+    bool startViewer(const std::string& commandLine);
 
     ProgramState& st_;
     gui::DrawingResources res_ = gui::programDrawingResources();
@@ -216,6 +243,7 @@ private:
     std::unique_ptr<MeasurementRun> run_;
     RunHooks observer_;
     FileChooser chooser_;
+    PrintDialog printDialog_;
     std::optional<DevstoreCalls> deviceCalls_;
     bool pumping_ = false;      // the message pump is being served
     bool closeAfterRun_ = false;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/steuer.h"
+
 namespace lc::cli {
 namespace {
 
@@ -107,6 +109,14 @@ uint8_t choose(const std::string& value, const std::string& option, std::initial
     throw UsageError(option + ": expected " + list);
 }
 
+// The print kinds of the three print commands.
+uint8_t printJobOf(const std::string& value) {
+    if (value == "screen") return steuer::kPrintScreen;
+    if (value == "protocol") return steuer::kPrintProtocol;
+    if (value == "all") return steuer::kPrintEverything;
+    throw UsageError("--job: expected screen|protocol|all");
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -114,7 +124,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError("a command is missing");
     o.command = args[0];
     static const std::set<std::string> commands{"measure", "evaluate", "info", "export", "device",
-                                                 "import", "batch"};
+                                                 "import", "batch", "print"};
     if (!commands.count(o.command)) throw UsageError("unknown command \"" + o.command + "\"");
     if (o.command == "device") {
         o.rest.assign(args.begin() + 1, args.end());
@@ -145,7 +155,8 @@ Options parseOptions(const std::vector<std::string>& args) {
                        (o.command == "export" && a == "--csv") ||
                        (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir")) ||
                        (o.command == "batch" && (a == "--jobs" || a == "--dir" || a == "--out-dir" ||
-                                                 a == "--json-lines" || a == "--csv"));
+                                                 a == "--json-lines" || a == "--csv")) ||
+                       (o.command == "print" && (a == "--job" || a == "--pdf" || a == "--printer" || a == "--dir"));
         if (!allowed) throw UsageError("option " + a + " does not belong to " + o.command);
 
         if (a == "--json") o.json = true;
@@ -170,6 +181,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (n < 1 || n > 1024 || n != std::floor(n)) throw UsageError("--jobs: a whole number from 1 to 1024");
             o.jobs = static_cast<int>(n);
         }
+        else if (a == "--job") o.printJob = printJobOf(value(a));
+        else if (a == "--pdf") o.pdf = value(a);
+        else if (a == "--printer") o.printer = value(a);
         else if (a == "--source") o.measure.source = parseSource(value(a));
         else if (a == "--combine") o.measure.combine = choose(value(a), a, {"sum", "average"});
         else if (a == "--suppression") o.measure.suppression = choose(value(a), a, {"manual", "auto", "off"});
@@ -199,6 +213,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
         throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
     if (o.command == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
+    if (o.command == "print" && o.pdf.empty() && o.printer.empty())
+        throw UsageError("print needs --pdf FILE or --printer NAME");
     if (o.command == "import" && o.port && !o.folder.empty())
         throw UsageError("import reads either the device (--port) or a folder (--folder)");
     return o;
@@ -215,6 +231,9 @@ const char* usageText() {
                                         import the handheld's recordings into DIR/Vantor
   leakcorr-cli batch MANIFEST.csv [--jobs N] [--dir DIR] [--out-dir DIR] [--json-lines | --csv FILE]
                                         measure or evaluate every row of a manifest
+  leakcorr-cli print FILE.cor --job screen|protocol|all (--pdf OUT.pdf | --printer NAME)
+                                        print a stored measurement: its screen view,
+                                        the protocol, or everything (protocol and all curves)
 
 measure options:
   --source sim[:SEED] | wav:FILE | board   signal source (default sim)
@@ -242,6 +261,10 @@ batch options:
   --out-dir DIR      write each row's measurement as DIR/NAME.cor
   --json-lines       one JSON object per row on standard output (the default)
   --csv FILE         one CSV line per row into FILE instead
+print options:
+  --job screen|protocol|all   the curves the file shows, the protocol page, or both with every curve
+  --pdf OUT.pdf      write the pages as a PDF file   --printer NAME   print on a CUPS printer
+  --dir DIR          program folder with the logo cwlogo.bmp (default the per-user data folder)
 exit codes: 0 success, 2 usage error, 3 unreadable or foreign file, 4 device or board error
 )";
 }

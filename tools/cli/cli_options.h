@@ -55,7 +55,7 @@ struct MeasureOptions {
 };
 
 struct Options {
-    std::string command;  // measure, evaluate, info, export, device, import, batch
+    std::string command;  // measure, evaluate, info, export, device, import, batch, print
     std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
     EvaluationOptions evaluation;
     MeasureOptions measure;
@@ -68,6 +68,9 @@ struct Options {
     std::string folder;               // import: the folder the device wrote instead of the device
     int jobs = 0;                     // batch: worker threads; 0: one per core
     std::string outDir;               // batch: folder for each row's measurement file
+    uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
+    std::string pdf;                  // print: the PDF file to write
+    std::string printer;              // print: the printer to print on
 };
 
 // Throws UsageError with a message that names the faulty argument.

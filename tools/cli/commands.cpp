@@ -28,7 +28,8 @@ void printJson(const nlohmann::ordered_json& j) {
     std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
-// A state with the headless screen layout and the stored measurement.
+}  // namespace
+
 std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
@@ -42,8 +43,6 @@ std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exit
     return st;
 }
 
-}  // namespace
-
 int runCommand(const Options& o) {
     if (o.command == "measure") return measureCommand(o);
     if (o.command == "evaluate") return evaluateCommand(o);
@@ -51,6 +50,7 @@ int runCommand(const Options& o) {
     if (o.command == "export") return exportCommand(o);
     if (o.command == "import") return importCommand(o);
     if (o.command == "batch") return batchCommand(o);
+    if (o.command == "print") return printCommand(o);
     return deviceCommand(o);
 }
 
@@ -79,6 +79,13 @@ int deviceCommand(const Options& o) {
     return kExitDevice;
 #endif
 }
+
+#ifndef LEAKCORR_HAVE_PRINT
+int printCommand(const Options&) {
+    std::fprintf(stderr, "leakcorr-cli: this build has no print support\n");
+    return kExitUsage;
+}
+#endif
 
 CommandOutcome runEvaluation(const Options& o) {
     auto st = std::make_unique<ProgramState>();
