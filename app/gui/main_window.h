@@ -17,6 +17,7 @@
 #include "app/device_import.h"
 #include "app/measurement_run.h"
 #include "app/program_state.h"
+#include "app/workflow_hooks.h"
 #include "platform/gui/command_menu.h"
 #include "platform/gui/device_context.h"
 #include "platform/gui/display_timer.h"
@@ -101,6 +102,21 @@ public:
     // chooses; the measurement shown before is back afterwards.
     void CMVantor();
     void setDeviceCalls(std::optional<DevstoreCalls> calls) { deviceCalls_ = std::move(calls); }
+
+    // The guided workflows and the frequency analysis command.
+    void CMVSchallMess();
+    void CMDreiPktMess();
+    void CMStandard();
+    void CMFrequenzanalyse();
+    void CMAssiStart();
+    void CMAssiEnd();
+    // Runs a workflow dialog (200, 202..205, 209) modally on paS and returns
+    // how it ended (1 OK, 2 Cancel). Tests answer through their own runner.
+    using DialogRunner = std::function<int(int dialogId)>;
+    void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
+    int runDialog(int dialogId);
+    // True while a workflow command is under way.
+    bool workflowActive() const { return workflowActive_; }
 
     // The mouse in client coordinates.
     void EvLButtonDown(int x, int y);
@@ -187,6 +203,11 @@ private:
     void gainStep(uint8_t channel, bool up);
     void threePointMessage();
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
+    // Workflows.
+    WorkflowHooks makeWorkflowHooks();
+    void runWorkflow(const std::function<void(const WorkflowHooks&)>& workflow);
+    int openWorkflowDialog(int dialogId);
+    int runSettingsDialog(int dialogId);
     void startDisplayTimer();
 
     ProgramState& st_;
@@ -207,7 +228,9 @@ private:
     FileChooser chooser_;
     std::optional<DevstoreCalls> deviceCalls_;
     bool pumping_ = false;      // the message pump is being served
-    bool closeAfterRun_ = false;
+    bool closeAfterRun_ = false;  // the window closes once the run (and its workflow) is over
+    bool workflowActive_ = false;
+    DialogRunner dialogRunner_;
 };
 
 }  // namespace lc

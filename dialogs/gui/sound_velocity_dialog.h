@@ -1,0 +1,18 @@
+// The explanation of the sound-velocity measurement (dialog 209): the
+// procedure as numbered texts and a sketch of the pipe with both sensors,
+// the noise source at Lk and the stretch L1. OK only; nothing is read.
+#pragma once
+
+#include <QDialog>
+
+#include "app/program_state.h"
+
+namespace lc {
+
+class TKWVSchallMessDlg : public QDialog {
+    Q_OBJECT
+public:
+    TKWVSchallMessDlg(ProgramState& st, QWidget* parent = nullptr);
+};
+
+}  // namespace lc
