@@ -108,29 +108,29 @@ TEST(ThreePointWorkflow, TwoMeasurementsGiveLeakAndVelocity) {
     EXPECT_EQ(u.continues, 1);
     const TParameterStruct& pa = st->parameterStruct;
     const TErgebnisStruct& er = st->ergebnisStruct;
-    EXPECT_EQ(pa.ucsteuer[kThreePointPhase], kThreePointMovedGreen);
-    EXPECT_EQ(pa.ucsteuer[kThreePointStep], kStepSecondRunning);
-    EXPECT_EQ(pa.ucsteuer[kRunState], kRunFromFile);
+    EXPECT_EQ(+pa.ucsteuer[kThreePointPhase], kThreePointMovedGreen);
+    EXPECT_EQ(+pa.ucsteuer[kThreePointStep], kStepSecondRunning);
+    EXPECT_EQ(+pa.ucsteuer[kRunState], kRunFromFile);
     EXPECT_TRUE(u.threePoint);
-    EXPECT_EQ(pa.flaenge3pkt[0], 20.0f);
-    EXPECT_EQ(pa.flaenge3pkt[1], 16.0f);
-    EXPECT_EQ(pa.flaenge[0][0][0], 16.0f);
+    EXPECT_EQ(+pa.flaenge3pkt[0], 20.0f);
+    EXPECT_EQ(+pa.flaenge3pkt[1], 16.0f);
+    EXPECT_EQ(+pa.flaenge[0][0][0], 16.0f);
     const float fs = pa.frechfreq;
     EXPECT_NEAR(er.fkkfdelt3pkt[0], -80.0f / fs, 1e-6f);
     EXPECT_NEAR(er.fkkfdelt3pkt[1], -40.0f / fs, 1e-6f);
-    EXPECT_EQ(pa.ucsteuer[kThreePointOutcome], 2);  // between the sensors both times
+    EXPECT_EQ(+pa.ucsteuer[kThreePointOutcome], 2);  // between the sensors both times
     EXPECT_NEAR(er.fvschall3pkt, 1000.0f, 1.0f);
     EXPECT_NEAR(er.fd1n, 6.0f, 0.01f);
     EXPECT_NEAR(er.fd2n, 10.0f, 0.01f);
     // Yes to the result adopted the velocity.
-    EXPECT_EQ(pa.fvschall[0][0][0], er.fvschall3pkt);
+    EXPECT_EQ(+pa.fvschall[0][0][0], er.fvschall3pkt);
 
     // Chosen again without a Start in between: ***L is the new L1.
     ScriptedUser again(*st);
     again.answers[1169] = {kAnswerCancel};
     dreiPktMess(*st, again.hooks());
-    EXPECT_EQ(st->parameterStruct.flaenge3pkt[0], 16.0f);
-    EXPECT_EQ(st->parameterStruct.flaenge[0][0][0], 16.0f);
+    EXPECT_EQ(+st->parameterStruct.flaenge3pkt[0], 16.0f);
+    EXPECT_EQ(+st->parameterStruct.flaenge[0][0][0], 16.0f);
 }
 
 TEST(ThreePointWorkflow, YesToTheFirstQuestionSkipsTheFirstRun) {
@@ -143,8 +143,8 @@ TEST(ThreePointWorkflow, YesToTheFirstQuestionSkipsTheFirstRun) {
     EXPECT_EQ(u.asked.front(), 1169);
     EXPECT_EQ(u.asked[1], 1170);
     EXPECT_EQ(u.starts, 1);
-    EXPECT_EQ(st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointMovedYellow);
-    EXPECT_EQ(st->parameterStruct.ucsteuer[kThreePointStep], kStepSecondRunning);
+    EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointMovedYellow);
+    EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointStep], kStepSecondRunning);
 }
 
 TEST(ThreePointWorkflow, EveryWayOutEndsWithTheStandardMeasurement) {
@@ -176,12 +176,12 @@ TEST(ThreePointWorkflow, EveryWayOutEndsWithTheStandardMeasurement) {
         const float l1 = st->parameterStruct.flaenge[0][0][0];
         dreiPktMess(*st, u.hooks());
         EXPECT_EQ(u.starts, c.starts);
-        EXPECT_EQ(st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointOff);
-        EXPECT_EQ(st->parameterStruct.ucsteuer[kThreePointStep], kStepNotStarted);
+        EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointOff);
+        EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointStep], kStepNotStarted);
         EXPECT_TRUE(u.standard);
         EXPECT_FALSE(u.threePoint);
         if (c.starts == 0) {
-            EXPECT_EQ(st->parameterStruct.flaenge[0][0][0], l1);
+            EXPECT_EQ(+st->parameterStruct.flaenge[0][0][0], l1);
         }
     }
 }
@@ -196,7 +196,7 @@ TEST(ThreePointWorkflow, OnlyOneSectionWithTheCrossCorrelation) {
         EXPECT_EQ(u.asked, std::vector<int>{1116});
         EXPECT_TRUE(u.opened.empty());
         EXPECT_TRUE(u.standard);
-        EXPECT_EQ(st->parameterStruct.ucsteuer[kSoundVelocityMode], 0);
+        EXPECT_EQ(+st->parameterStruct.ucsteuer[kSoundVelocityMode], 0);
     }
 }
 
@@ -214,8 +214,8 @@ TEST(StandardMeasurement, TakesTheSecondLengthOnlyAfterASecondMeasurement) {
         ScriptedUser u(*st);
         standardMessung(*st, u.hooks());
         const float expected = phase >= kThreePointMovedYellow ? 16.0f : 20.0f;
-        EXPECT_EQ(pa.flaenge[0][0][0], expected);
-        EXPECT_EQ(pa.flaenge3pkt[0], expected);
+        EXPECT_EQ(+pa.flaenge[0][0][0], expected);
+        EXPECT_EQ(+pa.flaenge3pkt[0], expected);
         EXPECT_EQ(pa.ucsteuer[kThreePointPhase] + pa.ucsteuer[kThreePointStep] + pa.ucsteuer[kSoundVelocityMode], 0);
         EXPECT_TRUE(u.standard);
     }
@@ -249,11 +249,11 @@ TEST(SoundVelocityWorkflow, TheDialogueSwitchesTheModeOnOrLeavesTheStandard) {
         u.answers = c.answers;
         vSchallMess(*st, u.hooks());
         EXPECT_EQ(u.asked, c.asked);
-        EXPECT_EQ(st->parameterStruct.ucsteuer[kSoundVelocityMode], c.modeOn ? 1 : 0);
+        EXPECT_EQ(+st->parameterStruct.ucsteuer[kSoundVelocityMode], c.modeOn ? 1 : 0);
         EXPECT_EQ(u.soundVelocity, c.modeOn);
         EXPECT_EQ(u.standard, !c.modeOn);
         if (c.modeOn) {
-            EXPECT_EQ(st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointOff);
+            EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointOff);
         }
         // The explanation dialog belongs to the guided start only.
         EXPECT_EQ(u.opened.size(), c.asked.size() > 1 && c.asked[1] == 1165 ? 1u : 0u);
@@ -267,7 +267,7 @@ TEST(AssistantCommands, StartTakesThePipeDataAndEndGivesTheMenusBack) {
     ScriptedUser cancel(*st);
     assiStart(*st, cancel.hooks());  // the dialog is cancelled
     EXPECT_EQ(cancel.opened, std::vector<int>{200});
-    EXPECT_EQ(pa.ucsteuer[kAssistant], kAssistantOff);
+    EXPECT_EQ(+pa.ucsteuer[kAssistant], kAssistantOff);
     EXPECT_EQ(std::memcmp(&pa, &before, sizeof pa), 0);
     EXPECT_TRUE(st->bshowassistart);
     EXPECT_FALSE(st->bshowassiend);
@@ -279,9 +279,9 @@ TEST(AssistantCommands, StartTakesThePipeDataAndEndGivesTheMenusBack) {
         return int(kDialogOk);
     };
     assiStart(*st, ok.hooks());
-    EXPECT_EQ(pa.ucsteuer[kAssistant], kAssistantMeasure);
-    EXPECT_EQ(pa.ucsteuer[kSectionCount], 1);
-    EXPECT_EQ(pa.ucsteuer[kShowCoherence], 1);
+    EXPECT_EQ(+pa.ucsteuer[kAssistant], kAssistantMeasure);
+    EXPECT_EQ(+pa.ucsteuer[kSectionCount], 1);
+    EXPECT_EQ(+pa.ucsteuer[kShowCoherence], 1);
     EXPECT_EQ(pa.ucsteuer[kShowSpectrum1], 0);
     EXPECT_FALSE(st->bshowassistart);
     EXPECT_TRUE(st->bshowassiend);
@@ -299,7 +299,7 @@ TEST(AssistantCommands, StartTakesThePipeDataAndEndGivesTheMenusBack) {
         EXPECT_EQ(end.asked.size(), saveState == kSaved ? 0u : 1u);
         EXPECT_EQ(end.saves, saves);
         EXPECT_EQ(pa.ucsteuer[kAssistant] + st->palaS.ucsteuer[kAssistant], 0);
-        EXPECT_EQ(pa.ucsteuer[kRunState], kRunFromFile);
+        EXPECT_EQ(+pa.ucsteuer[kRunState], kRunFromFile);
         EXPECT_TRUE(st->bshowstart && st->bshowassistart);
         EXPECT_FALSE(st->bshowfort || st->bshowstop || st->bshowassiend);
     }
