@@ -11,3 +11,9 @@ if(LEAKCORR_QT)
   add_executable(leakcorr-screenshot ${CMAKE_CURRENT_LIST_DIR}/gui/program/screenshot.cpp)
   target_link_libraries(leakcorr-screenshot PRIVATE Qt6::Gui)
 endif()
+
+# Pictures of the workflow dialogs (docs/), taken on a virtual display.
+if(LEAKCORR_QT)
+  add_executable(leakcorr-dialog-screenshot ${CMAKE_CURRENT_LIST_DIR}/gui/program/dialog_screenshot.cpp)
+  target_link_libraries(leakcorr-dialog-screenshot PRIVATE lc_gui)
+endif()

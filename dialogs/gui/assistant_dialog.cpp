@@ -93,7 +93,8 @@ TKWAssistentDlg::TKWAssistentDlg(ProgramState& st, AssistantDialogCalls calls, Q
         {1245, "Länge [m]"}, {1246, "v-Schall [m/s]"}, {1247, "Material"}, {1248, "DN [mm]"}};
     for (int c = 0; c < 4; ++c) table->addWidget(gui::idLabel(this, heads[c].first, utf8(heads[c].second)), 1, c + 1);
     for (int s = 0; s < 3; ++s) {
-        table->addWidget(new QLabel(QString::number(s + 1) + QStringLiteral("."), this), s + 2, 0);
+        rowNumbers_[size_t(s)] = new QLabel(QString::number(s + 1) + QStringLiteral("."), this);
+        table->addWidget(rowNumbers_[size_t(s)], s + 2, 0);
         for (int c = 0; c < 4; ++c) {
             QLabel* cell = gui::idLabel(this, kCellIds[c][s], {});
             cell->setFrameShape(QFrame::Panel);
@@ -134,6 +135,7 @@ void TKWAssistentDlg::Daten_in_Bildschirm() {
     for (int s = 0; s < 3; ++s) {
         const AssistantPipeRow& r = rows[size_t(s)];
         const std::string* texts[4] = {&r.length, &r.velocity, &r.material, &r.diameter};
+        rowNumbers_[size_t(s)]->setVisible(r.shown);
         for (int c = 0; c < 4; ++c) {
             QLabel* cell = cells_[size_t(s)][size_t(c)];
             cell->setVisible(r.shown);

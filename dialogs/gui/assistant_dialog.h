@@ -58,6 +58,7 @@ private:
     QTimer timer_;
     std::array<QLabel*, 4> numbers_{};
     std::array<QRadioButton*, 3> radios_{};
+    std::array<QLabel*, 3> rowNumbers_{};
     std::array<std::array<QLabel*, 4>, 3> cells_{};  // length, velocity, material, diameter per section
 };
 
