@@ -21,20 +21,20 @@ TEST(ThreePointDialogs, LengthsAreClampedAndTheDifferenceFollows) {
         pa.flaenge3pkt[0] = 150.0f;
         pa.flaenge3pkt[1] = 150.0f;
         takeLength(pa, c.text);
-        EXPECT_EQ(pa.flaenge3pkt[0], c.length);
-        EXPECT_EQ(pa.flaenge[0][0][0], c.length);
-        EXPECT_EQ(pa.flaenge3pkt[2], 150.0f - c.length);
+        EXPECT_EQ(+pa.flaenge3pkt[0], c.length);
+        EXPECT_EQ(+pa.flaenge[0][0][0], c.length);
+        EXPECT_EQ(+pa.flaenge3pkt[2], 150.0f - c.length);
         takeNewLength(pa, c.text);
-        EXPECT_EQ(pa.flaenge3pkt[1], c.length);
-        EXPECT_EQ(pa.flaenge3pkt[2], 0.0f);
+        EXPECT_EQ(+pa.flaenge3pkt[1], c.length);
+        EXPECT_EQ(+pa.flaenge3pkt[2], 0.0f);
     }
     // L1 = 120 with ***L still 150 gives 30; ***L = 80 afterwards gives -40.
     TParameterStruct pa{};
     pa.flaenge3pkt[1] = 150.0f;
     takeLength(pa, "120");
-    EXPECT_EQ(pa.flaenge3pkt[2], 30.0f);
+    EXPECT_EQ(+pa.flaenge3pkt[2], 30.0f);
     takeNewLength(pa, "80");
-    EXPECT_EQ(pa.flaenge3pkt[2], -40.0f);
+    EXPECT_EQ(+pa.flaenge3pkt[2], -40.0f);
     EXPECT_EQ(lengthShown(pa), "120");  // the number text drops trailing zeros
     EXPECT_EQ(newLengthShown(pa), "80");
 }
@@ -44,7 +44,7 @@ TEST(ThreePointDialogs, VelocityIsProposedAs999AndClamped) {
     const std::pair<const char*, float> cases[] = {{"100", 150.0f}, {"2500", 2000.0f}, {"1234", 1234.0f}, {"x", 150.0f}};
     for (const auto& [text, velocity] : cases) {
         takeVelocity(pa, text);
-        EXPECT_EQ(pa.fvschall[0][0][0], velocity) << text;
+        EXPECT_EQ(+pa.fvschall[0][0][0], velocity) << text;
         EXPECT_EQ(velocityShown(), "999");  // whatever the record holds
     }
 }
