@@ -25,7 +25,7 @@ void keepEveryQthPair(const std::vector<uint16_t>& values, uint32_t q, uint32_t 
     }
 }
 
-float readBoardBlock(ProgramState& st, TParameterStruct& pa, const BoardModel& model, std::span<int32_t> ik1,
+float readBoardBlock(MeasurementState& st, TParameterStruct& pa, const BoardModel& model, std::span<int32_t> ik1,
                      std::span<int32_t> ik2) {
     pa.irange = kBlockRange;
     const uint32_t q = pa.ucfreqzahl;
@@ -42,7 +42,7 @@ float readBoardBlock(ProgramState& st, TParameterStruct& pa, const BoardModel& m
 
 // Channel 1 carries noise plus a common component, channel 2 ten times that
 // component delayed by a third of the block, so the correlation peaks there.
-void simulateBlock(ProgramState& st, uint32_t e, std::span<int32_t> ik1, std::span<int32_t> ik2) {
+void simulateBlock(MeasurementState& st, uint32_t e, std::span<int32_t> ik1, std::span<int32_t> ik2) {
     const uint32_t delay = e / 3;
     for (uint32_t i = 0; i < e; ++i) {
         const int32_t common = int32_t(st.simRandom() % 200) - 100;
@@ -54,7 +54,7 @@ void simulateBlock(ProgramState& st, uint32_t e, std::span<int32_t> ik1, std::sp
 
 }  // namespace
 
-void blockStatistics(ProgramState& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2) {
+void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2) {
     if (e == 0) {
         st.fmittelwert1 = st.fmittelwert2 = st.fleistung1 = st.fleistung2 = 0.0f;
         return;
@@ -73,27 +73,27 @@ void blockStatistics(ProgramState& st, uint32_t e, std::span<const int32_t> ik1,
 }
 
 
-bool boardReadsBlocks(const ProgramState& st, const TParameterStruct& pa) {
-    return pa.ucsteuer[kBoardStatusByte] == kBoardReady && boardModel(pa.ucsteuer[kBoardModelByte]) &&
+bool boardReadsBlocks(const MeasurementState& st, const TParameterStruct& pa) {
+    return pa.ucsteuer[steuer::kBoardStatus] == kBoardReady && boardModel(pa.ucsteuer[steuer::kBoardModel]) &&
            st.cb.complete();
 }
 
-float einlesen(ProgramState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
+float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
     const uint32_t e = pa.uieinlese;
     if (ik1.size() < e || ik2.size() < e) return -1.0f;
-    if (boardReadsBlocks(st, pa)) return readBoardBlock(st, pa, *boardModel(pa.ucsteuer[kBoardModelByte]), ik1, ik2);
+    if (boardReadsBlocks(st, pa)) return readBoardBlock(st, pa, *boardModel(pa.ucsteuer[steuer::kBoardModel]), ik1, ik2);
     simulateBlock(st, e, ik1, ik2);
     return 0.0f;
 }
 
-void squelch(ProgramState& st, TParameterStruct& pa) {
-    const BoardModel* model = boardModel(pa.ucsteuer[kBoardModelByte]);
+void squelch(MeasurementState& st, TParameterStruct& pa) {
+    const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
     if (!model || !st.cb.complete()) return;
     int32_t rate = kSquelchRate;
     const ScanOutcome outcome =
         scanBoard(st, model->squelchLow, model->squelchHigh, kSquelchCount, rate, model->squelchGain, model->scanOption);
     if (!outcome.ok()) {
-        pa.ucsteuer[43] = pa.ucsteuer[44] = 1;
+        pa.ucsteuer[steuer::kRadioLink1] = pa.ucsteuer[steuer::kRadioLink2] = steuer::kLinkNotOk;
         return;
     }
     int32_t sum[2] = {0, 0};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -15,18 +15,18 @@ namespace lc {
 // simulated (the means and powers then stay as they were). Returns 0.0, or
 // -1.0 when the scan failed (the block then holds the buffer's contents) or
 // the arrays are shorter than a block (they are left untouched).
-float einlesen(ProgramState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2);
+float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2);
 
-// Sets the radio-link states ucsteuer[43] and [44] from the squelch inputs:
+// Sets the radio-link states ucsteuer[steuer::kRadioLink1] and [steuer::kRadioLink2] from the squelch inputs:
 // 1 link not in order (level above the upper limit, or the scan failed),
 // 0 below the lower limit, 2 between. Does nothing without a known board.
-void squelch(ProgramState& st, TParameterStruct& pa);
+void squelch(MeasurementState& st, TParameterStruct& pa);
 
 // The means fmittelwert1/2 and variances fleistung1/2 of the first e samples
 // of a block, summed in single precision like the samples' integer squares.
-void blockStatistics(ProgramState& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2);
+void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2);
 
 // True when einlesen reads from the board for this record.
-bool boardReadsBlocks(const ProgramState& st, const TParameterStruct& pa);
+bool boardReadsBlocks(const BoardLink& st, const TParameterStruct& pa);
 
 }  // namespace lc

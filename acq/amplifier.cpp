@@ -1,7 +1,5 @@
 #include "acq/amplifier.h"
 
-#include <span>
-
 #include "acq/board_models.h"
 
 namespace lc {
@@ -14,38 +12,25 @@ constexpr int32_t kClockBit = 3;
 constexpr int32_t kPowerPort = 10;
 constexpr int32_t kPowerBit = 7;
 
-// The ports each model configures for output before switching the amplifier.
-std::span<const int32_t> outputPorts(int model) {
-    static constexpr int32_t kPort1[] = {1};
-    static constexpr int32_t kPort10[] = {10};
-    static constexpr int32_t kPorts10And11[] = {10, 11};
-    switch (model) {
-        case 1: return kPort1;
-        case 3: return kPorts10And11;
-        default: return kPort10;
-    }
-}
-
-const BoardModel* readyModel(const ProgramState& st) {
+const BoardModel* readyModel(const MeasurementState& st) {
     const TParameterStruct& pa = st.parameterStruct;
-    if (pa.ucsteuer[kBoardStatusByte] != kBoardReady || !st.cb.pcbDConfigPort || !st.cb.pcbDBitOut) return nullptr;
-    return boardModel(pa.ucsteuer[kBoardModelByte]);
+    if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady || !st.cb.pcbDConfigPort || !st.cb.pcbDBitOut) return nullptr;
+    return boardModel(pa.ucsteuer[steuer::kBoardModel]);
 }
 
-void switchAmplifier(ProgramState& st, bool on) {
+void switchAmplifier(MeasurementState& st, bool on) {
     const BoardModel* model = readyModel(st);
     if (!model) return;
-    const int code = st.parameterStruct.ucsteuer[kBoardModelByte];
-    for (int32_t port : outputPorts(code)) st.cb.pcbDConfigPort(0, port, kCbDigitalOut);
-    // The PMD-1208FS switches the amplifier on with a 0.
-    const bool high = (code == 4) ? !on : on;
+    for (int32_t port : model->outputPorts)
+        if (port != 0) st.cb.pcbDConfigPort(0, port, kCbDigitalOut);
+    const bool high = model->amplifierOnLow ? !on : on;
     st.cb.pcbDBitOut(0, kPowerPort, kPowerBit, high ? 1 : 0);
 }
 
 }  // namespace
 
-void verst(ProgramState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
-    const BoardModel* model = boardModel(pa.ucsteuer[kBoardModelByte]);
+void verst(MeasurementState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
+    const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
     if (!model || !st.cb.pcbDBitOut) return;
     const int32_t port = model->gainPort;
     auto out = [&](int32_t bit, uint16_t value) { st.cb.pcbDBitOut(0, port, bit, value); };
@@ -66,7 +51,7 @@ void verst(ProgramState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t 
     out(kSelectGreenBit, 0);
 }
 
-void ein(ProgramState& st) { switchAmplifier(st, true); }
-void aus(ProgramState& st) { switchAmplifier(st, false); }
+void ein(MeasurementState& st) { switchAmplifier(st, true); }
+void aus(MeasurementState& st) { switchAmplifier(st, false); }
 
 }  // namespace lc

@@ -32,7 +32,7 @@ std::string readConfigText(const std::filesystem::path& file) {
     return std::string(bytes);
 }
 
-void bindEntryPoints(ProgramState& st) {
+void bindEntryPoints(MeasurementState& st) {
     const DynamicLibrary& lib = st.hLibPCMDAS;
     st.cb.pcbDConfigPort = lib.function<CbDConfigPortFn>("cbDConfigPort");
     st.cb.pcbDBitOut = lib.function<CbDBitOutFn>("cbDBitOut");
@@ -43,22 +43,22 @@ void bindEntryPoints(ProgramState& st) {
 
 }  // namespace
 
-void ad_karte_finden(ProgramState& st, TParameterStruct& pa) {
+void ad_karte_finden(MeasurementState& st, TParameterStruct& pa) {
     const BoardConfigurationPlace place = locateBoardConfiguration(st.verzeichnis);
     if (!place.found) {
-        pa.ucsteuer[kBoardStatusByte] = kBoardNoConfiguration;
+        pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
         return;
     }
     st.hLibPCMDAS = DynamicLibrary::open(place.libraryPath);
     if (!st.hLibPCMDAS) {
-        pa.ucsteuer[kBoardStatusByte] = kBoardLibraryMissing;
+        pa.ucsteuer[steuer::kBoardStatus] = kBoardLibraryMissing;
         return;
     }
     const std::string text = readConfigText(place.configFile);
     const char* entryText = builtinText(kBoardEntryText);
     const std::size_t entry = entryText ? text.find(entryText) : std::string::npos;
     if (entry == std::string::npos) {
-        pa.ucsteuer[kBoardStatusByte] = kBoardNoBoardEntry;
+        pa.ucsteuer[steuer::kBoardStatus] = kBoardNoBoardEntry;
         return;
     }
     const std::string_view window = std::string_view(text).substr(entry, kModelNameWindow);
@@ -66,22 +66,22 @@ void ad_karte_finden(ProgramState& st, TParameterStruct& pa) {
         const BoardModel& model = *boardModel(code);
         const char* name = builtinText(model.nameText);
         if (name && window.find(name) != std::string_view::npos) {
-            pa.ucsteuer[kBoardModelByte] = uint8_t(code);
+            pa.ucsteuer[steuer::kBoardModel] = uint8_t(code);
             st.fMaxSamp = model.fMaxSamp;
             st.fMaxClk = model.fMaxClk;
             return;
         }
     }
-    pa.ucsteuer[kBoardStatusByte] = kBoardUnknownModel;
+    pa.ucsteuer[steuer::kBoardStatus] = kBoardUnknownModel;
 }
 
-int32_t pruefpcmcia(ProgramState& st, int32_t icardnr) {
+int32_t pruefpcmcia(MeasurementState& st, int32_t icardnr) {
     if (!boardModel(icardnr) || !st.cb.complete()) return 1;
     int32_t rate = truncToInt32(st.fMaxSamp);
     const int32_t range = st.parameterStruct.irange;
-    if (icardnr != 4) return scanBoard(st, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
+    if (!boardModel(icardnr)->searchesRate) return scanBoard(st, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
 
-    // The PMD-1208FS may not reach its nominal rate on every USB port.
+    // A USB board may not reach its nominal rate on every port.
     while (rate > kLowestTestRate) {
         int32_t tried = rate;
         if (scanBoard(st, 0, 1, kTestCount, tried, range, kCbBackground).ok()) {
@@ -93,27 +93,27 @@ int32_t pruefpcmcia(ProgramState& st, int32_t icardnr) {
     return 1;
 }
 
-void pruefeinlesekarte(ProgramState& st, TParameterStruct& pa) {
-    pa.ucsteuer[kBoardStatusByte] = kBoardTestFailed;
-    pa.ucsteuer[kBoardModelByte] = 0;
+void pruefeinlesekarte(MeasurementState& st, TParameterStruct& pa) {
+    pa.ucsteuer[steuer::kBoardStatus] = kBoardTestFailed;
+    pa.ucsteuer[steuer::kBoardModel] = 0;
     st.cb = {};
     st.hLibPCMDAS.reset();
     ad_karte_finden(st, pa);
-    const int32_t model = pa.ucsteuer[kBoardModelByte];
+    const int32_t model = pa.ucsteuer[steuer::kBoardModel];
     if (model == 0) return;
     bindEntryPoints(st);
     // A library without the five functions is as unusable as a missing one.
     if (!st.cb.complete()) {
         st.cb = {};
-        pa.ucsteuer[kBoardStatusByte] = kBoardLibraryMissing;
+        pa.ucsteuer[steuer::kBoardStatus] = kBoardLibraryMissing;
         return;
     }
-    if (pruefpcmcia(st, model) == 0) pa.ucsteuer[kBoardStatusByte] = kBoardReady;
+    if (pruefpcmcia(st, model) == 0) pa.ucsteuer[steuer::kBoardStatus] = kBoardReady;
 }
 
-void boardStartUp(ProgramState& st) {
+void boardStartUp(MeasurementState& st) {
     TParameterStruct& pa = st.parameterStruct;
-    if (pa.ucsteuer[kBoardStatusByte] != kBoardReady) return;
+    if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady) return;
     verstfakt(pa);
     ein(st);
     const auto writeGains = [&] {
@@ -125,7 +125,7 @@ void boardStartUp(ProgramState& st) {
     writeGains();
 }
 
-void boardShutDown(ProgramState& st) {
+void boardShutDown(MeasurementState& st) {
     aus(st);
     st.cb = {};
     st.hLibPCMDAS.reset();

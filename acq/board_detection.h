@@ -4,31 +4,31 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
-// Sets ucsteuer[23] (board status) and ucsteuer[48] (model) of `pa`: finds
+// Sets ucsteuer[steuer::kBoardStatus] (board status) and ucsteuer[steuer::kBoardModel] (model) of `pa`: finds
 // the board, binds the five entry points and runs the test scan; status 3
 // when the board works.
-void pruefeinlesekarte(ProgramState& st, TParameterStruct& pa);
+void pruefeinlesekarte(MeasurementState& st, TParameterStruct& pa);
 
 // Locates cb.cfg, loads the library and identifies the model. On failure the
 // status becomes 4 (no cb.cfg), 1 (library not loaded), 5 (no "Board #0") or
 // 2 (no known model within 60 characters of it); on success it stays 0 and
 // the model, fMaxSamp and fMaxClk are set.
-void ad_karte_finden(ProgramState& st, TParameterStruct& pa);
+void ad_karte_finden(MeasurementState& st, TParameterStruct& pa);
 
 // Test scan of model icardnr (1..4); 0 when the board works, 1 otherwise.
 // The PMD-1208FS is tried from its highest rate down in 1000 Hz steps and
 // fMaxSamp becomes the first rate that works.
-int32_t pruefpcmcia(ProgramState& st, int32_t icardnr);
+int32_t pruefpcmcia(MeasurementState& st, int32_t icardnr);
 
 // Start-up of a ready board (status 3 in parameterStruct): gain factors,
 // amplifier on, both gains, squelch test, both gains again.
-void boardStartUp(ProgramState& st);
+void boardStartUp(MeasurementState& st);
 
 // End of the program: amplifier off, entry points dropped, library released.
-void boardShutDown(ProgramState& st);
+void boardShutDown(MeasurementState& st);
 
 }  // namespace lc

@@ -7,7 +7,7 @@
 
 namespace lc {
 
-// Board status ucsteuer[23].
+// Board status ucsteuer[steuer::kBoardStatus].
 enum BoardStatus : uint8_t {
     kBoardTestFailed = 0,
     kBoardLibraryMissing = 1,
@@ -16,9 +16,6 @@ enum BoardStatus : uint8_t {
     kBoardNoConfiguration = 4,
     kBoardNoBoardEntry = 5,
 };
-
-inline constexpr int kBoardStatusByte = 23;
-inline constexpr int kBoardModelByte = 48;
 
 struct BoardModel {
     int32_t nameText;       // built-in text of the name written in cb.cfg
@@ -31,6 +28,10 @@ struct BoardModel {
     int32_t squelchGain;    // range code of the squelch scan
     float squelchLimitLow;  // mean raw level below: state 0; above high: state 1
     float squelchLimitHigh;
+    int32_t outputPorts[2];  // ports set to output before the amplifier is switched (0: none)
+    bool amplifierOnLow;     // a 0 on the power bit switches the amplifier on
+    bool searchesRate;       // the board test tries lower rates until one works (USB)
+    float clockRounding;     // added before the pacer rate is truncated to whole Hz
 };
 
 // The entry "Board #0" in cb.cfg, followed by the model name. Names and
@@ -38,15 +39,24 @@ struct BoardModel {
 inline constexpr int32_t kBoardEntryText = 1153;
 // The model names are searched in this order; model code = index + 1.
 inline constexpr BoardModel kBoardModels[4] = {
-    {1129, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},   // PCM-DAS16D/12
-    {1130, 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f},  // PCI-DAS1000
-    {1131, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f},   // PC-CARD-DAS16/12
-    {1151, 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f},   // PMD-1208FS
+    {1129, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {1, 0}, false, false, 0.5f},    // PCM-DAS16D/12
+    {1130, 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 0}, false, false, 0.5f},  // PCI-DAS1000
+    {1131, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 11}, false, false, 0.5f},  // PC-CARD-DAS16/12
+    {1151, 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f, {10, 0}, true, true, 0.0f},     // PMD-1208FS
 };
 
 // The model of code 1..4, or nullptr for any other code.
 inline const BoardModel* boardModel(int code) {
     return code >= 1 && code <= 4 ? &kBoardModels[code - 1] : nullptr;
+}
+
+inline bool hasBoard(int code) { return boardModel(code) != nullptr; }
+
+// The board rate a measurement was recorded with: that of its model, and
+// that of the first models for a file without a known board.
+inline float recordingBoardRate(int code) {
+    const BoardModel* model = boardModel(code);
+    return model ? model->fMaxSamp : kBoardModels[0].fMaxSamp;
 }
 
 }  // namespace lc

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "acq/cb_api.h"
-#include "app/program_state.h"
+#include "acq/board_link.h"
 
 namespace lc {
 
@@ -31,7 +31,7 @@ int64_t scanTimeoutMs(int64_t count, int32_t channels, int32_t rate);
 
 // Scans channels lowChan..highChan into st.ADValues. A count beyond the
 // transfer buffer, or no bound library, is refused without a call.
-ScanOutcome scanBoard(ProgramState& st, int32_t lowChan, int32_t highChan, int64_t count, int32_t& rate,
+ScanOutcome scanBoard(BoardLink& st, int32_t lowChan, int32_t highChan, int64_t count, int32_t& rate,
                       int32_t range, int32_t option);
 
 // trunc(x) as an int32, limited to the int32 range (0 for NaN).

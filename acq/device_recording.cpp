@@ -65,24 +65,29 @@ bool validRecordingPoints(uint32_t points) {
     return points >= kRecordingMinPoints && points <= kRecordingMaxPoints && (points & (points - 1)) == 0;
 }
 
-bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, bool fromDevice) {
+bool takeOverRecording(MeasurementState& st, const uint8_t* data, std::size_t size, bool fromDevice) {
     if (size < kRecordingHeaderBytes) return false;
     RecordingHeader h;
     std::memcpy(&h, data, sizeof h);
     if (!validRecordingPoints(h.uiberechpkte) || size < recordingSize(h.uiberechpkte)) return false;
 
     TParameterStruct& pa = st.parameterStruct;
-    for (int b : {0, 1, 2, 3, 4, 5, 6, 10, 14, 18, 21, 22, 24, 29}) pa.ucsteuer[b] = h.ucsteuer[b];
+    // The bytes the device shares with the option table; 0, 21 and 29 are
+    // reserved here and taken over as they stand.
+    using namespace steuer;
+    for (int b : {0, kRunState, kSectionCount, kGainMode, kLevelState1, kLevelState2, kKind, kCombination,
+                  kSoundVelocityMode, kSamplingOutcome, 21, kThreePointPhase, kWindow, 29})
+        pa.ucsteuer[b] = h.ucsteuer[b];
     // The device's option bytes index the pipe arrays; keep them in range.
-    if (pa.ucsteuer[2] > 2) pa.ucsteuer[2] = 0;
-    if (pa.ucsteuer[6] > 2) pa.ucsteuer[6] = 0;
-    pa.ucsteuer[12] = 1;
-    const int n = pa.ucsteuer[2], k = pa.ucsteuer[6];
+    if (pa.ucsteuer[steuer::kSectionCount] > 2) pa.ucsteuer[steuer::kSectionCount] = 0;
+    if (pa.ucsteuer[steuer::kKind] > 2) pa.ucsteuer[steuer::kKind] = steuer::kKindCross;
+    pa.ucsteuer[steuer::kManualSampling] = 1;
+    const int n = steuer::sectionIndex(pa.ucsteuer), k = steuer::kindIndex(pa.ucsteuer);
     for (int s = 0; s <= n; ++s) {
-        pa.crohrmat[s][n][k] = h.ucsteuer[32 + s];
-        const uint8_t diameter = h.ucsteuer[35 + s];
+        pa.crohrmat[s][n][k] = h.ucsteuer[kRecordingPipeMaterial + s];
+        const uint8_t diameter = h.ucsteuer[kRecordingPipeDiameter + s];
         pa.frohrdn[s][n][k] = diameter < std::size(st.idn) ? float(st.idn[diameter]) : 0.0f;
-        if (fromDevice && h.ucsteuer[32 + s] == 8) pa.frohrdn[s][n][k] = 3333.0f;
+        if (fromDevice && h.ucsteuer[kRecordingPipeMaterial + s] == 8) pa.frohrdn[s][n][k] = 3333.0f;
     }
     pa.uiberechpkte = h.uiberechpkte;
     pa.fabtastfrequenz = h.fabtastfrequenz;
@@ -106,12 +111,12 @@ bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, 
     std::vector<float>* targets[] = {&st.fspec12real, &st.fspec12imag, &st.fspec1, &st.fspec2};
     for (int a = 0; a < 4; ++a)
         for (std::size_t i = 0; i < bins; ++i) (*targets[a])[i] = floDSPtoPC(spectra + (a * bins + i) * 4);
-    pa.ucsteuer[11] = 2;
-    st.palaS.ucsteuer[11] = 2;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kLoaded;
+    st.palaS.ucsteuer[steuer::kSaveState] = steuer::kLoaded;
     return true;
 }
 
-int32_t filefromDisktoPC(ProgramState& st, uint8_t ucart, const std::filesystem::path& source,
+int32_t filefromDisktoPC(MeasurementState& st, uint8_t ucart, const std::filesystem::path& source,
                          const std::filesystem::path& dest) {
     {
         std::fstream probe(dest, std::ios::in | std::ios::out | std::ios::binary);

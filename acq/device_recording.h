@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -21,6 +21,12 @@ inline constexpr std::size_t kRecordingHeaderBytes = 1130;
 inline constexpr std::size_t kRecordingBufferBytes = 263290;
 inline constexpr uint32_t kRecordingMinPoints = 256;
 inline constexpr uint32_t kRecordingMaxPoints = 32768;
+// The header's option bytes: the bytes the device shares with the option table
+// stand at the same index; bytes 32..34 and 35..37 hold pipe material and
+// diameter code of each section.
+inline constexpr int kRecordingOptionBytes = 52;
+inline constexpr int kRecordingPipeMaterial = 32;
+inline constexpr int kRecordingPipeDiameter = 35;
 
 #pragma pack(push, 1)
 // The header of a recording file.
@@ -35,7 +41,7 @@ struct RecordingHeader {
     float fgeslaufzeit;
     float flae[3][3][3];
     float flaufzeit[3][3][3];
-    uint8_t ucsteuer[52];
+    uint8_t ucsteuer[kRecordingOptionBytes];
     int16_t ianfangkkf, ianfangspec, iendekkf, iendespec, iculispec, icurespec, imaxadrkkf, istauchkkf,
         istauchspec;
     float fd1, fd2, ft1, ft2, fkkfdelt;
@@ -78,13 +84,13 @@ bool validRecordingPoints(uint32_t points);
 // measurement in parameterStruct and the spectrum buffers. fromDevice
 // applies the device's rule for material code 8. Returns false, changing
 // nothing, when the recording is not one this program can hold.
-bool takeOverRecording(ProgramState& st, const uint8_t* data, std::size_t size, bool fromDevice);
+bool takeOverRecording(MeasurementState& st, const uint8_t* data, std::size_t size, bool fromDevice);
 
 // Imports a recording file from a folder: `source` is read, checked and
 // taken over when ucart is 1; `dest` must be a file that can be opened for
 // reading and writing. 0, -1 (source cannot be read or is not a recording)
 // or -2 (destination cannot be opened).
-int32_t filefromDisktoPC(ProgramState& st, uint8_t ucart, const std::filesystem::path& source,
+int32_t filefromDisktoPC(MeasurementState& st, uint8_t ucart, const std::filesystem::path& source,
                          const std::filesystem::path& dest);
 
 }  // namespace lc

@@ -15,10 +15,9 @@ constexpr int kStageStart = 4;
 constexpr int kStageCap = 254;
 constexpr float kPowerFloor = 10.0f;
 constexpr double kInputPowerFloor = 1.25e-7;  // the level bars' bottom, about -69 dB
-constexpr int kGainModeByte = 3;
-constexpr int kLevelByte[2] = {4, 5};
+constexpr int kLevelByte[2] = {steuer::kLevelState1, steuer::kLevelState2};
 
-bool boardReady(const TParameterStruct& pa) { return pa.ucsteuer[kBoardStatusByte] == kBoardReady; }
+bool boardReady(const TParameterStruct& pa) { return pa.ucsteuer[steuer::kBoardStatus] == kBoardReady; }
 
 // Manual gain only classifies: later tests override earlier ones.
 uint8_t manualLevel(double power) {
@@ -34,7 +33,7 @@ bool strictlyInWindow(double power) { return power > kPowerWindowLow && power < 
 
 // Moves the gain of one channel toward the lower edge of the window and
 // sends the quantised stages to the amplifier.
-void regulate(ProgramState& st, TParameterStruct& pa, uint8_t channel, double power) {
+void regulate(MeasurementState& st, TParameterStruct& pa, uint8_t channel, double power) {
     const bool yellow = channel == 1;
     double gain = std::sqrt(kPowerWindowLow / power) * (yellow ? pa.fverstgelb : pa.fverstgruen);
     uint8_t& state = pa.ucsteuer[kLevelByte[yellow ? 0 : 1]];
@@ -58,7 +57,7 @@ void regulate(ProgramState& st, TParameterStruct& pa, uint8_t channel, double po
 }
 
 // One block of the search; returns true when both levels are settled.
-bool settleStep(ProgramState& st, TParameterStruct& pa) {
+bool settleStep(MeasurementState& st, TParameterStruct& pa) {
     einlesen(st, pa, st.ikanal1, st.ikanal2);
     if (!(st.fleistung1 >= kPowerFloor)) st.fleistung1 = kPowerFloor;
     if (!(st.fleistung2 >= kPowerFloor)) st.fleistung2 = kPowerFloor;
@@ -72,7 +71,7 @@ bool settleStep(ProgramState& st, TParameterStruct& pa) {
     const double power[2] = {st.fleistung1, st.fleistung2};
 
     // Any mode but automatic leaves the stages where the user put them.
-    if (pa.ucsteuer[kGainModeByte] != 0) {
+    if (pa.ucsteuer[steuer::kGainMode] != steuer::kGainAutomatic) {
         for (int c = 0; c < 2; ++c) pa.ucsteuer[kLevelByte[c]] = manualLevel(power[c]);
         return true;
     }
@@ -123,7 +122,7 @@ void verstpot(uint8_t uckan, TParameterStruct& pa) {
     }
 }
 
-void verstaerker(ProgramState& st, TParameterStruct& pa) {
+void verstaerker(MeasurementState& st, TParameterStruct& pa) {
     if (!boardReady(pa)) {
         einlesen(st, pa, st.ikanal1, st.ikanal2);
         return;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -17,7 +17,7 @@ inline constexpr double kGainMaximum = 2621440.0;
 inline constexpr double kPowerWindowLow = 100000.0;
 inline constexpr double kPowerWindowHigh = 2000000.0;
 inline constexpr double kPowerFarTooLow = 5000.0;
-// Level states ucsteuer[4] (yellow) and ucsteuer[5] (green).
+// Level states ucsteuer[steuer::kLevelState1] (yellow) and ucsteuer[steuer::kLevelState2] (green).
 enum LevelState : uint8_t {
     kLevelUnsettled = 0,
     kLevelTooWeak = 1,    // automatic: gain at its maximum; manual: power low
@@ -40,6 +40,6 @@ void verstpot(uint8_t uckan, TParameterStruct& pa);
 // Reads one block into ikanal1/ikanal2. With a ready board it first settles
 // the gains (automatic mode) or classifies the levels (manual mode), reading
 // short blocks without oversampling.
-void verstaerker(ProgramState& st, TParameterStruct& pa);
+void verstaerker(MeasurementState& st, TParameterStruct& pa);
 
 }  // namespace lc

@@ -41,15 +41,15 @@ bool createEmpty(const fs::path& path) {
 // finished measurement: both curves, the whole range, no excluded bands.
 void evaluateImportedRecording(ProgramState& st) {
     TParameterStruct& pa = st.parameterStruct;
-    pa.ucsteuer[31] = 1;
-    pa.ucsteuer[32] = 1;
+    pa.ucsteuer[steuer::kShowCorrelation] = 1;
+    pa.ucsteuer[steuer::kShowTop] = 1;
     std::memset(pa.ifreq, 0, sizeof pa.ifreq);
     st.fmitkor = 0.98f;
     resetCurveWindows(st, pa);
     loadCurveViewStates(st, pa);
     kkfberech(st, pa, st.ergebnisStruct);
     ergebnisberech(pa, st.ergebnisStruct);
-    pa.ucsteuer[32] = 0;
+    pa.ucsteuer[steuer::kShowTop] = 0;
 }
 
 // Two recordings of one import with the same start second keep both files:
@@ -110,7 +110,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
                                     uint8_t port, const RecordingEvaluated& evaluated) {
     ImportReport report;
     TParameterStruct& pa = st.parameterStruct;
-    const uint8_t runState = pa.ucsteuer[1], saveState = pa.ucsteuer[11];
+    const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
     const fs::path start(st.startverzeichnis);
     const fs::path backup = start / kBackupFile;
     report.backupResult = ladspeichname(1, backup);
@@ -210,18 +210,18 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     }
 
     // Restore the measurement shown before, whatever happened.
-    pa.ucsteuer[11] = 3;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kImporting;
     st.FileName = backup.string();
     report.restoreResult = openMeasurement(st, backup);
     for (TParameterStruct* p : {&st.parameterStruct, &st.palaS}) {
-        p->ucsteuer[11] = saveState;
-        p->ucsteuer[1] = runState;
+        p->ucsteuer[steuer::kSaveState] = saveState;
+        p->ucsteuer[steuer::kRunState] = runState;
     }
     return report;
 }
 
 std::string importMessage(const ProgramState& st, const ImportReport& report) {
-    const uint8_t language = st.parameterStruct.ucsteuer[45];
+    const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
     std::string body = sprachtext(st.tb, language, 1152, 191, 250);
     if (!report.failedFile.empty() && report.code1 <= -3 && report.code1 >= -6) body += "\n\n" + report.failedFile;
     body += "\n\ncode1  :   " + std::to_string(report.code1);

@@ -44,7 +44,7 @@ int stoerunterdrueckung(ProgramState& st, TParameterStruct& p) {
     p.fleistgelbnach = p1 * p.fverstgelb * p.fverstgelb;
     p.fleistgruennach = p2 * p.fverstgruen * p.fverstgruen;
 
-    switch (p.ucsteuer[9]) {
+    switch (p.ucsteuer[steuer::kSuppression]) {
     case 0:  // manual
         if (p1 >= st.fgelbhoch || p2 >= st.fgruenhoch) return kDisturbedManual;
         followFallingPower(p1, st.fgelbtief, st.fgelbhoch);

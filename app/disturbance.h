@@ -19,7 +19,7 @@ enum DisturbanceResult : int {
 };
 
 // Checks the block whose powers are in st.fleistung1/2 against the thresholds
-// st.fgelbhoch/fgelbtief/fgruenhoch/fgruentief by p.ucsteuer[9] (0 manual,
+// st.fgelbhoch/fgelbtief/fgruenhoch/fgruentief by p.ucsteuer[steuer::kSuppression] (0 manual,
 // 1 automatic, 2 off). Stores the input-referred powers in p.fleistgelbvor /
 // p.fleistgruenvor and the amplified ones in p.fleistgelbnach /
 // p.fleistgruennach, and lets the thresholds follow the powers.

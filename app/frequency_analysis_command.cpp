@@ -5,13 +5,14 @@
 
 #include "app/measurement_io.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 
 namespace lc {
 namespace {
 
 // The pipe description the user entered survives the analysis.
 void keepPipeDescription(const TParameterStruct& from, TParameterStruct& to) {
-    to.ucsteuer[2] = from.ucsteuer[2];
+    to.ucsteuer[steuer::kSectionCount] = from.ucsteuer[steuer::kSectionCount];
     std::memcpy(to.irohrabschnitt, from.irohrabschnitt, sizeof to.irohrabschnitt);
     std::memcpy(to.fleckkuenst, from.fleckkuenst, sizeof to.fleckkuenst);
     std::memcpy(to.flaenge3pkt, from.flaenge3pkt, sizeof to.flaenge3pkt);
@@ -28,12 +29,9 @@ int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
     TParameterStruct& pa = st.palaS;
     std::fill(std::begin(st.fbewertkkfopt), std::end(st.fbewertkkfopt), 0.0f);
     std::memcpy(pa.ifreq, st.parameterStruct.ifreq, sizeof pa.ifreq);
-    pa.ucsteuer[31] = 1;
-    pa.ucsteuer[32] = 0;
-    pa.ucsteuer[33] = 1;
-    pa.ucsteuer[34] = pa.ucsteuer[35] = pa.ucsteuer[36] = 0;
-    pa.ucsteuer[30] = 0;
-    pa.ucsteuer[39] = 0;
+    showAnalysisCurves(pa);
+    pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
+    pa.ucsteuer[steuer::kFrequencyPlot] = steuer::kPlotCoherence;
     resetCurveWindows(st, pa);
     loadCurveViewStates(st, pa);
 

@@ -1,9 +1,12 @@
+# The device import bound to Devstore's plain exports, for the window program
+# and the command line alike.
+add_library(lc_devstore_calls STATIC ${CMAKE_CURRENT_LIST_DIR}/devstore_calls.cpp)
+target_link_libraries(lc_devstore_calls PUBLIC lc_engine Devstore)
+
 # The correlator program: the Qt main window over the engine.
 if(LEAKCORR_QT)
   add_executable(leakcorr ${CMAKE_CURRENT_LIST_DIR}/gui/program/main.cpp)
-  # The device import reaches the handheld through Devstore's plain exports,
-  # bound by the command line's library.
-  target_link_libraries(leakcorr PRIVATE lc_gui lc_cli)
+  target_link_libraries(leakcorr PRIVATE lc_gui lc_devstore_calls)
 endif()
 
 # Saves the X display as a PNG (the screenshot of the running window).

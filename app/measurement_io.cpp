@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "acq/board_models.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
+#include "view/curve_slots.h"
 #include "files/measurement_file.h"
 
 namespace lc {
@@ -14,14 +16,9 @@ namespace {
 // its cursors into it; a curve showing its whole range keeps it.
 void zoomOutLoadedCurves(ProgramState& st) {
     TParameterStruct& pa = st.parameterStruct;
-    struct Spectrum {
-        TKurvenStruct& curve;
-        const std::vector<float>& data;
-    };
-    for (Spectrum s : {Spectrum{st.KkohaeS, st.fkohaerenz}, Spectrum{st.KkreuzS, st.fspec12betrag},
-                       Spectrum{st.Kspec1S, st.fspec1}, Spectrum{st.Kspec2S, st.fspec2}}) {
-        grenzberech(0, 1, pa, s.curve);
-        cursorberech(0, s.curve, s.data.data());
+    for (const CurveSlot& s : kFrequencyCurves) {
+        grenzberech(0, 1, pa, st.*s.curve);
+        cursorberech(0, st.*s.curve, (st.*s.data).data());
     }
     grenzberech(0, 0, pa, st.KkkfS);
 }
@@ -29,8 +26,8 @@ void zoomOutLoadedCurves(ProgramState& st) {
 }  // namespace
 
 int openMeasurement(ProgramState& st, const std::filesystem::path& path) {
-    const uint8_t language = st.parameterStruct.ucsteuer[45];
-    const uint8_t board = st.parameterStruct.ucsteuer[48];
+    const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
+    const uint8_t board = st.parameterStruct.ucsteuer[steuer::kBoardModel];
     int result = ladspeichname(0, path);
     if (result == kMessOk) result = ladspeichmesserg(st, 0, path);
     if (result != kMessOk) return result;
@@ -40,25 +37,25 @@ int openMeasurement(ProgramState& st, const std::filesystem::path& path) {
     TParameterStruct& pa = st.parameterStruct;
     st.freqmanuell = pa.frechfreq;
     // The factor follows the board the file was recorded with.
-    const float clock = pa.ucsteuer[48] == 4 ? 21000.0f : 25000.0f;
+    const float clock = recordingBoardRate(pa.ucsteuer[steuer::kBoardModel]);
     const float factor = pa.frechfreq > 0.0f ? std::trunc(clock / pa.frechfreq) : 1.0f;
     pa.ucfreqzahl = static_cast<uint8_t>(std::fmin(std::fmax(factor, 1.0f), 255.0f));
-    pa.ucsteuer[1] = 4;
-    pa.ucsteuer[11] = 2;
-    pa.ucsteuer[16] = 0;
-    pa.ucsteuer[45] = language;
-    st.palaS.ucsteuer[45] = language;
-    pa.ucsteuer[48] = board;
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kLoaded;
+    pa.ucsteuer[steuer::kResultAtCursor] = 0;
+    pa.ucsteuer[steuer::kLanguage] = language;
+    st.palaS.ucsteuer[steuer::kLanguage] = language;
+    pa.ucsteuer[steuer::kBoardModel] = board;
     recomputeMeasurement(st);
     return kMessOk;
 }
 
 int saveMeasurement(ProgramState& st, const std::filesystem::path& path) {
     TParameterStruct& pa = st.parameterStruct;
-    const uint8_t saveState = pa.ucsteuer[11], palaSaveState = st.palaS.ucsteuer[11], runState = pa.ucsteuer[1];
-    pa.ucsteuer[11] = 1;
-    st.palaS.ucsteuer[11] = 1;
-    pa.ucsteuer[1] = 4;
+    const uint8_t saveState = pa.ucsteuer[steuer::kSaveState], palaSaveState = st.palaS.ucsteuer[steuer::kSaveState], runState = pa.ucsteuer[steuer::kRunState];
+    pa.ucsteuer[steuer::kSaveState] = steuer::kSaved;
+    st.palaS.ucsteuer[steuer::kSaveState] = steuer::kSaved;
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
     std::error_code ignored;
     const bool existed = std::filesystem::exists(path, ignored);
     int result = ladspeichname(1, path);
@@ -67,9 +64,9 @@ int saveMeasurement(ProgramState& st, const std::filesystem::path& path) {
         // No empty file is left behind by a save that failed.
         if (!existed) std::filesystem::remove(path, ignored);
         // A failed save leaves the measurement unsaved, so Exit still asks.
-        pa.ucsteuer[11] = saveState;
-        st.palaS.ucsteuer[11] = palaSaveState;
-        pa.ucsteuer[1] = runState;
+        pa.ucsteuer[steuer::kSaveState] = saveState;
+        st.palaS.ucsteuer[steuer::kSaveState] = palaSaveState;
+        pa.ucsteuer[steuer::kRunState] = runState;
         return result;
     }
     st.FileName = path.string();
@@ -77,13 +74,13 @@ int saveMeasurement(ProgramState& st, const std::filesystem::path& path) {
 }
 
 void evaluateBothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
-    const uint8_t showCorrelation = pa.ucsteuer[31], showTop = pa.ucsteuer[32];
-    pa.ucsteuer[31] = 1;
-    pa.ucsteuer[32] = 1;
+    const uint8_t showCorrelation = pa.ucsteuer[steuer::kShowCorrelation], showTop = pa.ucsteuer[steuer::kShowTop];
+    pa.ucsteuer[steuer::kShowCorrelation] = 1;
+    pa.ucsteuer[steuer::kShowTop] = 1;
     kkfberech(st, pa, er);
     ergebnisberech(pa, er);
-    pa.ucsteuer[31] = showCorrelation;
-    pa.ucsteuer[32] = showTop;
+    pa.ucsteuer[steuer::kShowCorrelation] = showCorrelation;
+    pa.ucsteuer[steuer::kShowTop] = showTop;
 }
 
 void recomputeMeasurement(ProgramState& st) { evaluateBothCurves(st, st.parameterStruct, st.ergebnisStruct); }

@@ -6,12 +6,13 @@
 
 #include "acq/acquisition.h"
 #include "acq/amplifier.h"
+#include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/disturbance.h"
 #include "app/measurement_io.h"
-#include "app/run_buffers.h"
 #include "app/run_sound_velocity.h"
 #include "dialogs/measurement_setup.h"
+#include "dsp/buffer_fit.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/frequency_analysis.h"
@@ -19,6 +20,7 @@
 #include "dsp/spectra.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 #include "view/format.h"
 
 namespace lc {
@@ -50,14 +52,14 @@ BlockSource withDefaults(BlockSource source) {
 // Batch size after `done` passes: the screen follows closely at first.
 int32_t batchSize(int32_t done) { return done <= 2 ? 2 : done <= 8 ? 4 : 8; }
 
-// The pen that marks the result curve: 2-pixel red for the curve ucsteuer[8]
+// The pen that marks the result curve: 2-pixel red for the curve ucsteuer[steuer::kResultCurve]
 // names, dotted red for the other.
 void setResultCurvePens(ProgramState& st, TParameterStruct& pa) {
-    const bool kkf = pa.ucsteuer[31] != 0, top = pa.ucsteuer[32] != 0;
-    if (kkf && !top) pa.ucsteuer[8] = 0;
-    if (!kkf && top) pa.ucsteuer[8] = 1;
+    const bool kkf = pa.ucsteuer[steuer::kShowCorrelation] != 0, top = pa.ucsteuer[steuer::kShowTop] != 0;
+    if (kkf && !top) pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveCorrelation;
+    if (!kkf && top) pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveTop;
     if (!kkf && !top) return;
-    const bool onTop = pa.ucsteuer[8] != 0;
+    const bool onTop = pa.ucsteuer[steuer::kResultCurve] != steuer::kCurveCorrelation;
     st.KkkfS.pecu = onTop ? Pen1Dotrot : Pen2Solrot;
     st.KtopS.pecu = onTop ? Pen2Solrot : Pen1Dotrot;
 }
@@ -96,31 +98,31 @@ void MeasurementRun::start() {
     st_.erlaS = st_.ergebnisStruct;
     st_.ilaufleck = 3;
 
-    if (ps.ucsteuer[27] == 1) {
+    if (ps.ucsteuer[steuer::kAssistant] == steuer::kAssistantMeasure) {
         st_.bshowstop = false;
         commandsChanged();
-        const uint8_t suppression = ps.ucsteuer[9];
-        ps.ucsteuer[9] = 1;  // the assistant measures with automatic suppression
-        ps.ucsteuer[11] = 0;
+        const uint8_t suppression = ps.ucsteuer[steuer::kSuppression];
+        ps.ucsteuer[steuer::kSuppression] = steuer::kSuppressionAutomatic;  // the assistant measures with automatic suppression
+        ps.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
         autmatmess();
-        st_.parameterStruct.ucsteuer[9] = suppression;
-        st_.palaS.ucsteuer[9] = suppression;
+        st_.parameterStruct.ucsteuer[steuer::kSuppression] = suppression;
+        st_.palaS.ucsteuer[steuer::kSuppression] = suppression;
         zeit(st_.zeitstop);
         endOfCommand();
         return;
     }
 
-    ps.ucsteuer[16] = 0;
-    if (ps.ucsteuer[3] == 2) ps.ucsteuer[3] = 0;
+    ps.ucsteuer[steuer::kResultAtCursor] = 0;
+    if (ps.ucsteuer[steuer::kGainMode] == steuer::kGainOverridden) ps.ucsteuer[steuer::kGainMode] = steuer::kGainAutomatic;
     st_.ilauf = 0;
     st_.KkohaeS.uclire = 0;
-    const bool newRun = ps.ucsteuer[1] != 2;
+    const bool newRun = ps.ucsteuer[steuer::kRunState] != steuer::kRunContinued;
     if (newRun) {
-        const uint8_t previousState = ps.ucsteuer[1];
-        ps.ucsteuer[1] = 1;
+        const uint8_t previousState = ps.ucsteuer[steuer::kRunState];
+        ps.ucsteuer[steuer::kRunState] = steuer::kRunNew;
         if (!prepareNewRun()) {
             // No run: the measurement in memory stays as it was.
-            st_.parameterStruct.ucsteuer[1] = previousState;
+            st_.parameterStruct.ucsteuer[steuer::kRunState] = previousState;
             startRefused_ = true;
             endOfCommand();
             return;
@@ -139,7 +141,7 @@ void MeasurementRun::start() {
 
 void MeasurementRun::continueRun() {
     TParameterStruct& ps = st_.parameterStruct;
-    if (!st_.bshowfort || ps.ucsteuer[1] == 4) return;
+    if (!st_.bshowfort || ps.ucsteuer[steuer::kRunState] == steuer::kRunFromFile) return;
     if (st_.istoerfort == 1) {
         st_.istoerfort = 2;  // the paused acquisition sees it
         return;
@@ -148,29 +150,25 @@ void MeasurementRun::continueRun() {
     TParameterStruct& pa = st_.palaS;
     if (!buffersFitSetUp(st_, pa)) {
         // The spectra in memory no longer belong to the run's set-up.
-        ps.ucsteuer[1] = 4;
+        ps.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
         commandsChanged();
         return;
     }
 
     // Display settings made since the run.
-    if (ps.ucsteuer[26] == 0) {
-        pa.ucsteuer[26] = 0;
-        pa.iculispec = ps.iculispec;
-        pa.iculigrspec = ps.iculigrspec;
-        pa.icurespec = ps.icurespec;
-        pa.icuregrspec = ps.icuregrspec;
-        pa.istauchspec = ps.istauchspec;
-        pa.izoomspec = ps.izoomspec;
+    if (ps.ucsteuer[steuer::kAutoFilter] == 0) {
+        pa.ucsteuer[steuer::kAutoFilter] = 0;
+        copySpectrumBand(pa, ps);
     }
     std::memcpy(pa.ifreq, ps.ifreq, sizeof pa.ifreq);
-    for (int b : {31, 32, 33, 34, 35, 36, 38, 39}) pa.ucsteuer[b] = ps.ucsteuer[b];
+    for (const CurveSlot& slot : kCurveSlots) pa.ucsteuer[slot.showByte] = ps.ucsteuer[slot.showByte];
+    for (int b : {steuer::kRisingCorrelation, steuer::kFrequencyPlot}) pa.ucsteuer[b] = ps.ucsteuer[b];
 
-    ps.ucsteuer[1] = 2;
-    pa.ucsteuer[1] = 2;
+    ps.ucsteuer[steuer::kRunState] = steuer::kRunContinued;
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunContinued;
     if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
     if (hooks_.fillEditFields) hooks_.fillEditFields(pa);
-    if (pa.ucsteuer[23] == 3) {
+    if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
         verst(st_, pa, 1, pa.ucverge1, pa.ucverge2);
         verst(st_, pa, 2, pa.ucvergr1, pa.ucvergr2);
         verstfakt(pa);
@@ -180,7 +178,7 @@ void MeasurementRun::continueRun() {
 
 void MeasurementRun::requestStop() {
     if (!st_.bshowstop) return;
-    st_.parameterStruct.ucsteuer[1] = 3;
+    st_.parameterStruct.ucsteuer[steuer::kRunState] = steuer::kRunStopped;
     st_.bshowstop = false;
     commandsChanged();
 }
@@ -188,7 +186,7 @@ void MeasurementRun::requestStop() {
 void MeasurementRun::requestAbort() {
     if (!active_) return;
     abort_ = true;
-    st_.parameterStruct.ucsteuer[1] = 3;
+    st_.parameterStruct.ucsteuer[steuer::kRunState] = steuer::kRunStopped;
     if (st_.istoerfort == 1) st_.istoerfort = 2;
     st_.bshowstop = false;
 }
@@ -202,17 +200,17 @@ bool MeasurementRun::prepareNewRun() {
     st_.istoerfort = 0;
 
     if (hooks_.takeOverEditFields) hooks_.takeOverEditFields();
-    if (ps.ucsteuer[22] != 0) {
-        ps.flaenge[0][0][0] = ps.ucsteuer[22] == 1 ? ps.flaenge3pkt[0] : ps.flaenge3pkt[1];
+    if (ps.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff) {
+        ps.flaenge[0][0][0] = ps.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointFirst ? ps.flaenge3pkt[0] : ps.flaenge3pkt[1];
         if (hooks_.fillEditFields) hooks_.fillEditFields(ps);
     }
-    if (ps.ucsteuer[41] == 2) {  // the second three-point measurement is taken
-        ps.ucsteuer[41] = 0;
-        ps.ucsteuer[22] = 0;
+    if (ps.ucsteuer[steuer::kThreePointStep] == steuer::kStepSecondRunning) {  // the second three-point measurement is taken
+        ps.ucsteuer[steuer::kThreePointStep] = steuer::kStepNotStarted;
+        ps.ucsteuer[steuer::kThreePointPhase] = steuer::kThreePointOff;
         if (hooks_.fillEditFields) hooks_.fillEditFields(ps);
     }
-    ps.ucsteuer[11] = 0;
-    if (ps.ucsteuer[12] == 1) ps.frechfreq = st_.freqmanuell;
+    ps.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
+    if (ps.ucsteuer[steuer::kManualSampling] == 1) ps.frechfreq = st_.freqmanuell;
 
     // Decided before the buffers are released, so a refused Start keeps the
     // spectra of the measurement on screen.
@@ -220,17 +218,17 @@ bool MeasurementRun::prepareNewRun() {
 
     TParameterStruct& pa = st_.palaS;
     pa = ps;
-    const uint8_t limits = pa.ucsteuer[9] != 2 ? 1 : 0;
+    const uint8_t limits = pa.ucsteuer[steuer::kSuppression] != steuer::kSuppressionOff ? 1 : 0;
     st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = limits;
-    pa.ucsteuer[30] = pa.ucsteuer[38] != 0 ? 1 : 0;
+    pa.ucsteuer[steuer::kCorrelationScale] = pa.ucsteuer[steuer::kRisingCorrelation] != 0 ? steuer::kScaleToFix : steuer::kScaleEveryPass;
     pa.imittelungen = 0;
     pa.imitwertlauf = kPassesNewRun;
     st_.PmessdauS.fnormadd = 0.0f;
     st_.PmessdauS.fnormfak = float(kPassesNewRun);
 
     abfreqopt(st_, pa);
-    if (pa.ucsteuer[12] == 1) st_.freqmanuell = pa.frechfreq;
-    pa.ucsteuer[4] = pa.ucsteuer[5] = 0;
+    if (pa.ucsteuer[steuer::kManualSampling] == 1) st_.freqmanuell = pa.frechfreq;
+    pa.ucsteuer[steuer::kLevelState1] = pa.ucsteuer[steuer::kLevelState2] = 0;
     setResultCurvePens(st_, pa);
 
     const std::size_t cleared = std::min<std::size_t>(pa.uiberechseg / 2, st_.fkor.size());
@@ -253,12 +251,12 @@ bool MeasurementRun::setUpCoversStretch(const TParameterStruct& pa) {
     const float freqmanuell = st_.freqmanuell;
     parameter(st_, probe);
     st_.freqmanuell = freqmanuell;
-    return probe.ucsteuer[18] != 1;
+    return probe.ucsteuer[steuer::kSamplingOutcome] != steuer::kSamplingNotCovered;
 }
 
 void MeasurementRun::prepareContinuedRun() {
     TParameterStruct& pa = st_.palaS;
-    pa.ucsteuer[11] = 0;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
     if (!st_.freal1.empty()) cursorberech(0, st_.KkohaeS, st_.freal1.data());
     st_.istoerfort = 0;
     const int32_t done = pa.imitwertlauf;
@@ -271,7 +269,7 @@ void MeasurementRun::prepareContinuedRun() {
         pa.imitwertlauf = done + kMaxContinueStep;
         st_.PmessdauS.fnormfak = float(kMaxContinueStep);
     }
-    const uint8_t limits = pa.ucsteuer[9] != 2 ? 1 : 0;
+    const uint8_t limits = pa.ucsteuer[steuer::kSuppression] != steuer::kSuppressionOff ? 1 : 0;
     st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = limits;
 }
 
@@ -309,7 +307,7 @@ void MeasurementRun::passLoop() {
 
 void MeasurementRun::afterBatch() {
     const TParameterStruct& pa = st_.palaS;
-    if (pa.ucsteuer[28] == 4) return;  // noise curves hidden
+    if (pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden) return;  // noise curves hidden
     removeBlockMeans(st_, st_.KgelbS.ianfadr, st_.KgelbS.iendadr);
     if (hooks_.afterBatch) hooks_.afterBatch();
 }
@@ -333,7 +331,7 @@ bool MeasurementRun::signalplusstoerung() {
         if (result == kBlockAccepted) {
             if (st_.istoerfort == 1) {  // the disturbance is over by itself
                 status(kStatusRunning);
-                if (pa.ucsteuer[27] == 0 && !abort_) st_.bshowstop = true;
+                if (pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantOff && !abort_) st_.bshowstop = true;
                 st_.bshowfort = false;
                 st_.istoerfort = 0;
                 commandsChanged();
@@ -376,16 +374,11 @@ bool MeasurementRun::signalplusstoerung() {
 
 void MeasurementRun::finishRun(bool newRun) {
     TParameterStruct& pa = st_.palaS;
-    if (pa.ucsteuer[26] == 1) {  // automatic filtering
+    if (pa.ucsteuer[steuer::kAutoFilter] == 1) {  // automatic filtering
         st_.bshowstop = false;
         commandsChanged();
-        pa.ucsteuer[31] = 1;
-        pa.ucsteuer[32] = 0;
-        pa.ucsteuer[33] = 1;
-        pa.ucsteuer[34] = 0;
-        pa.ucsteuer[35] = 0;
-        pa.ucsteuer[36] = 0;
-        pa.ucsteuer[30] = 0;
+        showAnalysisCurves(pa);
+        pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
         if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
         // A new run is compared only with itself, also when it was stopped early.
         autmatfreqan(st_, newRun, hooks_.analysis);
@@ -394,13 +387,13 @@ void MeasurementRun::finishRun(bool newRun) {
     }
 
     evaluateBothCurves(st_, pa, st_.erlaS);
-    pa.ucsteuer[1] = 3;
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunStopped;
     st_.parameterStruct = pa;
     st_.ergebnisStruct = st_.erlaS;
-    st_.parameterStruct.ucsteuer[30] = 0;
-    pa.ucsteuer[30] = 0;
+    st_.parameterStruct.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
+    pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
 
-    if (st_.parameterStruct.ucsteuer[14] == 1) offerSoundVelocity(st_, hooks_.message);
+    if (st_.parameterStruct.ucsteuer[steuer::kSoundVelocityMode] == 1) offerSoundVelocity(st_, hooks_.message);
     zeit(st_.zeitstop);
 }
 
@@ -408,7 +401,7 @@ void MeasurementRun::endOfCommand() {
     active_ = false;  // the menus that follow are those of an idle window
     st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = 0;
     st_.istoerfort = 0;
-    if (st_.palaS.ucsteuer[27] == 2) {  // the assistant's measurement is done
+    if (st_.palaS.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone) {  // the assistant's measurement is done
         st_.bshowstart = st_.bshowstop = st_.bshowfort = false;
     } else {
         st_.bshowstop = false;
@@ -422,12 +415,12 @@ void MeasurementRun::endOfCommand() {
 
 MeasurementRun::MenuAccess MeasurementRun::menuAccess() const {
     if (active_) return MenuAccess::kNone;
-    if (st_.palaS.ucsteuer[27] == 2 && st_.parameterStruct.ucsteuer[27] == 2) return MenuAccess::kAssistantAndHelp;
+    if (st_.palaS.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone && st_.parameterStruct.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone) return MenuAccess::kAssistantAndHelp;
     return MenuAccess::kAll;
 }
 
 bool MeasurementRun::stopRequested() const {
-    return st_.parameterStruct.ucsteuer[1] == 3 || abort_ || sourceEnded_;
+    return st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunStopped || abort_ || sourceEnded_;
 }
 
 void MeasurementRun::pump() {

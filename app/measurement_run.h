@@ -44,8 +44,8 @@ public:
     explicit MeasurementRun(ProgramState& st, RunHooks hooks = {}, BlockSource source = {});
 
     // Start (command 140): a new run, a continued one when parameterStruct
-    // says so (ucsteuer[1] = 2), or the assistant's measurement when it has
-    // asked for one (ucsteuer[27] = 1). Returns when the command is over.
+    // says so (ucsteuer[steuer::kRunState] = steuer::kRunContinued), or the assistant's measurement when it has
+    // asked for one (ucsteuer[steuer::kAssistant] = steuer::kAssistantMeasure). Returns when the command is over.
     // Does nothing while bshowstart is false.
     void start();
     // Continue (command 141): ends a manual disturbance pause, or continues

@@ -34,7 +34,7 @@ struct TParameterStruct {
     float fleckkuenst[3];
     float flaenge3pkt[3];
     PipeBytes crohrmat;
-    uint8_t ucsteuer[50];
+    uint8_t ucsteuer[steuer::kCount];
     float fabtastfrequenz;
     float frechfreq;
     float ffreqinc;
@@ -192,5 +192,31 @@ struct TPegelStruct {
 // Element offsets of the index helpers used by files and tests.
 constexpr std::size_t pipeIndex(int s, int n, int k) { return (std::size_t(s) * 3 + n) * 3 + k; }
 constexpr std::size_t resultIndex(int k, int v) { return std::size_t(k) * 4 + v; }
+
+// The records the program holds: what the screen shows, the working copies of
+// a run, the dialogs and the printer, the curve view states and the times of
+// the measurement. Part of the program state; never stored as a whole.
+struct ProgramRecords {
+    TParameterStruct parameterStruct{};  // what the screen shows and Save writes
+    TParameterStruct palaS{};            // working copy of a run
+    TParameterStruct paS{};              // edit copy of the dialogs
+    TParameterStruct paprnS{};           // copy used for printing
+    TErgebnisStruct ergebnisStruct{};    // current results
+    TErgebnisStruct erlaS{};             // results of the run in progress
+
+    TKurvenStruct KgelbS{}, KgruenS{};                   // noise curves of channel 1 and 2
+    TKurvenStruct KkkfS{}, KtopS{};                      // correlation and TOP function
+    TKurvenStruct KkohaeS{}, KkreuzS{}, Kspec1S{}, Kspec2S{};
+    TKurvenStruct KpkkfS{}, KptopS{}, KpkohaeS{}, KpkreuzS{}, Kpspec1S{}, Kpspec2S{};  // printer
+    TKurvenStruct KsichS{};  // the correlation curve as the last opened file showed it
+
+    TachsenStruct scrachsStruct{};  // layout of the main window
+    TachsenStruct prnachsStruct{};  // layout of a printed page
+    TPegelStruct PgelbS{}, PgruenS{}, PmessdauS{};
+    TMessprotokollStruct MessprotokollStruct{};
+
+    date messdatum{}, speichdatum{};
+    tzeit zeitstart{}, zeitstop{}, zeitspeich{};
+};
 
 }  // namespace lc

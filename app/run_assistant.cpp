@@ -23,15 +23,18 @@ namespace {
 int32_t assistantBatch(int32_t done) { return done < 3 ? 2 : done < 9 ? 4 : 8; }
 
 void setAssistantOptions(TParameterStruct& pa) {
-    pa.ucsteuer[1] = 1;   // run going on
-    pa.ucsteuer[3] = 0;   // automatic gain
-    pa.ucsteuer[6] = 0;   // cross-correlation
-    pa.ucsteuer[8] = 0;
-    pa.ucsteuer[9] = 1;   // automatic disturbance suppression
-    pa.ucsteuer[10] = 0;  // summation
-    pa.ucsteuer[11] = 0;
-    pa.ucsteuer[12] = 0;  // automatic sampling frequency
-    for (int b : {14, 16, 22, 26, 28, 30, 39}) pa.ucsteuer[b] = 0;
+    using namespace steuer;
+    pa.ucsteuer[kRunState] = kRunNew;
+    pa.ucsteuer[kGainMode] = kGainAutomatic;
+    pa.ucsteuer[kKind] = kKindCross;
+    pa.ucsteuer[kResultCurve] = kCurveCorrelation;
+    pa.ucsteuer[kSuppression] = kSuppressionAutomatic;
+    pa.ucsteuer[kCombination] = kCombineSum;
+    pa.ucsteuer[kSaveState] = kUnsaved;
+    pa.ucsteuer[kManualSampling] = 0;  // automatic sampling frequency
+    for (int b : {kSoundVelocityMode, kResultAtCursor, kThreePointPhase, kAutoFilter, kNoiseLayout, kCorrelationScale,
+                  kFrequencyPlot})
+        pa.ucsteuer[b] = 0;
 }
 
 }  // namespace
@@ -57,10 +60,10 @@ void MeasurementRun::autmatmess() {
     st_.PmessdauS.fnormadd = 0.0f;
 
     abfreqopt(st_, pa);
-    pa.ucsteuer[4] = pa.ucsteuer[5] = 0;
+    pa.ucsteuer[steuer::kLevelState1] = pa.ucsteuer[steuer::kLevelState2] = 0;
     st_.KtopS.pecu = Pen1Dotrot;
     st_.KkkfS.pecu = Pen2Solrot;
-    st_.parameterStruct.ucsteuer[8] = 0;
+    st_.parameterStruct.ucsteuer[steuer::kResultCurve] = steuer::kCurveCorrelation;
     const std::size_t cleared = std::min<std::size_t>(pa.uiberechseg / 2, st_.fkor.size());
     std::fill_n(st_.fkor.begin(), cleared, 0.0f);
     source_.setGains(st_, pa);
@@ -74,14 +77,14 @@ void MeasurementRun::autmatmess() {
     status(kStatusRunning);
 
     if (!assistantPhase(kAssistantPhase1Passes, kStatusRunning) && !sourceEnded_ && !abort_) {
-        st_.fbewertkkfopt[13] = 0.0f;  // phase 2 compares afresh
+        st_.fbewertkkfopt[bewert::kScore1] = 0.0f;  // phase 2 compares afresh
         assistantPhase(kAssistantPhase2Passes, kStatusExtendedRun);
     }
 
-    pa.ucsteuer[1] = 3;
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunStopped;
     const int curve = applyBestBand(st_, pa, st_.erlaS);
     if (hooks_.curveChosen) hooks_.curveChosen(curve);
-    pa.ucsteuer[27] = 2;  // the assistant's measurement has finished
+    pa.ucsteuer[steuer::kAssistant] = steuer::kAssistantDone;  // the assistant's measurement has finished
     evaluateBothCurves(st_, pa, st_.erlaS);
     if (hooks_.placeAnalysisCursors) hooks_.placeAnalysisCursors();
     ergebnisberech(pa, st_.erlaS);
@@ -131,7 +134,7 @@ bool MeasurementRun::assistantPhase(int32_t passes, int statusCode) {
         evaluate();
     }
     autmatfreqan(st_, hooks_.analysis);
-    return st_.fbewertkkfopt[13] > kAssistantQualityLimit;
+    return st_.fbewertkkfopt[bewert::kScore1] > kAssistantQualityLimit;
 }
 
 }  // namespace lc

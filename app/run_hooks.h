@@ -8,17 +8,9 @@
 
 #include "app/program_state.h"
 #include "dsp/frequency_analysis.h"
+#include "view/status_codes.h"
 
 namespace lc {
-
-// Status codes of the status line during a run.
-enum RunStatusCode : int {
-    kStatusRunning = 32001,          // " Messung läuft!  " with the pass count
-    kStatusStopping = 32002,         // " Die Messung wurde gestoppt. Bitte warten! "
-    kStatusExtendedRun = 32003,      // second phase of the assistant's measurement
-    kStatusDisturbancePause = 32005, // manual suppression: waits for Continue
-    kStatusDisturbanceWait = 32006,  // automatic suppression: repeats the acquisition
-};
 
 // A message box the run asks for: caption and body as texts, and whether it
 // asks Yes/No (the answer is true for Yes) or only confirms with OK.
@@ -34,7 +26,7 @@ struct RunHooks {
     // run calls it twice per pass and while a manual disturbance pause lasts.
     // Without it a manual pause ends at once, as if Continue were chosen.
     std::function<void()> pumpEvents;
-    // The status line under a status code (RunStatusCode or 32004).
+    // The status line under a status code (a StatusCode).
     std::function<void(int statusCode)> showStatus;
     // bshowstart, bshowstop, bshowfort or the menu state changed.
     std::function<void()> commandsChanged;

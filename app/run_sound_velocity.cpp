@@ -14,15 +14,15 @@ constexpr int32_t kTextAdoptVelocity = 1168, kAdoptEntry = 206;
 constexpr int32_t kTextVelocityOutOfRange = 1177, kOutOfRangeEntry = 215;
 
 std::string languageText(const ProgramState& st, int32_t wident, int32_t ident) {
-    return sprachtext(st.tb, st.parameterStruct.ucsteuer[45], wident, ident, 1024);
+    return sprachtext(st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage], wident, ident, 1024);
 }
 
 }  // namespace
 
 void offerSoundVelocity(ProgramState& st, const std::function<bool(const RunMessage&)>& message) {
     TParameterStruct& ps = st.parameterStruct;
-    const int k = std::min<int>(ps.ucsteuer[6], 2);
-    const int v = std::min<int>(ps.ucsteuer[8] * 2 + ps.ucsteuer[26], 3);
+    const int k = steuer::kindIndex(ps.ucsteuer);
+    const int v = steuer::variantIndex(ps.ucsteuer);
     const float vb = st.ergebnisStruct.fvschallberech[k][v];
 
     RunMessage m;

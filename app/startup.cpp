@@ -47,24 +47,24 @@ void setBuiltinPipeData(TParameterStruct& pa) {
 
 void setBuiltinOptions(TParameterStruct& pa) {
     std::memset(pa.ucsteuer, 0, sizeof pa.ucsteuer);
-    pa.ucsteuer[1] = 4;
-    pa.ucsteuer[9] = 0;   // manual disturbance suppression
-    pa.ucsteuer[11] = 1;
-    pa.ucsteuer[26] = 0;
-    pa.ucsteuer[30] = 0;
-    pa.ucsteuer[31] = 1;  // correlation shown
-    pa.ucsteuer[33] = 1;  // coherence shown
-    pa.ucsteuer[38] = 1;  // rising correlation display
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
+    pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionManual;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kSaved;
+    pa.ucsteuer[steuer::kAutoFilter] = 0;
+    pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
+    pa.ucsteuer[steuer::kShowCorrelation] = 1;
+    pa.ucsteuer[steuer::kShowCoherence] = 1;
+    pa.ucsteuer[steuer::kRisingCorrelation] = 1;
 }
 
 // Cumulative arrays of the auto-correlation kinds first, then of the cross-correlation.
 void computeAllKinds(TParameterStruct& pa) {
-    const uint8_t kind = pa.ucsteuer[6];
+    const uint8_t kind = pa.ucsteuer[steuer::kKind];
     for (uint8_t k : {1, 2, 0}) {
-        pa.ucsteuer[6] = k;
+        pa.ucsteuer[steuer::kKind] = k;
         paralv(pa);
     }
-    pa.ucsteuer[6] = kind;
+    pa.ucsteuer[steuer::kKind] = kind;
     paralv(pa);
 }
 
@@ -78,7 +78,7 @@ void prepareHeadlessState(ProgramState& st) {
 
 void setStartDefaults(ProgramState& st, const std::filesystem::path& programFolder) {
     TParameterStruct& pa = st.parameterStruct;
-    pa.ucsteuer[45] = 0;
+    pa.ucsteuer[steuer::kLanguage] = 0;
     pa.ucverge1 = pa.ucverge2 = pa.ucvergr1 = pa.ucvergr2 = 4;
     pa.ucverstzahl1 = pa.ucverstzahl2 = 1;
     pa.ucmittelfreq = 3;
@@ -126,27 +126,27 @@ void processTestSignal(ProgramState& st) {
         st.ikanal2[i] = st.ikanal1[i];
     }
     st.fmittelwert1 = st.fmittelwert2 = 0.0f;
-    const uint8_t suppression = pa.ucsteuer[9], top = pa.ucsteuer[32];
-    pa.ucsteuer[9] = 2;
+    const uint8_t suppression = pa.ucsteuer[steuer::kSuppression], top = pa.ucsteuer[steuer::kShowTop];
+    pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
     datwan(st, pa);
     fftloop(st, pa);
     for (uint8_t withTop : {0, 1}) {
-        pa.ucsteuer[32] = withTop;
+        pa.ucsteuer[steuer::kShowTop] = withTop;
         kkfberech(st, pa, st.ergebnisStruct);
         ergebnisberech(pa, st.ergebnisStruct);
     }
-    pa.ucsteuer[9] = suppression;
-    pa.ucsteuer[32] = top;
+    pa.ucsteuer[steuer::kSuppression] = suppression;
+    pa.ucsteuer[steuer::kShowTop] = top;
 }
 
 StartupReport init(ProgramState& st, const std::filesystem::path& programFolder) {
     StartupReport report;
     setStartDefaults(st, programFolder);
-    st.parameterStruct.ucsteuer[45] = sprachestart(st.tb, programFolder);
+    st.parameterStruct.ucsteuer[steuer::kLanguage] = sprachestart(st.tb, programFolder);
     const std::filesystem::path start = startFile(st);
     if (ladspeichname(0, start) == kMessOk && ladspeichmesserg(st, 0, start) == kMessOk) {
         report.startMeasurementRead = true;
-        st.parameterStruct.ucsteuer[11] = 1;
+        st.parameterStruct.ucsteuer[steuer::kSaveState] = steuer::kSaved;
         recomputeMeasurement(st);
     } else {
         setBuiltinMeasurement(st);
@@ -157,7 +157,7 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
     report.velocityTableResult = loadStartVelocityTables(st);
     // The start measurement and the parameter sets carry a language byte of
     // their own; the language file of this folder decides.
-    st.parameterStruct.ucsteuer[45] = sprachestart(st.tb, programFolder);
+    st.parameterStruct.ucsteuer[steuer::kLanguage] = sprachestart(st.tb, programFolder);
     st.palaS = st.parameterStruct;
     st.paS = st.parameterStruct;
     st.paprnS = st.parameterStruct;

@@ -24,7 +24,7 @@ inline constexpr int kSaveState = 11;           // SaveState
 inline constexpr int kManualSampling = 12;      // 0 automatic, 1 manual (freqmanuell)
 inline constexpr int kSoundVelocityMode = 14;   // 1 while the sound-velocity workflow runs
 inline constexpr int kPrintJob = 15;            // PrintJob
-inline constexpr int kCursorOnPeak = 16;        // 1 the result is taken at the user's cursor
+inline constexpr int kResultAtCursor = 16;      // 1 the result is taken at the user's cursor
 inline constexpr int kParameterSet = 17;        // 0 standard (cwparast.dat), 1 individual (cwparain.dat)
 inline constexpr int kSamplingOutcome = 18;     // SamplingOutcome
 inline constexpr int kThreePointOutcome = 20;   // outcome of the three-point evaluation, 0..5
@@ -160,6 +160,22 @@ enum RadioLink : uint8_t {
     kLinkNotOk = 1,       // squelch above its upper threshold, or the test scan failed
     kLinkBetween = 2,     // OK
 };
+
+// --- Indices taken from the bytes ------------------------------------------------
+// The pipe arrays are indexed [section][sections - 1][kind], the result arrays
+// [kind][variant] with variant = 2 * curve + automatic filter. A damaged byte
+// (a file or the device) is clamped to the last valid value, so a reader never
+// leaves the arrays.
+inline int sectionIndex(const uint8_t (&b)[kCount]) { return b[kSectionCount] < 2 ? b[kSectionCount] : 2; }
+inline int kindIndex(const uint8_t (&b)[kCount]) { return b[kKind] < kKindAuto2 ? int(b[kKind]) : int(kKindAuto2); }
+inline int variantIndex(const uint8_t (&b)[kCount]) {
+    return 2 * (b[kResultCurve] != kCurveCorrelation ? 1 : 0) + (b[kAutoFilter] != 0 ? 1 : 0);
+}
+// Writers leave the result arrays untouched while kind, curve or filter byte is
+// out of range: a damaged record must not overwrite the slot a reader clamps to.
+inline bool resultSlotValid(const uint8_t (&b)[kCount]) {
+    return b[kKind] <= kKindAuto2 && b[kAutoFilter] <= 1 && b[kResultCurve] <= kCurveTop;
+}
 
 }  // namespace lc::steuer
 

@@ -25,6 +25,7 @@
 #include "dsp/fft.h"
 #include "dsp/frequency_analysis.h"
 #include "dsp/spectra.h"
+#include "view/curve_slots.h"
 
 #if LC_BENCH_WITH_FFTW
 #include <fftw3.h>
@@ -66,7 +67,7 @@ std::unique_ptr<ProgramState> measurementState(uint32_t n) {
     pa.ffreqinc = pa.frechfreq / float(n);
     pa.fzeitinc = 1.0f / pa.frechfreq;
     pa.fverstgelb = pa.fverstgruen = 1.0f;
-    pa.ucsteuer[2] = 0;
+    pa.ucsteuer[steuer::kSectionCount] = 0;
     pa.flaenge[0][0][0] = 150.0f;
     pa.fvschall[0][0][0] = 1260.0f;
     paralv(pa);
@@ -76,9 +77,10 @@ std::unique_ptr<ProgramState> measurementState(uint32_t n) {
     pa.iendekkf = pa.iendespec = int32_t(n / 2);
     pa.imitwertlauf = 16;
     st->scrachsStruct.ixpix = 1920;
-    for (TKurvenStruct* k : {&st->KkkfS, &st->KtopS, &st->KkohaeS, &st->KkreuzS, &st->Kspec1S, &st->Kspec2S}) {
-        k->ixl = 0, k->ixr = 800, k->iyt = 0, k->iyb = 200;
-        k->ixanf = 2, k->ixend = 796, k->iynul = 100;
+    for (const CurveSlot& slot : kCurveSlots) {
+        TKurvenStruct& k = (*st).*slot.curve;
+        k.ixl = 0, k.ixr = 800, k.iyt = 0, k.iyb = 200;
+        k.ixanf = 2, k.ixend = 796, k.iynul = 100;
     }
     arrayspei(*st, pa);
     st->fftplan.prepare(n);
@@ -164,7 +166,7 @@ void BM_Pass(benchmark::State& state) {
 
 void BM_KkfberechBoth(benchmark::State& state) {
     auto st = measurementState(uint32_t(state.range(0)));
-    st->palaS.ucsteuer[31] = st->palaS.ucsteuer[32] = 1;
+    st->palaS.ucsteuer[steuer::kShowCorrelation] = st->palaS.ucsteuer[steuer::kShowTop] = 1;
     for (auto _ : state) {
         kkfberech(*st, st->palaS, st->erlaS);
         benchmark::ClobberMemory();
@@ -173,7 +175,7 @@ void BM_KkfberechBoth(benchmark::State& state) {
 
 void BM_Autmatfreqan(benchmark::State& state) {
     auto st = measurementState(uint32_t(state.range(0)));
-    st->palaS.ucsteuer[31] = st->palaS.ucsteuer[32] = 1;
+    st->palaS.ucsteuer[steuer::kShowCorrelation] = st->palaS.ucsteuer[steuer::kShowTop] = 1;
     const TParameterStruct pa = st->palaS;
     const TErgebnisStruct er = st->erlaS;
     for (auto _ : state) {
@@ -303,7 +305,7 @@ void printSummary(const Collector& c) {
     }
 
     auto st = measurementState(131072);
-    st->palaS.ucsteuer[31] = st->palaS.ucsteuer[32] = 1;
+    st->palaS.ucsteuer[steuer::kShowCorrelation] = st->palaS.ucsteuer[steuer::kShowTop] = 1;
     const long inPass = allocationsIn(
         [](ProgramState& s) {
             datwan(s, s.palaS);

@@ -24,9 +24,14 @@ endfunction()
 # Each subsystem folder adds its headless sources (<folder>/*.cpp) to the one
 # engine library and its Qt sources (<folder>/gui/*.cpp) to the GUI library.
 # One library each keeps the subsystems free to call one another without
-# link-order cycles.
+# link-order cycles. EXCLUDE names sources of the folder that a library of
+# their own in the folder's *.cmake builds.
 function(leakcorr_subsystem_sources)
+  cmake_parse_arguments(S "" "" "EXCLUDE" ${ARGN})
   file(GLOB engine_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${S_EXCLUDE})
+    list(REMOVE_ITEM engine_sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(engine_sources)
     target_sources(lc_engine PRIVATE ${engine_sources})
   endif()

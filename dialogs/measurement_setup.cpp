@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acq/board_models.h"
+
 namespace lc {
 namespace {
 
@@ -45,37 +47,35 @@ void searchAutomatic(TParameterStruct& pa) {
     if (doublePoints(pa, 2)) return;
     if (lowerRate(pa, 4, 500.0f)) return;
     if (lowerRate(pa, 29, 100.0f)) return;
-    pa.ucsteuer[18] = 1;
+    pa.ucsteuer[steuer::kSamplingOutcome] = steuer::kSamplingNotCovered;
 }
 
-void searchManual(ProgramState& st, TParameterStruct& pa) {
+void searchManual(MeasurementState& st, TParameterStruct& pa) {
     // A rate lowered below 1 Hz covers any finite stretch; the bound only
     // keeps a broken stretch from looping for ever.
     while (true) {
         if (covered(pa) || doublePoints(pa, 9)) return;
         if (pa.frechfreq < 1.0f) {
-            pa.ucsteuer[18] = 1;
+            pa.ucsteuer[steuer::kSamplingOutcome] = steuer::kSamplingNotCovered;
             return;
         }
-        pa.ucsteuer[18] = 2;
+        pa.ucsteuer[steuer::kSamplingOutcome] = steuer::kSamplingLowered;
         pa.frechfreq = pa.frechfreq * 0.9f;
         st.freqmanuell = pa.frechfreq;
         pa.uiberechpkte = kMinPoints;
     }
 }
 
-bool hasBoard(const TParameterStruct& pa) { return pa.ucsteuer[48] >= 1 && pa.ucsteuer[48] <= 4; }
-
 // The board samples m times faster than the processed rate with an integer
 // divider of its clock; every m-th sample pair is kept.
-void adaptToBoardClock(const ProgramState& st, TParameterStruct& pa) {
+void adaptToBoardClock(const MeasurementState& st, TParameterStruct& pa) {
     double a = st.fMaxSamp / pa.frechfreq;
     double b = 262144.0 / (2.0 * pa.uieinlese);
     // The factor is stored in one byte.
     double m = std::clamp(std::trunc(std::min(a, b)), 1.0, 255.0);
     double f = m * pa.frechfreq;
     double d = std::trunc(st.fMaxClk / f) + 1.0;
-    double r = pa.ucsteuer[48] == 4 ? 0.0 : 0.5;
+    const double r = boardModel(pa.ucsteuer[steuer::kBoardModel])->clockRounding;
     pa.fabtastfrequenz = static_cast<float>(std::trunc(st.fMaxClk / d + r));
     pa.frechfreq = static_cast<float>(pa.fabtastfrequenz / m);
     pa.ucfreqzahl = static_cast<uint8_t>(m);
@@ -84,9 +84,9 @@ void adaptToBoardClock(const ProgramState& st, TParameterStruct& pa) {
 }  // namespace
 
 void paralv(TParameterStruct& pa) {
-    const int n = pa.ucsteuer[2] <= 2 ? pa.ucsteuer[2] : 2;
-    const int k = pa.ucsteuer[6] <= 2 ? pa.ucsteuer[6] : 0;
-    switch (pa.ucsteuer[22]) {
+    const int n = steuer::sectionIndex(pa.ucsteuer);
+    const int k = steuer::kindIndex(pa.ucsteuer);
+    switch (pa.ucsteuer[steuer::kThreePointPhase]) {
         case 0: {
             float t = 0.0f, l = 0.0f;
             for (int s = 0; s <= n; ++s) {
@@ -110,15 +110,15 @@ void paralv(TParameterStruct& pa) {
     if (k != 0) pa.fgeslaufzeit *= 2.0f;
 }
 
-void parameter(ProgramState& st, TParameterStruct& pa) {
+void parameter(MeasurementState& st, TParameterStruct& pa) {
     paralv(pa);
-    pa.ucsteuer[18] = 0;
+    pa.ucsteuer[steuer::kSamplingOutcome] = steuer::kSamplingCovered;
     pa.uiberechpkte = kMinPoints;
     if (!std::isfinite(pa.fgeslaufzeit)) {
         // No rate covers an undefined stretch; keep a valid state.
-        if (pa.ucsteuer[12] == 0 || !(pa.frechfreq > 0.0f)) pa.frechfreq = 10000.0f;
-        pa.ucsteuer[18] = 1;
-    } else if (pa.ucsteuer[12] == 0) {
+        if (pa.ucsteuer[steuer::kManualSampling] == 0 || !(pa.frechfreq > 0.0f)) pa.frechfreq = 10000.0f;
+        pa.ucsteuer[steuer::kSamplingOutcome] = steuer::kSamplingNotCovered;
+    } else if (pa.ucsteuer[steuer::kManualSampling] == 0) {
         searchAutomatic(pa);
     } else {
         if (!(pa.frechfreq > 0.0f) || !std::isfinite(pa.frechfreq)) pa.frechfreq = 10000.0f;
@@ -127,12 +127,12 @@ void parameter(ProgramState& st, TParameterStruct& pa) {
     // Copied out first: a reference cannot bind to a field of a packed record.
     const uint32_t points = pa.uiberechpkte;
     pa.uiberechpkte = std::clamp(points, kMinPoints, kMaxPoints);
-    if (!hasBoard(pa)) {
+    if (!hasBoard(pa.ucsteuer[steuer::kBoardModel])) {
         pa.fabtastfrequenz = pa.frechfreq;
         pa.ucfreqzahl = 1;
     }
     uibereseg(pa);
-    if (hasBoard(pa)) adaptToBoardClock(st, pa);
+    if (hasBoard(pa.ucsteuer[steuer::kBoardModel])) adaptToBoardClock(st, pa);
     pa.ffreqinc = pa.frechfreq / pa.uiberechpkte;
     pa.fzeitinc = 1.0f / pa.frechfreq;
     pa.idel = std::max<int32_t>(1, static_cast<int32_t>(pa.uiberechpkte * 0.001));
@@ -151,7 +151,7 @@ void uibereseg(TParameterStruct& pa) {
     pa.uieinlese = (pa.ucseg + 1) * pa.uiberechd4;
 }
 
-void arrayspei(ProgramState& st, const TParameterStruct& pa) {
+void arrayspei(MeasurementState& st, const TParameterStruct& pa) {
     const std::size_t columns =
         std::max<std::size_t>(pa.uieinlese, static_cast<std::size_t>(std::max(0, st.scrachsStruct.ixpix)));
     for (auto* buffer : {&st.ikanal1, &st.ikanal2, &st.ikanal3, &st.ikanal4, &st.ikurve, &st.ikor, &st.ikortop,
@@ -172,7 +172,7 @@ void arrayspei(ProgramState& st, const TParameterStruct& pa) {
     st.fftplan.prepare(pa.uiberechpkte);
 }
 
-void arrayloe(ProgramState& st) {
+void arrayloe(MeasurementState& st) {
     for (auto* buffer : {&st.ikanal1, &st.ikanal2, &st.ikanal3, &st.ikanal4, &st.ikurve, &st.ikor, &st.ikortop,
                          &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
                          &st.ikohaerenz})
@@ -183,7 +183,7 @@ void arrayloe(ProgramState& st) {
     std::vector<uint16_t>().swap(st.ADValues);
 }
 
-void abfreqopt(ProgramState& st, TParameterStruct& pa) {
+void abfreqopt(MeasurementState& st, TParameterStruct& pa) {
     arrayloe(st);
     parameter(st, pa);
     arrayspei(st, pa);

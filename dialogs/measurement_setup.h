@@ -3,31 +3,28 @@
 // length and every block size, and it is the only place that sizes buffers.
 #pragma once
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
+#include "dialogs/pipe_sections.h"
 
 namespace lc {
 
-// Transit times and cumulative lengths of the sections in use, and the
-// transit time of the whole stretch (doubled for an auto-correlation).
-void paralv(TParameterStruct& pa);
-
 // Chooses sampling frequency and FFT length so that a quarter of the block
 // covers the transit time, derives the block sizes and adapts the rate to the
-// board clock. The outcome is left in ucsteuer[18].
-void parameter(ProgramState& st, TParameterStruct& pa);
+// board clock. The outcome is left in ucsteuer[steuer::kSamplingOutcome].
+void parameter(MeasurementState& st, TParameterStruct& pa);
 
 // Block sizes derived from uiberechpkte.
 void uibereseg(TParameterStruct& pa);
 
 // Allocates every sample, spectrum and column buffer for the sizes in `pa`
 // and initialises the accumulated spectra.
-void arrayspei(ProgramState& st, const TParameterStruct& pa);
+void arrayspei(MeasurementState& st, const TParameterStruct& pa);
 
 // Releases every buffer; nothing may use them until the next arrayspei.
-void arrayloe(ProgramState& st);
+void arrayloe(MeasurementState& st);
 
 // Re-creates everything for new settings: arrayloe, parameter, arrayspei.
-void abfreqopt(ProgramState& st, TParameterStruct& pa);
+void abfreqopt(MeasurementState& st, TParameterStruct& pa);
 
 // Number of 16-bit values in the A/D transfer block (524,800 bytes).
 inline constexpr std::size_t kADValuesCount = 524800 / 2;

@@ -25,7 +25,7 @@ bool plausible(const unsigned char* image, float freq) {
     return std::isfinite(freq);
 }
 
-int readParameterSet(ProgramState& st, const std::filesystem::path& cname, TParameterStruct& pa) {
+int readParameterSet(MeasurementState& st, const std::filesystem::path& cname, TParameterStruct& pa) {
     InputFile file(cname);
     if (!file.isOpen()) return kParaCannotOpen;
     unsigned char image[kParameterFileBytes];
@@ -38,33 +38,33 @@ int readParameterSet(ProgramState& st, const std::filesystem::path& cname, TPara
     return kParaOk;
 }
 
-int writeParameterSet(const ProgramState& st, const std::filesystem::path& cname, const TParameterStruct& pa) {
+int writeParameterSet(const MeasurementState& st, const std::filesystem::path& cname, const TParameterStruct& pa) {
     std::string image(kParameterFileBytes, '\0');
     std::memcpy(image.data(), pa.ucsteuer, kOptionBytes);
     std::memcpy(image.data() + kOptionBytes, &st.freqmanuell, sizeof(float));
     return writeFileAtomically(cname, image) ? kParaOk : kParaWriteFailed;
 }
 
-void writeMissingSet(ProgramState& st, bool individual) {
+void writeMissingSet(MeasurementState& st, bool individual) {
     const auto path = parameterFilePath(st, individual);
     std::error_code ec;
     if (std::filesystem::exists(path, ec) || ec) return;
     TParameterStruct pa = st.parameterStruct;
-    pa.ucsteuer[17] = individual ? 1 : 0;
+    pa.ucsteuer[steuer::kParameterSet] = individual ? 1 : 0;
     writeParameterSet(st, path, pa);
 }
 
 }  // namespace
 
-int ladspeichpara(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa) {
+int ladspeichpara(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa) {
     return uclasp == 0 ? readParameterSet(st, cname, pa) : writeParameterSet(st, cname, pa);
 }
 
-std::filesystem::path parameterFilePath(const ProgramState& st, bool individual) {
+std::filesystem::path parameterFilePath(const ProgramFiles& st, bool individual) {
     return std::filesystem::path(st.verzeichnis) / (individual ? kIndividualParameterFile : kStandardParameterFile);
 }
 
-int loadStartParameterSets(ProgramState& st) {
+int loadStartParameterSets(MeasurementState& st) {
     writeMissingSet(st, false);
     writeMissingSet(st, true);
     return ladspeichpara(st, 0, parameterFilePath(st, true), st.parameterStruct);

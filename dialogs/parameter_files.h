@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -30,16 +30,16 @@ inline constexpr int kParameterSetBytes[] = {3, 6, 9, 10, 12, 17, 24, 26, 27, 38
 // changes. A set whose option bytes hold codes outside their choices or whose
 // frequency is not a finite number is refused as damaged. uclasp != 0 writes the option bytes of `pa` and st.freqmanuell,
 // replacing the file as a whole.
-int ladspeichpara(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa);
+int ladspeichpara(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa);
 
 // verzeichnis + the file name of the standard (individual = false) or
 // individual set.
-std::filesystem::path parameterFilePath(const ProgramState& st, bool individual);
+std::filesystem::path parameterFilePath(const ProgramFiles& st, bool individual);
 
 // At start-up: writes a missing standard set from parameterStruct with
-// ucsteuer[17] = 0 and a missing individual set with ucsteuer[17] = 1, then
+// ucsteuer[steuer::kParameterSet] = 0 and a missing individual set with ucsteuer[steuer::kParameterSet] = 1, then
 // reads the individual set into parameterStruct. Returns the result of that
 // read.
-int loadStartParameterSets(ProgramState& st);
+int loadStartParameterSets(MeasurementState& st);
 
 }  // namespace lc

@@ -49,7 +49,7 @@ constexpr std::size_t kMaxLineText = 6;
 constexpr std::size_t kMaxLineBytes = kMaxLineText + 2;
 constexpr int32_t kMaxStoredValue = 999999;
 
-int32_t (&tableOf(ProgramState& st, uint8_t ucstin))[kMaterialCount][21] {
+int32_t (&tableOf(ProgramFiles& st, uint8_t ucstin))[kMaterialCount][21] {
     return ucstin == 0 ? st.ivmat : st.ivmatind;
 }
 
@@ -141,30 +141,30 @@ int writeTable(const std::filesystem::path& path, const VelocityTable& table) {
 
 }  // namespace
 
-void setBuiltinVelocityTable(ProgramState& st) {
+void setBuiltinVelocityTable(ProgramFiles& st) {
     std::memcpy(st.ivmat, kBuiltinVelocityTable, sizeof st.ivmat);
     std::copy(std::begin(kNominalDiameters), std::end(kNominalDiameters), std::begin(st.idn));
     for (int m = 0; m < kMaterialCount; ++m) st.namvschall[m] = kMaterialNames[m];
     st.namvschall[kMaterialCount] = kDiameterHeading;
 }
 
-int ladspeichvschall(ProgramState& st, uint8_t uclasp, uint8_t ucstin, const std::filesystem::path& path) {
+int ladspeichvschall(ProgramFiles& st, uint8_t uclasp, uint8_t ucstin, const std::filesystem::path& path) {
     auto& table = tableOf(st, ucstin);
     return uclasp == 0 ? readTable(path, table) : writeTable(path, table);
 }
 
-std::filesystem::path velocityTablePath(const ProgramState& st, bool individual) {
+std::filesystem::path velocityTablePath(const ProgramFiles& st, bool individual) {
     return std::filesystem::path(st.verzeichnis) / (individual ? kIndividualVelocityFile : kStandardVelocityFile);
 }
 
-int loadTablesForEditing(ProgramState& st) {
+int loadTablesForEditing(ProgramFiles& st) {
     const auto standard = velocityTablePath(st, false);
     ladspeichvschall(st, 0, 0, standard);
     const int individual = ladspeichvschall(st, 0, 1, velocityTablePath(st, true));
     return individual == kVschallOk ? kVschallOk : ladspeichvschall(st, 0, 1, standard);
 }
 
-int loadStartVelocityTables(ProgramState& st) {
+int loadStartVelocityTables(ProgramFiles& st) {
     for (bool individual : {false, true}) {
         const auto path = velocityTablePath(st, individual);
         std::error_code ec;

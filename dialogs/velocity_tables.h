@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "files/program_files.h"
 
 namespace lc {
 
@@ -38,25 +38,25 @@ inline constexpr int kVschallBadValue = -3;    // writing: an entry no table lin
 // Fills ivmat with the built-in table, idn with the nominal diameters and
 // namvschall with the material names 0..8 and, in element 9, the heading of
 // the diameter row.
-void setBuiltinVelocityTable(ProgramState& st);
+void setBuiltinVelocityTable(ProgramFiles& st);
 
 // uclasp 0 reads `path` into ivmat (ucstin 0) or ivmatind (ucstin 1) and
 // recomputes entries 19 and 20 of every material; on any error the table
 // stays as it was. uclasp != 0 writes ivmat or ivmatind to `path`, replacing
 // the file as a whole.
-int ladspeichvschall(ProgramState& st, uint8_t uclasp, uint8_t ucstin, const std::filesystem::path& path);
+int ladspeichvschall(ProgramFiles& st, uint8_t uclasp, uint8_t ucstin, const std::filesystem::path& path);
 
 // verzeichnis + cwsvelst.dat (individual = false) or cwsvelin.dat.
-std::filesystem::path velocityTablePath(const ProgramState& st, bool individual);
+std::filesystem::path velocityTablePath(const ProgramFiles& st, bool individual);
 
 // Before the individual table is edited: cwsvelst.dat into ivmat (kept as it
 // was when unreadable), then cwsvelin.dat into ivmatind, or the standard file
 // when the individual one cannot be read. Returns the result of the read
 // that filled ivmatind.
-int loadTablesForEditing(ProgramState& st);
+int loadTablesForEditing(ProgramFiles& st);
 
 // At start-up: writes each missing table file from the built-in table, then
 // reads cwsvelst.dat into ivmat. Returns the result of that read.
-int loadStartVelocityTables(ProgramState& st);
+int loadStartVelocityTables(ProgramFiles& st);
 
 }  // namespace lc

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "dsp/array_search.h"
+#include "dsp/buffer_fit.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/fft.h"
 #include "dsp/spectra.h"
@@ -19,21 +20,6 @@ namespace lc {
 namespace {
 
 constexpr float kFlatPeak = 1.0e-5f;  // keeps the scale of a flat curve finite
-
-bool buffersFit(const ProgramState& st, const TParameterStruct& pa) {
-    const std::size_t n = pa.uiberechpkte;
-    const std::size_t bins = n / 2 + 1;
-    return n >= 4 && (n & (n - 1)) == 0 && st.freal1.size() >= n + 1 && st.freal2.size() >= n + 1 &&
-           st.fspec1.size() >= bins && st.fspec2.size() >= bins && st.fspec12real.size() >= bins &&
-           st.fspec12imag.size() >= bins && st.fspec12betrag.size() >= bins && st.fkohaerenz.size() >= bins &&
-           st.fkor.size() >= bins && st.fkortop.size() >= bins;
-}
-
-// Kind and variant index the [3][4] result arrays; bytes out of range (a
-// damaged file) must not write outside them.
-bool resultSlotValid(const TParameterStruct& pa) {
-    return pa.ucsteuer[6] <= 2 && pa.ucsteuer[26] <= 1 && pa.ucsteuer[8] <= 1;
-}
 
 // The band [lo, hi) of a curve, kept inside the spectrum.
 struct Band {
@@ -73,20 +59,24 @@ private:
     uint32_t m_ = 0;
 };
 
+// The TOP weighting of one bin: the cross spectrum x divided by the geometric
+// mean of both power spectra, in double because the product of two large
+// power spectra overflows a float. Divided first and chosen after, so that
+// loops over it vectorise; a bin without power (a damaged file) weighs
+// nothing instead of giving a NaN.
+[[gnu::always_inline]] inline void topWeighted(float xr, float xi, float s1, float s2, float& wr, float& wi) {
+    const float g = float(std::sqrt(double(s1) * double(s2)));
+    const float r = xr / g, i = xi / g;
+    const bool usable = g > 0.0f;
+    wr = usable ? r : 0.0f;
+    wi = usable ? i : 0.0f;
+}
+
 // Value of bin b of the cross spectrum, TOP-weighted when asked for.
-inline void crossBin(const ProgramState& st, uint32_t b, bool top, float& xr, float& xi) {
+inline void crossBin(const DspState& st, uint32_t b, bool top, float& xr, float& xi) {
     xr = st.fspec12real[b];
     xi = st.fspec12imag[b];
-    if (top) {
-        // The product of two large power spectra overflows a float.
-        const float g = float(std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])));
-        if (!(g > 0.0f)) {  // a damaged file: no power, no weight
-            xr = xi = 0.0f;
-            return;
-        }
-        xr /= g;
-        xi /= g;
-    }
+    if (top) topWeighted(xr, xi, st.fspec1[b], st.fspec2[b], xr, xi);
 }
 
 // Clears a bin and its mirror.
@@ -120,14 +110,7 @@ LC_VECTOR_CLONES void bandValues(const float* __restrict s12r, const float* __re
     float* __restrict imMirror = im + n;
     for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
         float xr = s12r[b], xi = s12i[b];
-        if (top) {
-            // As in crossBin: in double, and nothing from a bin without power.
-            const float g = float(std::sqrt(double(s1[b]) * double(s2[b])));
-            const float wr = xr / g, wi = xi / g;
-            const bool usable = g > 0.0f;
-            xr = usable ? wr : 0.0f;
-            xi = usable ? wi : 0.0f;
-        }
+        if (top) topWeighted(xr, xi, s1[b], s2[b], xr, xi);
         re[b] = xr, im[b] = xi;
         reMirror[-b] = xr, imMirror[-b] = -xi;
     }
@@ -137,7 +120,7 @@ LC_VECTOR_CLONES void bandValues(const float* __restrict s12r, const float* __re
 // everything outside the band and inside the excluded bands cleared. The
 // window is real, so it scales a combined spectrum of both curves alike.
 void windowAndLimitBand(const TParameterStruct& pa, Band band, uint32_t n, float* re, float* im) {
-    if (pa.ucsteuer[24] != 0) {
+    if (pa.ucsteuer[steuer::kWindow] != steuer::kWindowRectangle) {
         HanningWindow window(band.lo, band.hi);
         for (uint32_t b = band.lo; b < band.hi; ++b) {
             const float w = window.next();
@@ -149,7 +132,7 @@ void windowAndLimitBand(const TParameterStruct& pa, Band band, uint32_t n, float
 }
 
 // The weighted band spectrum of one curve into re/im (Hermitian).
-void bandSpectrum(const ProgramState& st, const TParameterStruct& pa, Band band, bool top, float* re,
+void bandSpectrum(const DspState& st, const TParameterStruct& pa, Band band, bool top, float* re,
                   float* im) {
     const uint32_t n = pa.uiberechpkte;
     bandValues(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo, band.hi,
@@ -182,18 +165,18 @@ void evaluatePeak(TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, 
     kS.fmaxkurv = peak;
 
     paraergeb(0, at, pa, er, kS);
-    if (pa.ucsteuer[16] == 0) paraergeb(1, at, pa, er, kS);  // the cursor follows the peak
+    if (pa.ucsteuer[steuer::kResultAtCursor] == 0) paraergeb(1, at, pa, er, kS);  // the cursor follows the peak
     cursorberech(0, kS, fko);
 
     const float h = float(kS.iynul);
-    if (pa.ucsteuer[8] == 1) {
+    if (pa.ucsteuer[steuer::kResultCurve] == steuer::kCurveTop) {
         kS.fnormfak = h / peak;
     } else {
-        switch (pa.ucsteuer[30]) {
+        switch (pa.ucsteuer[steuer::kCorrelationScale]) {
             case 0: kS.fnormfak = h / peak; break;
             case 1:  // rising display: start at a tenth of the height
                 kS.fnormfak = h / (10.0f * peak);
-                pa.ucsteuer[30] = 2;
+                pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleFixed;
                 break;
             case 2:
                 if (kS.fnormfak * peak > h) kS.fnormfak = h / (2.0f * peak);
@@ -213,13 +196,9 @@ LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* 
     float* __restrict imMirror = im + n;
     for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
         const float ar = s12r[b], ai = s12i[b];
-        // In double: the product of two large power spectra overflows a float.
-        const float g = float(std::sqrt(double(s1[b]) * double(s2[b])));
-        // Divided first and chosen after, so the loop vectorises; a bin
-        // without power (a damaged file) adds nothing instead of a NaN.
-        const float wr = ar / g * up, wi = ai / g * up;
-        const bool usable = g > 0.0f;
-        const float br = usable ? wr : 0.0f, bi = usable ? wi : 0.0f;
+        float tr, ti;
+        topWeighted(ar, ai, s1[b], s2[b], tr, ti);
+        const float br = tr * up, bi = ti * up;
         re[b] = ar - bi, im[b] = ai + br;
         reMirror[-b] = ar + bi, imMirror[-b] = br - ai;
     }
@@ -239,7 +218,7 @@ LC_VECTOR_CLONES float largestMagnitude(const float* __restrict re, const float*
     return std::bit_cast<float>(largest);
 }
 
-int packingExponent(const ProgramState& st, Band band) {
+int packingExponent(const DspState& st, Band band) {
     const float largest = largestMagnitude(st.fspec12real.data(), st.fspec12imag.data(), band.lo, band.hi);
     if (!(largest > 0.0f) || !std::isfinite(largest)) return 0;
     int e = 0;
@@ -252,12 +231,12 @@ int packingExponent(const ProgramState& st, Band band) {
 // transforms into the correlation (real part) and the scaled TOP function
 // (imaginary part). Both records take their band and excluded bands from the
 // same parameter fields, so one clearing serves both.
-void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+void bothCurves(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     const uint32_t n = pa.uiberechpkte;
     float* re = st.freal1.data();
     float* im = st.freal2.data();
-    const uint8_t k = pa.ucsteuer[6];
-    const uint8_t v = pa.ucsteuer[26];
+    const int k = steuer::kindIndex(pa.ucsteuer);
+    const uint8_t v = pa.ucsteuer[steuer::kAutoFilter];
 
     paku(0, st.KkkfS, pa);
     const Band band = bandOf(st.KkkfS, n / 2);
@@ -282,14 +261,14 @@ void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     re[n] = re[0];
     im[n] = im[0];
 
-    pa.ucsteuer[8] = 0;
+    pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveCorrelation;
     lagWindow(re, n, st.fkor.data(), 1.0f);
     evaluatePeak(pa, st.KkkfS, er, st.fkor.data());
     er.fugr[k][v] = float(st.KkkfS.icursli) * pa.ffreqinc;
     er.fogr[k][v] = float(st.KkkfS.icursre) * pa.ffreqinc;
 
     paku(0, st.KtopS, pa);
-    pa.ucsteuer[8] = 1;
+    pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveTop;
     lagWindow(im, n, st.fkortop.data(), down);
     evaluatePeak(pa, st.KtopS, er, st.fkortop.data());
     er.fugr[k][v + 2] = float(st.KtopS.icursli) * pa.ffreqinc;
@@ -298,16 +277,16 @@ void bothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
 
 }  // namespace
 
-void dissipation(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS) {
+void dissipation(DspState& st, TParameterStruct& pa, TKurvenStruct& kS) {
     kohaerenz(st, pa);
     const uint32_t n = pa.uiberechpkte;
-    bandSpectrum(st, pa, bandOf(kS, n / 2), pa.ucsteuer[8] == 1, st.freal1.data(), st.freal2.data());
+    bandSpectrum(st, pa, bandOf(kS, n / 2), pa.ucsteuer[steuer::kResultCurve] == steuer::kCurveTop, st.freal1.data(), st.freal2.data());
 }
 
-void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
+void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
               std::span<int32_t> /*iko: the columns are prepared by the plot code*/, std::span<float> fko) {
     const uint32_t n = pa.uiberechpkte;
-    if (!buffersFit(st, pa) || !resultSlotValid(pa) || fko.size() < n / 2 + 1) return;
+    if (!buffersFitSetUp(st, pa) || !steuer::resultSlotValid(pa.ucsteuer) || fko.size() < n / 2 + 1) return;
     pa.ucseglauf = 1;
     dissipation(st, pa, kS);
     // The band spectrum is Hermitian: its inverse transform is real, and one
@@ -319,39 +298,39 @@ void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebn
     evaluatePeak(pa, kS, er, fko.data());
 }
 
-void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
-    if (!buffersFit(st, pa) || !resultSlotValid(pa)) return;
+void kkfberech(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+    if (!buffersFitSetUp(st, pa) || !steuer::resultSlotValid(pa.ucsteuer)) return;
     // Normally the set-up has prepared the plan with the buffers.
     if (st.fftplan.size() != pa.uiberechpkte) st.fftplan.prepare(pa.uiberechpkte);
-    const uint8_t curve = pa.ucsteuer[8];
-    const uint8_t k = pa.ucsteuer[6];
-    const uint8_t v = pa.ucsteuer[26];
-    if (pa.ucsteuer[31] == 1 && pa.ucsteuer[32] == 1 && st.fftplan.size() == pa.uiberechpkte) {
+    const uint8_t curve = pa.ucsteuer[steuer::kResultCurve];
+    const int k = steuer::kindIndex(pa.ucsteuer);
+    const uint8_t v = pa.ucsteuer[steuer::kAutoFilter];
+    if (pa.ucsteuer[steuer::kShowCorrelation] == 1 && pa.ucsteuer[steuer::kShowTop] == 1 && st.fftplan.size() == pa.uiberechpkte) {
         bothCurves(st, pa, er);
     } else {
-        if (pa.ucsteuer[31] == 1) {
+        if (pa.ucsteuer[steuer::kShowCorrelation] == 1) {
             paku(0, st.KkkfS, pa);
-            pa.ucsteuer[8] = 0;
+            pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveCorrelation;
             kkfbekur(st, pa, st.KkkfS, er, st.ikor, st.fkor);
             er.fugr[k][v] = float(st.KkkfS.icursli) * pa.ffreqinc;
             er.fogr[k][v] = float(st.KkkfS.icursre) * pa.ffreqinc;
         }
-        if (pa.ucsteuer[32] == 1) {
+        if (pa.ucsteuer[steuer::kShowTop] == 1) {
             paku(0, st.KtopS, pa);
-            pa.ucsteuer[8] = 1;
+            pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveTop;
             kkfbekur(st, pa, st.KtopS, er, st.ikortop, st.fkortop);
             er.fugr[k][v + 2] = float(st.KtopS.icursli) * pa.ffreqinc;
             er.fogr[k][v + 2] = float(st.KtopS.icursre) * pa.ffreqinc;
         }
     }
-    pa.ucsteuer[8] = curve;
+    pa.ucsteuer[steuer::kResultCurve] = curve;
 }
 
 void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStruct& er, TKurvenStruct& kS) {
     kS.icurs = iadr;
-    if (!resultSlotValid(pa)) return;
-    const int k = pa.ucsteuer[6];
-    const int v = pa.ucsteuer[26] + 2 * pa.ucsteuer[8];
+    if (!steuer::resultSlotValid(pa.ucsteuer)) return;
+    const int k = steuer::kindIndex(pa.ucsteuer);
+    const int v = steuer::variantIndex(pa.ucsteuer);
     const auto zero = static_cast<int32_t>(pa.uiberechsegd4);
     const float delay = float(iadr - zero) * pa.fzeitinc;
     if (ucmacu == 0) {
@@ -362,7 +341,7 @@ void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStru
         er.fkkfdeltc[k][v] = delay;
     }
     // Copies for the three-point measurement: [0] first, [1] second, [2] difference.
-    const uint8_t phase = pa.ucsteuer[22];
+    const uint8_t phase = pa.ucsteuer[steuer::kThreePointPhase];
     if (phase == 1) {
         er.ikkfdelt3pkt[0] = iadr;
         er.fkkfdelt3pkt[0] = delay;
@@ -377,10 +356,10 @@ void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStru
 }
 
 void erku(uint8_t uckkftop, TParameterStruct& pa, TErgebnisStruct& er, TKurvenStruct& kS) {
-    if (!resultSlotValid(pa)) return;
-    const int k = pa.ucsteuer[6];
-    const int v = pa.ucsteuer[26] + (uckkftop != 0 ? 2 : 0);
-    kS.icurs = pa.ucsteuer[16] == 0 ? er.ikkfdelth[k][v] : er.ikkfdeltc[k][v];
+    if (!steuer::resultSlotValid(pa.ucsteuer)) return;
+    const int k = steuer::kindIndex(pa.ucsteuer);
+    const int v = pa.ucsteuer[steuer::kAutoFilter] + (uckkftop != 0 ? 2 : 0);
+    kS.icurs = pa.ucsteuer[steuer::kResultAtCursor] == 0 ? er.ikkfdelth[k][v] : er.ikkfdeltc[k][v];
 }
 
 void grenzberech(uint8_t ucstazoo, uint8_t uckkfspec, TParameterStruct& pa, TKurvenStruct& kS) {

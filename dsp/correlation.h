@@ -7,24 +7,24 @@
 #include <cstdint>
 #include <span>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
-// Evaluates the correlation function (pa.ucsteuer[31] = 1) and/or the TOP
-// function (pa.ucsteuer[32] = 1) and records their peaks in er.
-void kkfberech(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
+// Evaluates the correlation function (pa.ucsteuer[steuer::kShowCorrelation] = 1) and/or the TOP
+// function (pa.ucsteuer[steuer::kShowTop] = 1) and records their peaks in er.
+void kkfberech(DspState& st, TParameterStruct& pa, TErgebnisStruct& er);
 
 // One curve: weighted band spectrum, inverse transform, lag window, peak,
 // delay and scale. kS is KkkfS or KtopS, iko/fko its column and value arrays
 // (N/2 + 1 values).
-void kkfbekur(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
+void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
               std::span<int32_t> iko, std::span<float> fko);
 
 // Refreshes magnitude and coherence, then writes the Hermitian, band-limited,
-// weighted cross spectrum of the curve pa.ucsteuer[8] selects into
+// weighted cross spectrum of the curve pa.ucsteuer[steuer::kResultCurve] selects into
 // freal1/freal2.
-void dissipation(ProgramState& st, TParameterStruct& pa, TKurvenStruct& kS);
+void dissipation(DspState& st, TParameterStruct& pa, TKurvenStruct& kS);
 
 // Records index iadr and its delay as the peak (ucmacu = 0) or the cursor
 // (ucmacu = 1) of the current kind and variant, with the three-point copies;

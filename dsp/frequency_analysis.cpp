@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/run_buffers.h"
+#include "dsp/buffer_fit.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
@@ -29,7 +29,7 @@ int32_t binOf(float value, int32_t last) {
 
 // The current band and spectrum cursor into the correlation and coherence
 // curves, and their pixel columns back into the parameters.
-void copyViewState(ProgramState& st, TParameterStruct& pa) {
+void copyViewState(DspState& st, TParameterStruct& pa) {
     paku(0, st.KkkfS, pa);
     paku(0, st.KtopS, pa);
     paku(1, st.KkohaeS, pa);
@@ -39,13 +39,13 @@ void copyViewState(ProgramState& st, TParameterStruct& pa) {
 
 class BandSearch {
 public:
-    BandSearch(ProgramState& st, bool fresh, const FrequencyAnalysisHooks& hooks)
+    BandSearch(DspState& st, bool fresh, const FrequencyAnalysisHooks& hooks)
         : st_(st), pa_(st.palaS), er_(st.erlaS), hooks_(hooks), fresh_(fresh),
           half_(int32_t(pa_.uiberechd2)),
           w1_(std::max<int32_t>(4, int32_t(pa_.uiberechsegd2 / 200))),
           w2_(std::max<int32_t>(4, int32_t(pa_.uiberechsegd2 / 40))),
-          filter_(pa_.ucsteuer[26] != 0 ? 1 : 0),
-          kind_(std::min<int>(pa_.ucsteuer[6], 2)) {}
+          filter_(pa_.ucsteuer[steuer::kAutoFilter] != 0 ? 1 : 0),
+          kind_(steuer::kindIndex(pa_.ucsteuer)) {}
 
     FrequencyAnalysisOutcome run() {
         showWholeBand();
@@ -101,9 +101,7 @@ private:
         pa_.icugrspec = pa_.icursspec / pa_.istauchspec;
         pa_.iculigrspec = pa_.iculispec / pa_.istauchspec;
         pa_.icuregrspec = pa_.icurespec / pa_.istauchspec;
-        paku(0, st_.KkkfS, pa_);
-        paku(0, st_.KtopS, pa_);
-        for (TKurvenStruct* k : {&st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S}) paku(1, *k, pa_);
+        loadCurveViewStates(st_, pa_);
     }
 
     // The coherence without the excluded bands, and its local maxima.
@@ -138,15 +136,15 @@ private:
                 if (hooks_.showCombination) hooks_.showCombination();
             }
         }
-        outcome_.qualityReached = st_.fbewertkkfopt[13] > kBandQualityLimit;
+        outcome_.qualityReached = st_.fbewertkkfopt[bewert::kScore1] > kBandQualityLimit;
         return outcome_.qualityReached;
     }
 
     void rateCombination(Stage stage, int t, int c, int h) {
-        pa_.ucsteuer[8] = uint8_t(c);
-        pa_.ucsteuer[24] = uint8_t(h);
-        pa_.ucsteuer[31] = c == 0 ? 1 : 0;
-        pa_.ucsteuer[32] = c == 0 ? 0 : 1;
+        pa_.ucsteuer[steuer::kResultCurve] = uint8_t(c);
+        pa_.ucsteuer[steuer::kWindow] = uint8_t(h);
+        pa_.ucsteuer[steuer::kShowCorrelation] = c == 0 ? 1 : 0;
+        pa_.ucsteuer[steuer::kShowTop] = c == 0 ? 0 : 1;
         kkfberech(st_, pa_, er_);
 
         // A fresh list each time, so that a short one never carries peaks of
@@ -165,13 +163,13 @@ private:
         }
 
         bewertkkf(st_, pa_);
-        st_.fbewertkkf[16] = float(t);
+        st_.fbewertkkf[bewert::kTrial] = float(t);
         if (stage == Stage::kWholeBand && fresh_ && c == 0 && h == 0)
             std::memcpy(st_.fbewertkkfopt, st_.fbewertkkf, sizeof st_.fbewertkkfopt);
         bewertvergleich(st_.fbewertkkfopt, st_.fbewertkkf);
     }
 
-    ProgramState& st_;
+    DspState& st_;
     TParameterStruct& pa_;
     TErgebnisStruct& er_;
     const FrequencyAnalysisHooks& hooks_;
@@ -188,22 +186,22 @@ private:
 
 }  // namespace
 
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, bool freshComparison, const FrequencyAnalysisHooks& hooks) {
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, bool freshComparison, const FrequencyAnalysisHooks& hooks) {
     if (!buffersFitSetUp(st, st.palaS)) return {};
     return BandSearch(st, freshComparison, hooks).run();
 }
 
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, const FrequencyAnalysisHooks& hooks) {
     return autmatfreqan(st, st.palaS.imitwertlauf == 16, hooks);
 }
 
-int applyBestBand(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
+int applyBestBand(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     const float* best = st.fbewertkkfopt;
     const int32_t half = int32_t(pa.uiberechd2);
-    const int curve = int32_t(best[9]) != 0 ? 1 : 0;
-    pa.ucsteuer[8] = uint8_t(curve);
-    pa.ucsteuer[24] = int32_t(best[10]) != 0 ? 1 : 0;
-    const int32_t lo = binOf(best[11], half), hi = binOf(best[12], half);
+    const int curve = int32_t(best[bewert::kCurve]) != 0 ? 1 : 0;
+    pa.ucsteuer[steuer::kResultCurve] = uint8_t(curve);
+    pa.ucsteuer[steuer::kWindow] = int32_t(best[bewert::kWindow]) != 0 ? 1 : 0;
+    const int32_t lo = binOf(best[bewert::kBandLow], half), hi = binOf(best[bewert::kBandHigh], half);
     pa.iculispec = std::min(lo, hi);
     pa.icurespec = std::max(lo, hi);
 
@@ -211,8 +209,8 @@ int applyBestBand(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     if (!st.freal1.empty()) cursorberech(0, st.KkohaeS, st.freal1.data());
     kupa(1, st.KkohaeS, pa);
 
-    pa.ucsteuer[31] = curve == 0 ? 1 : 0;
-    pa.ucsteuer[32] = curve == 0 ? 0 : 1;
+    pa.ucsteuer[steuer::kShowCorrelation] = curve == 0 ? 1 : 0;
+    pa.ucsteuer[steuer::kShowTop] = curve == 0 ? 0 : 1;
     st.KkkfS.pecu = curve == 0 ? Pen2Solrot : Pen1Dotrot;
     st.KtopS.pecu = curve == 0 ? Pen1Dotrot : Pen2Solrot;
     TKurvenStruct& shown = curve == 0 ? st.KkkfS : st.KtopS;

@@ -5,21 +5,19 @@
 
 #include <functional>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
-// The search ends as soon as the best score (fbewertkkfopt[13]) exceeds this.
+// The search ends as soon as the best score (fbewertkkfopt[bewert::kScore1]) exceeds this.
 inline constexpr float kBandQualityLimit = 1.3f;
-// Status code of the status line while the analysis runs.
-inline constexpr int kStatusFrequencyAnalysis = 32004;
 // Trials the search makes at most: the whole band, eight bands around
 // coherence maxima, five widenings.
 inline constexpr int kMaxBandTrials = 1 + 8 + 5;
 
 // What a window adds to the search: the user follows every combination.
 struct FrequencyAnalysisHooks {
-    // Curves, result panel, pipe diagram and status line (32004) after every
+    // Curves, result panel, pipe diagram and status line (kStatusFrequencyAnalysis) after every
     // combination of curve and window.
     std::function<void()> showCombination;
     // The measurement frame, before every combination of the widening stage.
@@ -39,19 +37,19 @@ struct FrequencyAnalysisOutcome {
 // With freshComparison the rating of the whole band with the correlation
 // function and the rectangle window replaces whatever fbewertkkfopt held;
 // otherwise the search competes with the best rating kept from before.
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, bool freshComparison,
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, bool freshComparison,
                                       const FrequencyAnalysisHooks& hooks = {});
 
 // The same, starting afresh when palaS holds the first analysis of a new run
 // (imitwertlauf = 16).
-FrequencyAnalysisOutcome autmatfreqan(ProgramState& st, const FrequencyAnalysisHooks& hooks = {});
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, const FrequencyAnalysisHooks& hooks = {});
 
 // Takes the best combination of st.fbewertkkfopt over into `pa`: curve
-// (ucsteuer[8]), window (ucsteuer[24]) and band (iculispec, icurespec, kept
+// (ucsteuer[steuer::kResultCurve]), window (ucsteuer[steuer::kWindow]) and band (iculispec, icurespec, kept
 // inside the spectrum), the spectrum view state into KkohaeS with its cursor
-// columns, only the chosen curve shown (ucsteuer[31]/[32]) with the solid red
+// columns, only the chosen curve shown (ucsteuer[steuer::kShowCorrelation]/[steuer::kShowTop]) with the solid red
 // cursor pen, and its cursor on the recorded peak. Returns the chosen curve:
 // 0 correlation function, 1 TOP function. The caller recomputes the results.
-int applyBestBand(ProgramState& st, TParameterStruct& pa, TErgebnisStruct& er);
+int applyBestBand(DspState& st, TParameterStruct& pa, TErgebnisStruct& er);
 
 }  // namespace lc

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogs/measurement_setup.h"
+#include "dialogs/pipe_sections.h"
 #include "view/format.h"
 #include "view/texts.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // Section count and kind index the pipe and result arrays; bytes out of
 // range (a damaged file) must not reach outside them.
-bool layoutValid(const TParameterStruct& pa) { return pa.ucsteuer[2] <= 2 && pa.ucsteuer[6] <= 2; }
+bool layoutValid(const TParameterStruct& pa) { return pa.ucsteuer[steuer::kSectionCount] <= 2 && pa.ucsteuer[steuer::kKind] <= 2; }
 
 // Keeps a delay away from zero so that it can divide.
 float awayFromZero(float x) {
@@ -26,11 +26,11 @@ float awayFromZero(float x) {
 bool plausibleVelocity(float c) { return c > 150.0f && c < 2000.0f; }
 
 void threePoint(TParameterStruct& pa, TErgebnisStruct& er) {
-    const uint8_t phase = pa.ucsteuer[22];
-    const int k = pa.ucsteuer[6];
-    const int w = pa.ucsteuer[26] + 2 * pa.ucsteuer[8];
-    if (w > 3) return;
-    const bool atCursor = pa.ucsteuer[16] != 0;
+    const uint8_t phase = pa.ucsteuer[steuer::kThreePointPhase];
+    if (!steuer::resultSlotValid(pa.ucsteuer)) return;
+    const int k = steuer::kindIndex(pa.ucsteuer);
+    const int w = steuer::variantIndex(pa.ucsteuer);
+    const bool atCursor = pa.ucsteuer[steuer::kResultAtCursor] != 0;
 
     if (phase == 1) {  // first measurement over the stretch L1
         er.ikkfdelt3pkt[0] = atCursor ? er.ikkfdeltc[k][w] : er.ikkfdelth[k][w];
@@ -103,7 +103,7 @@ void threePoint(TParameterStruct& pa, TErgebnisStruct& er) {
         er.fd1v = er.fd1n, er.fd1n = d1v;
         er.fd2v = er.fd2n, er.fd2n = d2v;
     }
-    pa.ucsteuer[20] = outcome;
+    pa.ucsteuer[steuer::kThreePointOutcome] = outcome;
 }
 
 void soundVelocity(const TParameterStruct& pa, TErgebnisStruct& er) {
@@ -127,8 +127,8 @@ void soundVelocity(const TParameterStruct& pa, TErgebnisStruct& er) {
 LeakPosition leakposition(const TParameterStruct& pa, float fdelta) {
     LeakPosition p{};
     if (!layoutValid(pa)) return p;
-    const int s = pa.ucsteuer[2];
-    const int k = pa.ucsteuer[6];
+    const int s = pa.ucsteuer[steuer::kSectionCount];
+    const int k = steuer::kindIndex(pa.ucsteuer);
     const float t = pa.fgeslaufzeit;
     p.ft1 = (t + fdelta) / 2.0f;
     p.ft2 = (t - fdelta) / 2.0f;
@@ -155,7 +155,7 @@ LeakPosition leakposition(const TParameterStruct& pa, float fdelta) {
 void ergebnisberech(TParameterStruct& pa, TErgebnisStruct& er) {
     paralv(pa);
     if (!layoutValid(pa)) return;
-    const int k = pa.ucsteuer[6];
+    const int k = steuer::kindIndex(pa.ucsteuer);
     for (int v = 0; v < 4; ++v) {
         const LeakPosition p = leakposition(pa, er.fkkfdelth[k][v]);
         er.ft1h[k][v] = p.ft1, er.ft2h[k][v] = p.ft2;
@@ -166,19 +166,19 @@ void ergebnisberech(TParameterStruct& pa, TErgebnisStruct& er) {
         er.ft1c[k][v] = p.ft1, er.ft2c[k][v] = p.ft2;
         er.fd1c[k][v] = p.fd1, er.fd2c[k][v] = p.fd2;
     }
-    if (pa.ucsteuer[14] == 1) soundVelocity(pa, er);
-    if (pa.ucsteuer[22] != 0) threePoint(pa, er);
+    if (pa.ucsteuer[steuer::kSoundVelocityMode] == 1) soundVelocity(pa, er);
+    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff) threePoint(pa, er);
 }
 
-ThreePointMessage message3pkttext(const ProgramState& st, const TParameterStruct& pa, const TErgebnisStruct& er) {
-    const uint8_t language = pa.ucsteuer[45];
+ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa, const TErgebnisStruct& er) {
+    const uint8_t language = pa.ucsteuer[steuer::kLanguage];
     auto text = [&](int32_t id, int32_t entry) { return sprachtext(st.tb, language, id, entry, 300); };
 
     ThreePointMessage m;
     m.captionId = 3203;
-    const uint8_t outcome = pa.ucsteuer[20];
+    const uint8_t outcome = pa.ucsteuer[steuer::kThreePointOutcome];
     std::string& body = m.body;
-    body = text(1178, 216) + (pa.ucsteuer[22] == 2 ? "  1" : "  2") + "\n\n";
+    body = text(1178, 216) + (pa.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointMovedYellow ? "  1" : "  2") + "\n\n";
     if (outcome >= 1 && outcome <= 4) {
         body += text(1182, 220) + "\n\n" + std::string(10, ' ') + zahltoasc(0, er.fvschall3pkt) + " " +
                 text(1117, 113) + "\n\n" + text(1185, 223) + "\n\n";
@@ -193,9 +193,9 @@ ThreePointMessage message3pkttext(const ProgramState& st, const TParameterStruct
     return m;
 }
 
-void message3pktmes(const MessageShow& show, const ProgramState& st, TParameterStruct& pa,
+void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
                     const TErgebnisStruct& er) {
-    if (pa.ucsteuer[22] != 2 && pa.ucsteuer[22] != 3) return;
+    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedYellow && pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedGreen) return;
     const ThreePointMessage m = message3pkttext(st, pa, er);
     const bool yes = show ? show(m) : false;
     if (m.askYesNo && yes) pa.fvschall[0][0][0] = er.fvschall3pkt;

@@ -5,14 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "app/program_state.h"
+#include "app/records.h"
+#include "view/texts.h"
 
 namespace lc {
 
 // Recomputes the cumulative pipe values (paralv), then the positions at the
-// peak and at the cursor for all four variants of kind pa.ucsteuer[6], the
-// sound velocity of the sound-velocity workflow (pa.ucsteuer[14] = 1) and the
-// three-point values (pa.ucsteuer[22] != 0).
+// peak and at the cursor for all four variants of kind pa.ucsteuer[steuer::kKind], the
+// sound velocity of the sound-velocity workflow (pa.ucsteuer[steuer::kSoundVelocityMode] = 1) and the
+// three-point values (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff).
 void ergebnisberech(TParameterStruct& pa, TErgebnisStruct& er);
 
 // Travel times from the leak to both channels and its distances from both
@@ -30,14 +31,14 @@ struct ThreePointMessage {
     std::string body;
     bool askYesNo = false;
 };
-ThreePointMessage message3pkttext(const ProgramState& st, const TParameterStruct& pa,
+ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa,
                                   const TErgebnisStruct& er);
 
 // Shows the three-point outcome through `show` (which returns true for Yes)
 // and, on Yes, adopts the velocity for section 0. Does nothing unless
-// pa.ucsteuer[22] is 2 or 3.
+// pa.ucsteuer[steuer::kThreePointPhase] is 2 or 3.
 using MessageShow = std::function<bool(const ThreePointMessage&)>;
-void message3pktmes(const MessageShow& show, const ProgramState& st, TParameterStruct& pa,
+void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
                     const TErgebnisStruct& er);
 
 }  // namespace lc

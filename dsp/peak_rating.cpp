@@ -80,7 +80,7 @@ void maxarrayberech(int32_t ianf, int32_t iend, int32_t istauch, const float* ff
     iadrwerte[0] = count;
 }
 
-void bewertkkf(ProgramState& st, TParameterStruct& pa) {
+void bewertkkf(AnalysisScalars& st, TParameterStruct& pa) {
     float* r = st.fbewertkkf;
     const float* values = st.fmawe;
     const int32_t* where = st.iadrmawe;
@@ -101,7 +101,7 @@ void bewertkkf(ProgramState& st, TParameterStruct& pa) {
     if ((a0 < limit && b1 < limit) || (b0 < limit && a1 < limit)) position = 4.0f;
     if (dt > 0.0f && double(std::abs(where[1] - zero)) <= double(std::trunc(t / (100.0f * dt))))
         position = 1.0f;  // at zero delay
-    r[0] = position;
+    r[bewert::kPositionClass] = position;
 
     // Spread of the maxima heights; at least two values take part.
     const int32_t n = std::clamp(where[0], 0, kMaxPeaks);
@@ -117,32 +117,32 @@ void bewertkkf(ProgramState& st, TParameterStruct& pa) {
     const float m = mean > 0.0 ? float(mean) : 0.01f;
     st.fmittmax = m;
     st.fsigmamax = sigma;
-    r[6] = m;
-    r[7] = sigma;
-    r[8] = sigma / m;
-    r[9] = pa.ucsteuer[8];
-    r[10] = pa.ucsteuer[24];
-    r[11] = float(pa.iculispec);
-    r[12] = float(pa.icurespec);
+    r[bewert::kMean] = m;
+    r[bewert::kSigma] = sigma;
+    r[bewert::kSpread] = sigma / m;
+    r[bewert::kCurve] = pa.ucsteuer[steuer::kResultCurve];
+    r[bewert::kWindow] = pa.ucsteuer[steuer::kWindow];
+    r[bewert::kBandLow] = float(pa.iculispec);
+    r[bewert::kBandHigh] = float(pa.icurespec);
 
     // A peak at zero delay or at a sensor is rarely the leak.
-    float score = r[8] / 1.3f;
+    float score = r[bewert::kSpread] / 1.3f;
     if (position == 1.0f)
         score *= 1.0f / 6.0f;
     else if (position >= 2.0f)
         score *= 1.0f / 3.0f;
-    r[13] = score;
+    r[bewert::kScore1] = score;
     const float highest = values[1] > 0.0f ? values[1] : 0.01f;
-    r[14] = score * values[2] / highest;
-    r[15] = score * values[3] / highest;
-    r[18] = float(where[1]);
-    r[19] = float(where[2]);
-    r[20] = float(where[3]);
+    r[bewert::kScore2] = score * values[2] / highest;
+    r[bewert::kScore3] = score * values[3] / highest;
+    r[bewert::kPeak1] = float(where[1]);
+    r[bewert::kPeak2] = float(where[2]);
+    r[bewert::kPeak3] = float(where[3]);
 }
 
 int bewertvergleich(float* fa1, const float* fa2) {
-    if (fa1[13] < fa2[13]) {
-        std::copy(fa2, fa2 + 30, fa1);
+    if (fa1[bewert::kScore1] < fa2[bewert::kScore1]) {
+        std::copy(fa2, fa2 + bewert::kCount, fa1);
         return 2;
     }
     return 1;

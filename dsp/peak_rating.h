@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "app/records.h"
+#include "dsp/analysis_scalars.h"
 
 namespace lc {
 
@@ -21,7 +22,7 @@ void maxarrayberech(int32_t ianf, int32_t iend, int32_t istauch, const float* ff
 
 // Rates the correlation function whose peak list is in st.fmawe/st.iadrmawe
 // into st.fbewertkkf.
-void bewertkkf(ProgramState& st, TParameterStruct& pa);
+void bewertkkf(AnalysisScalars& st, TParameterStruct& pa);
 
 // Keeps the better of two rating vectors (30 values) in fa1: returns 2 when
 // fa2 scored higher and was copied, 1 otherwise (ties keep fa1).

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dsp/array_search.h"
+#include "dsp/buffer_fit.h"
 #include "dsp/fft.h"
 #include "dsp/pass_kernels.h"
 #include "dsp/vector_clones.h"
@@ -12,17 +13,6 @@
 namespace lc {
 
 namespace {
-
-// The buffers the set-up allocated for this transform length; a record that
-// does not match them (N not a power of two, buffers of another length) is
-// left alone rather than read or written past the end.
-bool buffersFit(const ProgramState& st, const TParameterStruct& pa) {
-    const std::size_t n = pa.uiberechpkte;
-    const std::size_t bins = n / 2 + 1;
-    return n >= 2 && (n & (n - 1)) == 0 && st.freal1.size() >= n + 1 && st.freal2.size() >= n + 1 &&
-           st.fspec1.size() >= bins && st.fspec2.size() >= bins && st.fspec12real.size() >= bins &&
-           st.fspec12imag.size() >= bins;
-}
 
 // Highest bin of the low-frequency cut: everything at or below 5 Hz.
 uint32_t lowCutBins(const TParameterStruct& pa) {
@@ -59,14 +49,14 @@ LC_VECTOR_CLONES void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, 
     for (uint32_t i = 0; i < count; ++i) to[i] = static_cast<float>(from[i]) - fmit;
 }
 
-void datwan(ProgramState& st, TParameterStruct& pa) {
+void datwan(DspState& st, TParameterStruct& pa) {
     const uint32_t n = pa.uiberechpkte;
     const uint32_t h = pa.uiberechd2;
-    if (!buffersFit(st, pa) || h > n / 2 || st.ikanal1.size() < h || st.ikanal2.size() < h) return;
+    if (!buffersFitSetUp(st, pa) || h > n / 2 || st.ikanal1.size() < h || st.ikanal2.size() < h) return;
 
     const int32_t* source1 = st.ikanal1.data();
     const int32_t* source2 = st.ikanal2.data();
-    switch (pa.ucsteuer[6]) {
+    switch (pa.ucsteuer[steuer::kKind]) {
         case 1: source2 = st.ikanal1.data(); break;  // auto-correlation of the yellow channel
         case 2: source1 = st.ikanal2.data(); break;  // auto-correlation of the green channel
         default: break;
@@ -77,8 +67,8 @@ void datwan(ProgramState& st, TParameterStruct& pa) {
     std::fill(st.freal2.begin() + h, st.freal2.begin() + n, 0.0f);
 }
 
-void fftloop(ProgramState& st, TParameterStruct& pa) {
-    if (!buffersFit(st, pa)) return;
+void fftloop(DspState& st, TParameterStruct& pa) {
+    if (!buffersFitSetUp(st, pa)) return;
     const uint32_t n = pa.uiberechpkte;
     float* zr = st.freal1.data();
     float* zi = st.freal2.data();
@@ -94,17 +84,17 @@ void fftloop(ProgramState& st, TParameterStruct& pa) {
 
     // Averaging weighs the older passes down by fmitkor after each addition;
     // a factor 1 leaves the plain sums exactly as they are.
-    const PassSpectra spectra{zr, zi, n, pa.fverstgelb, pa.fverstgruen, pa.ucsteuer[10] == 1 ? st.fmitkor : 1.0f,
+    const PassSpectra spectra{zr, zi, n, pa.fverstgelb, pa.fverstgruen, pa.ucsteuer[steuer::kCombination] == steuer::kCombineAverage ? st.fmitkor : 1.0f,
                               st.fspec1.data(), st.fspec2.data(), st.fspec12real.data(), st.fspec12imag.data()};
     if (!accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
 }
 
-void kohaerenz(ProgramState& st, TParameterStruct& pa) {
+void kohaerenz(DspState& st, TParameterStruct& pa) {
     const uint32_t half = pa.uiberechpkte / 2;
     const std::size_t bins = std::size_t(half) + 1;
     const std::size_t segment = pa.ucseglauf > 1 ? pa.ucseglauf - 1 : 0;
     const std::size_t offset = bins * segment;
-    if (!buffersFit(st, pa) || st.fspec1.size() < offset + bins || st.fspec2.size() < offset + bins ||
+    if (!buffersFitSetUp(st, pa) || st.fspec1.size() < offset + bins || st.fspec2.size() < offset + bins ||
         st.fspec12real.size() < offset + bins || st.fspec12imag.size() < offset + bins ||
         st.fspec12betrag.size() < offset + bins || st.fkohaerenz.size() < offset + bins)
         return;

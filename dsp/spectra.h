@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
@@ -16,19 +16,19 @@ namespace lc {
 void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, const int32_t* ik, float* fr);
 
 // Fills freal1/freal2 from the channel blocks as the correlation kind
-// pa.ucsteuer[6] asks: the first N/2 samples minus the block mean, then N/2
+// pa.ucsteuer[steuer::kKind] asks: the first N/2 samples minus the block mean, then N/2
 // zeros, so the correlation has no wrap-around for lags up to N/2.
-void datwan(ProgramState& st, TParameterStruct& pa);
+void datwan(DspState& st, TParameterStruct& pa);
 
 // Transforms the prepared pair, clears everything at or below 5 Hz, separates
 // the two channel spectra, refers them to the amplifier input and adds them
 // to the accumulated spectra (summed, or exponentially averaged with
-// st.fmitkor when pa.ucsteuer[10] = 1).
-void fftloop(ProgramState& st, TParameterStruct& pa);
+// st.fmitkor when pa.ucsteuer[steuer::kCombination] = steuer::kCombineAverage).
+void fftloop(DspState& st, TParameterStruct& pa);
 
 // Magnitude of the accumulated cross spectrum (fspec12betrag), the coherence
 // (fkohaerenz and a copy in freal1) and the display maxima of the coherence,
 // cross-spectrum and channel-spectrum curves.
-void kohaerenz(ProgramState& st, TParameterStruct& pa);
+void kohaerenz(DspState& st, TParameterStruct& pa);
 
 }  // namespace lc

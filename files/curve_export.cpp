@@ -4,7 +4,7 @@
 
 namespace lc {
 
-std::string curvesCsv(const ProgramState& st) {
+std::string curvesCsv(const DspState& st) {
     const TParameterStruct& pa = st.parameterStruct;
     std::string csv = "lag_s,correlation,top,frequency_hz,coherence,cross_spectrum,spectrum1,spectrum2\n";
     const std::size_t rows = pa.uiberechpkte / 2 + 1;

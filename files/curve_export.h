@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
 // Columns: lag_s, correlation, top, frequency_hz, coherence, cross_spectrum,
 // spectrum1, spectrum2 of the measurement shown.
-std::string curvesCsv(const ProgramState& st);
+std::string curvesCsv(const DspState& st);
 
 }  // namespace lc

@@ -25,12 +25,12 @@ namespace {
 constexpr float kSpectrumFloor = 1.0e-15f;
 
 // The stored curves in file order.
-std::array<TKurvenStruct*, kStoredCurveCount> storedCurves(ProgramState& st) {
+std::array<TKurvenStruct*, kStoredCurveCount> storedCurves(MeasurementState& st) {
     return {&st.KgelbS, &st.KgruenS, &st.KkkfS, &st.KtopS, &st.Kspec1S, &st.Kspec2S, &st.KkreuzS, &st.KkohaeS};
 }
 constexpr int kNoiseCurves = 2;  // KgelbS and KgruenS come first
 
-std::array<std::vector<float>*, kStoredSpectrumCount> storedSpectra(ProgramState& st) {
+std::array<std::vector<float>*, kStoredSpectrumCount> storedSpectra(MeasurementState& st) {
     return {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag};
 }
 
@@ -75,18 +75,7 @@ int checkHeader(const MessFileHeader& h) {
 // rectangle, zero lines, drawn columns) and takes the view state of the file:
 // pens and brushes of another program mean nothing here.
 void takeCurveViewState(TKurvenStruct& k, const TKurvenStruct& stored) {
-    k.izoom = stored.izoom;
-    k.istauch = stored.istauch;
-    k.ianfadr = stored.ianfadr;
-    k.iendadr = stored.iendadr;
-    k.icurs = stored.icurs;
-    k.icursgr = stored.icursgr;
-    k.icursli = stored.icursli;
-    k.icursligr = stored.icursligr;
-    k.icursre = stored.icursre;
-    k.icursregr = stored.icursregr;
-    std::memcpy(k.ifreq, stored.ifreq, sizeof k.ifreq);
-    k.idel = stored.idel;
+    copyCurveViewState(k, stored);
     k.fmaxkurv = stored.fmaxkurv;
     k.fnormfak = stored.fnormfak;
 }
@@ -101,12 +90,12 @@ void resetNoiseCurve(TKurvenStruct& k) {
 }
 
 void markLoaded(TParameterStruct& pa, uint8_t boardStatus) {
-    pa.ucsteuer[23] = boardStatus;
-    pa.ucsteuer[11] = 2;
-    pa.ucsteuer[1] = 4;
+    pa.ucsteuer[steuer::kBoardStatus] = boardStatus;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kLoaded;
+    pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
 }
 
-int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
+int readMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
     InputFile file(cname);
     if (!file.isOpen()) return kMessCannotOpen;
     auto header = std::make_unique<MessFileHeader>();
@@ -118,7 +107,7 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
     if (!file.readExactly(spectra.data(), spectra.size() * sizeof(float))) return kMessTruncated;
 
     // Everything is here and plausible: from now on nothing can fail.
-    const uint8_t boardStatus = st.parameterStruct.ucsteuer[23];
+    const uint8_t boardStatus = st.parameterStruct.ucsteuer[steuer::kBoardStatus];
     st.messdatum = header->messdatum;
     st.zeitstart = header->zeitstart;
     st.zeitstop = header->zeitstop;
@@ -133,8 +122,8 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
     auto curves = storedCurves(st);
     for (int i = 0; i < kStoredCurveCount; ++i) takeCurveViewState(*curves[i], header->kurven[i]);
     for (int i = 0; i < kNoiseCurves; ++i) resetNoiseCurve(*curves[i]);
-    st.parameterStruct.ucsteuer[23] = boardStatus;
-    st.palaS.ucsteuer[23] = boardStatus;
+    st.parameterStruct.ucsteuer[steuer::kBoardStatus] = boardStatus;
+    st.palaS.ucsteuer[steuer::kBoardStatus] = boardStatus;
 
     arrayloe(st);
     arrayspei(st, st.palaS);
@@ -158,7 +147,7 @@ int readMeasurement(ProgramState& st, const std::filesystem::path& cname) {
     return kMessOk;
 }
 
-int writeMeasurement(ProgramState& st, const std::filesystem::path& cname) {
+int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
     const std::size_t m = storedSpectrumLength(st.palaS);
     auto buffers = storedSpectra(st);
     for (const auto* buffer : buffers)
@@ -216,7 +205,7 @@ int ladspeichname(uint8_t uclasp, const std::filesystem::path& cname) {
     return kMessOk;
 }
 
-int ladspeichmesserg(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname) {
+int ladspeichmesserg(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname) {
     return uclasp == 0 ? readMeasurement(st, cname) : writeMeasurement(st, cname);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 
@@ -35,11 +35,11 @@ int ladspeichname(uint8_t uclasp, const std::filesystem::path& cname);
 // in memory changes; on any error the measurement in memory stays as it was.
 // On success the records, the protocol and the spectra are replaced, the
 // buffers are set up again for the stored transform length, the running
-// board status stays in ucsteuer[23], ucsteuer[11] = 2 and ucsteuer[1] = 4
+// board status stays in ucsteuer[steuer::kBoardStatus], ucsteuer[steuer::kSaveState] = steuer::kLoaded and ucsteuer[steuer::kRunState] = steuer::kRunFromFile
 // in both parameter records. The curves are laid out afresh for this
 // program's screen, keep its pens and brush, and take their zoom state, data
 // windows, cursors and excluded bands from the file. The caller then applies one zoom-out step to the curves and
 // recomputes the correlation and the results.
-int ladspeichmesserg(ProgramState& st, uint8_t uclasp, const std::filesystem::path& cname);
+int ladspeichmesserg(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname);
 
 }  // namespace lc

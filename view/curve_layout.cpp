@@ -1,4 +1,5 @@
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,13 +88,28 @@ void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa) {
     std::memcpy(kS.ifreq, pa.ifreq, sizeof kS.ifreq);
 }
 
-void loadCurveViewStates(ProgramState& st, const TParameterStruct& pa) {
+void loadCurveViewStates(ProgramRecords& st, const TParameterStruct& pa) {
     paku(0, st.KkkfS, pa);
     paku(0, st.KtopS, pa);
-    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) paku(1, *k, pa);
+    for (const CurveSlot& s : kFrequencyCurves) paku(1, st.*s.curve, pa);
 }
 
-void layoutStartCurves(ProgramState& st) {
+void copyCurveViewState(TKurvenStruct& to, const TKurvenStruct& from) {
+    TParameterStruct view{};
+    kupa(1, from, view);
+    paku(1, to, view);
+}
+
+void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from) {
+    to.iculispec = from.iculispec;
+    to.iculigrspec = from.iculigrspec;
+    to.icurespec = from.icurespec;
+    to.icuregrspec = from.icuregrspec;
+    to.istauchspec = from.istauchspec;
+    to.izoomspec = from.izoomspec;
+}
+
+void layoutStartCurves(ProgramRecords& st) {
     const TachsenStruct& ta = st.scrachsStruct;
 
     auto noise = [&](TKurvenStruct& k, int left, int right) {
@@ -158,7 +174,7 @@ void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq) {
     if (kS.ixend - 2 > n) kS.izoom = (kS.ixend - 2) / n + 1;
 }
 
-void resetCurveWindows(ProgramState& st, TParameterStruct& pa) {
+void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa) {
     const int kkfColumns = std::max(1, st.KkkfS.ixr - st.KkkfS.ixl);
     const int specColumns = std::max(1, st.KkohaeS.ixr - st.KkohaeS.ixl);
     pa.ianfangkkf = 0;

@@ -3,7 +3,7 @@
 // arithmetic, shared by the window, the printer and the headless engine.
 #pragma once
 
-#include "app/program_state.h"
+#include "app/records.h"
 
 namespace lc {
 
@@ -22,15 +22,23 @@ void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS);
 void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa);
 void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa);
 
+// The view state of one curve record into another (the fields kupa and
+// paku carry): zoom, shown window, cursors, band cursors, excluded bands.
+void copyCurveViewState(TKurvenStruct& to, const TKurvenStruct& from);
+
+// The band cursors (bins and columns), bins per column and zoom of the
+// spectrum curves from one parameter record into another.
+void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from);
+
 // The view state of `pa` into the six result curves: the correlation
 // fields into KkkfS and KtopS, the spectrum fields into the four frequency
 // curves.
-void loadCurveViewStates(ProgramState& st, const TParameterStruct& pa);
+void loadCurveViewStates(ProgramRecords& st, const TParameterStruct& pa);
 
 // The start-up rectangles and styles of the correlation and frequency curves
 // and of the two small noise curves, from scrachsStruct. Pens and brushes
 // are the window's to assign.
-void layoutStartCurves(ProgramState& st);
+void layoutStartCurves(ProgramRecords& st);
 
 // The zoom of a noise curve so that it shows at most 0.1 s of signal over
 // its usable width.
@@ -38,6 +46,6 @@ void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq);
 
 // Correlation and spectrum windows over the whole range, cursors in the
 // middle and the band over every bin.
-void resetCurveWindows(ProgramState& st, TParameterStruct& pa);
+void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa);
 
 }  // namespace lc

@@ -36,7 +36,7 @@ int sprachetexte(LanguageTexts& tb, std::string_view content);
 int spracheladen(LanguageTexts& tb, const std::filesystem::path& cname,
                  const std::filesystem::path& verzeichnis);
 
-// Start-up: loads `verzeichnis`/cw.lan and returns the new ucsteuer[45]:
+// Start-up: loads `verzeichnis`/cw.lan and returns the new ucsteuer[steuer::kLanguage]:
 // 1 when it loaded, else 0 (the built-in texts stay in use, no message).
 uint8_t sprachestart(LanguageTexts& tb, const std::filesystem::path& verzeichnis);
 

@@ -12,7 +12,7 @@ namespace lc {
 
 // The entries of the loaded language file (the `tb` table with its lengths).
 // Entry 0 is never used; absent entries are empty. The language-file loader
-// fills it; `ucsteuer[45]` says whether lookups use it at all.
+// fills it; `ucsteuer[steuer::kLanguage]` says whether lookups use it at all.
 class LanguageTexts {
 public:
     static constexpr int32_t kEntries = 400;
@@ -29,8 +29,13 @@ private:
     std::array<std::string, kEntries> tb_;
 };
 
+// The texts of the loaded language file: part of the program state.
+struct ProgramTexts {
+    LanguageTexts tb;
+};
+
 // Writes the text for built-in id `wident` into `ctext` (at most itext - 1
-// bytes, always terminated). With `ucqu` not 0 (callers pass ucsteuer[45]),
+// bytes, always terminated). With `ucqu` not 0 (callers pass ucsteuer[steuer::kLanguage]),
 // language entry `ident` replaces the built-in text when it has at least two
 // characters. An id without a built-in text gives an empty text. A text that
 // does not fit is cut before a whole character, never inside one. With itext

@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "acq/amplifier.h"
+#include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/main_window.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 #include "view/gui/cursors.h"
 
 namespace lc {
@@ -42,36 +44,34 @@ void TKWWindow::timeZoom(uint8_t direction) {
         kupa(0, k, pa);
     }
     ergebnisberech(pa, st_.ergebnisStruct);
-    if (pa.ucsteuer[27] == 2) cursorberechassi(st_);
+    if (pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone) cursorberechassi(st_);
     invalidate();
 }
 
 void TKWWindow::frequencyZoom(uint8_t direction) {
     TParameterStruct& pa = st_.parameterStruct;
-    const std::pair<TKurvenStruct*, const std::vector<float>*> curves[4] = {
-        {&st_.KkohaeS, &st_.fkohaerenz}, {&st_.KkreuzS, &st_.fspec12betrag},
-        {&st_.Kspec1S, &st_.fspec1},     {&st_.Kspec2S, &st_.fspec2}};
-    for (auto [k, data] : curves) {
-        grenzberech(direction, 1, pa, *k);
-        cursorberech(0, *k, data->empty() ? nullptr : data->data());
+    for (const CurveSlot& s : kFrequencyCurves) {
+        const std::vector<float>& data = st_.*s.data;
+        grenzberech(direction, 1, pa, st_.*s.curve);
+        cursorberech(0, st_.*s.curve, data.empty() ? nullptr : data.data());
     }
     invalidate();
 }
 
 void TKWWindow::IDGelbplus() {
     static constexpr uint8_t kNext[4] = {1, 0, 3, 2};
-    noiseSize(kNext[std::min<int>(st_.parameterStruct.ucsteuer[28], 3)]);
+    noiseSize(kNext[std::min<int>(st_.parameterStruct.ucsteuer[steuer::kNoiseLayout], 3)]);
 }
 
 void TKWWindow::IDGruenplus() {
     static constexpr uint8_t kNext[4] = {2, 3, 0, 1};
-    noiseSize(kNext[std::min<int>(st_.parameterStruct.ucsteuer[28], 3)]);
+    noiseSize(kNext[std::min<int>(st_.parameterStruct.ucsteuer[steuer::kNoiseLayout], 3)]);
 }
 
 void TKWWindow::noiseSize(uint8_t next) {
     TParameterStruct& pa = st_.parameterStruct;
-    if (pa.ucsteuer[28] == 4) return;  // the noise curves are hidden
-    pa.ucsteuer[28] = next;
+    if (pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden) return;  // the noise curves are hidden
+    pa.ucsteuer[steuer::kNoiseLayout] = next;
     const TachsenStruct& ta = st_.scrachsStruct;
     const int m = ta.iy1 / 2;
     auto place = [](TKurvenStruct& k, int left, int top, int right, int bottom) {
@@ -106,9 +106,9 @@ void TKWWindow::IDVerstgruenminus() { gainStep(2, false); }
 void TKWWindow::gainStep(uint8_t channel, bool up) {
     TParameterStruct& pa = st_.parameterStruct;
     // The hand setting holds until the next Start.
-    if (pa.ucsteuer[3] == 0) pa.ucsteuer[3] = 2;
+    if (pa.ucsteuer[steuer::kGainMode] == steuer::kGainAutomatic) pa.ucsteuer[steuer::kGainMode] = steuer::kGainOverridden;
     auto step = [up](uint8_t v) { return up ? switchUp(v) : switchDown(v); };
-    if (pa.ucsteuer[23] == 3) {
+    if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
         if (channel == 1) {
             pa.ucverge1 = step(pa.ucverge1);
             pa.ucverge2 = step(pa.ucverge2);
@@ -118,7 +118,7 @@ void TKWWindow::gainStep(uint8_t channel, bool up) {
             pa.ucvergr2 = step(pa.ucvergr2);
             verst(st_, pa, 2, pa.ucvergr1, pa.ucvergr2);
         }
-    } else if (pa.ucsteuer[23] == 2) {
+    } else if (pa.ucsteuer[steuer::kBoardStatus] == kBoardUnknownModel) {
         uint8_t& count = channel == 1 ? pa.ucverstzahl1 : pa.ucverstzahl2;
         count = uint8_t(up ? std::min(count + 1, 5) : std::max(count - 1, 0));
     }

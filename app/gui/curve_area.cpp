@@ -9,6 +9,7 @@
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 #include "view/colors.h"
 #include "view/format.h"
 #include "view/gui/cursors.h"
@@ -34,8 +35,9 @@ float scaleFor(float numerator, float denominator) {
 void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TParameterStruct& pa,
                             TErgebnisStruct& er) {
     const auto& u = pa.ucsteuer;
-    const int c = (u[31] != 0) + (u[32] != 0);
-    const int f = (u[33] != 0) + (u[34] != 0) + (u[35] != 0) + (u[36] != 0);
+    int c = 0, f = 0;  // correlation curves and frequency curves shown
+    for (const CurveSlot& slot : kCurveSlots)
+        if (u[slot.showByte] != 0) ++(slot.spectrum ? f : c);
     if (c + f == 0) return;
     const int h = (c == 0 || f == 0) ? (ta.iy1 - ta.iraster - 4) / (c + f) : (ta.iy1 - 2 * ta.iraster - 8) / (c + f);
     const gui::TextSource t = texts();
@@ -51,7 +53,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
         const float oldScale = k.fnormfak;
         const int oldZero = k.iynul;
         setRect(k, y, y + h, 1, 2);
-        if (top == 0 && u[30] != 0 && oldZero != 0)
+        if (top == 0 && u[steuer::kCorrelationScale] != steuer::kScaleEveryPass && oldZero != 0)
             k.fnormfak = float(k.iynul) * oldScale / float(oldZero);  // a rising correlation keeps its scale
         else
             k.fnormfak = scaleFor(float(k.iynul), k.fmaxkurv);
@@ -61,7 +63,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
         achsenkreuz(dc, k);
         erku(top, pa, er, k);
         cursorberech(0, k, data.data());
-        if (u[27] == 2) {
+        if (u[steuer::kAssistant] == steuer::kAssistantDone) {
             cursor3darst(dc, Pen1Solrot, k, st_.fbewertkkfopt);
         } else {
             const float delay = float(k.icurs - int64_t(pa.uiberechsegd4)) * pa.fzeitinc;
@@ -69,8 +71,8 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
         }
         y += h;
     };
-    if (u[31]) correlation(st_.KkkfS, st_.fkor, st_.ikor, 0);
-    if (u[32]) correlation(st_.KtopS, st_.fkortop, st_.ikortop, 1);
+    if (u[steuer::kShowCorrelation]) correlation(st_.KkkfS, st_.fkor, st_.ikor, 0);
+    if (u[steuer::kShowTop]) correlation(st_.KtopS, st_.fkortop, st_.ikortop, 1);
 
     // The zoom buttons of a group sit right below it; hidden with the group.
     auto zoomButtons = [&](int plus, int minus, bool shown) {
@@ -100,7 +102,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
             else
                 finifkt(k, part, {}, columns);
             kurverah(dc, k);
-            if (u[39] == owner)
+            if (u[steuer::kFrequencyPlot] == owner)
                 kurveteil(dc, k, columns);
             else
                 kurve(dc, k, columns);
@@ -110,13 +112,13 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
         }
         y += h;
     };
-    if (u[33]) frequency(st_.KkohaeS, st_.fkohaerenz, st_.ikohaerenz, 0, false, pa.ucseg);
-    if (u[34]) frequency(st_.KkreuzS, st_.fspec12betrag, st_.ispec12betrag, 1, true, 1);
-    if (u[35]) {
+    if (u[steuer::kShowCoherence]) frequency(st_.KkohaeS, st_.fkohaerenz, st_.ikohaerenz, 0, false, pa.ucseg);
+    if (u[steuer::kShowCrossSpectrum]) frequency(st_.KkreuzS, st_.fspec12betrag, st_.ispec12betrag, 1, true, 1);
+    if (u[steuer::kShowSpectrum1]) {
         if (st_.Kspec1S.fmaxkurv < 2.0f) st_.Kspec1S.fmaxkurv = 2.0f;
         frequency(st_.Kspec1S, st_.fspec1, st_.ispec1, 2, true, 1);
     }
-    if (u[36]) frequency(st_.Kspec2S, st_.fspec2, st_.ispec2, 3, true, 1);
+    if (u[steuer::kShowSpectrum2]) frequency(st_.Kspec2S, st_.fspec2, st_.ispec2, 3, true, 1);
 
     zoomButtons(ID_FREQUENZZOOMPLUS, ID_FREQUENZZOOMMINUS, f != 0);
 }
@@ -129,28 +131,19 @@ void TKWWindow::kommentplusdaten(gui::DeviceContext& dc, const TachsenStruct& ta
     dc.setBkColor(colorOf(kLightGrey));
     dc.setTextColor(colorOf(kBlack));
 
-    struct Shown {
-        TKurvenStruct* k;
-        const std::vector<float>* data;
-        bool time;
-    };
-    const Shown curves[6] = {
-        {&st_.KkkfS, &st_.fkor, true},           {&st_.KtopS, &st_.fkortop, true},
-        {&st_.KkohaeS, &st_.fkohaerenz, false},  {&st_.KkreuzS, &st_.fspec12betrag, false},
-        {&st_.Kspec1S, &st_.fspec1, false},      {&st_.Kspec2S, &st_.fspec2, false},
-    };
-    for (int i = 0; i < 6; ++i) {
-        if (!pa.ucsteuer[31 + i]) continue;
-        TKurvenStruct& k = *curves[i].k;
+    for (const CurveSlot& slot : kCurveSlots) {
+        if (!pa.ucsteuer[slot.showByte]) continue;
+        TKurvenStruct& k = st_.*slot.curve;
+        const std::vector<float>& data = st_.*slot.data;
         if (x < k.ixl || x >= k.ixr || y < k.iyt || y >= k.iyb) continue;
-        if (curves[i].data->empty()) continue;
+        if (data.empty()) continue;
         // The cursor goes to the mouse column for the reading and comes back.
         const TKurvenStruct saved = k;
         k.icursgr = k.icursligr = k.icursregr = x - k.ixl - k.ixanf;
-        cursorberech(1, k, curves[i].data->data());
+        cursorberech(1, k, data.data());
         float value;
         std::string unit;
-        if (curves[i].time) {
+        if (!slot.spectrum) {
             value = float(k.icurs - int64_t(pa.uiberechsegd4)) * 1000.0f * pa.fzeitinc;
             unit = t.line(1139, 30);
         } else {

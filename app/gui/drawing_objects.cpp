@@ -1,6 +1,7 @@
 #include "app/gui/drawing_objects.h"
 
 #include "view/colors.h"
+#include "view/curve_slots.h"
 
 namespace lc {
 
@@ -14,11 +15,11 @@ void assignDrawingObjects(ProgramState& st) {
     style(st.KgruenS, Pen1Solgruen, Brushhegrau);
     style(st.KkkfS, Pen1Solschwarz, Brushweiss);
     style(st.KtopS, Pen1Solschwarz, Brushweiss);
-    for (TKurvenStruct* k : {&st.KkohaeS, &st.KkreuzS, &st.Kspec1S, &st.Kspec2S}) {
-        style(*k, Pen1Solblau, Brushweiss);
-        k->pecu = Pen1Solrot;
+    for (const CurveSlot& s : kFrequencyCurves) {
+        style(st.*s.curve, Pen1Solblau, Brushweiss);
+        (st.*s.curve).pecu = Pen1Solrot;
     }
-    resultCursorPens(st, st.parameterStruct.ucsteuer[8]);
+    resultCursorPens(st, st.parameterStruct.ucsteuer[steuer::kResultCurve]);
 
     st.PgelbS.brpe = st.PgruenS.brpe = st.PmessdauS.brpe = Brushschwarz;
     st.PgelbS.brgr = st.PgruenS.brgr = Brushrot;

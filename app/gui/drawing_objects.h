@@ -7,7 +7,7 @@
 namespace lc {
 
 // Pens, brushes of every screen curve and bar; the cursor pens follow the
-// curve the result is taken from (ucsteuer[8] of parameterStruct).
+// curve the result is taken from (ucsteuer[steuer::kResultCurve] of parameterStruct).
 void assignDrawingObjects(ProgramState& st);
 
 // The curve the result follows gets the 2-pixel red cursor, the other one

@@ -48,13 +48,13 @@ void TKWWindow::CMDateioeffnen() {
     timer_.stop();
     TParameterStruct& pa = st_.parameterStruct;
     const gui::TextSource t = texts();
-    if (pa.ucsteuer[11] == 0 || pa.ucsteuer[11] == 4) {
+    if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved || pa.ucsteuer[steuer::kSaveState] == steuer::kEditedUnsaved) {
         if (messages_.show(t, kCaptionAttention, kTextNotSaved, gui::MsgButtons::YesNo, gui::MsgIcon::Question) ==
             gui::kIdYes)
             command(CM_SPEICHMESSERG);
     }
     std::optional<std::filesystem::path> path;
-    if (pa.ucsteuer[11] == 3)
+    if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
         path = std::filesystem::path(st_.FileName);  // handed over by the device import
     else
         path = chooseFile(FileDialogKind::Open);
@@ -70,7 +70,7 @@ void TKWWindow::CMDateioeffnen() {
         else if (result != kMessOk)
             failure.text = std::string(kTextUnreadable) + " : \n\n" + path->string();
         if (result != kMessOk) {
-            if (pa.ucsteuer[11] == 3) pa.ucsteuer[11] = 0;  // the import's file was not taken over
+            if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting) pa.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;  // the import's file was not taken over
             messages_.show(failure);
         } else {
             st_.KsichS = st_.KkkfS;

@@ -43,7 +43,7 @@ void TKWFrame::start(const std::filesystem::path& programFolder) {
 }
 
 void TKWFrame::spracheaendern() {
-    if (st_.parameterStruct.ucsteuer[45] != 1) return;
+    if (st_.parameterStruct.ucsteuer[steuer::kLanguage] != 1) return;
     setWindowTitle(QString::fromUtf8(frameCaption(st_.tb).c_str()));
     for (const MenuLabel& m : menuLabels()) {
         const QString text = QString::fromUtf8(st_.tb.entry(m.entry).c_str());

@@ -7,19 +7,24 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "acq/board_detection.h"
+#include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/commands.h"
 #include "app/gui/drawing_objects.h"
+#include "app/measurement_run.h"
 #include "app/startup.h"
 #include "dsp/cursor_columns.h"
 #include "dialogs/measurement_setup.h"
 #include "dsp/leak_position.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 #include "view/gui/level_bars.h"
 #include "view/gui/pipe_diagram.h"
 #include "view/gui/plot.h"
@@ -151,7 +156,7 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     init(st_, programFolder);  // loads the language file of the folder too
     assignDrawingObjects(st_);
 
-    if (st_.parameterStruct.ucsteuer[1] == 4) {
+    if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunFromFile) {
         st_.bshowfort = false;
         if (menu_) menu_->enable(CM_FORTSETZEN, false);
     }
@@ -168,7 +173,7 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
 void TKWWindow::CheckInputChannel() {
     TParameterStruct& pa = st_.parameterStruct;
     pruefeinlesekarte(st_, pa);
-    const uint8_t status = pa.ucsteuer[23];
+    const uint8_t status = pa.ucsteuer[steuer::kBoardStatus];
     if (status == 3) {
         boardStartUp(st_);
         return;
@@ -180,11 +185,10 @@ void TKWWindow::CheckInputChannel() {
         r.caption = "cbw32.dll";
         r.text = t.text(1236);
     } else {
-        static constexpr int32_t kModelText[5] = {0, 1129, 1130, 1131, 1151};
-        const uint8_t model = pa.ucsteuer[48];
+        const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
         r.caption = t.line(1128);
-        if (model >= 1 && model <= 4)
-            r.text = t.text(kModelText[model]) + " \n\n" + t.text(1249) + t.text(1250);
+        if (model)
+            r.text = t.text(model->nameText) + " \n\n" + t.text(1249) + t.text(1250);
         else
             r.text = t.text(1250);
     }
@@ -212,18 +216,19 @@ void TKWWindow::layoutScreen() {
     if (!setUp_) {
         layoutStartCurves(st_);
     } else {
-        TKurvenStruct* curves[6] = {&st_.KkkfS, &st_.KtopS, &st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S};
-        TKurvenStruct saved[6];
-        for (int i = 0; i < 6; ++i) saved[i] = *curves[i];
+        TKurvenStruct saved[std::size(kCurveSlots)];
+        for (std::size_t i = 0; i < std::size(kCurveSlots); ++i) saved[i] = st_.*kCurveSlots[i].curve;
         layoutStartCurves(st_);
-        for (int i = 0; i < 6; ++i) {
+        for (std::size_t i = 0; i < std::size(kCurveSlots); ++i) {
+            TKurvenStruct& curve = st_.*kCurveSlots[i].curve;
+            const bool time = !kCurveSlots[i].spectrum;
             TKurvenStruct moved = saved[i];
-            moved.ixl = curves[i]->ixl;
-            moved.ixr = curves[i]->ixr;
-            moved.iyt = curves[i]->iyt;
-            moved.iyb = curves[i]->iyb;
-            kustruct(i < 2 ? 1 : 0, i < 2 ? 2 : 0, moved);
-            *curves[i] = moved;
+            moved.ixl = curve.ixl;
+            moved.ixr = curve.ixr;
+            moved.iyt = curve.iyt;
+            moved.iyb = curve.iyb;
+            kustruct(time ? 1 : 0, time ? 2 : 0, moved);
+            curve = moved;
         }
         fitCurvesToWidth();
     }
@@ -263,9 +268,9 @@ void TKWWindow::fitCurvesToWidth() {
     if (pa.izoomspec == 1 && pa.ianfangspec == 0) {
         const int columns = std::max(1, st_.KkohaeS.ixr - st_.KkohaeS.ixl);
         pa.istauchspec = (pa.iendespec - pa.ianfangspec) / columns + 1;
-        for (TKurvenStruct* k : {&st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S}) {
-            k->istauch = pa.istauchspec;
-            cursorberech(0, *k, nullptr);
+        for (const CurveSlot& s : kFrequencyCurves) {
+            (st_.*s.curve).istauch = pa.istauchspec;
+            cursorberech(0, st_.*s.curve, nullptr);
         }
         pa.icugrspec = st_.KkohaeS.icursgr;
         pa.iculigrspec = st_.KkohaeS.icursligr;
@@ -317,7 +322,7 @@ void TKWWindow::invalidate() {
 
 void TKWWindow::Paint() {
     TParameterStruct& pa = st_.parameterStruct;
-    if (pa.ucsteuer[1] == 4) {
+    if (pa.ucsteuer[steuer::kRunState] == steuer::kRunFromFile) {
         st_.bshowfort = false;
         if (menu_) menu_->enable(CM_FORTSETZEN, false);
     }
@@ -339,7 +344,7 @@ void TKWWindow::Paint() {
     // The live parts too, so that a repaint never leaves them empty until the next tick.
     funksym(dc, st_, ta, pa);
     drawLevelBars(dc);
-    if (pa.ucsteuer[28] != 4 && pa.ucsteuer[27] != 2) drawNoiseCurves(dc);
+    if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden && pa.ucsteuer[steuer::kAssistant] != steuer::kAssistantDone) drawNoiseCurves(dc);
 }
 
 void TKWWindow::paintEvent(QPaintEvent*) {
@@ -387,31 +392,26 @@ void TKWWindow::EvTimer() {
             rohr(dc, st_, ta, pa, st_.ergebnisStruct);
             ergebnisdarst(dc, st_, ta, pa, st_.ergebnisStruct);
         });
-        pa.ucsteuer[11] = 4;
+        pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
     }
     st_.ilaufleck = st_.ilaufleck < 1 ? 1 : 0;
-    const bool assistantDone = pa.ucsteuer[27] == 2;
+    const bool assistantDone = pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone;
     draw([&](gui::DeviceContext& dc) {
-        if (pa.ucsteuer[28] != 3 && !assistantDone) rohrleck(dc, st_, ta, pa, st_.ergebnisStruct);
+        if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseBothLarge && !assistantDone) rohrleck(dc, st_, ta, pa, st_.ergebnisStruct);
         funksym(dc, st_, ta, pa);
         empfsym(dc, st_, ta, pa);
     });
 
     verstaerker(st_, pa);
 
-    if (pa.ucsteuer[28] != 4 && !assistantDone) {
+    if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden && !assistantDone) {
         // The block's means, truncated, come off the samples before they are shown.
-        const int32_t m1 = int32_t(std::isfinite(st_.fmittelwert1) ? st_.fmittelwert1 : 0.0f);
-        const int32_t m2 = int32_t(std::isfinite(st_.fmittelwert2) ? st_.fmittelwert2 : 0.0f);
-        const size_t n = std::min<size_t>(pa.uieinlese, std::min(st_.ikanal1.size(), st_.ikanal2.size()));
-        for (size_t i = 0; i < n; ++i) {
-            st_.ikanal1[i] -= m1;
-            st_.ikanal2[i] -= m2;
-        }
+        const uint32_t samples = pa.uieinlese;  // copied out of the packed record
+        removeBlockMeans(st_, 0, int32_t(std::min<uint32_t>(samples, INT32_MAX)) - 1);
         draw([&](gui::DeviceContext& dc) { drawNoiseCurves(dc); });
     }
     draw([&](gui::DeviceContext& dc) { drawLevelBars(dc); });
-    if (pa.ucsteuer[27] == 1) QMetaObject::invokeMethod(this, [this] { command(CM_START); }, Qt::QueuedConnection);
+    if (pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantMeasure) QMetaObject::invokeMethod(this, [this] { command(CM_START); }, Qt::QueuedConnection);
     if (menu_) menu_->refresh();
 }
 
@@ -438,7 +438,7 @@ void TKWWindow::command(int id) {
 }
 
 void TKWWindow::CMEnde() {
-    const uint8_t saved = st_.parameterStruct.ucsteuer[11];
+    const uint8_t saved = st_.parameterStruct.ucsteuer[steuer::kSaveState];
     if (saved == 0 || saved == 4) {
         const int answer = messages_.show(texts(), 1152, 1144, gui::MsgButtons::YesNoCancel, gui::MsgIcon::Question);
         if (answer == gui::kIdCancel) {
@@ -448,7 +448,7 @@ void TKWWindow::CMEnde() {
         if (answer == gui::kIdYes) {
             command(CM_SPEICHMESSERG);
             // Closing without the measurement saved would lose it: stay open.
-            const uint8_t after = st_.parameterStruct.ucsteuer[11];
+            const uint8_t after = st_.parameterStruct.ucsteuer[steuer::kSaveState];
             if (after == 0 || after == 4) {
                 invalidate();
                 return;

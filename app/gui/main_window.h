@@ -23,6 +23,7 @@
 #include "platform/gui/display_timer.h"
 #include "platform/gui/drawing_resources.h"
 #include "platform/gui/message_box.h"
+#include "view/gui/drawing_tables.h"
 #include "view/gui/ui_text.h"
 
 class QLineEdit;
@@ -211,7 +212,7 @@ private:
     void startDisplayTimer();
 
     ProgramState& st_;
-    gui::DrawingResources res_;
+    gui::DrawingResources res_ = gui::programDrawingResources();
     QImage canvas_;
     gui::CommandMenu* menu_ = nullptr;
     gui::MessageBoxes messages_;

@@ -10,6 +10,7 @@
 #include "dsp/leak_position.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
+#include "view/curve_slots.h"
 #include "view/gui/cursors.h"
 #include "view/gui/pipe_diagram.h"
 #include "view/gui/plot.h"
@@ -37,12 +38,12 @@ void limitBandCursors(TKurvenStruct& k) {
 }  // namespace
 
 bool TKWWindow::runGoingOn() const {
-    const uint8_t state = st_.parameterStruct.ucsteuer[1];
+    const uint8_t state = st_.parameterStruct.ucsteuer[steuer::kRunState];
     return run_->running() || state == 1 || state == 2;
 }
 
 void TKWWindow::EvMouseMove(int x, int y) {
-    const uint8_t noise = st_.parameterStruct.ucsteuer[28];
+    const uint8_t noise = st_.parameterStruct.ucsteuer[steuer::kNoiseLayout];
     if (runGoingOn() || (noise != 0 && noise != 4)) return;
     st_.uwx = uint32_t(std::max(0, x));
     st_.uwy = uint32_t(std::max(0, y));
@@ -53,7 +54,7 @@ void TKWWindow::EvMouseMove(int x, int y) {
 void TKWWindow::EvLButtonDown(int x, int y) {
     TParameterStruct& pa = st_.parameterStruct;
     const auto& u = pa.ucsteuer;
-    if (runGoingOn() || (u[28] >= 1 && u[28] <= 3)) return;
+    if (runGoingOn() || (u[steuer::kNoiseLayout] >= 1 && u[steuer::kNoiseLayout] <= 3)) return;
     st_.uwx = uint32_t(std::max(0, x));
     st_.uwy = uint32_t(std::max(0, y));
     const TachsenStruct& ta = st_.scrachsStruct;
@@ -63,20 +64,18 @@ void TKWWindow::EvLButtonDown(int x, int y) {
         openPipeDataDialog();
         return;
     }
-    if (u[31] && hits(st_.KkkfS, x, y) && !st_.fkor.empty()) {
+    if (u[steuer::kShowCorrelation] && hits(st_.KkkfS, x, y) && !st_.fkor.empty()) {
         clickTimeCurve(0, x);
         return;
     }
-    if (u[32] && hits(st_.KtopS, x, y) && !st_.fkortop.empty()) {
+    if (u[steuer::kShowTop] && hits(st_.KtopS, x, y) && !st_.fkortop.empty()) {
         clickTimeCurve(1, x);
         return;
     }
-    if (u[27] != 2) {
-        const std::pair<TKurvenStruct*, const std::vector<float>*> curves[4] = {
-            {&st_.KkohaeS, &st_.fkohaerenz}, {&st_.KkreuzS, &st_.fspec12betrag},
-            {&st_.Kspec1S, &st_.fspec1},     {&st_.Kspec2S, &st_.fspec2}};
-        for (int i = 0; i < 4; ++i) {
-            if (u[33 + i] && hits(*curves[i].first, x, y) && !curves[i].second->empty()) {
+    if (u[steuer::kAssistant] != steuer::kAssistantDone) {
+        for (int i = 0; i < int(kFrequencyCurves.size()); ++i) {
+            const CurveSlot& s = kFrequencyCurves[i];
+            if (u[s.showByte] && hits(st_.*s.curve, x, y) && !(st_.*s.data).empty()) {
                 clickBand(i, x);
                 return;
             }
@@ -88,7 +87,7 @@ void TKWWindow::EvLButtonDown(int x, int y) {
 // The pipe-data dialog belongs to the command of the current section count;
 // whoever builds that dialog registers it with setCommandHandler.
 void TKWWindow::openPipeDataDialog() {
-    command(CM_ROHR1ABSCHNITT + std::min<int>(st_.parameterStruct.ucsteuer[2], 2));
+    command(CM_ROHR1ABSCHNITT + std::min<int>(st_.parameterStruct.ucsteuer[steuer::kSectionCount], 2));
 }
 
 void TKWWindow::clickTimeCurve(uint8_t top, int x) {
@@ -97,7 +96,7 @@ void TKWWindow::clickTimeCurve(uint8_t top, int x) {
     TKurvenStruct& k = top ? st_.KtopS : st_.KkkfS;
     const float* data = top ? st_.fkortop.data() : st_.fkor.data();
 
-    pa.ucsteuer[8] = top;
+    pa.ucsteuer[steuer::kResultCurve] = top;
     resultCurvePens(pa);
     Bildschirm_in_Rohrdaten();
     Daten_in_Bildschirm(pa);
@@ -109,13 +108,13 @@ void TKWWindow::clickTimeCurve(uint8_t top, int x) {
     cursorberech(0, k, data);
     kupa(0, k, pa);
 
-    pa.ucsteuer[16] = 1;  // the result is taken at the cursor
+    pa.ucsteuer[steuer::kResultAtCursor] = 1;  // the result is taken at the cursor
     ergebnisberech(pa, er);
-    if (pa.ucsteuer[41] == 2) {
+    if (pa.ucsteuer[steuer::kThreePointStep] == steuer::kStepSecondRunning) {
         endOfClick();
         return;
     }
-    if (top == 0 && pa.ucsteuer[14] == 1) {
+    if (top == 0 && pa.ucsteuer[steuer::kSoundVelocityMode] == 1) {
         // The question as at the end of a velocity run, without the message
         // for an implausible velocity.
         offerSoundVelocity(st_, [this](const RunMessage& m) { return m.askYesNo && askRunMessage(m); });
@@ -146,29 +145,28 @@ void TKWWindow::clickTimeCurve(uint8_t top, int x) {
 
 void TKWWindow::clickBand(int curve, int x) {
     TParameterStruct& pa = st_.parameterStruct;
-    TKurvenStruct* curves[4] = {&st_.KkohaeS, &st_.KkreuzS, &st_.Kspec1S, &st_.Kspec2S};
-    const std::vector<float>* data[4] = {&st_.fkohaerenz, &st_.fspec12betrag, &st_.fspec1, &st_.fspec2};
-    TKurvenStruct& k = *curves[curve];
+    TKurvenStruct& k = st_.*kFrequencyCurves[curve].curve;
+    const std::vector<float>& data = st_.*kFrequencyCurves[curve].data;
     const int column = columnOf(k, x);
 
     if ((k.uclire & 1) == 0) {
         k.uclire |= 1;
         k.icursligr = column;
-        cursorberech(1, k, data[curve]->data());
+        cursorberech(1, k, data.data());
         limitBandCursors(k);
         kupa(1, k, pa);
         invalidate();
         return;
     }
     k.uclire &= uint8_t(~1u);
-    pa.ucsteuer[39] = uint8_t(curve);
+    pa.ucsteuer[steuer::kFrequencyPlot] = uint8_t(curve);
     const int32_t left = k.icursligr;
     k.icursligr = std::min(left, column);
     k.icursregr = std::max(left, column);
-    cursorberech(1, k, data[curve]->data());
+    cursorberech(1, k, data.data());
     limitBandCursors(k);
     kupa(1, k, pa);
-    pa.ucsteuer[16] = 0;
+    pa.ucsteuer[steuer::kResultAtCursor] = 0;
     kkfberech(st_, pa, st_.ergebnisStruct);
     ergebnisberech(pa, st_.ergebnisStruct);
     endOfClick();
@@ -189,26 +187,24 @@ void TKWWindow::threePointMessage() {
 }
 
 void TKWWindow::endOfClick() {
-    if (st_.parameterStruct.ucsteuer[41] == 2) threePointMessage();
+    if (st_.parameterStruct.ucsteuer[steuer::kThreePointStep] == steuer::kStepSecondRunning) threePointMessage();
     invalidate();
 }
 
 void TKWWindow::EvRButtonDown(int x, int y) {
     TParameterStruct& pa = st_.parameterStruct;
-    if (runGoingOn() || pa.ucsteuer[27] == 2) return;
+    if (runGoingOn() || pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone) return;
     st_.uwx = uint32_t(std::max(0, x));
     st_.uwy = uint32_t(std::max(0, y));
-    const std::pair<TKurvenStruct*, const std::vector<float>*> curves[4] = {
-        {&st_.KkohaeS, &st_.fkohaerenz}, {&st_.KkreuzS, &st_.fspec12betrag},
-        {&st_.Kspec1S, &st_.fspec1},     {&st_.Kspec2S, &st_.fspec2}};
     int result = 5;
-    for (int i = 0; i < 4 && result == 5; ++i)
-        if (pa.ucsteuer[33 + i]) result = EvRButtonHilf(x, y, *curves[i].first, *curves[i].second);
+    for (std::size_t i = 0; i < kFrequencyCurves.size() && result == 5; ++i)
+        if (pa.ucsteuer[kFrequencyCurves[i].showByte])
+            result = EvRButtonHilf(x, y, st_.*kFrequencyCurves[i].curve, st_.*kFrequencyCurves[i].data);
     if (result == 0) {
         draw([&](gui::DeviceContext& dc) { kommentplusdaten(dc, st_.scrachsStruct, pa, x, y); });
     } else if (result == 1) {
-        if (pa.ucsteuer[41] == 2) threePointMessage();
-        pa.ucsteuer[16] = 0;
+        if (pa.ucsteuer[steuer::kThreePointStep] == steuer::kStepSecondRunning) threePointMessage();
+        pa.ucsteuer[steuer::kResultAtCursor] = 0;
         kkfberech(st_, pa, st_.ergebnisStruct);
         ergebnisberech(pa, st_.ergebnisStruct);
         invalidate();

@@ -7,6 +7,7 @@
 
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
+#include "view/curve_slots.h"
 #include "view/format.h"
 
 namespace lc {
@@ -31,7 +32,7 @@ void TKWWindow::setCheck(int id, bool on) {
 
 void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
     const auto& u = pa.ucsteuer;
-    const int k = std::min<int>(u[6], 2), n = std::min<int>(u[2], 2);
+    const int k = steuer::kindIndex(u), n = steuer::sectionIndex(u);
     const gui::TextSource t = texts();
     button(ID_ZEITZOOMPLUS)->setText(QString::fromUtf8(t.line(1112).c_str()));
     button(ID_ZEITZOOMMINUS)->setText(QString::fromUtf8(t.line(1113).c_str()));
@@ -41,11 +42,11 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
     setCheck(CM_ROHR1ABSCHNITT, n == 0);
     setCheck(CM_ROHR2ABSCHNITTE, n == 1);
     setCheck(CM_ROHR3ABSCHNITTE, n == 2);
-    setCheck(CM_STANDARD, u[22] == 0 && u[14] == 0);
-    setCheck(CM_VSCHALLMESS, u[14] == 1);
-    setCheck(CM_DREIPKTMESS, u[22] != 0);
-    setCheck(CM_LECKGERAEUSCH, u[28] != 4);
-    for (int i = 0; i < 6; ++i) setCheck(CM_KORRELATION + i, u[31 + i] != 0);
+    setCheck(CM_STANDARD, u[steuer::kThreePointPhase] == steuer::kThreePointOff && u[steuer::kSoundVelocityMode] == 0);
+    setCheck(CM_VSCHALLMESS, u[steuer::kSoundVelocityMode] == 1);
+    setCheck(CM_DREIPKTMESS, u[steuer::kThreePointPhase] != steuer::kThreePointOff);
+    setCheck(CM_LECKGERAEUSCH, u[steuer::kNoiseLayout] != steuer::kNoiseHidden);
+    for (int i = 0; i < 6; ++i) setCheck(CM_KORRELATION + i, u[kCurveSlots[i].showByte] != 0);
 
     auto put = [&](int id, float value, int decimals) {
         edit(id)->setText(QString::fromStdString(zahltoasc(uint8_t(decimals), value)));
@@ -54,8 +55,8 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
         const float l1 = pa.flaenge[0][0][k];
         put(ID_ROHR1, l1, l1 >= 100.0f ? 1 : 2);
         put(ID_VS1, pa.fvschall[0][0][k], 0);
-        if (u[14] == 1) put(ID_ROHRK, pa.fleckkuenst[k], 2);
-        if (u[22] != 0) {
+        if (u[steuer::kSoundVelocityMode] == 1) put(ID_ROHRK, pa.fleckkuenst[k], 2);
+        if (u[steuer::kThreePointPhase] != steuer::kThreePointOff) {
             put(ID_ROHRV, pa.flaenge3pkt[0], 2);
             put(ID_ROHRN, pa.flaenge3pkt[1], 2);
         }
@@ -67,13 +68,13 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
         }
     }
 
-    const bool gains = u[28] != 4 && u[27] != 2;
+    const bool gains = u[steuer::kNoiseLayout] != steuer::kNoiseHidden && u[steuer::kAssistant] != steuer::kAssistantDone;
     for (int id : {ID_GELBPLUS, ID_GRUENPLUS, ID_VERSTGELBPLUS, ID_VERSTGELBMINUS, ID_VERSTGRUENPLUS,
                    ID_VERSTGRUENMINUS})
         button(id)->setVisible(gains);
 
-    const bool velocityRun = n == 0 && u[14] == 1 && u[22] == 0;
-    const bool threePoint = n == 0 && u[22] != 0;
+    const bool velocityRun = n == 0 && u[steuer::kSoundVelocityMode] == 1 && u[steuer::kThreePointPhase] == steuer::kThreePointOff;
+    const bool threePoint = n == 0 && u[steuer::kThreePointPhase] != steuer::kThreePointOff;
     edit(ID_ROHR1)->setVisible(!threePoint);
     edit(ID_VS1)->setVisible(true);
     edit(ID_ROHR2)->setVisible(n >= 1);
@@ -88,7 +89,7 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
 void TKWWindow::Bildschirm_in_Rohrdaten() {
     TParameterStruct& pa = st_.parameterStruct;
     const auto& u = pa.ucsteuer;
-    const int k = std::min<int>(u[6], 2), n = std::min<int>(u[2], 2);
+    const int k = steuer::kindIndex(u), n = steuer::sectionIndex(u);
     auto length = [&](int id) { return minmax(kLengthMin, fieldValue(edit(id), 6), kLengthMax); };
     auto velocity = [&](int id) { return minmax(kVelocityMin, fieldValue(edit(id), 4), kVelocityMax); };
     if (n == 0) {
@@ -96,12 +97,12 @@ void TKWWindow::Bildschirm_in_Rohrdaten() {
         pa.flaenge[0][0][k] = l1;
         pa.flaenge3pkt[0] = l1;
         pa.fvschall[0][0][k] = velocity(ID_VS1);
-        if (u[14] == 1) pa.fleckkuenst[k] = minmax(0.0f, fieldValue(edit(ID_ROHRK), 6), l1);
-        if (u[22] != 0) {
+        if (u[steuer::kSoundVelocityMode] == 1) pa.fleckkuenst[k] = minmax(0.0f, fieldValue(edit(ID_ROHRK), 6), l1);
+        if (u[steuer::kThreePointPhase] != steuer::kThreePointOff) {
             pa.flaenge3pkt[0] = length(ID_ROHRV);
             pa.flaenge3pkt[1] = length(ID_ROHRN);
             pa.flaenge3pkt[2] = pa.flaenge3pkt[0] - pa.flaenge3pkt[1];
-            pa.flaenge[0][0][k] = u[22] == 1 ? pa.flaenge3pkt[0] : pa.flaenge3pkt[1];
+            pa.flaenge[0][0][k] = u[steuer::kThreePointPhase] == steuer::kThreePointFirst ? pa.flaenge3pkt[0] : pa.flaenge3pkt[1];
         }
         return;
     }
@@ -115,13 +116,13 @@ void TKWWindow::Bildschirm_in_Rohrdaten() {
 bool TKWWindow::testedit(const TParameterStruct& pa) {
     const auto& u = pa.ucsteuer;
     std::vector<int> order;
-    if (u[2] == 0) {
+    if (u[steuer::kSectionCount] == 0) {
         order = {ID_ROHR1, ID_VS1};
-        if (u[14] == 1) order.push_back(ID_ROHRK);
-        if (u[22] != 0) order.insert(order.end(), {ID_ROHRV, ID_ROHRN});
+        if (u[steuer::kSoundVelocityMode] == 1) order.push_back(ID_ROHRK);
+        if (u[steuer::kThreePointPhase] != steuer::kThreePointOff) order.insert(order.end(), {ID_ROHRV, ID_ROHRN});
     } else {
         order = {ID_ROHR1, ID_VS1, ID_ROHR2, ID_VS2};
-        if (u[2] >= 2) order.insert(order.end(), {ID_ROHR3, ID_VS3});
+        if (u[steuer::kSectionCount] >= 2) order.insert(order.end(), {ID_ROHR3, ID_VS3});
     }
     for (int id : order) {
         QLineEdit* e = edit(id);

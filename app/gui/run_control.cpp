@@ -104,7 +104,7 @@ RunHooks TKWWindow::makeRunHooks() {
     };
     h.analysis.showCombination = [this, evaluation] {
         evaluation();
-        showRunStatus(kStatusAnalysis);
+        showRunStatus(kStatusFrequencyAnalysis);
     };
     h.analysis.redrawFrame = [this, &ta] { draw([&](gui::DeviceContext& dc) { messrahmen(dc, st_, ta, st_.palaS); }); };
     return h;
@@ -148,7 +148,7 @@ void TKWWindow::applyMenuAccess() {
             menu_->enableAllPositions(true);
             // Stop is offered only by its flag.
             menu_->enable(CM_STOP, st_.bshowstop);
-            if (st_.parameterStruct.ucsteuer[1] == 4) menu_->enable(CM_FORTSETZEN, false);
+            if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunFromFile) menu_->enable(CM_FORTSETZEN, false);
             break;
         case MeasurementRun::MenuAccess::kNone:
             menu_->enableAllPositions(false);

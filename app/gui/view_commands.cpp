@@ -14,19 +14,19 @@ void TKWWindow::toggleView(int byte, int menuId) {
     st_.paprnS.ucsteuer[byte] = pa.ucsteuer[byte];
 }
 
-void TKWWindow::resultCurvePens(TParameterStruct& pa) { resultCursorPens(st_, pa.ucsteuer[8]); }
+void TKWWindow::resultCurvePens(TParameterStruct& pa) { resultCursorPens(st_, pa.ucsteuer[steuer::kResultCurve]); }
 
 void TKWWindow::CMKorrelation() {
     TParameterStruct& pa = st_.parameterStruct;
     toggleView(31, CM_KORRELATION);
-    if (pa.ucsteuer[31]) {
+    if (pa.ucsteuer[steuer::kShowCorrelation]) {
         erku(0, pa, st_.ergebnisStruct, st_.KkkfS);
     } else {
-        pa.ucsteuer[8] = 1;  // the TOP function becomes the result curve
+        pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveTop;  // the TOP function becomes the result curve
         resultCurvePens(pa);
     }
-    if (!pa.ucsteuer[32]) {
-        pa.ucsteuer[8] = 0;
+    if (!pa.ucsteuer[steuer::kShowTop]) {
+        pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveCorrelation;
         resultCurvePens(pa);
     }
     invalidate();
@@ -35,14 +35,14 @@ void TKWWindow::CMKorrelation() {
 void TKWWindow::CMTopfunktion() {
     TParameterStruct& pa = st_.parameterStruct;
     toggleView(32, CM_TOPFUNKTION);
-    if (pa.ucsteuer[32]) {
+    if (pa.ucsteuer[steuer::kShowTop]) {
         erku(1, pa, st_.ergebnisStruct, st_.KtopS);
     } else {
-        pa.ucsteuer[8] = 0;  // the correlation becomes the result curve
+        pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveCorrelation;  // the correlation becomes the result curve
         resultCurvePens(pa);
     }
-    if (!pa.ucsteuer[31]) {
-        pa.ucsteuer[8] = 1;
+    if (!pa.ucsteuer[steuer::kShowCorrelation]) {
+        pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveTop;
         resultCurvePens(pa);
     }
     invalidate();
@@ -70,8 +70,8 @@ void TKWWindow::CMSpektrum2() {
 
 void TKWWindow::CMLeckgeraeusch() {
     TParameterStruct& pa = st_.parameterStruct;
-    pa.ucsteuer[28] = pa.ucsteuer[28] == 4 ? 0 : 4;
-    setCheck(CM_LECKGERAEUSCH, pa.ucsteuer[28] != 4);
+    pa.ucsteuer[steuer::kNoiseLayout] = pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden ? steuer::kNoiseBothSmall : steuer::kNoiseHidden;
+    setCheck(CM_LECKGERAEUSCH, pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden);
     invalidate();
 }
 

@@ -21,6 +21,7 @@
 #include "view/gui/pipe_diagram.h"
 #include "view/gui/result_panel.h"
 #include "view/gui/status_line.h"
+#include "view/status_codes.h"
 
 namespace lc {
 namespace {
@@ -139,7 +140,7 @@ void TKWWindow::CMFrequenzanalyse() {
             darstellung(dc, ta, st_.palaS, st_.erlaS);
             ergebnisdarst(dc, st_, ta, st_.palaS, st_.erlaS);
             rohr(dc, st_, ta, st_.palaS, st_.erlaS);
-            kommentare(dc, st_, ta, st_.palaS, uint32_t(kStatusAnalysis), 0);
+            kommentare(dc, st_, ta, st_.palaS, uint32_t(kStatusFrequencyAnalysis), 0);
         });
     };
     hooks.redrawFrame = [this, &ta] { draw([&](gui::DeviceContext& dc) { messrahmen(dc, st_, ta, st_.palaS); }); };
@@ -166,16 +167,16 @@ int TKWWindow::runDialog(int dialogId) {
 int TKWWindow::openWorkflowDialog(int dialogId) {
     std::unique_ptr<QDialog> dialog;
     switch (dialogId) {
-        case kDialogThreePointChannel: dialog = std::make_unique<TKWDreiPktMessDlg>(st_, this); break;
-        case kDialogThreePointNewLength: dialog = std::make_unique<TKWDreiPktMess1Dlg>(st_, this); break;
-        case kDialogThreePointVelocity: dialog = std::make_unique<TKWDreiPktMess2Dlg>(st_, this); break;
-        case kDialogThreePointLength: dialog = std::make_unique<TKWDreiPktMess3Dlg>(st_, this); break;
-        case kDialogSoundVelocity: dialog = std::make_unique<TKWVSchallMessDlg>(st_, this); break;
+        case kDialogThreePointChannel: dialog = std::make_unique<TKWDreiPktMessDlg>(st_.paS, st_.tb, this); break;
+        case kDialogThreePointNewLength: dialog = std::make_unique<TKWDreiPktMess1Dlg>(st_.paS, st_.tb, this); break;
+        case kDialogThreePointVelocity: dialog = std::make_unique<TKWDreiPktMess2Dlg>(st_.paS, st_.tb, this); break;
+        case kDialogThreePointLength: dialog = std::make_unique<TKWDreiPktMess3Dlg>(st_.paS, st_.tb, this); break;
+        case kDialogSoundVelocity: dialog = std::make_unique<TKWVSchallMessDlg>(st_.paS, st_.tb, this); break;
         case kDialogAssistant: {
             AssistantDialogCalls calls;
             calls.protocol = [this] { return runSettingsDialog(kDialogProtocol); };
             calls.pipeData = [this] { return runSettingsDialog(kDialogPipeData); };
-            dialog = std::make_unique<TKWAssistentDlg>(st_, std::move(calls), this);
+            dialog = std::make_unique<TKWAssistentDlg>(st_.paS, st_.tb, std::move(calls), this);
             break;
         }
         default: return 0;

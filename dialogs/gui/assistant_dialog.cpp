@@ -24,8 +24,9 @@ QString utf8(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-TKWAssistentDlg::TKWAssistentDlg(ProgramState& st, AssistantDialogCalls calls, QWidget* parent)
-    : QDialog(parent), st_(st), calls_(std::move(calls)) {
+TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb, AssistantDialogCalls calls,
+                                 QWidget* parent)
+    : QDialog(parent), paS_(paS), tb_(tb), calls_(std::move(calls)) {
     setWindowTitle(QStringLiteral("Programm: Assistent"));
     auto* layout = new QVBoxLayout(this);
 
@@ -122,16 +123,16 @@ TKWAssistentDlg::TKWAssistentDlg(ProgramState& st, AssistantDialogCalls calls, Q
 }
 
 void TKWAssistentDlg::Daten_in_Bildschirm() {
-    TParameterStruct& paS = st_.paS;
+    TParameterStruct& paS = paS_;
     const uint8_t language = paS.ucsteuer[steuer::kLanguage];
-    gui::relabelDialog(*this, kDialogAssistant, st_.tb, language);
+    gui::relabelDialog(*this, kDialogAssistant, tb_, language);
     for (int i = 0; i < 4; ++i) numbers_[size_t(i)]->setText(QString::fromStdString(zahltoasc(0, float(i + 1))));
     const int n = std::min<int>(paS.ucsteuer[steuer::kSectionCount], 2);
     for (int i = 0; i < 3; ++i) {
         radios_[size_t(i)]->setChecked(i == n);
         radios_[size_t(i)]->setDown(false);
     }
-    const auto rows = assistantPipeTable(paS, st_.tb, language);
+    const auto rows = assistantPipeTable(paS, tb_, language);
     for (int s = 0; s < 3; ++s) {
         const AssistantPipeRow& r = rows[size_t(s)];
         const std::string* texts[4] = {&r.length, &r.velocity, &r.material, &r.diameter};
@@ -158,7 +159,7 @@ void TKWAssistentDlg::CMOK1() {
 }
 
 void TKWAssistentDlg::chooseSections(int count) {
-    if (!steps_.sectionsChosen(st_.paS, count)) {
+    if (!steps_.sectionsChosen(paS_, count)) {
         Daten_in_Bildschirm();  // the radio buttons keep the count of paS
         return;
     }

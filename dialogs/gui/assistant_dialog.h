@@ -8,7 +8,8 @@
 #include <array>
 #include <functional>
 
-#include "app/program_state.h"
+#include "app/records.h"
+#include "view/texts.h"
 #include "dialogs/assistant.h"
 
 class QLabel;
@@ -26,7 +27,8 @@ struct AssistantDialogCalls {
 class TKWAssistentDlg : public QDialog {
     Q_OBJECT
 public:
-    TKWAssistentDlg(ProgramState& st, AssistantDialogCalls calls, QWidget* parent = nullptr);
+    TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb, AssistantDialogCalls calls,
+                    QWidget* parent = nullptr);
 
     // The handlers of the buttons, also for tests.
     void CMMessprotokoll();
@@ -52,7 +54,8 @@ private:
     // The number of a step done stays visible.
     void showNumber(int step);
 
-    ProgramState& st_;
+    TParameterStruct& paS_;
+    const LanguageTexts& tb_;
     AssistantDialogCalls calls_;
     AssistantSteps steps_;
     QTimer timer_;

@@ -81,7 +81,8 @@ private:
 
 }  // namespace
 
-TKWVSchallMessDlg::TKWVSchallMessDlg(ProgramState& st, QWidget* parent) : QDialog(parent) {
+TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Schallgeschwindigkeits - Messung"));
     auto* layout = new QVBoxLayout(this);
     auto* steps = new QGridLayout;
@@ -110,7 +111,7 @@ TKWVSchallMessDlg::TKWVSchallMessDlg(ProgramState& st, QWidget* parent) : QDialo
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    gui::relabelDialog(*this, kDialogSoundVelocity, st.tb, st.paS.ucsteuer[steuer::kLanguage]);
+    gui::relabelDialog(*this, kDialogSoundVelocity, tb, paS.ucsteuer[steuer::kLanguage]);
     setMinimumWidth(560);
 }
 

@@ -5,14 +5,16 @@
 
 #include <QDialog>
 
-#include "app/program_state.h"
+#include "app/records.h"
+#include "view/texts.h"
 
 namespace lc {
 
 class TKWVSchallMessDlg : public QDialog {
     Q_OBJECT
 public:
-    TKWVSchallMessDlg(ProgramState& st, QWidget* parent = nullptr);
+    // paS gives the language flag; nothing of it is read or written.
+    TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent = nullptr);
 };
 
 }  // namespace lc

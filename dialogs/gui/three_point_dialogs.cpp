@@ -35,7 +35,8 @@ QHBoxLayout* okCancelRow(QDialog* d, QPushButton*& ok) {
 
 }  // namespace
 
-TKWDreiPktMessDlg::TKWDreiPktMessDlg(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st) {
+TKWDreiPktMessDlg::TKWDreiPktMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
+    : QDialog(parent), paS_(paS), tb_(tb) {
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gui::idLabel(this, 3230, QStringLiteral("Welchen Kanal haben Sie umgesetzt ?")));
@@ -48,23 +49,24 @@ TKWDreiPktMessDlg::TKWDreiPktMessDlg(ProgramState& st, QWidget* parent) : QDialo
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(yellow_, &QRadioButton::clicked, this, &TKWDreiPktMessDlg::CMGelbKanal);
     connect(green_, &QRadioButton::clicked, this, &TKWDreiPktMessDlg::CMGruenKanal);
-    gui::relabelDialog(*this, kDialogThreePointChannel, st_.tb, st_.paS.ucsteuer[steuer::kLanguage]);
+    gui::relabelDialog(*this, kDialogThreePointChannel, tb_, paS_.ucsteuer[steuer::kLanguage]);
 }
 
 void TKWDreiPktMessDlg::CMGelbKanal() {
-    chooseMovedChannel(st_.paS, steuer::kThreePointMovedYellow);
+    chooseMovedChannel(paS_, steuer::kThreePointMovedYellow);
     yellow_->setChecked(true);
     green_->setChecked(false);
 }
 
 void TKWDreiPktMessDlg::CMGruenKanal() {
-    chooseMovedChannel(st_.paS, steuer::kThreePointMovedGreen);
+    chooseMovedChannel(paS_, steuer::kThreePointMovedGreen);
     green_->setChecked(true);
     yellow_->setChecked(false);
 }
 
-TKWDreiPktMessValueDlg::TKWDreiPktMessValueDlg(ProgramState& st, int dialogId, QWidget* parent)
-    : QDialog(parent), st_(st), dialogId_(dialogId) {
+TKWDreiPktMessValueDlg::TKWDreiPktMessValueDlg(TParameterStruct& paS, const LanguageTexts& tb, int dialogId,
+                                               QWidget* parent)
+    : QDialog(parent), paS_(paS), tb_(tb), dialogId_(dialogId) {
     setWindowTitle(kCaption);
 }
 
@@ -90,33 +92,33 @@ void TKWDreiPktMessValueDlg::build(int promptId, const QString& prompt, int fiel
 }
 
 void TKWDreiPktMessValueDlg::finishSetup() {
-    gui::relabelDialog(*this, dialogId_, st_.tb, st_.paS.ucsteuer[steuer::kLanguage]);
+    gui::relabelDialog(*this, dialogId_, tb_, paS_.ucsteuer[steuer::kLanguage]);
     Daten_in_Bildschirm();
 }
 
-TKWDreiPktMess1Dlg::TKWDreiPktMess1Dlg(ProgramState& st, QWidget* parent)
-    : TKWDreiPktMessValueDlg(st, kDialogThreePointNewLength, parent) {
+TKWDreiPktMess1Dlg::TKWDreiPktMess1Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
+    : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointNewLength, parent) {
     build(3233, QStringLiteral("Geben Sie die neue Länge der Messstrecke ***L ein:"), 235, kThreePointLengthChars, 1138,
           builtin(1138), 3234, QStringLiteral("Mit - OK - starten Sie die Messung mit der neuen Messstrecke."));
     finishSetup();
 }
-void TKWDreiPktMess1Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(newLengthShown(st_.paS))); }
-void TKWDreiPktMess1Dlg::Bildschirm_in_Daten() { takeNewLength(st_.paS, field_->text().toStdString()); }
+void TKWDreiPktMess1Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(newLengthShown(paS_))); }
+void TKWDreiPktMess1Dlg::Bildschirm_in_Daten() { takeNewLength(paS_, field_->text().toStdString()); }
 
-TKWDreiPktMess2Dlg::TKWDreiPktMess2Dlg(ProgramState& st, QWidget* parent)
-    : TKWDreiPktMessValueDlg(st, kDialogThreePointVelocity, parent) {
+TKWDreiPktMess2Dlg::TKWDreiPktMess2Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
+    : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointVelocity, parent) {
     build(1172, builtin(1172), 230, kThreePointVelocityChars, 1117, QStringLiteral("m/sec"));
     finishSetup();
 }
 void TKWDreiPktMess2Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(velocityShown())); }
-void TKWDreiPktMess2Dlg::Bildschirm_in_Daten() { takeVelocity(st_.paS, field_->text().toStdString()); }
+void TKWDreiPktMess2Dlg::Bildschirm_in_Daten() { takeVelocity(paS_, field_->text().toStdString()); }
 
-TKWDreiPktMess3Dlg::TKWDreiPktMess3Dlg(ProgramState& st, QWidget* parent)
-    : TKWDreiPktMessValueDlg(st, kDialogThreePointLength, parent) {
+TKWDreiPktMess3Dlg::TKWDreiPktMess3Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
+    : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointLength, parent) {
     build(1186, builtin(1186).trimmed(), 234, kThreePointLengthChars, 1138, builtin(1138));
     finishSetup();
 }
-void TKWDreiPktMess3Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(lengthShown(st_.paS))); }
-void TKWDreiPktMess3Dlg::Bildschirm_in_Daten() { takeLength(st_.paS, field_->text().toStdString()); }
+void TKWDreiPktMess3Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(lengthShown(paS_))); }
+void TKWDreiPktMess3Dlg::Bildschirm_in_Daten() { takeLength(paS_, field_->text().toStdString()); }
 
 }  // namespace lc

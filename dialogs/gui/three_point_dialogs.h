@@ -6,7 +6,8 @@
 
 #include <QDialog>
 
-#include "app/program_state.h"
+#include "app/records.h"
+#include "view/texts.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -17,12 +18,13 @@ namespace lc {
 class TKWDreiPktMessDlg : public QDialog {
     Q_OBJECT
 public:
-    TKWDreiPktMessDlg(ProgramState& st, QWidget* parent = nullptr);
+    TKWDreiPktMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent = nullptr);
     void CMGelbKanal();
     void CMGruenKanal();
 
 private:
-    ProgramState& st_;
+    TParameterStruct& paS_;
+    const LanguageTexts& tb_;
     QRadioButton* yellow_;
     QRadioButton* green_;
 };
@@ -34,7 +36,7 @@ public:
     QLineEdit* field() const { return field_; }
 
 protected:
-    TKWDreiPktMessValueDlg(ProgramState& st, int dialogId, QWidget* parent);
+    TKWDreiPktMessValueDlg(TParameterStruct& paS, const LanguageTexts& tb, int dialogId, QWidget* parent);
     // The prompt above the field, the field with its unit, a note below.
     void build(int promptId, const QString& prompt, int fieldId, int maxChars, int unitId, const QString& unit,
                int noteId = 0, const QString& note = {});
@@ -42,7 +44,8 @@ protected:
     virtual void Daten_in_Bildschirm() = 0;
     virtual void Bildschirm_in_Daten() = 0;
 
-    ProgramState& st_;
+    TParameterStruct& paS_;
+    const LanguageTexts& tb_;
     int dialogId_;
     QLineEdit* field_ = nullptr;
 };
@@ -51,7 +54,7 @@ protected:
 class TKWDreiPktMess1Dlg : public TKWDreiPktMessValueDlg {
     Q_OBJECT
 public:
-    TKWDreiPktMess1Dlg(ProgramState& st, QWidget* parent = nullptr);
+    TKWDreiPktMess1Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent = nullptr);
 
 private:
     void Daten_in_Bildschirm() override;
@@ -62,7 +65,7 @@ private:
 class TKWDreiPktMess2Dlg : public TKWDreiPktMessValueDlg {
     Q_OBJECT
 public:
-    TKWDreiPktMess2Dlg(ProgramState& st, QWidget* parent = nullptr);
+    TKWDreiPktMess2Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent = nullptr);
 
 private:
     void Daten_in_Bildschirm() override;
@@ -73,7 +76,7 @@ private:
 class TKWDreiPktMess3Dlg : public TKWDreiPktMessValueDlg {
     Q_OBJECT
 public:
-    TKWDreiPktMess3Dlg(ProgramState& st, QWidget* parent = nullptr);
+    TKWDreiPktMess3Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent = nullptr);
 
 private:
     void Daten_in_Bildschirm() override;

@@ -33,9 +33,9 @@ public:
     QPainter& painter() { return p_; }
 
     // Selection of the drawing objects.
-    void selectPen(PenHandle id) { pen_ = res_.pen(id); }
+    void selectPen(uint32_t id) { pen_ = res_.pen(id); }
     void selectPen(const QPen& pen) { pen_ = pen; }
-    void selectBrush(BrushHandle id) { brush_ = res_.brush(id); }
+    void selectBrush(uint32_t id) { brush_ = res_.brush(id); }
     void selectBrush(const QBrush& brush) { brush_ = brush; }
     void selectFont(FontId id) { selectFont(res_.font(id)); }
     void selectFont(const QFont& font);
@@ -55,7 +55,7 @@ public:
     void ellipse(int left, int top, int right, int bottom);
     // Fill with a brush, no outline.
     void fillRect(int left, int top, int right, int bottom, const QBrush& brush);
-    void fillRect(int left, int top, int right, int bottom, BrushHandle id) {
+    void fillRect(int left, int top, int right, int bottom, uint32_t id) {
         fillRect(left, top, right, bottom, res_.brush(id));
     }
 

@@ -2,22 +2,7 @@
 
 #include <algorithm>
 
-#include "view/colors.h"
-
 namespace lc::gui {
-
-namespace {
-
-QPen makePen(const PenSpec& spec) {
-    QPen p{fromColorref(colorOf(spec.color))};
-    p.setWidth(spec.width);
-    p.setStyle(spec.dotted ? Qt::DotLine : Qt::SolidLine);
-    p.setCapStyle(Qt::SquareCap);  // lines include their end point
-    p.setJoinStyle(Qt::MiterJoin);
-    return p;
-}
-
-}  // namespace
 
 QColor fromColorref(uint32_t c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
 
@@ -31,9 +16,6 @@ QFont logicalFont(const char* family, int cellHeight, int weight) {
 }
 
 DrawingResources::DrawingResources() {
-    for (const PenSpec& spec : penTable()) pens_[spec.handle] = makePen(spec);
-    for (const BrushSpec& spec : brushTable()) brushes_[spec.handle] = QBrush(fromColorref(colorOf(spec.color)));
-
     fonts_[int(FontId::KwSysFNT)] = logicalFont("Arial", 16, 700);
     fonts_[int(FontId::KwMessFNT)] = logicalFont("Arial", 14, 200);
     fonts_[int(FontId::KwErgebFNT)] = logicalFont("Arial", 35, 700);
@@ -41,12 +23,12 @@ DrawingResources::DrawingResources() {
         fonts_[int(id)] = logicalFont("Arial", 16, 400);
 }
 
-QPen DrawingResources::pen(PenHandle id) const {
+QPen DrawingResources::pen(uint32_t id) const {
     const auto it = pens_.find(id);
     return it != pens_.end() ? it->second : QPen(Qt::NoPen);
 }
 
-QBrush DrawingResources::brush(BrushHandle id) const {
+QBrush DrawingResources::brush(uint32_t id) const {
     const auto it = brushes_.find(id);
     return it != brushes_.end() ? it->second : QBrush(Qt::NoBrush);
 }

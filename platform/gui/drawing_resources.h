@@ -1,6 +1,7 @@
-// The program's one set of pens, brushes and fonts. The records carry pen and
-// brush handles (view/colors.h); this object turns them into Qt pens and
-// brushes. The main window owns one instance for its whole life.
+// A set of pens, brushes and fonts by number: the drawing code selects them by
+// the 4-byte handles its records carry, and this object turns a handle into a
+// Qt pen or brush. The program fills one set from its pen and brush tables
+// (view/gui/drawing_tables.h); the main window owns it for its whole life.
 #pragma once
 
 #include <QBrush>
@@ -8,9 +9,8 @@
 #include <QFont>
 #include <QPen>
 
+#include <cstdint>
 #include <map>
-
-#include "app/records.h"
 
 namespace lc::gui {
 
@@ -26,16 +26,18 @@ QFont logicalFont(const char* family, int cellHeight, int weight);
 
 class DrawingResources {
 public:
-    DrawingResources();  // creates every pen and brush (pens)
+    DrawingResources();  // the fonts; no pen or brush yet
 
-    QPen pen(PenHandle id) const;        // an unknown number gives an empty pen
-    QBrush brush(BrushHandle id) const;  // an unknown number gives no fill
+    void setPen(uint32_t id, const QPen& p) { pens_[id] = p; }
+    void setBrush(uint32_t id, const QBrush& b) { brushes_[id] = b; }
+    QPen pen(uint32_t id) const;      // an unknown number gives an empty pen
+    QBrush brush(uint32_t id) const;  // an unknown number gives no fill
     QFont font(FontId id) const;
     void setFont(FontId id, const QFont& f);
 
 private:
-    std::map<PenHandle, QPen> pens_;
-    std::map<BrushHandle, QBrush> brushes_;
+    std::map<uint32_t, QPen> pens_;
+    std::map<uint32_t, QBrush> brushes_;
     QFont fonts_[8];
 };
 

@@ -2,8 +2,6 @@
 
 #include <QMessageBox>
 
-#include "view/gui/ui_text.h"
-
 namespace lc::gui {
 
 int showMessageDialog(QWidget* parent, const MessageRequest& r) {
@@ -33,15 +31,6 @@ int showMessageDialog(QWidget* parent, const MessageRequest& r) {
 
 int MessageBoxes::show(const MessageRequest& request) const {
     return presenter_ ? presenter_(request) : showMessageDialog(parent_, request);
-}
-
-int MessageBoxes::show(const TextSource& texts, int captionId, int textId, MsgButtons buttons, MsgIcon icon) const {
-    MessageRequest r;
-    r.caption = texts.line(captionId);
-    r.text = texts.text(textId);
-    r.buttons = buttons;
-    r.icon = icon;
-    return show(r);
 }
 
 }  // namespace lc::gui

@@ -12,8 +12,6 @@ class QWidget;
 
 namespace lc::gui {
 
-struct TextSource;
-
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { Exclamation, Question, Information };
 enum MsgAnswer : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
@@ -34,8 +32,12 @@ public:
     void setPresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
 
     int show(const MessageRequest& request) const;
-    // Caption and text by text id.
-    int show(const TextSource& texts, int captionId, int textId, MsgButtons buttons, MsgIcon icon) const;
+    // Caption and text by text id, looked up in `texts`: anything with
+    // line(id) for the caption and text(id) for the body.
+    template <class Texts>
+    int show(const Texts& texts, int captionId, int textId, MsgButtons buttons, MsgIcon icon) const {
+        return show(MessageRequest{texts.line(captionId), texts.text(textId), buttons, icon});
+    }
 
 private:
     QWidget* parent_;

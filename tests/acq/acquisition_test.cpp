@@ -9,6 +9,7 @@
 #include "acq/amplifier.h"
 #include "acq/board_detection.h"
 #include "acq/board_scan.h"
+#include "app/program_state.h"
 #include "dialogs/measurement_setup.h"
 #include "tests/acq/fake_board.h"
 

@@ -14,6 +14,7 @@
 #include "acq/amplifier.h"
 #include "acq/board_detection.h"
 #include "acq/gain_control.h"
+#include "app/program_state.h"
 #include "dialogs/measurement_setup.h"
 
 namespace lc {

@@ -1,4 +1,5 @@
 #include "acq/device_recording.h"
+#include "app/program_state.h"
 #include "tests/support/recording_fixture.h"
 
 #include <gtest/gtest.h>

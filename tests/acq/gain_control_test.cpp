@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "acq/gain_control.h"
+#include "app/program_state.h"
 #include "dialogs/measurement_setup.h"
 #include "tests/acq/fake_board.h"
 

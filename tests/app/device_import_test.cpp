@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/measurement_io.h"
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tests/support/recording_fixture.h"

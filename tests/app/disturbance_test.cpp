@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/program_state.h"
+
 namespace lc {
 namespace {
 

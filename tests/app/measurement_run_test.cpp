@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/program_state.h"
 #include "app/run_sound_velocity.h"
 #include "tests/support/run_fixture.h"
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "dialogs/parameter_files.h"
 #include "dialogs/velocity_tables.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/measurement_io.h"
+#include "app/program_state.h"
 #include "dialogs/measurement_setup.h"
 #include "files/measurement_file.h"
 

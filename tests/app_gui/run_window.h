@@ -11,6 +11,7 @@
 
 #include "acq/acquisition.h"
 #include "app/gui/commands.h"
+#include "app/program_state.h"
 #include "window_fixture.h"
 
 namespace lc::test {

@@ -11,6 +11,7 @@
 
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
+#include "app/program_state.h"
 #include "tests/support/gui_test_support.h"
 
 namespace lc::test {

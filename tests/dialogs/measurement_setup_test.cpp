@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/program_state.h"
+
 namespace lc {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "app/program_state.h"
 #include "dialogs/parameter_files.h"
 #include "tests/support/measurement_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program_state.h"
 #include "dialogs/velocity_tables.h"
 #include "tests/support/temp_dir.h"
 

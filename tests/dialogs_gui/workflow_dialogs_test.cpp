@@ -26,13 +26,17 @@ QLineEdit* field(QDialog& d, int id) { return qobject_cast<QLineEdit*>(gui::cont
 class WorkflowDialogs : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureApp(); }
-    ProgramState st;
+    // The parts of the program state a dialog works on.
+    struct {
+        TParameterStruct paS{};
+        LanguageTexts tb;
+    } st;
 };
 
 TEST_F(WorkflowDialogs, VelocityDialogProposes999AndOkClampsWhatWasTyped) {
     for (auto [typed, taken] : {std::pair{"100", 150.0f}, std::pair{"2500", 2000.0f}}) {
         st.paS.fvschall[0][0][0] = 1234.0f;
-        TKWDreiPktMess2Dlg d(st);
+        TKWDreiPktMess2Dlg d(st.paS, st.tb);
         EXPECT_EQ(field(d, 230)->text(), "999");
         EXPECT_EQ(field(d, 230)->maxLength(), 4);
         field(d, 230)->setText(typed);
@@ -41,7 +45,7 @@ TEST_F(WorkflowDialogs, VelocityDialogProposes999AndOkClampsWhatWasTyped) {
         EXPECT_EQ(+st.paS.fvschall[0][0][0], taken);
     }
     // Cancel reads nothing.
-    TKWDreiPktMess3Dlg d(st);
+    TKWDreiPktMess3Dlg d(st.paS, st.tb);
     st.paS.flaenge3pkt[0] = 120.0f;
     field(d, 234)->setText("5000");
     press(d, gui::kIdCancelButton);
@@ -52,13 +56,13 @@ TEST_F(WorkflowDialogs, VelocityDialogProposes999AndOkClampsWhatWasTyped) {
 TEST_F(WorkflowDialogs, LengthDialogsShowTheirLengthAndTakeItClamped) {
     st.paS.flaenge3pkt[0] = 150.0f;
     st.paS.flaenge3pkt[1] = 100.0f;
-    TKWDreiPktMess1Dlg newLength(st);
+    TKWDreiPktMess1Dlg newLength(st.paS, st.tb);
     EXPECT_EQ(field(newLength, 235)->text(), "100");
     field(newLength, 235)->setText("abc");
     press(newLength, gui::kIdOkButton);
     EXPECT_EQ(+st.paS.flaenge3pkt[1], 1.0f);
     EXPECT_EQ(+st.paS.flaenge3pkt[2], -149.0f);
-    TKWDreiPktMess3Dlg length(st);
+    TKWDreiPktMess3Dlg length(st.paS, st.tb);
     EXPECT_EQ(field(length, 234)->text(), "150");
     field(length, 234)->setText("5000");
     press(length, gui::kIdOkButton);
@@ -69,11 +73,11 @@ TEST_F(WorkflowDialogs, LengthDialogsShowTheirLengthAndTakeItClamped) {
 TEST_F(WorkflowDialogs, ChannelDialogSetsThePhaseOnlyByAChoice) {
     st.paS.ucsteuer[kThreePointPhase] = kThreePointFirst;
     {
-        TKWDreiPktMessDlg d(st);
+        TKWDreiPktMessDlg d(st.paS, st.tb);
         press(d, gui::kIdOkButton);
         EXPECT_EQ(st.paS.ucsteuer[kThreePointPhase], kThreePointFirst);
     }
-    TKWDreiPktMessDlg d(st);
+    TKWDreiPktMessDlg d(st.paS, st.tb);
     auto* yellow = qobject_cast<QRadioButton*>(gui::controlById(&d, 3231));
     auto* green = qobject_cast<QRadioButton*>(gui::controlById(&d, 3232));
     EXPECT_FALSE(yellow->isChecked() || green->isChecked());
@@ -88,7 +92,7 @@ TEST_F(WorkflowDialogs, ALanguageFileRelabelsWhereItHasEntries) {
     st.paS.ucsteuer[kLanguage] = 1;
     st.tb.setEntry(104, "Which channel did you move?");
     st.tb.setEntry(41, "OK!");
-    TKWDreiPktMessDlg d(st);  // entry 103 (the caption) is empty
+    TKWDreiPktMessDlg d(st.paS, st.tb);  // entry 103 (the caption) is empty
     EXPECT_EQ(d.windowTitle(), "3 - Punkt - Messung");
     EXPECT_EQ(qobject_cast<QLabel*>(gui::controlById(&d, 3230))->text(), "Which channel did you move?");
     EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::controlById(&d, 1))->text(), "OK!");
@@ -96,7 +100,7 @@ TEST_F(WorkflowDialogs, ALanguageFileRelabelsWhereItHasEntries) {
 
     st.tb.setEntry(195, "Sound\nvelocity");
     st.tb.setEntry(88, "Measure\non a known source.");
-    TKWVSchallMessDlg v(st);
+    TKWVSchallMessDlg v(st.paS, st.tb);
     EXPECT_EQ(v.windowTitle(), "Soundvelocity");
     EXPECT_EQ(qobject_cast<QLabel*>(gui::controlById(&v, 3211))->text(), "Measureon a known source.");
     EXPECT_EQ(qobject_cast<QLabel*>(gui::controlById(&v, 3225))->text(), " L1");
@@ -113,7 +117,7 @@ TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
     };
     st.paS.ucsteuer[kSectionCount] = 0;
     st.paS.flaenge[0][1][0] = 10.0f;
-    TKWAssistentDlg d(st, calls);
+    TKWAssistentDlg d(st.paS, st.tb, calls);
     auto cell = [&](int id) { return qobject_cast<QLabel*>(gui::controlById(&d, id)); };
     EXPECT_FALSE(cell(3104)->isVisibleTo(&d));  // one section: one row
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "app/program_state.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/spectra.h"
 #include "tests/dsp/dsp_fixture.h"

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/program_state.h"
 #include "dialogs/measurement_setup.h"
 #include "dsp/leak_position.h"
 #include "dsp/spectra.h"

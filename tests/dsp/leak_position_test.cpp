@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/program_state.h"
 #include "dsp/correlation.h"
 #include "dsp/spectra.h"
 #include "tests/dsp/dsp_fixture.h"

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <memory>
 
+#include "app/program_state.h"
 #include "files/measurement_file.h"
 #include "files/measurement_layout.h"
-#include "view/curve_layout.h"
 #include "tests/support/measurement_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "view/curve_layout.h"
 
 namespace lc {
 namespace {

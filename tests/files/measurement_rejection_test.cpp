@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/program_state.h"
 #include "files/measurement_file.h"
 #include "files/measurement_layout.h"
 #include "tests/support/measurement_fixture.h"

@@ -9,6 +9,7 @@
 
 #include "platform/gui/device_context.h"
 #include "platform/gui/drawing_resources.h"
+#include "view/gui/drawing_tables.h"
 
 namespace lc::test {
 
@@ -47,7 +48,7 @@ public:
     const std::vector<gui::DrawnText>& texts() const { return texts_; }
 
     static const gui::DrawingResources& resources() {
-        static const gui::DrawingResources res;
+        static const gui::DrawingResources res = gui::programDrawingResources();
         return res;
     }
 

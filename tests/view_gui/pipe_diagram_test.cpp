@@ -2,6 +2,7 @@
 // squares, and what the status line says for the areas of the window.
 #include <gtest/gtest.h>
 
+#include "app/program_state.h"
 #include "dialogs/measurement_setup.h"
 #include "tests/support/gui_test_support.h"
 #include "view/colors.h"

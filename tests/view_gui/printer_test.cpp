@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "app/program_state.h"
 #include "dialogs/measurement_setup.h"
 #include "tests/support/gui_test_support.h"
 #include "view/colors.h"

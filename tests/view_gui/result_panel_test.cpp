@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/program_state.h"
 #include "tests/support/gui_test_support.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"

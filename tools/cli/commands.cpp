@@ -106,7 +106,7 @@ int evaluateCommand(const Options& o) {
         recomputeMeasurement(*st);
     }
     // Edited pipe data make the shown result a recomputed one, not yet saved.
-    pa.ucsteuer[11] = 4;
+    pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
     nlohmann::ordered_json j = resultJson(*st, analysis);
     if (int w = writeOut(*st, o.out, &j); w != kExitOk) return w;
     if (o.json) printJson(j);

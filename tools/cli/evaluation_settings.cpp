@@ -13,11 +13,11 @@ int32_t binOf(const TParameterStruct& pa, float hz) {
 }
 
 void applyEvaluationOptions(const EvaluationOptions& o, TParameterStruct& pa) {
-    if (o.kind) pa.ucsteuer[6] = *o.kind;
-    const int k = pa.ucsteuer[6] <= 2 ? pa.ucsteuer[6] : 0;
+    if (o.kind) pa.ucsteuer[steuer::kKind] = *o.kind;
+    const int k = steuer::kindIndex(pa.ucsteuer);
     if (!o.sections.empty()) {
         const int n = int(o.sections.size()) - 1;
-        pa.ucsteuer[2] = uint8_t(n);
+        pa.ucsteuer[steuer::kSectionCount] = uint8_t(n);
         for (int s = 0; s <= n; ++s) {
             pa.flaenge[s][n][k] = o.sections[s].length_m;
             pa.fvschall[s][n][k] = o.sections[s].velocity_mps;
@@ -26,12 +26,12 @@ void applyEvaluationOptions(const EvaluationOptions& o, TParameterStruct& pa) {
     }
     if (o.curve) {
         // The result curve is the one shown; both are computed anyway.
-        pa.ucsteuer[8] = *o.curve;
-        pa.ucsteuer[31] = *o.curve == 0;
-        pa.ucsteuer[32] = *o.curve == 1;
+        pa.ucsteuer[steuer::kResultCurve] = *o.curve;
+        pa.ucsteuer[steuer::kShowCorrelation] = *o.curve == 0;
+        pa.ucsteuer[steuer::kShowTop] = *o.curve == 1;
     }
-    if (o.window) pa.ucsteuer[24] = *o.window;
-    if (o.autoFilter) pa.ucsteuer[26] = 1;
+    if (o.window) pa.ucsteuer[steuer::kWindow] = *o.window;
+    if (o.autoFilter) pa.ucsteuer[steuer::kAutoFilter] = 1;
 }
 
 void applyBandOptions(const EvaluationOptions& o, TParameterStruct& pa) {

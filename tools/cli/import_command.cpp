@@ -14,10 +14,10 @@
 #include <string>
 
 #include "app/device_import.h"
+#include "app/devstore_calls.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/devstore_calls.h"
 #include "tools/cli/result_report.h"
 
 namespace lc::cli {

@@ -8,6 +8,7 @@
 
 #include "acq/acquisition.h"
 #include "acq/board_detection.h"
+#include "acq/board_models.h"
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
@@ -41,15 +42,15 @@ const char* boardStatusText(uint8_t status) {
 void applyMeasureOptions(const MeasureOptions& m, ProgramState& st) {
     TParameterStruct& pa = st.parameterStruct;
     if (m.samplingHz) {
-        pa.ucsteuer[12] = 1;
+        pa.ucsteuer[steuer::kManualSampling] = 1;
         st.freqmanuell = *m.samplingHz;
         pa.frechfreq = *m.samplingHz;
     } else {
-        pa.ucsteuer[12] = 0;
+        pa.ucsteuer[steuer::kManualSampling] = 0;
     }
-    if (m.combine) pa.ucsteuer[10] = *m.combine;
-    pa.ucsteuer[9] = m.suppression;
-    pa.ucsteuer[3] = 0;  // automatic gain
+    if (m.combine) pa.ucsteuer[steuer::kCombination] = *m.combine;
+    pa.ucsteuer[steuer::kSuppression] = m.suppression;
+    pa.ucsteuer[steuer::kGainMode] = steuer::kGainAutomatic;  // automatic gain
 }
 
 // The sampling frequency the run's set-up will choose.
@@ -59,7 +60,7 @@ float plannedSamplingRate(ProgramState& st) {
     probe.fMaxSamp = st.fMaxSamp;
     probe.fMaxClk = st.fMaxClk;
     TParameterStruct pa = st.parameterStruct;
-    if (pa.ucsteuer[12] == 1) pa.frechfreq = st.freqmanuell;
+    if (pa.ucsteuer[steuer::kManualSampling] == 1) pa.frechfreq = st.freqmanuell;
     parameter(probe, pa);
     return pa.frechfreq;
 }
@@ -92,15 +93,15 @@ int measureCommand(const Options& o) {
     WavSource wav;
     bool exhausted = false;
     if (m.source.kind == SourceKind::Wav) {
-        pa.ucsteuer[23] = 4;  // the recording stands in for the board
-        pa.ucsteuer[48] = 0;
+        pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
+        pa.ucsteuer[steuer::kBoardModel] = 0;
     } else {
         pruefeinlesekarte(*st, pa);
-        if (pa.ucsteuer[23] == 3) {
+        if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
             boardStartUp(*st);
             boardSession.st = st.get();
         } else if (m.source.kind == SourceKind::Board) {
-            std::fprintf(stderr, "leakcorr-cli: no board: %s\n", boardStatusText(pa.ucsteuer[23]));
+            std::fprintf(stderr, "leakcorr-cli: no board: %s\n", boardStatusText(pa.ucsteuer[steuer::kBoardStatus]));
             return kExitDevice;
         }
         if (m.source.seed) st->simRandom.seed(*m.source.seed);
@@ -175,7 +176,7 @@ int measureCommand(const Options& o) {
         recomputeMeasurement(*st);
     }
 
-    const bool analysis = st->parameterStruct.ucsteuer[26] == 1;
+    const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
     nlohmann::ordered_json j = resultJson(*st, analysis);
     if (!o.out.empty()) {
         int result = saveMeasurement(*st, o.out);

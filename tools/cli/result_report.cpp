@@ -23,9 +23,9 @@ const char* kindName(int k) {
 const char* curveName(int c) { return c == 1 ? "top" : "corr"; }
 const char* windowName(int w) { return w == 1 ? "hanning" : "rect"; }
 
-int shownKind(const TParameterStruct& pa) { return pa.ucsteuer[6] <= 2 ? pa.ucsteuer[6] : 0; }
-int shownVariant(const TParameterStruct& pa) { return (pa.ucsteuer[8] ? 2 : 0) + (pa.ucsteuer[26] ? 1 : 0); }
-int sectionCount(const TParameterStruct& pa) { return (pa.ucsteuer[2] <= 2 ? pa.ucsteuer[2] : 0) + 1; }
+int shownKind(const TParameterStruct& pa) { return steuer::kindIndex(pa.ucsteuer); }
+int shownVariant(const TParameterStruct& pa) { return steuer::variantIndex(pa.ucsteuer); }
+int sectionCount(const TParameterStruct& pa) { return steuer::sectionIndex(pa.ucsteuer) + 1; }
 
 // JSON has no NaN or infinity; a value that is not finite becomes null. A
 // float is written with the digits that identify it, not those of a double.
@@ -88,8 +88,8 @@ Json resultJson(const ProgramState& st, bool analysisRan) {
            {"kind", kindName(k)},
            {"sections", sectionsJson(pa)},
            {"transit_s", number(pa.fgeslaufzeit)},
-           {"curve", curveName(pa.ucsteuer[8])},
-           {"window", windowName(pa.ucsteuer[24])},
+           {"curve", curveName(pa.ucsteuer[steuer::kResultCurve])},
+           {"window", windowName(pa.ucsteuer[steuer::kWindow])},
            {"band_hz", Json::array({number(er.fugr[k][v]), number(er.fogr[k][v])})},
            {"band_bins", Json::array({+pa.iculispec, +pa.icurespec})},
            {"peak_index", +er.ikkfdelth[k][v]},
@@ -111,14 +111,14 @@ std::string resultText(const ProgramState& st, bool analysisRan) {
         << " m from channel 2 (green); stretch " << fixed(total, 2) << " m in " << sectionCount(pa)
         << (sectionCount(pa) == 1 ? " section\n" : " sections\n");
     out << "Delay " << fixed(er.fkkfdelth[k][v] * 1000.0f, 3) << " ms (peak at sample " << er.ikkfdelth[k][v]
-        << ", zero delay at " << pa.uiberechsegd4 << ") from the " << (pa.ucsteuer[8] ? "TOP" : "correlation")
+        << ", zero delay at " << pa.uiberechsegd4 << ") from the " << (pa.ucsteuer[steuer::kResultCurve] ? "TOP" : "correlation")
         << " function, " << kindName(k) << " correlation\n";
     out << "Band " << fixed(er.fugr[k][v], 1) << " - " << fixed(er.fogr[k][v], 1) << " Hz, "
-        << (pa.ucsteuer[24] ? "Hanning" : "rectangle") << " window; " << pa.imittelungen << " passes at "
+        << (pa.ucsteuer[steuer::kWindow] ? "Hanning" : "rectangle") << " window; " << pa.imittelungen << " passes at "
         << fixed(pa.frechfreq, 1) << " Hz, " << pa.uiberechpkte << " points\n";
     if (analysisRan)
-        out << "Quality " << fixed(st.fbewertkkfopt[13], 2) << " (automatic filter, second and third peak "
-            << fixed(st.fbewertkkfopt[14], 2) << ", " << fixed(st.fbewertkkfopt[15], 2) << ")\n";
+        out << "Quality " << fixed(st.fbewertkkfopt[bewert::kScore1], 2) << " (automatic filter, second and third peak "
+            << fixed(st.fbewertkkfopt[bewert::kScore2], 2) << ", " << fixed(st.fbewertkkfopt[bewert::kScore3], 2) << ")\n";
     return out.str();
 }
 

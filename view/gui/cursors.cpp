@@ -27,13 +27,13 @@ void cursorLine(gui::DeviceContext& dc, int x, const TKurvenStruct& kS) {
 
 }  // namespace
 
-void cursorberechassi(ProgramState& st) {
-    TKurvenStruct copy = st.fbewertkkfopt[9] == 1.0f ? st.KtopS : st.KkkfS;
-    const float* data = st.fbewertkkfopt[9] == 1.0f ? st.fkortop.data() : st.fkor.data();
+void cursorberechassi(DspState& st) {
+    TKurvenStruct copy = st.fbewertkkfopt[bewert::kCurve] == 1.0f ? st.KtopS : st.KkkfS;
+    const float* data = st.fbewertkkfopt[bewert::kCurve] == 1.0f ? st.fkortop.data() : st.fkor.data();
     for (int i = 0; i < 3; ++i) {
-        copy.icurs = truncColumn(st.fbewertkkfopt[18 + i]);
+        copy.icurs = truncColumn(st.fbewertkkfopt[bewert::kPeak1 + i]);
         cursorberech(0, copy, data);
-        st.fbewertkkfopt[24 + i] = float(copy.icursgr);
+        st.fbewertkkfopt[bewert::kColumn1 + i] = float(copy.icursgr);
     }
 }
 
@@ -97,7 +97,7 @@ void cursor2darst(gui::DeviceContext& dc, const gui::TextSource& texts, PenHandl
 }
 
 void cursor3darst(gui::DeviceContext& dc, PenHandle cpen, const TKurvenStruct& kS,
-                  const float (&fbewertkkfopt)[30]) {
+                  const float (&fbewertkkfopt)[bewert::kCount]) {
     dc.setBkColor(colorOf(kWhite));
     dc.setBkOpaque(true);
     dc.selectPen(cpen);
@@ -106,7 +106,7 @@ void cursor3darst(gui::DeviceContext& dc, PenHandle cpen, const TKurvenStruct& k
     dc.selectFont(gui::FontId::KwSysFNT);
     int xs[3];
     for (int i = 0; i < 3; ++i) {
-        xs[i] = kS.ixl + kS.ixanf + clampColumn(truncColumn(fbewertkkfopt[24 + i]), kS);
+        xs[i] = kS.ixl + kS.ixanf + clampColumn(truncColumn(fbewertkkfopt[bewert::kColumn1 + i]), kS);
         cursorLine(dc, xs[i], kS);
     }
     const QSize ext = dc.textExtent("8");

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/program_state.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 namespace gui {
@@ -15,7 +15,7 @@ struct TextSource;
 }  // namespace gui
 
 // Columns of the three analysis results into fbewertkkfopt[24..26].
-void cursorberechassi(ProgramState& st);
+void cursorberechassi(DspState& st);
 
 // Time cursor at column ixcur with its delay label (fdeltat in s).
 void cursordarst(gui::DeviceContext& dc, const gui::TextSource& texts, PenHandle cpen, int ixcur, float fdeltat,
@@ -26,7 +26,7 @@ void cursordarstausblend(gui::DeviceContext& dc, PenHandle cpen, int ixcur, cons
 void cursor2darst(gui::DeviceContext& dc, const gui::TextSource& texts, PenHandle cpen, int ixculi, float freqli,
                   int ixcure, float freqre, const TKurvenStruct& kS);
 // The three numbered result cursors of the analysis (columns in fbewertkkfopt[24..26]).
-void cursor3darst(gui::DeviceContext& dc, PenHandle cpen, const TKurvenStruct& kS, const float (&fbewertkkfopt)[30]);
+void cursor3darst(gui::DeviceContext& dc, PenHandle cpen, const TKurvenStruct& kS, const float (&fbewertkkfopt)[bewert::kCount]);
 // Removes a cursor by redrawing the curve.
 void cursorloesch(gui::DeviceContext& dc, int ixcur, const TKurvenStruct& kS, std::span<const int32_t> ifunction);
 

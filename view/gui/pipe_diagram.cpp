@@ -13,22 +13,18 @@ namespace lc {
 
 namespace {
 
-bool noiseHidden(const TParameterStruct& pa) { return pa.ucsteuer[28] == 4; }
+bool noiseHidden(const TParameterStruct& pa) { return pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden; }
 
 int truncToInt(double v) {
     if (!std::isfinite(v)) return 0;
     return int(std::clamp(std::trunc(v), -1.0e9, 1.0e9));
 }
 
-int sections(const TParameterStruct& pa) { return std::min<int>(pa.ucsteuer[2], 2); }
+int sections(const TParameterStruct& pa) { return steuer::sectionIndex(pa.ucsteuer); }
+int kindOf(const TParameterStruct& pa) { return steuer::kindIndex(pa.ucsteuer); }
+int variantOf(const TParameterStruct& pa) { return steuer::variantIndex(pa.ucsteuer); }
 
 }  // namespace
-
-int kindOf(const TParameterStruct& pa) { return std::min<int>(pa.ucsteuer[6], 2); }
-
-int variantOf(const TParameterStruct& pa) {
-    return std::min(3, std::min<int>(pa.ucsteuer[26], 1) + 2 * std::min<int>(pa.ucsteuer[8], 1));
-}
 
 PipeGeometry pipeGeometry(const TachsenStruct& ta, const TParameterStruct& pa, const TErgebnisStruct& er,
                           bool fullWidth) {
@@ -41,13 +37,13 @@ PipeGeometry pipeGeometry(const TachsenStruct& ta, const TParameterStruct& pa, c
     const float total = pa.flae[n][n][k];
     // A stretch without length (never entered) has no scale.
     g.scale = total > 0 && std::isfinite(total) ? float(g.xr - g.xl - 5 * g.r) / total : 0.0f;
-    const float d = pa.ucsteuer[16] == 1 ? er.fd1c[k][v] : er.fd1h[k][v];
+    const float d = pa.ucsteuer[steuer::kResultAtCursor] == 1 ? er.fd1c[k][v] : er.fd1h[k][v];
     const int p = std::max(0, truncToInt(double(g.scale) * d));
     g.leakX = std::min(g.xl + 2 * g.r + g.r / 2 + p, g.xr - 2 * g.r);
     return g;
 }
 
-void messrahmen(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void messrahmen(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa) {
     const int r = ta.iraster;
     const bool hidden = noiseHidden(pa);
@@ -70,15 +66,15 @@ void messrahmen(gui::DeviceContext& dc, const ProgramState& st, const TachsenStr
     const int y = ta.iy1 + (ta.iy2 - ta.iy1 - ta.itextheight) / 2;
     const int u = ta.ixpix / 6;
     const int half = ta.ixpix / 2;
-    const int n = pa.ucsteuer[2];
+    const int n = pa.ucsteuer[steuer::kSectionCount];
     dc.textOut(2, y, texts.line(1122, 30));
     dc.textOut(half + 2, y, texts.line(1125, 30));
     if (n >= 1) {
         dc.textOut(2 + u, y, texts.line(1123, 30));
         dc.textOut(half + 2 + u, y, texts.line(1126, 30));
     }
-    if (pa.ucsteuer[14] == 1) dc.textOut(2 + u + u / 2, y, texts.line(1141, 30));
-    if (pa.ucsteuer[22] != 0) dc.textOut(2 + u + u / 2, y, texts.line(1146, 30));
+    if (pa.ucsteuer[steuer::kSoundVelocityMode] == 1) dc.textOut(2 + u + u / 2, y, texts.line(1141, 30));
+    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff) dc.textOut(2 + u + u / 2, y, texts.line(1146, 30));
     if (n >= 2) {
         dc.textOut(2 + 2 * u, y, texts.line(1124, 30));
         dc.textOut(half + 2 + 2 * u, y, texts.line(1127, 30));
@@ -122,16 +118,16 @@ std::array<int, 4> drawStretch(gui::DeviceContext& dc, const TachsenStruct& ta, 
 
 }  // namespace
 
-void rohr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
           const TErgebnisStruct& er) {
-    if (pa.ucsteuer[27] == 2) return;
+    if (pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone) return;
     const PipeGeometry g = pipeGeometry(ta, pa, er, noiseHidden(pa));
     if (g.r <= 0) return;
     drawStretch(dc, ta, pa, g, {kBmpSensorYellow, kBmpSensorGreen, kBmpPipe, kBmpJoint});
     rohrleck(dc, st, ta, pa, er);
 }
 
-void rohrleck(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void rohrleck(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
               const TParameterStruct& pa, const TErgebnisStruct& er) {
     const PipeGeometry g = pipeGeometry(ta, pa, er, noiseHidden(pa));
     const int r = g.r;
@@ -143,7 +139,7 @@ void rohrleck(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruc
     drawstrebitmap(dc, kBmpLeakOnPipe, g.leakX - r / 2, g.yPipe, r, 2 * r);
 }
 
-void rohrdr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohrdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
             const TErgebnisStruct& er) {
     const PipeGeometry g = pipeGeometry(ta, pa, er, false);
     const int r = g.r;
@@ -165,7 +161,7 @@ void rohrdr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct&
     rohrleckdr(dc, st, ta, pa, er);
 }
 
-void rohrleckdr(gui::DeviceContext& dc, const ProgramState&, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohrleckdr(gui::DeviceContext& dc, const MeasurementState&, const TachsenStruct& ta, const TParameterStruct& pa,
                 const TErgebnisStruct& er) {
     const PipeGeometry g = pipeGeometry(ta, pa, er, false);
     const int r = g.r;
@@ -173,15 +169,15 @@ void rohrleckdr(gui::DeviceContext& dc, const ProgramState&, const TachsenStruct
     drawstrebitmap(dc, kBmpPaperLeakOnPipe, g.leakX - r / 2, g.yPipe, r, 2 * r);
 }
 
-void funksym(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
+void funksym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
     const int r = ta.iraster;
     const bool blinkOn = st.ilaufleck == 1;
-    dc.fillRect(0, 0, r, r, pa.ucsteuer[43] == 1 && blinkOn ? Brushrot : Brushgelb);
-    dc.fillRect(ta.ixpix - r, 0, ta.ixpix, r, pa.ucsteuer[44] == 1 && blinkOn ? Brushrot : Brushgruen);
+    dc.fillRect(0, 0, r, r, pa.ucsteuer[steuer::kRadioLink1] == steuer::kLinkNotOk && blinkOn ? Brushrot : Brushgelb);
+    dc.fillRect(ta.ixpix - r, 0, ta.ixpix, r, pa.ucsteuer[steuer::kRadioLink2] == steuer::kLinkNotOk && blinkOn ? Brushrot : Brushgruen);
 }
 
-void empfsym(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
-    const int phase = pa.ucsteuer[22];
+void empfsym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa) {
+    const int phase = pa.ucsteuer[steuer::kThreePointPhase];
     if (phase != 2 && phase != 3) return;
     const TErgebnisStruct none{};
     const PipeGeometry g = pipeGeometry(ta, pa, none, noiseHidden(pa));

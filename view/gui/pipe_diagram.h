@@ -4,34 +4,34 @@
 // and moved-sensor symbols.
 #pragma once
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 namespace gui { class DeviceContext; }
 
 // Coloured panels and the labels of the pipe-data fields.
-void messrahmen(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void messrahmen(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa);
 
 // Pipe diagram on the screen, then the leak (rohrleck); nothing while the
 // assistant shows its results.
-void rohr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
           const TErgebnisStruct& er);
 // The leak mark in the blink phase st.ilaufleck, with the yellow and green
 // bars that meet at it.
-void rohrleck(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void rohrleck(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
               const TParameterStruct& pa, const TErgebnisStruct& er);
 
 // The pipe diagram and the leak for paper.
-void rohrdr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+void rohrdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
             const TErgebnisStruct& er);
-void rohrleckdr(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void rohrleckdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa, const TErgebnisStruct& er);
 
 // Radio-link squares in the top corners; a failed link blinks red.
-void funksym(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa);
+void funksym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa);
 // The moved sensor of a three-point measurement blinks.
-void empfsym(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa);
+void empfsym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa);
 
 // Geometry of the pipe diagram, shared by screen, paper and the status line.
 struct PipeGeometry {
@@ -43,9 +43,5 @@ struct PipeGeometry {
 };
 PipeGeometry pipeGeometry(const TachsenStruct& ta, const TParameterStruct& pa, const TErgebnisStruct& er,
                           bool fullWidth);
-
-// Kind k and result variant v of a record, limited to the array bounds.
-int kindOf(const TParameterStruct& pa);
-int variantOf(const TParameterStruct& pa);
 
 }  // namespace lc

@@ -202,8 +202,8 @@ void raster(gui::DeviceContext& dc, uint8_t ucmioh, const TKurvenStruct& kS, con
     auto label = [&](int x, int y, const std::string& text) {
         dc.textOut(x - dc.textExtent(text).width() / 2, y, text);
     };
-    const int kind = std::min<int>(p.ucsteuer[6], 2);
-    const int variant = std::min(3, std::min<int>(p.ucsteuer[26], 1) + 2 * std::min<int>(p.ucsteuer[8], 1));
+    const int kind = steuer::kindIndex(p.ucsteuer);
+    const int variant = steuer::variantIndex(p.ucsteuer);
     if (k.uclisy == 1) {
         k.icursgr = k.icursligr = k.icursregr = k.ixanf;
         cursorberech(1, k, data);

@@ -17,7 +17,7 @@ namespace {
 int indexOf(float f, int hi) { return std::isfinite(f) ? std::clamp(int(f), 0, hi) : 0; }
 
 // The assistant's three best leak positions with their qualities.
-void assistantResults(gui::DeviceContext& dc, const ProgramState& st, const gui::TextSource& texts,
+void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const gui::TextSource& texts,
                       const TachsenStruct& ta) {
     const float p = float(ta.iy4 - ta.iy2) / 100.0f;
     const int r = int(16.75f * p);
@@ -36,13 +36,13 @@ void assistantResults(gui::DeviceContext& dc, const ProgramState& st, const gui:
     dc.textOut(5 * ta.iraster + headingWidth, ta.iy2 + p3, texts.line(1174));
 
     const float* opt = st.fbewertkkfopt;
-    const int c = indexOf(opt[9], 1), h = indexOf(opt[10], 1), t = indexOf(opt[16], 29);
+    const int c = indexOf(opt[bewert::kCurve], 1), h = indexOf(opt[bewert::kWindow], 1), t = indexOf(opt[bewert::kTrial], 29);
     for (int i = 0; i < 3; ++i) {
         const int y = int(ta.iy2 + 9 * p + r + i * (r + 7 * p));
         dc.ellipse(x0, y, x0 + 2 * w8 + int(6 * p), y + r + int(6 * p));
         dc.textOut(x0 + w8 / 2 + p3, y + p3, std::to_string(i + 1));
         dc.textOut(9 * ta.iraster, y + p3, zahltoasc(2, st.fergebnis[t][i][h][c]));
-        float quality = opt[13 + i] * 100.0f;
+        float quality = opt[bewert::kScore1 + i] * 100.0f;
         if (!(quality < 100.0f)) quality = 99.0f;
         dc.textOut(9 * ta.iraster + headingWidth, y + int(2 * p), zahltoasc(0, quality));
     }
@@ -56,24 +56,24 @@ int32_t velocityTextId(float value) {
     return 1142;
 }
 
-void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                    const TParameterStruct& pa, const TErgebnisStruct& er) {
     const gui::TextSource texts = gui::textsOf(st);
     const auto& u = pa.ucsteuer;
     dc.setBkOpaque(true);
-    if (u[27] == 2) {
+    if (u[steuer::kAssistant] == steuer::kAssistantDone) {
         assistantResults(dc, st, texts, ta);
         return;
     }
-    const int k = kindOf(pa), v = variantOf(pa);
+    const int k = steuer::kindIndex(pa.ucsteuer), v = steuer::variantIndex(pa.ucsteuer);
     dc.selectFont(gui::FontId::KwSysFNT);
     dc.setBkColor(colorOf(kWhite));
     dc.setTextColor(colorOf(kBlack));
 
-    if (u[14] == 1 || u[22] != 0) {
+    if (u[steuer::kSoundVelocityMode] == 1 || u[steuer::kThreePointPhase] != steuer::kThreePointOff) {
         const int x = ta.ixpix / 2 + ta.ixpix / 4 + 2;
         dc.fillRect(x, ta.iy1, ta.ixpix, ta.iy2, Brushhegrau);
-        const float value = u[22] != 0 ? er.fvschall3pkt : er.fvschallberech[k][v];
+        const float value = u[steuer::kThreePointPhase] != steuer::kThreePointOff ? er.fvschall3pkt : er.fvschallberech[k][v];
         const int32_t id = velocityTextId(value);
         std::string text = texts.line(id);
         if (id == 1142) text += zahltoasc(0, value);
@@ -82,10 +82,10 @@ void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const Tachsen
 
     dc.selectPen(Pen1Solrot);
     dc.selectBrush(Brushhegrau);
-    if (u[22] == 0) {
+    if (u[steuer::kThreePointPhase] == steuer::kThreePointOff) {
         dc.rectangle(ta.ix1, ta.iy2, ta.ix2, ta.iy3);
         dc.selectFont(gui::FontId::KwErgebFNT);
-        const bool atCursor = u[16] != 0;
+        const bool atCursor = u[steuer::kResultAtCursor] != 0;
         const float d1 = atCursor ? er.fd1c[k][v] : er.fd1h[k][v];
         const float d2 = atCursor ? er.fd2c[k][v] : er.fd2h[k][v];
         const std::string unit = texts.line(1138, 30);
@@ -114,7 +114,7 @@ void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const Tachsen
     dc.textOut(ta.ix1 + 2 * t + 20, yBottom, distance(er.fd2n));
 }
 
-void ergebnisprndarst(gui::DeviceContext& dc, const ProgramState& st, TachsenStruct& ta,
+void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta,
                       const TParameterStruct& pa, const TErgebnisStruct& er, int iy) {
     const gui::TextSource texts = gui::textsOf(st);
     const int x1 = int(25.0f * ta.fdpmx), x2 = int(180.0f * ta.fdpmx);
@@ -123,8 +123,8 @@ void ergebnisprndarst(gui::DeviceContext& dc, const ProgramState& st, TachsenStr
     ta.iy4 = iy + 4 * dc.fontHeight();
     rohrdr(dc, st, ta, pa, er);
 
-    const int k = kindOf(pa), v = variantOf(pa);
-    const bool atCursor = pa.ucsteuer[16] != 0;
+    const int k = steuer::kindIndex(pa.ucsteuer), v = steuer::variantIndex(pa.ucsteuer);
+    const bool atCursor = pa.ucsteuer[steuer::kResultAtCursor] != 0;
     const std::string unit = texts.line(1138, 30);
     const std::string left = zahltoasc(2, atCursor ? er.fd1c[k][v] : er.fd1h[k][v]) + unit;
     const std::string right = zahltoasc(2, atCursor ? er.fd2c[k][v] : er.fd2h[k][v]) + unit;

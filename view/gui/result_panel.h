@@ -4,16 +4,16 @@
 // result with the pipe diagram on paper.
 #pragma once
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 
 namespace lc {
 namespace gui { class DeviceContext; }
 
-void ergebnisdarst(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                    const TParameterStruct& pa, const TErgebnisStruct& er);
 
 // The result on paper at height iy; sets iy3 and iy4 of the page layout.
-void ergebnisprndarst(gui::DeviceContext& dc, const ProgramState& st, TachsenStruct& ta,
+void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta,
                       const TParameterStruct& pa, const TErgebnisStruct& er, int iy);
 
 // The text of the velocity line for a velocity value.

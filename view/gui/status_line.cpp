@@ -1,11 +1,13 @@
 #include "view/gui/status_line.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
 #include "view/gui/level_bars.h"
 #include "view/gui/pipe_diagram.h"
+#include "view/curve_slots.h"
 #include "view/gui/ui_text.h"
 
 namespace lc {
@@ -21,10 +23,10 @@ bool inCurve(const TKurvenStruct& k, int x, int y) { return Area{k.ixl, k.iyt, k
 
 }  // namespace
 
-int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y) {
+int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y) {
     const int r = ta.iraster;
-    const bool hidden = pa.ucsteuer[28] == 4;
-    const bool assistantResults = pa.ucsteuer[27] == 2;
+    const bool hidden = pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden;
+    const bool assistantResults = pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone;
     const int third = ta.iy2 + (ta.iy4 - ta.iy2) / 3;
     const auto& u = pa.ucsteuer;
 
@@ -34,8 +36,8 @@ int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TPa
         if (Area{ta.ixpix - r - 3, ta.iy2 - 3, ta.ixpix, third}.contains(x, y)) return 1422;
         if (Area{ta.ixpix - r - 3, third, ta.ixpix, ta.iy4 + 3}.contains(x, y)) return 1423;
     }
-    if (Area{0, 0, r, r}.contains(x, y)) return u[43] == 1 ? 1425 : 1401;
-    if (Area{ta.ixpix - r, 0, ta.ixpix, r}.contains(x, y)) return u[44] == 1 ? 1426 : 1420;
+    if (Area{0, 0, r, r}.contains(x, y)) return u[steuer::kRadioLink1] == steuer::kLinkNotOk ? 1425 : 1401;
+    if (Area{ta.ixpix - r, 0, ta.ixpix, r}.contains(x, y)) return u[steuer::kRadioLink2] == steuer::kLinkNotOk ? 1426 : 1420;
     if (Area{0, r, r, ta.iy1}.contains(x, y)) return 1402;
     if (Area{ta.ixpix - r, r, ta.ixpix, ta.iy1}.contains(x, y)) return 1421;
     if (Area{0, ta.iy1, ta.ixpix / 2, ta.iy2}.contains(x, y)) return 1413;
@@ -50,17 +52,14 @@ int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TPa
         if (Area{r, ta.iy2, ta.ix1, ta.iy4}.contains(x, y)) return 1407;
         if (Area{ta.ix2, ta.iy2, ta.ixpix - r, ta.iy4}.contains(x, y)) return 1427;
     }
-    const std::pair<const TKurvenStruct*, int32_t> curves[] = {
-        {&st.KkkfS, 1431}, {&st.KtopS, 1432},   {&st.KkohaeS, 1433},
-        {&st.KkreuzS, 1434}, {&st.Kspec1S, 1435}, {&st.Kspec2S, 1436},
-    };
-    for (int i = 0; i < 6; ++i)
-        if (u[31 + i] != 0 && inCurve(*curves[i].first, x, y)) return curves[i].second;
-    if (u[14] == 1 && Area{0, ta.iy4, ta.ixpix, ta.iypix}.contains(x, y)) return 1411;
+    constexpr int32_t kCurveTexts[std::size(kCurveSlots)] = {1431, 1432, 1433, 1434, 1435, 1436};
+    for (std::size_t i = 0; i < std::size(kCurveSlots); ++i)
+        if (u[kCurveSlots[i].showByte] != 0 && inCurve(st.*kCurveSlots[i].curve, x, y)) return kCurveTexts[i];
+    if (u[steuer::kSoundVelocityMode] == 1 && Area{0, ta.iy4, ta.ixpix, ta.iypix}.contains(x, y)) return 1411;
     return 0;
 }
 
-void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa, uint32_t uix, uint32_t uiy) {
     const gui::TextSource texts = gui::textsOf(st);
     dc.selectFont(gui::FontId::KwSysFNT);
@@ -93,7 +92,7 @@ void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStr
             passCount();
             text = texts.line(1438) + " " + texts.line(1429) + count;
             break;
-        case kStatusAnalysis: text = texts.line(1437); break;
+        case kStatusFrequencyAnalysis: text = texts.line(1437); break;
         case kStatusDisturbancePause: text = texts.line(1406); break;
         case kStatusDisturbanceWait: text = texts.line(1410); break;
         default: {

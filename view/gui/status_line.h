@@ -5,20 +5,17 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program_state.h"
-#include "app/run_hooks.h"
+#include "acq/measurement_state.h"
+#include "view/status_codes.h"
 
 namespace lc {
 namespace gui { class DeviceContext; }
 
-// Status code of the frequency analysis; those of a run are in app/run_hooks.h.
-inline constexpr int kStatusAnalysis = 32004;
-
 // Writes the status line for a status code (uix) or the mouse position (uix, uiy).
-void kommentare(gui::DeviceContext& dc, const ProgramState& st, const TachsenStruct& ta,
+void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                 const TParameterStruct& pa, uint32_t uix, uint32_t uiy);
 
 // The text id the status line shows for a mouse position; 0 for none.
-int32_t kommentarText(const ProgramState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y);
+int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y);
 
 }  // namespace lc

@@ -1,6 +1,6 @@
 #include "view/gui/ui_text.h"
 
-#include "app/program_state.h"
+#include "acq/measurement_state.h"
 #include "view/language_vocabulary.h"
 
 namespace lc::gui {
@@ -16,6 +16,6 @@ std::string TextSource::line(int32_t wident, int32_t size) const {
     return s;
 }
 
-TextSource textsOf(const ProgramState& st) { return TextSource{&st.tb, st.parameterStruct.ucsteuer[45]}; }
+TextSource textsOf(const MeasurementState& st) { return TextSource{&st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage]}; }
 
 }  // namespace lc::gui

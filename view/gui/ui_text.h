@@ -12,7 +12,7 @@ namespace lc::gui {
 
 struct TextSource {
     const LanguageTexts* tb = nullptr;  // loaded language entries; none: built-in texts
-    uint8_t ucqu = 0;                   // ucsteuer[45]
+    uint8_t ucqu = 0;                   // ucsteuer[steuer::kLanguage]
 
     // The text of `wident`, at most size - 1 bytes.
     std::string text(int32_t wident, int32_t size = 250) const;
@@ -22,12 +22,12 @@ struct TextSource {
 
 }  // namespace lc::gui
 
-namespace lc { struct ProgramState; }
+namespace lc { struct MeasurementState; }
 
 namespace lc::gui {
 
 // The texts as the program state selects them: its loaded language entries
-// and the language flag ucsteuer[45] of parameterStruct.
-TextSource textsOf(const ProgramState& st);
+// and the language flag ucsteuer[steuer::kLanguage] of parameterStruct.
+TextSource textsOf(const MeasurementState& st);
 
 }  // namespace lc::gui

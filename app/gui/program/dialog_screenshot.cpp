@@ -34,20 +34,20 @@ int main(int argc, char** argv) {
     std::unique_ptr<QDialog> dialog;
     const int id = std::atoi(argv[1]);
     if (id == 209) {
-        dialog = std::make_unique<lc::TKWVSchallMessDlg>(st);
+        dialog = std::make_unique<lc::TKWVSchallMessDlg>(st.paS, st.tb);
     } else if (id == 200) {
-        auto a = std::make_unique<lc::TKWAssistentDlg>(st, lc::AssistantDialogCalls{});
+        auto a = std::make_unique<lc::TKWAssistentDlg>(st.paS, st.tb, lc::AssistantDialogCalls{});
         a->CMOK1();
         a->CMR2();
         dialog = std::move(a);
     } else if (id == 202) {
-        dialog = std::make_unique<lc::TKWDreiPktMessDlg>(st);
+        dialog = std::make_unique<lc::TKWDreiPktMessDlg>(st.paS, st.tb);
     } else if (id == 203) {
-        dialog = std::make_unique<lc::TKWDreiPktMess1Dlg>(st);
+        dialog = std::make_unique<lc::TKWDreiPktMess1Dlg>(st.paS, st.tb);
     } else if (id == 204) {
-        dialog = std::make_unique<lc::TKWDreiPktMess2Dlg>(st);
+        dialog = std::make_unique<lc::TKWDreiPktMess2Dlg>(st.paS, st.tb);
     } else if (id == 205) {
-        dialog = std::make_unique<lc::TKWDreiPktMess3Dlg>(st);
+        dialog = std::make_unique<lc::TKWDreiPktMess3Dlg>(st.paS, st.tb);
     } else {
         std::fprintf(stderr, "no dialog %d\n", id);
         return 2;

@@ -8,8 +8,8 @@
 
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
+#include "app/devstore_calls.h"
 #include "app/program_state.h"
-#include "tools/cli/devstore_calls.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -4,12 +4,13 @@
 
 #include <set>
 
+#include "app/devstore_calls.h"
 #include "app/measurement_io.h"
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tests/e2e/import/import_fixture.h"
 #include "tools/cli/cli_options.h"
-#include "tools/cli/devstore_calls.h"
 
 namespace lc::test {
 namespace {

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "app/device_import.h"
+#include "app/devstore_calls.h"
+#include "app/program_state.h"
 #include "app/startup.h"
+#include "app/devstore_calls.h"
 #include "tests/e2e/import/import_fixture.h"
-#include "tools/cli/devstore_calls.h"
 
 namespace lc::test {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/run_buffers.h"
+#include "dsp/buffer_fit.h"
 
 namespace lc {
 
-bool buffersFitSetUp(const ProgramState& st, const TParameterStruct& pa) {
+bool buffersFitSetUp(const DspState& st, const TParameterStruct& pa) {
     const std::size_t n = pa.uiberechpkte;
     if (n < 256 || (n & (n - 1)) != 0) return false;
     if (pa.ucseg != 1 || pa.uiberechd2 != n / 2 || pa.uiberechd4 != n / 4 || pa.uiberechseg != n ||

@@ -1,4 +1,4 @@
-#include "tools/cli/devstore_calls.h"
+#include "app/devstore_calls.h"
 
 #include <cstdlib>
 #include <utility>
