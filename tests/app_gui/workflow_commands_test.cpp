@@ -235,6 +235,35 @@ TEST(ThreePointCommand, ClosingTheWindowInTheFirstRunEndsTheWorkflowThenAsksToSa
     EXPECT_FALSE(w.frame().isVisible());
 }
 
+TEST(ThreePointCommand, ClosingTheWindowAtAQuestionCancelsTheRestThenAsksToSave) {
+    WorkflowWindow w("");
+    w.scriptBlocks({});
+    setPipe(w, "20", "1000");
+    fillThreePointDialogs(w, "");
+    w.answers[1169] = {gui::kIdNo};
+    // The window is closed while question 1170 is open; the user then answers OK.
+    auto presenter = [&w](const gui::MessageRequest& r) {
+        const int id = WorkflowWindow::textIdOf(r.text);
+        w.asked.push_back(id);
+        if (id == 1170) {
+            w.frame().close();
+            EXPECT_TRUE(w.frame().isVisible());
+            return int(gui::kIdOk);
+        }
+        return int(gui::kIdNo);
+    };
+    w.window().messages().setPresenter(presenter);
+    w.window().command(CM_DREIPKTMESS);
+    // The channel dialog was not opened: the workflow gave up at once.
+    EXPECT_EQ(w.dialogsSeen, (std::vector<std::string>{"lc::TKWDreiPktMess2Dlg", "lc::TKWDreiPktMess3Dlg"}));
+    EXPECT_EQ(w.pa().ucsteuer[kThreePointPhase], kThreePointOff);
+    EXPECT_EQ(w.pa().ucsteuer[kThreePointStep], kStepNotStarted);
+    EXPECT_EQ(+w.pa().imittelungen, 16);
+    QApplication::processEvents();
+    EXPECT_EQ(w.asked.back(), 1144);
+    EXPECT_FALSE(w.frame().isVisible());
+}
+
 TEST(FrequencyAnalysisCommand, TakesBandAndCurveAndKeepsThePipeAsEntered) {
     WorkflowWindow w("");
     w.scriptBlocks({});
