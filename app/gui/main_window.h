@@ -203,6 +203,8 @@ private:
     void noiseSize(uint8_t next);
     void gainStep(uint8_t channel, bool up);
     void threePointMessage();
+    // The three-point result box; true for Yes.
+    bool askThreePointResult(const ThreePointMessage& m);
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
     // Workflows.
     WorkflowHooks makeWorkflowHooks();

@@ -73,15 +73,7 @@ WorkflowHooks TKWWindow::makeWorkflowHooks() {
         setCheck(CM_VSCHALLMESS, soundVelocity);
         setCheck(CM_DREIPKTMESS, threePoint);
     };
-    h.threePointResult = [this](const ThreePointMessage& m) {
-        if (closeAfterRun_) return false;
-        gui::MessageRequest r;
-        r.caption = texts().line(m.captionId);
-        r.text = m.body;
-        r.buttons = m.askYesNo ? gui::MsgButtons::YesNo : gui::MsgButtons::Ok;
-        r.icon = gui::MsgIcon::Exclamation;
-        return messages_.show(r) == gui::kIdYes;
-    };
+    h.threePointResult = [this](const ThreePointMessage& m) { return !closeAfterRun_ && askThreePointResult(m); };
     h.save = [this] { command(CM_SPEICHMESSERG); };
     h.commandsChanged = [this] { applyMenuAccess(); };
     h.stopTimer = [this] { timer_.stop(); };
