@@ -20,7 +20,10 @@ constexpr int kBlinkMs = 500;
 constexpr int kNumberIds[4] = {3094, 3095, 3096, 3097};
 constexpr int kCellIds[4][3] = {{3103, 3104, 3105}, {3106, 3107, 3108}, {3109, 3110, 3111}, {3112, 3113, 3114}};
 
+constexpr int kIdOkButton = 1, kIdCancelButton = 2;
+
 QString utf8(const char* s) { return QString::fromUtf8(s); }
+QLabel* label(QWidget* parent, int id, const QString& text) { return gui::withId(new QLabel(text, parent), id); }
 
 }  // namespace
 
@@ -35,7 +38,7 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
         auto* frame = new QFrame(this);
         frame->setFrameShape(QFrame::StyledPanel);
         auto* row = new QHBoxLayout(frame);
-        QLabel* n = gui::idLabel(frame, kNumberIds[step], {});
+        QLabel* n = label(frame, kNumberIds[step], {});
         QFont big = n->font();
         big.setBold(true);
         big.setPointSize(big.pointSize() + 4);
@@ -46,13 +49,13 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
         n->setSizePolicy(keep);
         numbers_[size_t(step)] = n;
         row->addWidget(n, 0, Qt::AlignTop);
-        QLabel* instruction = gui::idLabel(frame, textId, utf8(text));
+        QLabel* instruction = label(frame, textId, utf8(text));
         row->addWidget(instruction, 1);
         layout->addWidget(frame);
         return row;
     };
     auto button = [&](QHBoxLayout* row, int id, const char* text, void (TKWAssistentDlg::*handler)()) {
-        QPushButton* b = gui::idButton(this, id, utf8(text));
+        QPushButton* b = gui::withId(new QPushButton(utf8(text), this), id);
         b->setAutoDefault(false);
         row->addWidget(b, 0, Qt::AlignVCenter);
         connect(b, &QPushButton::clicked, this, handler);
@@ -69,7 +72,8 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
     const std::pair<int, const char*> radios[3] = {{3302, "&ein"}, {3303, "&zwei"}, {3304, "&drei"}};
     auto* radioColumn = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        radios_[size_t(i)] = gui::idRadio(this, radios[i].first, utf8(radios[i].second));
+        radios_[size_t(i)] = gui::withId(new QRadioButton(utf8(radios[i].second), this), radios[i].first);
+        radios_[size_t(i)]->setAutoExclusive(false);  // plain radio buttons: only the program checks them
         radioColumn->addWidget(radios_[size_t(i)]);
         connect(radios_[size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseSections(i + 1); });
     }
@@ -84,20 +88,20 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
 
     QHBoxLayout* r4 = stepRow(3, 1191, "Sind alle Eingaben korrekt ?");
     button(r4, 3308, "&Kontrolle der Daten", &TKWAssistentDlg::CMKontrolle);
-    QPushButton* ok = button(r4, gui::kIdOkButton, "OK: &Start der Messung", &TKWAssistentDlg::accept);
+    QPushButton* ok = button(r4, kIdOkButton, "OK: &Start der Messung", &TKWAssistentDlg::accept);
     ok->setDefault(false);
 
     // The chosen pipe data, one row per section.
     auto* table = new QGridLayout;
-    table->addWidget(gui::idLabel(this, 1192, QStringLiteral("Gewaehlte Rohrdaten")), 0, 0, 1, 5);
+    table->addWidget(label(this, 1192, QStringLiteral("Gewaehlte Rohrdaten")), 0, 0, 1, 5);
     const std::pair<int, const char*> heads[4] = {
         {1245, "Länge [m]"}, {1246, "v-Schall [m/s]"}, {1247, "Material"}, {1248, "DN [mm]"}};
-    for (int c = 0; c < 4; ++c) table->addWidget(gui::idLabel(this, heads[c].first, utf8(heads[c].second)), 1, c + 1);
+    for (int c = 0; c < 4; ++c) table->addWidget(label(this, heads[c].first, utf8(heads[c].second)), 1, c + 1);
     for (int s = 0; s < 3; ++s) {
         rowNumbers_[size_t(s)] = new QLabel(QString::number(s + 1) + QStringLiteral("."), this);
         table->addWidget(rowNumbers_[size_t(s)], s + 2, 0);
         for (int c = 0; c < 4; ++c) {
-            QLabel* cell = gui::idLabel(this, kCellIds[c][s], {});
+            QLabel* cell = label(this, kCellIds[c][s], {});
             cell->setFrameShape(QFrame::Panel);
             cell->setFrameShadow(QFrame::Sunken);
             cell->setMinimumWidth(90);
@@ -109,7 +113,7 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
     layout->addLayout(table);
 
     auto* end = new QHBoxLayout;
-    QPushButton* cancel = gui::idButton(this, gui::kIdCancelButton, QStringLiteral("&Assistent Ende"));
+    QPushButton* cancel = gui::withId(new QPushButton(QStringLiteral("&Assistent Ende"), this), kIdCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     end->addStretch();

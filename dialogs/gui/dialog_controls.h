@@ -1,36 +1,47 @@
-// Building blocks of the dialogs built in code: controls that carry their
-// control id as the property "controlId", the OK/Cancel row, and the
-// relabelling from the loaded language file by those ids.
+// What every dialog of the program shares: each control carries its control
+// id as the property "controlId", so it can be found by id (tests, language
+// files) and relabelled from the language file's dialog table.
 #pragma once
 
 #include <QString>
-#include <cstdint>
+#include <QWidget>
+#include <string>
 
 #include "view/texts.h"
 
+class QBoxLayout;
 class QDialog;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QWidget;
 
 namespace lc::gui {
 
-inline constexpr int kIdOkButton = 1;
-inline constexpr int kIdCancelButton = 2;
+inline constexpr const char* kControlIdProperty = "controlId";
 
-QLabel* idLabel(QWidget* parent, int id, const QString& text);
-QPushButton* idButton(QWidget* parent, int id, const QString& text);
-QRadioButton* idRadio(QWidget* parent, int id, const QString& text);
-QLineEdit* idEdit(QWidget* parent, int id, int maxChars);
+// Gives `w` its control id and returns it.
+template <typename W>
+W* withId(W* w, int id) {
+    w->setProperty(kControlIdProperty, id);
+    return w;
+}
 
-// The control of `dialog` with id `id`, or nullptr.
-QWidget* controlById(QWidget* dialog, int id);
+int controlIdOf(const QWidget* w);  // 0 when it has none
 
-// Caption and control labels of dialog `dialogId` from the language file
-// when one is loaded (`language` = ucsteuer[45]); empty entries keep the
-// built-in labels.
-void relabelDialog(QDialog& dialog, int32_t dialogId, const LanguageTexts& tb, uint8_t language);
+// The child of `dialog` with control id `id` (the first in creation order),
+// or nullptr.
+QWidget* findControl(const QWidget& dialog, int id);
+template <typename W>
+W* control(const QWidget& dialog, int id) {
+    return qobject_cast<W*>(findControl(dialog, id));
+}
+
+inline QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+// With a loaded language file (ucqu = ucsteuer[45] = 1): the caption and the
+// labels of the dialog's controls from its entries in the language table;
+// empty entries keep the built-in text.
+void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8_t ucqu);
+
+// OK (id 1, the default button, text `okText`) and Cancel (id 2, " &Abbrechen")
+// at the end of `row`, closing the dialog through accept() and reject().
+void addOkCancel(QDialog& dialog, QBoxLayout* row, const QString& okText = QStringLiteral("&OK"));
 
 }  // namespace lc::gui

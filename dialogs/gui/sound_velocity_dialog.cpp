@@ -22,7 +22,7 @@ public:
     explicit PipeSketch(QWidget* parent) : QWidget(parent) {
         setFixedSize(kWidth, kHeight);
         for (const StaticText& t : soundVelocitySketchLabels()) {
-            QLabel* l = gui::idLabel(this, t.id, QString::fromUtf8(t.text));
+            QLabel* l = gui::withId(new QLabel(QString::fromUtf8(t.text), this), t.id);
             l->adjustSize();
             const QPoint at = labelPlace(t.id, l->width(), l->height());
             l->move(at);
@@ -91,7 +91,7 @@ TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts&
     for (const StaticText& t : soundVelocitySteps()) {
         const QString number = QString::fromLatin1(soundVelocityStepNumber(t.id));
         auto* n = new QLabel(number, this);
-        QLabel* text = gui::idLabel(this, t.id, QString::fromUtf8(t.text));
+        QLabel* text = gui::withId(new QLabel(QString::fromUtf8(t.text), this), t.id);
         text->setWordWrap(true);
         if (t.id == 3219) {
             steps->addWidget(text, row++, 0, 1, 2);  // the closing note spans both columns
@@ -104,7 +104,7 @@ TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts&
     layout->addSpacing(8);
     layout->addWidget(new PipeSketch(this), 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = gui::idButton(this, gui::kIdOkButton, QStringLiteral("OK"));
+    QPushButton* ok = gui::withId(new QPushButton(QStringLiteral("OK"), this), 1);
     ok->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -18,19 +18,16 @@ namespace {
 const QString kCaption = QStringLiteral("3 - Punkt - Messung");
 
 // A built-in text as a label; a loaded language file relabels by control id.
-QString builtin(int textId) { return QString::fromUtf8(gui::TextSource{}.text(textId).c_str()); }
+QString builtin(int textId) { return gui::qs(gui::TextSource{}.text(textId)); }
 
-// OK and Cancel at the bottom; OK is the default button.
-QHBoxLayout* okCancelRow(QDialog* d, QPushButton*& ok) {
+QLabel* label(QWidget* parent, int id, const QString& text) { return gui::withId(new QLabel(text, parent), id); }
+
+// OK and Cancel at the bottom, right-aligned.
+void okCancelRow(QDialog* d, QVBoxLayout* layout) {
     auto* row = new QHBoxLayout;
-    ok = gui::idButton(d, gui::kIdOkButton, QStringLiteral("OK"));
-    auto* cancel = gui::idButton(d, gui::kIdCancelButton, QStringLiteral(" &Abbrechen"));
-    ok->setDefault(true);
     row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
-    return row;
+    gui::addOkCancel(*d, row, QStringLiteral("OK"));
+    layout->addLayout(row);
 }
 
 }  // namespace
@@ -39,14 +36,14 @@ TKWDreiPktMessDlg::TKWDreiPktMessDlg(TParameterStruct& paS, const LanguageTexts&
     : QDialog(parent), paS_(paS), tb_(tb) {
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gui::idLabel(this, 3230, QStringLiteral("Welchen Kanal haben Sie umgesetzt ?")));
-    yellow_ = gui::idRadio(this, 3231, QStringLiteral("Gelber Kanal  &1"));
-    green_ = gui::idRadio(this, 3232, QStringLiteral("Gruener Kanal  &2"));
-    layout->addWidget(yellow_);
-    layout->addWidget(green_);
-    QPushButton* ok = nullptr;
-    layout->addLayout(okCancelRow(this, ok));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(label(this, 3230, QStringLiteral("Welchen Kanal haben Sie umgesetzt ?")));
+    yellow_ = gui::withId(new QRadioButton(QStringLiteral("Gelber Kanal  &1"), this), 3231);
+    green_ = gui::withId(new QRadioButton(QStringLiteral("Gruener Kanal  &2"), this), 3232);
+    for (QRadioButton* r : {yellow_, green_}) {
+        r->setAutoExclusive(false);  // only the program sets the check state
+        layout->addWidget(r);
+    }
+    okCancelRow(this, layout);
     connect(yellow_, &QRadioButton::clicked, this, &TKWDreiPktMessDlg::CMGelbKanal);
     connect(green_, &QRadioButton::clicked, this, &TKWDreiPktMessDlg::CMGruenKanal);
     gui::relabelDialog(*this, kDialogThreePointChannel, tb_, paS_.ucsteuer[steuer::kLanguage]);
@@ -73,27 +70,28 @@ TKWDreiPktMessValueDlg::TKWDreiPktMessValueDlg(TParameterStruct& paS, const Lang
 void TKWDreiPktMessValueDlg::build(int promptId, const QString& prompt, int fieldId, int maxChars, int unitId,
                                    const QString& unit, int noteId, const QString& note) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gui::idLabel(this, promptId, prompt));
+    layout->addWidget(label(this, promptId, prompt));
     auto* fieldRow = new QHBoxLayout;
-    field_ = gui::idEdit(this, fieldId, maxChars);
+    field_ = gui::withId(new QLineEdit(this), fieldId);
+    field_->setMaxLength(maxChars);
     field_->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * (maxChars + 4));
     fieldRow->addWidget(field_);
-    fieldRow->addWidget(gui::idLabel(this, unitId, unit));
+    fieldRow->addWidget(label(this, unitId, unit));
     fieldRow->addStretch();
     layout->addLayout(fieldRow);
-    if (noteId) layout->addWidget(gui::idLabel(this, noteId, note));
-    QPushButton* ok = nullptr;
-    layout->addLayout(okCancelRow(this, ok));
-    // OK reads the field; closing is always allowed.
-    connect(ok, &QPushButton::clicked, this, [this] {
-        Bildschirm_in_Daten();
-        accept();
-    });
+    if (noteId) layout->addWidget(label(this, noteId, note));
+    okCancelRow(this, layout);
 }
 
 void TKWDreiPktMessValueDlg::finishSetup() {
     gui::relabelDialog(*this, dialogId_, tb_, paS_.ucsteuer[steuer::kLanguage]);
     Daten_in_Bildschirm();
+}
+
+// OK reads the field; closing is always allowed.
+void TKWDreiPktMessValueDlg::accept() {
+    Bildschirm_in_Daten();
+    QDialog::accept();
 }
 
 TKWDreiPktMess1Dlg::TKWDreiPktMess1Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)

@@ -34,6 +34,8 @@ class TKWDreiPktMessValueDlg : public QDialog {
     Q_OBJECT
 public:
     QLineEdit* field() const { return field_; }
+    // OK: the field is read back with its limits.
+    void accept() override;
 
 protected:
     TKWDreiPktMessValueDlg(TParameterStruct& paS, const LanguageTexts& tb, int dialogId, QWidget* parent);

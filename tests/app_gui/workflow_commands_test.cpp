@@ -62,7 +62,7 @@ TEST(SoundVelocityCommand, TheVelocityOfTheSourcesDelayIsOffered) {
 TEST(SoundVelocityCommand, GuidedStartShowsTheExplanationAndCancelKeepsTheStandard) {
     WorkflowWindow w("");
     setPipe(w, "100", "500");
-    w.onDialog = [](QDialog& d, int) { WorkflowWindow::press(d, gui::kIdOkButton); };
+    w.onDialog = [](QDialog& d, int) { WorkflowWindow::press(d, gui::kIdOk); };
     w.answers[1159] = {gui::kIdYes};
     w.answers[1165] = {gui::kIdCancel};
     w.window().command(CM_VSCHALLMESS);
@@ -93,7 +93,7 @@ void fillThreePointDialogs(WorkflowWindow& w, const std::string& secondScenario)
             WorkflowWindow::setField(d, 235, "80");
             w.setScenario(secondScenario);
         }
-        WorkflowWindow::press(d, gui::kIdOkButton);
+        WorkflowWindow::press(d, gui::kIdOk);
     };
 }
 
@@ -171,7 +171,7 @@ TEST(ThreePointCommand, CancelStopAndCloseLeaveTheStandardMeasurement) {
         {"Cancel in the length dialog",
          [](WorkflowWindow& w) {
              w.onDialog = [](QDialog& d, int index) {
-                 WorkflowWindow::press(d, index == 0 ? gui::kIdOkButton : gui::kIdCancelButton);
+                 WorkflowWindow::press(d, index == 0 ? gui::kIdOk : gui::kIdCancel);
              };
          },
          0},
@@ -309,15 +309,15 @@ TEST(AssistantCommands, StepsThenTheAssistantsMeasurementThenAllMenusBack) {
     w.onDialog = [&](QDialog& d, int) {
         auto* a = qobject_cast<TKWAssistentDlg*>(&d);
         ASSERT_NE(a, nullptr);
-        WorkflowWindow::press(d, gui::kIdOkButton);
+        WorkflowWindow::press(d, gui::kIdOk);
         refusedEarly = d.isVisible() && a->due() == 0;
         for (int id : {3301, 3305, 3307}) WorkflowWindow::press(d, id);
         EXPECT_EQ(a->due(), 3);
         WorkflowWindow::press(d, 3308);  // back to step 1
-        WorkflowWindow::press(d, gui::kIdOkButton);
+        WorkflowWindow::press(d, gui::kIdOk);
         refusedAfterCheck = d.isVisible();
         for (int id : {3300, 3302, 3306}) WorkflowWindow::press(d, id);
-        WorkflowWindow::press(d, gui::kIdOkButton);
+        WorkflowWindow::press(d, gui::kIdOk);
     };
     w.window().command(CM_ASSISTART);
     EXPECT_TRUE(refusedEarly);
@@ -360,7 +360,7 @@ TEST(AssistantCommands, CancelChangesNothingAndLeavesEndDisabled) {
     w.onDialog = [](QDialog& d, int) {
         WorkflowWindow::press(d, 3301);
         WorkflowWindow::press(d, 3304);  // three sections chosen, then cancelled
-        WorkflowWindow::press(d, gui::kIdCancelButton);
+        WorkflowWindow::press(d, gui::kIdCancel);
     };
     w.window().command(CM_ASSISTART);
     EXPECT_EQ(std::memcmp(&w.pa(), &before, sizeof before), 0);

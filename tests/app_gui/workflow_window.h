@@ -73,10 +73,10 @@ public:
     }
 
     static void setField(QDialog& d, int id, const QString& text) {
-        if (auto* e = qobject_cast<QLineEdit*>(gui::controlById(&d, id))) e->setText(text);
+        if (auto* e = qobject_cast<QLineEdit*>(gui::findControl(d, id))) e->setText(text);
     }
     static void press(QDialog& d, int id) {
-        if (auto* b = qobject_cast<QAbstractButton*>(gui::controlById(&d, id))) b->click();
+        if (auto* b = qobject_cast<QAbstractButton*>(gui::findControl(d, id))) b->click();
     }
 
     std::map<int, std::deque<int>> answers;

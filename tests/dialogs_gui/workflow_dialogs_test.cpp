@@ -11,6 +11,7 @@
 #include "app/steuer.h"
 #include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/gui/dialog_controls.h"
+#include "platform/gui/message_box.h"
 #include "dialogs/gui/sound_velocity_dialog.h"
 #include "dialogs/gui/three_point_dialogs.h"
 #include "tests/support/gui_test_support.h"
@@ -20,8 +21,8 @@ namespace {
 
 using namespace steuer;
 
-void press(QDialog& d, int id) { qobject_cast<QAbstractButton*>(gui::controlById(&d, id))->click(); }
-QLineEdit* field(QDialog& d, int id) { return qobject_cast<QLineEdit*>(gui::controlById(&d, id)); }
+void press(QDialog& d, int id) { qobject_cast<QAbstractButton*>(gui::findControl(d, id))->click(); }
+QLineEdit* field(QDialog& d, int id) { return qobject_cast<QLineEdit*>(gui::findControl(d, id)); }
 
 class WorkflowDialogs : public ::testing::Test {
 protected:
@@ -40,7 +41,7 @@ TEST_F(WorkflowDialogs, VelocityDialogProposes999AndOkClampsWhatWasTyped) {
         EXPECT_EQ(field(d, 230)->text(), "999");
         EXPECT_EQ(field(d, 230)->maxLength(), 4);
         field(d, 230)->setText(typed);
-        press(d, gui::kIdOkButton);
+        press(d, gui::kIdOk);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(+st.paS.fvschall[0][0][0], taken);
     }
@@ -48,7 +49,7 @@ TEST_F(WorkflowDialogs, VelocityDialogProposes999AndOkClampsWhatWasTyped) {
     TKWDreiPktMess3Dlg d(st.paS, st.tb);
     st.paS.flaenge3pkt[0] = 120.0f;
     field(d, 234)->setText("5000");
-    press(d, gui::kIdCancelButton);
+    press(d, gui::kIdCancel);
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(+st.paS.flaenge3pkt[0], 120.0f);
 }
@@ -59,13 +60,13 @@ TEST_F(WorkflowDialogs, LengthDialogsShowTheirLengthAndTakeItClamped) {
     TKWDreiPktMess1Dlg newLength(st.paS, st.tb);
     EXPECT_EQ(field(newLength, 235)->text(), "100");
     field(newLength, 235)->setText("abc");
-    press(newLength, gui::kIdOkButton);
+    press(newLength, gui::kIdOk);
     EXPECT_EQ(+st.paS.flaenge3pkt[1], 1.0f);
     EXPECT_EQ(+st.paS.flaenge3pkt[2], -149.0f);
     TKWDreiPktMess3Dlg length(st.paS, st.tb);
     EXPECT_EQ(field(length, 234)->text(), "150");
     field(length, 234)->setText("5000");
-    press(length, gui::kIdOkButton);
+    press(length, gui::kIdOk);
     EXPECT_EQ(+st.paS.flaenge3pkt[0], 3000.0f);
     EXPECT_EQ(+st.paS.flaenge[0][0][0], 3000.0f);
 }
@@ -74,12 +75,12 @@ TEST_F(WorkflowDialogs, ChannelDialogSetsThePhaseOnlyByAChoice) {
     st.paS.ucsteuer[kThreePointPhase] = kThreePointFirst;
     {
         TKWDreiPktMessDlg d(st.paS, st.tb);
-        press(d, gui::kIdOkButton);
+        press(d, gui::kIdOk);
         EXPECT_EQ(st.paS.ucsteuer[kThreePointPhase], kThreePointFirst);
     }
     TKWDreiPktMessDlg d(st.paS, st.tb);
-    auto* yellow = qobject_cast<QRadioButton*>(gui::controlById(&d, 3231));
-    auto* green = qobject_cast<QRadioButton*>(gui::controlById(&d, 3232));
+    auto* yellow = qobject_cast<QRadioButton*>(gui::findControl(d, 3231));
+    auto* green = qobject_cast<QRadioButton*>(gui::findControl(d, 3232));
     EXPECT_FALSE(yellow->isChecked() || green->isChecked());
     press(d, 3231);
     press(d, 3232);
@@ -94,16 +95,16 @@ TEST_F(WorkflowDialogs, ALanguageFileRelabelsWhereItHasEntries) {
     st.tb.setEntry(41, "OK!");
     TKWDreiPktMessDlg d(st.paS, st.tb);  // entry 103 (the caption) is empty
     EXPECT_EQ(d.windowTitle(), "3 - Punkt - Messung");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::controlById(&d, 3230))->text(), "Which channel did you move?");
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::controlById(&d, 1))->text(), "OK!");
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::controlById(&d, 3231))->text(), "Gelber Kanal  &1");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(d, 3230))->text(), "Which channel did you move?");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, 1))->text(), "OK!");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, 3231))->text(), "Gelber Kanal  &1");
 
     st.tb.setEntry(195, "Sound\nvelocity");
     st.tb.setEntry(88, "Measure\non a known source.");
     TKWVSchallMessDlg v(st.paS, st.tb);
     EXPECT_EQ(v.windowTitle(), "Soundvelocity");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::controlById(&v, 3211))->text(), "Measureon a known source.");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::controlById(&v, 3225))->text(), " L1");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, 3211))->text(), "Measureon a known source.");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, 3225))->text(), " L1");
 }
 
 TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
@@ -118,7 +119,7 @@ TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
     st.paS.ucsteuer[kSectionCount] = 0;
     st.paS.flaenge[0][1][0] = 10.0f;
     TKWAssistentDlg d(st.paS, st.tb, calls);
-    auto cell = [&](int id) { return qobject_cast<QLabel*>(gui::controlById(&d, id)); };
+    auto cell = [&](int id) { return qobject_cast<QLabel*>(gui::findControl(d, id)); };
     EXPECT_FALSE(cell(3104)->isVisibleTo(&d));  // one section: one row
 
     // The due number is shown and hidden in turn, the others stay.
@@ -143,7 +144,7 @@ TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
     // "ein" is possible only after the check and step 1 again.
     press(d, 3302);
     EXPECT_EQ(st.paS.ucsteuer[kSectionCount], 1);
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(gui::controlById(&d, 3303))->isChecked());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(gui::findControl(d, 3303))->isChecked());
     press(d, 3308);
     press(d, 3301);
     press(d, 3302);
