@@ -112,12 +112,8 @@ public:
     void CMAssiStart();
     void CMAssiEnd();
     // Runs a workflow dialog (200, 202..205, 209) modally on paS and returns
-    // how it ended (1 OK, 2 Cancel). Tests answer through their own runner.
-    using DialogRunner = std::function<int(int dialogId)>;
-    void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
+    // how it ended (1 OK, 2 Cancel).
     int runDialog(int dialogId);
-    // True while a workflow command is under way.
-    bool workflowActive() const { return workflowActive_; }
 
     // The mouse in client coordinates.
     void EvLButtonDown(int x, int y);
@@ -209,7 +205,6 @@ private:
     // Workflows.
     WorkflowHooks makeWorkflowHooks();
     void runWorkflow(const std::function<void(const WorkflowHooks&)>& workflow);
-    int openWorkflowDialog(int dialogId);
     int runSettingsDialog(int dialogId);
     void startDisplayTimer();
 
@@ -233,7 +228,6 @@ private:
     bool pumping_ = false;      // the message pump is being served
     bool closeAfterRun_ = false;  // the window closes once the run (and its workflow) is over
     bool workflowActive_ = false;
-    DialogRunner dialogRunner_;
 };
 
 }  // namespace lc

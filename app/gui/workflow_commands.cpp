@@ -153,10 +153,6 @@ void TKWWindow::CMFrequenzanalyse() {
 }
 
 int TKWWindow::runDialog(int dialogId) {
-    return dialogRunner_ ? dialogRunner_(dialogId) : openWorkflowDialog(dialogId);
-}
-
-int TKWWindow::openWorkflowDialog(int dialogId) {
     std::unique_ptr<QDialog> dialog;
     switch (dialogId) {
         case kDialogThreePointChannel: dialog = std::make_unique<TKWDreiPktMessDlg>(st_.paS, st_.tb, this); break;
@@ -177,11 +173,8 @@ int TKWWindow::openWorkflowDialog(int dialogId) {
 }
 
 // The protocol and pipe-data dialogs as the assistant opens them, on paS.
-// They come with the settings dialogs; until the window has them a test's
-// runner answers, and without one the step is done as if cancelled.
-int TKWWindow::runSettingsDialog(int dialogId) {
-    if (dialogRunner_) return dialogRunner_(dialogId);
-    return kDialogCancel;
-}
+// They come with the settings dialogs; until the window has them the step
+// is done as if they were cancelled.
+int TKWWindow::runSettingsDialog(int /*dialogId*/) { return kDialogCancel; }
 
 }  // namespace lc
