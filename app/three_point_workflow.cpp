@@ -41,7 +41,7 @@ public:
         if (answer == kAnswerCancel || (answer != kAnswerYes && answer != kAnswerNo)) return abandon();
         if (answer == kAnswerNo && !firstMeasurement()) return abandon();
         if (!firstTaken()) return abandon();
-        if (!secondMeasurement()) return abandon();
+        if (secondMeasurement() == Outcome::kAbandoned) return abandon();
         finish();
     }
 
@@ -51,10 +51,10 @@ private:
     }
 
     // One dialog on paS; OK takes paS over.
-    bool edit(int dialogId) {
-        if (!h_.dialog || h_.dialog(dialogId) != kDialogOk) return false;
-        ps_ = st_.paS;
-        return true;
+    int edit(int dialogId) {
+        const int outcome = h_.dialog ? h_.dialog(dialogId) : int(kDialogCancel);
+        if (outcome == kDialogOk) ps_ = st_.paS;
+        return outcome;
     }
 
     // A run and as many continuations as the user asks for.
@@ -67,8 +67,8 @@ private:
 
     bool firstMeasurement() {
         st_.paS = ps_;
-        if (!edit(kDialogThreePointVelocity)) return false;
-        if (!edit(kDialogThreePointLength)) return false;
+        if (edit(kDialogThreePointVelocity) != kDialogOk) return false;
+        if (edit(kDialogThreePointLength) != kDialogOk) return false;
         callHook(h_.fillEditFields);
         return measure(kTextContinueFirst);
     }
@@ -81,18 +81,24 @@ private:
         return ask(kThreePointCaption, kTextMoveAChannel, WorkflowButtons::OkCancel) == kAnswerOk;
     }
 
-    bool secondMeasurement() {
+    // Cancel in its dialogs abandons the workflow; a dialog that ends
+    // otherwise ends it as it stands.
+    enum class Outcome { kMeasured, kAbandoned, kEnded };
+    Outcome secondMeasurement() {
         callHook(h_.checkMeasurementKind, false, false, true);
         st_.paS = ps_;
-        if (!edit(kDialogThreePointChannel)) return false;
-        if (!edit(kDialogThreePointNewLength)) return false;
+        for (int dialog : {kDialogThreePointChannel, kDialogThreePointNewLength}) {
+            const int outcome = edit(dialog);
+            if (outcome == kDialogCancel) return Outcome::kAbandoned;
+            if (outcome != kDialogOk) return Outcome::kEnded;
+        }
         ps_.flaenge3pkt[0] = ps_.flaenge[0][0][kKindCross];
         ergebnisberech(ps_, st_.ergebnisStruct);
         callHook(h_.fillEditFields);
-        if (!measure(kTextContinueSecond)) return false;
+        if (!measure(kTextContinueSecond)) return Outcome::kAbandoned;
         message3pktmes(h_.threePointResult, st_, ps_, st_.ergebnisStruct);
         ps_.ucsteuer[kThreePointStep] = kStepSecondRunning;
-        return true;
+        return Outcome::kMeasured;
     }
 
     // The phase stays, so that the screen keeps the three-point layout and result.

@@ -13,8 +13,9 @@ inline constexpr int kThreePointCaption = 3203;
 
 // The command (161) with its questions, dialogs and runs. Gives up with the
 // standard measurement checked (phase and step 0) on every Cancel, on a
-// dialog that ends otherwise and when the window closes during a run;
-// after the second measurement the three-point layout and result stay.
+// dialog of the first measurement that ends otherwise and when the window
+// closes during a run; after the second measurement (or a dialog of it that
+// ends otherwise) the three-point layout stays.
 void dreiPktMess(ProgramState& st, const WorkflowHooks& hooks);
 
 // The standard measurement (159): the workflows end; after a second

@@ -186,6 +186,20 @@ TEST(ThreePointWorkflow, EveryWayOutEndsWithTheStandardMeasurement) {
     }
 }
 
+TEST(ThreePointWorkflow, ADialogOfTheSecondMeasurementThatEndsOtherwiseKeepsTheLayout) {
+    auto st = test::makeMediumStretch();
+    ScriptedUser u(*st);
+    fillThreePointDialogs(u, kThreePointMovedGreen);
+    u.answers[1169] = {kAnswerYes};
+    u.dialogs[kDialogThreePointNewLength] = [](TParameterStruct&) { return 0; };
+    dreiPktMess(*st, u.hooks());
+    EXPECT_EQ(u.starts, 0);
+    EXPECT_EQ(st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointMovedGreen);
+    EXPECT_EQ(st->parameterStruct.ucsteuer[kThreePointStep], kStepFirstTaken);
+    EXPECT_EQ(st->parameterStruct.ucsteuer[kRunState], kRunFromFile);
+    EXPECT_TRUE(u.threePoint);
+}
+
 TEST(ThreePointWorkflow, OnlyOneSectionWithTheCrossCorrelation) {
     for (auto [byte, value] : {std::pair{kSectionCount, 1}, std::pair{kKind, 1}}) {
         auto st = test::makeMediumStretch();
