@@ -15,8 +15,14 @@ if(LEAKCORR_QT)
   target_link_libraries(leakcorr-screenshot PRIVATE Qt6::Gui)
 endif()
 
-# Pictures of the workflow dialogs (docs/), taken on a virtual display.
+# Pictures the settings dialogs as PNG files (the documentation's screenshots).
 if(LEAKCORR_QT)
-  add_executable(leakcorr-dialog-screenshot ${CMAKE_CURRENT_LIST_DIR}/gui/program/dialog_screenshot.cpp)
-  target_link_libraries(leakcorr-dialog-screenshot PRIVATE lc_gui)
+  add_executable(leakcorr-settings-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/settings_screenshots.cpp)
+  target_link_libraries(leakcorr-settings-shots PRIVATE lc_gui)
+endif()
+
+# Pictures the workflow dialogs as PNG files (the documentation's screenshots).
+if(LEAKCORR_QT)
+  add_executable(leakcorr-workflow-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/workflow_screenshots.cpp)
+  target_link_libraries(leakcorr-workflow-shots PRIVATE lc_gui)
 endif()

@@ -22,6 +22,7 @@ inline constexpr int kSuppression = 9;          // Suppression
 inline constexpr int kCombination = 10;         // Combination
 inline constexpr int kSaveState = 11;           // SaveState
 inline constexpr int kManualSampling = 12;      // 0 automatic, 1 manual (freqmanuell)
+inline constexpr int kPrintState = 13;         // 2 while a print job is set up, 1 after it ended
 inline constexpr int kSoundVelocityMode = 14;   // 1 while the sound-velocity workflow runs
 inline constexpr int kPrintJob = 15;            // PrintJob
 inline constexpr int kResultAtCursor = 16;      // 1 the result is taken at the user's cursor

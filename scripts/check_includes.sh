@@ -43,7 +43,8 @@ allowed() {
         view/gui | dialogs/gui | print | print/gui) echo "$gui" ;;
         app) echo "$engine devstore" ;;
         app/gui) echo "$gui app devstore" ;;
-        tools/cli) echo "$engine app devstore" ;;
+        # The print command makes its pages with the print jobs' one entry.
+        tools/cli) echo "$engine app devstore print/gui/pdf_report.h" ;;
         devbus) echo "platform" ;;
         devstore) echo "devbus platform" ;;
         tools/devsim) echo "devbus platform" ;;

@@ -38,6 +38,14 @@ void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS) {
     }
 }
 
+void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta) {
+    kS1 = kS;
+    kS1.ixl = int32_t(12.0f * ta.fdpmx);
+    kS1.ixr = int32_t(190.0f * ta.fdpmx);
+    kS1.iyt = ta.iraster;
+    kS1.iyb = (ta.iy1 - ta.iraster - 1) / 2;
+}
+
 void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa) {
     if (uckkfspec == 0) {
         pa.istauchkkf = kS.istauch;

@@ -17,6 +17,10 @@ void screenLayout(TachsenStruct& ta, int horizontalPixels, int verticalPixels, i
 // axis left, in the middle, or nowhere.
 void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS);
 
+// Printer copy of a screen curve record for the page layout `ta`: the same
+// record spanning 12 mm to 190 mm of the page.
+void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta);
+
 // View state of a curve to (kupa) and from (paku) the parameters:
 // uckkfspec 0 for the correlation curves, 1 for the spectrum curves.
 void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa);

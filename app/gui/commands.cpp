@@ -1,5 +1,15 @@
 #include "app/gui/commands.h"
 
+#include "app/gui/settings_commands.h"
+#include "app/gui/workflow_commands.h"
+#include "dialogs/assistant.h"
+#include "dialogs/gui/parameters_dialog.h"
+#include "dialogs/gui/pipe_data_dialog.h"
+#include "dialogs/gui/protocol_dialog.h"
+#include "dialogs/gui/velocity_table_dialog.h"
+#include "dialogs/sound_velocity_dialog.h"
+#include "dialogs/three_point_dialogs.h"
+
 namespace lc {
 
 namespace {
@@ -42,9 +52,35 @@ constexpr gui::MenuEntry kEntries[] = {
     {CM_HIINFO, "In&fo", kMenuHilfe, false},
 };
 
+// Every dialog, one line each.
+constexpr DialogEntry kDialogs[] = {
+    {TKWMessprotokollDlg::kResourceId, makeProtocolDialog},
+    {TKWParameterDlg::kResourceId, makeParameterDialog},
+    {TKWRohrdatenDlg::kResourceId, makePipeDataDialog},
+    {TKWTabelleDlg::kResourceId, makeVelocityTableDialog},
+    {kDialogAssistant, makeAssistantDialog},
+    {kDialogThreePointChannel, makeThreePointChannelDialog},
+    {kDialogThreePointNewLength, makeThreePointNewLengthDialog},
+    {kDialogThreePointVelocity, makeThreePointVelocityDialog},
+    {kDialogThreePointLength, makeThreePointLengthDialog},
+    {kDialogSoundVelocity, makeSoundVelocityDialog},
+};
+
+// The dialog commands, one line each; the window registers every one of them.
+constexpr DialogCommand kDialogCommands[] = {
+    {CM_MESSPROTOKOLL, CMMessprotokoll},
+    {CM_PARAMETER, CMParameter},
+    {CM_ROHR1ABSCHNITT, CMRohr1Abschnitt},
+    {CM_ROHR2ABSCHNITTE, CMRohr2Abschnitte},
+    {CM_ROHR3ABSCHNITTE, CMRohr3Abschnitte},
+    {CM_TABELLE, CMTabelle},
+};
+
 }  // namespace
 
 std::span<const gui::MenuPosition> menuPositions() { return kPositions; }
 std::span<const gui::MenuEntry> menuEntries() { return kEntries; }
+std::span<const DialogCommand> dialogCommands() { return kDialogCommands; }
+std::span<const DialogEntry> dialogEntries() { return kDialogs; }
 
 }  // namespace lc

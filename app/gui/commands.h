@@ -2,9 +2,12 @@
 // menu table the window's menu bar is built from.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "platform/gui/command_menu.h"
+
+class QDialog;
 
 namespace lc {
 
@@ -86,5 +89,23 @@ enum MenuPositionIndex : int {
 
 std::span<const gui::MenuPosition> menuPositions();
 std::span<const gui::MenuEntry> menuEntries();
+
+class TKWWindow;
+
+// The dialogs of the program by their resource id, each made on the window
+// (parent, program state, message boxes) and run by TKWWindow::runDialog.
+struct DialogEntry {
+    int id;
+    std::unique_ptr<QDialog> (*make)(TKWWindow& w);
+};
+std::span<const DialogEntry> dialogEntries();
+
+// A command served outside the window class: a dialog with the steps
+// around it, or a setting of the Einstellungen menu.
+struct DialogCommand {
+    int id;
+    void (*run)(TKWWindow& w);
+};
+std::span<const DialogCommand> dialogCommands();
 
 }  // namespace lc

@@ -30,6 +30,8 @@ QSize startSize(const QRect& available) {
 
 TKWFrame::TKWFrame(ProgramState& st, QWidget* parent) : QMainWindow(parent), st_(st) {
     setWindowTitle(builtinCaption());
+    // Below this the labels, fields and results of the window overlap.
+    setMinimumSize(kMinimumFrameSize);
     menu_ = new gui::CommandMenu(menuBar(), menuPositions(), menuEntries());
     client_ = new TKWWindow(st_, this);
     setCentralWidget(client_);

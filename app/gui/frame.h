@@ -35,6 +35,8 @@ private:
     TKWWindow* client_;
 };
 
+inline constexpr QSize kMinimumFrameSize{640, 480};
+
 // The frame's size on a screen: the client fills it as the layout expects.
 QSize startSize(const QRect& available);
 

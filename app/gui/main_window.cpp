@@ -1,5 +1,6 @@
 #include "app/gui/main_window.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,7 +17,7 @@
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/gui/commands.h"
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
 #include "dsp/cursor_columns.h"
@@ -77,6 +78,9 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_DATEIOEFFNEN, &TKWWindow::CMDateioeffnen},
         {CM_SPEICHMESSERG, &TKWWindow::CMSpeichmesserg},
         {CM_VANTOR, &TKWWindow::CMVantor},
+        {CM_DRUCKENAKTBILDSCH, &TKWWindow::CMDruckenaktbildsch},
+        {CM_DRUCKENALLES, &TKWWindow::CMDruckenalles},
+        {CM_DRUCKENMEPROT, &TKWWindow::CMDruckenmeprot},
         {CM_VSCHALLMESS, &TKWWindow::CMVSchallMess},
         {CM_DREIPKTMESS, &TKWWindow::CMDreiPktMess},
         {CM_STANDARD, &TKWWindow::CMStandard},
@@ -95,6 +99,7 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {ID_VERSTGRUENMINUS, &TKWWindow::IDVerstgruenminus},
     };
     for (auto [id, handler] : own) setCommandHandler(id, [this, handler] { (this->*handler)(); });
+    for (const DialogCommand& c : dialogCommands()) setCommandHandler(c.id, [this, run = c.run] { run(*this); });
 }
 
 TKWWindow::~TKWWindow() {
@@ -434,7 +439,18 @@ void TKWWindow::command(int id) {
             if (auto it = handlers_.find(id); it != handlers_.end() && it->second) it->second();
             break;
     }
+    // Whatever a command did, the marks show the records.
+    setCheckMarks(st_.parameterStruct);
     if (menu_) menu_->refresh();
+}
+
+int TKWWindow::runDialog(int dialogId) {
+    for (const DialogEntry& d : dialogEntries()) {
+        if (d.id != dialogId) continue;
+        const std::unique_ptr<QDialog> dialog = d.make(*this);
+        return modal_.run(*dialog) == QDialog::Accepted ? gui::kIdOk : gui::kIdCancel;
+    }
+    return gui::kIdCancel;
 }
 
 void TKWWindow::CMEnde() {

@@ -23,10 +23,12 @@
 #include "platform/gui/display_timer.h"
 #include "platform/gui/drawing_resources.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/modal_dialog.h"
 #include "view/gui/drawing_tables.h"
 #include "view/gui/ui_text.h"
 
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 
 namespace lc {
@@ -61,6 +63,9 @@ public:
 
     // Pipe data between the edit controls and the parameters.
     void Daten_in_Bildschirm(const TParameterStruct& pa);
+    // The check marks of the menu from a parameter record: section count,
+    // measurement kind, shown curves.
+    void setCheckMarks(const TParameterStruct& pa);
     void Bildschirm_in_Rohrdaten();
     bool testedit(const TParameterStruct& pa);
 
@@ -98,6 +103,16 @@ public:
     using FileChooser = std::function<std::optional<std::filesystem::path>(FileDialogKind)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
+    // The three print commands: the printer dialog first (Cancel prints
+    // nothing), then the current screen, everything, or the protocol.
+    void CMDruckenaktbildsch();
+    void CMDruckenalles();
+    void CMDruckenmeprot();
+    // Shows the printer dialog for a job of `pages` pages; false on Cancel.
+    // Empty: Qt's printer dialog.
+    using PrintDialog = std::function<bool(QPrinter&, int pages)>;
+    void setPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
+
     // The handheld's recordings imported (command 162): from the device
     // through the Devstore calls given here, else from a folder the user
     // chooses; the measurement shown before is back afterwards.
@@ -111,9 +126,6 @@ public:
     void CMFrequenzanalyse();
     void CMAssiStart();
     void CMAssiEnd();
-    // Runs a workflow dialog (200, 202..205, 209) modally on paS and returns
-    // how it ended (1 OK, 2 Cancel).
-    int runDialog(int dialogId);
 
     // The mouse in client coordinates.
     void EvLButtonDown(int x, int y);
@@ -149,6 +161,12 @@ public:
     const QImage& image() const { return canvas_; }
     gui::CommandMenu* menu() const { return menu_; }
     gui::MessageBoxes& messages() { return messages_; }
+    gui::ModalDialogs& modalDialogs() { return modal_; }
+    // Runs dialog `dialogId` of the dialog table modally: 1 (OK) when it was
+    // closed with OK, 2 (Cancel) otherwise or for an unknown id.
+    int runDialog(int dialogId);
+    // Starts the display timer with its period; a timer that cannot start is reported.
+    void startDisplayTimer();
     gui::DisplayTimer& displayTimer() { return timer_; }
     const gui::DrawingResources& resources() const { return res_; }
     QPushButton* button(int id) const;
@@ -205,14 +223,15 @@ private:
     // Workflows.
     WorkflowHooks makeWorkflowHooks();
     void runWorkflow(const std::function<void(const WorkflowHooks&)>& workflow);
-    int runSettingsDialog(int dialogId);
-    void startDisplayTimer();
+    void printCommand(uint8_t job);
+    bool showPrintDialog(QPrinter& printer, int pages, const QString& title);
 
     ProgramState& st_;
     gui::DrawingResources res_ = gui::programDrawingResources();
     QImage canvas_;
     gui::CommandMenu* menu_ = nullptr;
     gui::MessageBoxes messages_;
+    gui::ModalDialogs modal_;
     gui::DisplayTimer timer_;
     std::map<int, std::function<void()>> handlers_;
     std::array<QPushButton*, 10> knopf_{};  // ids 250..259
@@ -224,6 +243,7 @@ private:
     std::unique_ptr<MeasurementRun> run_;
     RunHooks observer_;
     FileChooser chooser_;
+    PrintDialog printDialog_;
     std::optional<DevstoreCalls> deviceCalls_;
     bool pumping_ = false;      // the message pump is being served
     bool closeAfterRun_ = false;  // the window closes once the run (and its workflow) is over

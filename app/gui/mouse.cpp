@@ -84,10 +84,9 @@ void TKWWindow::EvLButtonDown(int x, int y) {
     draw([&](gui::DeviceContext& dc) { kommentplusdaten(dc, ta, pa, x, y); });
 }
 
-// The pipe-data dialog belongs to the command of the current section count;
-// whoever builds that dialog registers it with setCommandHandler.
+// The pipe data open through the command of the current section count.
 void TKWWindow::openPipeDataDialog() {
-    command(CM_ROHR1ABSCHNITT + std::min<int>(st_.parameterStruct.ucsteuer[steuer::kSectionCount], 2));
+    command(CM_ROHR1ABSCHNITT + steuer::sectionIndex(st_.parameterStruct.ucsteuer));
 }
 
 void TKWWindow::clickTimeCurve(uint8_t top, int x) {

@@ -30,6 +30,20 @@ void TKWWindow::setCheck(int id, bool on) {
     if (menu_) menu_->check(id, on);
 }
 
+void TKWWindow::setCheckMarks(const TParameterStruct& pa) {
+    using namespace steuer;
+    const auto& u = pa.ucsteuer;
+    const int n = sectionIndex(u);
+    setCheck(CM_ROHR1ABSCHNITT, n == 0);
+    setCheck(CM_ROHR2ABSCHNITTE, n == 1);
+    setCheck(CM_ROHR3ABSCHNITTE, n == 2);
+    setCheck(CM_STANDARD, u[kThreePointPhase] == kThreePointOff && u[kSoundVelocityMode] == 0);
+    setCheck(CM_VSCHALLMESS, u[kSoundVelocityMode] == 1);
+    setCheck(CM_DREIPKTMESS, u[kThreePointPhase] != kThreePointOff);
+    setCheck(CM_LECKGERAEUSCH, u[kNoiseLayout] != kNoiseHidden);
+    for (int i = 0; i < 6; ++i) setCheck(CM_KORRELATION + i, u[kCurveSlots[i].showByte] != 0);
+}
+
 void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
     const auto& u = pa.ucsteuer;
     const int k = steuer::kindIndex(u), n = steuer::sectionIndex(u);
@@ -39,14 +53,7 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
     button(ID_FREQUENZZOOMPLUS)->setText(QString::fromUtf8(t.line(1154).c_str()));
     button(ID_FREQUENZZOOMMINUS)->setText(QString::fromUtf8(t.line(1155).c_str()));
 
-    setCheck(CM_ROHR1ABSCHNITT, n == 0);
-    setCheck(CM_ROHR2ABSCHNITTE, n == 1);
-    setCheck(CM_ROHR3ABSCHNITTE, n == 2);
-    setCheck(CM_STANDARD, u[steuer::kThreePointPhase] == steuer::kThreePointOff && u[steuer::kSoundVelocityMode] == 0);
-    setCheck(CM_VSCHALLMESS, u[steuer::kSoundVelocityMode] == 1);
-    setCheck(CM_DREIPKTMESS, u[steuer::kThreePointPhase] != steuer::kThreePointOff);
-    setCheck(CM_LECKGERAEUSCH, u[steuer::kNoiseLayout] != steuer::kNoiseHidden);
-    for (int i = 0; i < 6; ++i) setCheck(CM_KORRELATION + i, u[kCurveSlots[i].showByte] != 0);
+    setCheckMarks(pa);
 
     auto put = [&](int id, float value, int decimals) {
         edit(id)->setText(QString::fromStdString(zahltoasc(uint8_t(decimals), value)));

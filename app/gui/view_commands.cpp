@@ -1,7 +1,7 @@
 // The view commands of the Darstellung menu: each switches one curve (or the
 // noise curves) on or off, sets its check mark and repaints.
 #include "app/gui/commands.h"
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 #include "app/gui/main_window.h"
 #include "dsp/correlation.h"
 

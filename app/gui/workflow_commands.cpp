@@ -3,16 +3,18 @@
 // analysis command and the assistant. The engine leads each workflow; the
 // window answers with its message boxes and dialogs, its runs and menus.
 #include <QDialog>
-#include <memory>
 
 #include "app/assistant_commands.h"
 #include "app/frequency_analysis_command.h"
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
+#include "app/gui/workflow_commands.h"
 #include "app/sound_velocity_workflow.h"
 #include "app/three_point_workflow.h"
 #include "dialogs/assistant.h"
 #include "dialogs/gui/assistant_dialog.h"
+#include "dialogs/gui/pipe_data_dialog.h"
+#include "dialogs/gui/protocol_dialog.h"
 #include "dialogs/gui/sound_velocity_dialog.h"
 #include "dialogs/gui/three_point_dialogs.h"
 #include "dialogs/sound_velocity_dialog.h"
@@ -25,10 +27,6 @@
 
 namespace lc {
 namespace {
-
-// The protocol and pipe-data dialogs the assistant opens.
-constexpr int kDialogProtocol = 201;
-constexpr int kDialogPipeData = 207;
 
 gui::MsgButtons buttonsOf(WorkflowButtons b) {
     switch (b) {
@@ -152,29 +150,27 @@ void TKWWindow::CMFrequenzanalyse() {
     invalidate();
 }
 
-int TKWWindow::runDialog(int dialogId) {
-    std::unique_ptr<QDialog> dialog;
-    switch (dialogId) {
-        case kDialogThreePointChannel: dialog = std::make_unique<TKWDreiPktMessDlg>(st_.paS, st_.tb, this); break;
-        case kDialogThreePointNewLength: dialog = std::make_unique<TKWDreiPktMess1Dlg>(st_.paS, st_.tb, this); break;
-        case kDialogThreePointVelocity: dialog = std::make_unique<TKWDreiPktMess2Dlg>(st_.paS, st_.tb, this); break;
-        case kDialogThreePointLength: dialog = std::make_unique<TKWDreiPktMess3Dlg>(st_.paS, st_.tb, this); break;
-        case kDialogSoundVelocity: dialog = std::make_unique<TKWVSchallMessDlg>(st_.paS, st_.tb, this); break;
-        case kDialogAssistant: {
-            AssistantDialogCalls calls;
-            calls.protocol = [this] { return runSettingsDialog(kDialogProtocol); };
-            calls.pipeData = [this] { return runSettingsDialog(kDialogPipeData); };
-            dialog = std::make_unique<TKWAssistentDlg>(st_.paS, st_.tb, std::move(calls), this);
-            break;
-        }
-        default: return 0;
-    }
-    return dialog->exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+std::unique_ptr<QDialog> makeThreePointChannelDialog(TKWWindow& w) {
+    return std::make_unique<TKWDreiPktMessDlg>(w.state().paS, w.state().tb, &w);
 }
-
-// The protocol and pipe-data dialogs as the assistant opens them, on paS.
-// They come with the settings dialogs; until the window has them the step
-// is done as if they were cancelled.
-int TKWWindow::runSettingsDialog(int /*dialogId*/) { return kDialogCancel; }
+std::unique_ptr<QDialog> makeThreePointNewLengthDialog(TKWWindow& w) {
+    return std::make_unique<TKWDreiPktMess1Dlg>(w.state().paS, w.state().tb, &w);
+}
+std::unique_ptr<QDialog> makeThreePointVelocityDialog(TKWWindow& w) {
+    return std::make_unique<TKWDreiPktMess2Dlg>(w.state().paS, w.state().tb, &w);
+}
+std::unique_ptr<QDialog> makeThreePointLengthDialog(TKWWindow& w) {
+    return std::make_unique<TKWDreiPktMess3Dlg>(w.state().paS, w.state().tb, &w);
+}
+std::unique_ptr<QDialog> makeSoundVelocityDialog(TKWWindow& w) {
+    return std::make_unique<TKWVSchallMessDlg>(w.state().paS, w.state().tb, &w);
+}
+// The assistant opens the protocol and the pipe data on the same copy paS.
+std::unique_ptr<QDialog> makeAssistantDialog(TKWWindow& w) {
+    AssistantDialogCalls calls;
+    calls.protocol = [&w] { return w.runDialog(TKWMessprotokollDlg::kResourceId); };
+    calls.pipeData = [&w] { return w.runDialog(TKWRohrdatenDlg::kResourceId); };
+    return std::make_unique<TKWAssistentDlg>(w.state().paS, w.state().tb, std::move(calls), &w);
+}
 
 }  // namespace lc

@@ -30,6 +30,7 @@ QLabel* label(QWidget* parent, int id, const QString& text) { return gui::withId
 TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb, AssistantDialogCalls calls,
                                  QWidget* parent)
     : QDialog(parent), paS_(paS), tb_(tb), calls_(std::move(calls)) {
+    setObjectName(QStringLiteral("TKWAssistentDlg"));
     setWindowTitle(QStringLiteral("Programm: Assistent"));
     auto* layout = new QVBoxLayout(this);
 

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "view/language_vocabulary.h"
@@ -21,17 +22,27 @@ QWidget* findControl(const QWidget& dialog, int id) {
     return nullptr;
 }
 
+QString controlText(const QWidget& dialog, int id) {
+    QWidget* w = findControl(dialog, id);
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return {};
+}
+
+void setControlText(QWidget& dialog, int id, const QString& text) {
+    QWidget* w = findControl(dialog, id);
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+}
+
 void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8_t ucqu) {
     const DialogLabels* labels = dialogLabels(dialogId);
     if (ucqu != 1 || !labels) return;
     if (auto caption = dialogText(tb, labels->captionEntry, true)) dialog.setWindowTitle(qs(*caption));
-    for (const ControlLabel& c : labels->controls) {
-        auto text = dialogText(tb, c.entry, c.removeLineFeeds);
-        if (!text) continue;
-        QWidget* w = findControl(dialog, c.control);
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(qs(*text));
-        else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(qs(*text));
-    }
+    for (const ControlLabel& c : labels->controls)
+        if (auto text = dialogText(tb, c.entry, c.removeLineFeeds)) setControlText(dialog, c.control, qs(*text));
 }
 
 void addOkCancel(QDialog& dialog, QBoxLayout* row, const QString& okText) {
@@ -42,6 +53,16 @@ void addOkCancel(QDialog& dialog, QBoxLayout* row, const QString& okText) {
     row->addWidget(cancel);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
+
+void showCannotOpen(const MessageBoxes& messages, const TextSource& texts, std::string_view separator,
+                    const std::filesystem::path& path) {
+    constexpr int32_t kCaptionInputError = 1118, kTextCannotOpen = 1150;
+    MessageRequest r;
+    r.caption = texts.line(kCaptionInputError);
+    r.text = texts.text(kTextCannotOpen) + std::string(separator) + path.string();
+    r.icon = MsgIcon::Exclamation;
+    messages.show(r);
 }
 
 }  // namespace lc::gui

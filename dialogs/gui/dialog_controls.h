@@ -5,8 +5,12 @@
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "platform/gui/message_box.h"
+#include "view/gui/ui_text.h"
 #include "view/texts.h"
 
 class QBoxLayout;
@@ -33,6 +37,10 @@ W* control(const QWidget& dialog, int id) {
     return qobject_cast<W*>(findControl(dialog, id));
 }
 
+// The text of a label, button or edit control with the id.
+QString controlText(const QWidget& dialog, int id);
+void setControlText(QWidget& dialog, int id, const QString& text);
+
 inline QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 // With a loaded language file (ucqu = ucsteuer[45] = 1): the caption and the
@@ -43,5 +51,10 @@ void relabelDialog(QDialog& dialog, int dialogId, const LanguageTexts& tb, uint8
 // OK (id 1, the default button, text `okText`) and Cancel (id 2, " &Abbrechen")
 // at the end of `row`, closing the dialog through accept() and reject().
 void addOkCancel(QDialog& dialog, QBoxLayout* row, const QString& okText = QStringLiteral("&OK"));
+
+// A file of the program folder that cannot be opened: caption 1118
+// "Eingabefehler !", text 1150, `separator` and the path, exclamation icon.
+void showCannotOpen(const MessageBoxes& messages, const TextSource& texts, std::string_view separator,
+                    const std::filesystem::path& path);
 
 }  // namespace lc::gui

@@ -83,6 +83,7 @@ private:
 
 TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : QDialog(parent) {
+    setObjectName(QStringLiteral("TKWVSchallMessDlg"));
     setWindowTitle(QStringLiteral("Schallgeschwindigkeits - Messung"));
     auto* layout = new QVBoxLayout(this);
     auto* steps = new QGridLayout;

@@ -34,6 +34,7 @@ void okCancelRow(QDialog* d, QVBoxLayout* layout) {
 
 TKWDreiPktMessDlg::TKWDreiPktMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : QDialog(parent), paS_(paS), tb_(tb) {
+    setObjectName(QStringLiteral("TKWDreiPktMessDlg"));
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label(this, 3230, QStringLiteral("Welchen Kanal haben Sie umgesetzt ?")));
@@ -96,6 +97,7 @@ void TKWDreiPktMessValueDlg::accept() {
 
 TKWDreiPktMess1Dlg::TKWDreiPktMess1Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointNewLength, parent) {
+    setObjectName(QStringLiteral("TKWDreiPktMess1Dlg"));
     build(3233, QStringLiteral("Geben Sie die neue Länge der Messstrecke ***L ein:"), 235, kThreePointLengthChars, 1138,
           builtin(1138), 3234, QStringLiteral("Mit - OK - starten Sie die Messung mit der neuen Messstrecke."));
     finishSetup();
@@ -105,6 +107,7 @@ void TKWDreiPktMess1Dlg::Bildschirm_in_Daten() { takeNewLength(paS_, field_->tex
 
 TKWDreiPktMess2Dlg::TKWDreiPktMess2Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointVelocity, parent) {
+    setObjectName(QStringLiteral("TKWDreiPktMess2Dlg"));
     build(1172, builtin(1172), 230, kThreePointVelocityChars, 1117, QStringLiteral("m/sec"));
     finishSetup();
 }
@@ -113,6 +116,7 @@ void TKWDreiPktMess2Dlg::Bildschirm_in_Daten() { takeVelocity(paS_, field_->text
 
 TKWDreiPktMess3Dlg::TKWDreiPktMess3Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointLength, parent) {
+    setObjectName(QStringLiteral("TKWDreiPktMess3Dlg"));
     build(1186, builtin(1186).trimmed(), 234, kThreePointLengthChars, 1138, builtin(1138));
     finishSetup();
 }

@@ -17,7 +17,7 @@ CommandMenu::CommandMenu(QMenuBar* bar, std::span<const MenuPosition> positions,
             item.action = pos.action;
             item.position = int(positions_.size());
             const int id = p.commandId;
-            connect(pos.action, &QAction::triggered, this, [this, id] { emit command(id); });
+            connect(pos.action, &QAction::triggered, this, [this, id] { fire(id); });
             items_[id] = item;
         } else {
             pos.menu = bar->addMenu(QString::fromUtf8(p.text));
@@ -34,7 +34,7 @@ CommandMenu::CommandMenu(QMenuBar* bar, std::span<const MenuPosition> positions,
         item.action->setProperty("commandId", e.id);
         item.position = e.position;
         const int id = e.id;
-        connect(item.action, &QAction::triggered, this, [this, id] { emit command(id); });
+        connect(item.action, &QAction::triggered, this, [this, id] { fire(id); });
         items_[id] = item;
         if (e.separatorAfter) menu->addSeparator();
     }
@@ -71,8 +71,17 @@ void CommandMenu::enableAllPositions(bool enabled) {
 void CommandMenu::check(int id, bool checked) {
     auto it = items_.find(id);
     if (it == items_.end()) return;
+    it->second.checked = checked;
     it->second.action->setCheckable(true);
     it->second.action->setChecked(checked);
+}
+
+void CommandMenu::fire(int id) {
+    // A checkable action flips its own mark when triggered; the mark belongs
+    // to the owner's state, so it is put back before the command runs.
+    if (auto it = items_.find(id); it != items_.end() && it->second.action->isCheckable())
+        it->second.action->setChecked(it->second.checked);
+    emit command(id);
 }
 
 bool CommandMenu::isEnabled(int id) const {

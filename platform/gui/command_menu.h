@@ -41,6 +41,7 @@ public:
     // Grays or enables a whole top-level position.
     void enablePosition(int position, bool enabled);
     void enableAllPositions(bool enabled);
+    // Sets the check mark; only this changes it (a click on the entry does not).
     void check(int id, bool checked);
 
     bool isEnabled(int id) const;  // as the user would find it now
@@ -62,10 +63,13 @@ signals:
     void command(int id);
 
 private:
+    void fire(int id);
+
     struct Item {
         QAction* action = nullptr;
         int position = 0;
         bool grayed = false;
+        bool checked = false;
         std::function<bool()> enabler;
     };
     struct Position {

@@ -74,6 +74,17 @@ void DeviceContext::textOut(int x, int y, std::string_view text) {
     if (textLog_) textLog_->push_back({x, y, std::string(text), textColor_});
 }
 
+int DeviceContext::drawTextWrapped(int l, int t, int r, int b, std::string_view text) {
+    const QString s = utf8(text);
+    const QRect box(l, t, std::max(0, r - l), std::max(0, b - t));
+    p_.setFont(font_);
+    p_.setPen(textColor_);
+    QRect used;
+    p_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s, &used);
+    if (textLog_) textLog_->push_back({l, t, std::string(text), textColor_});
+    return used.height();
+}
+
 QSize DeviceContext::textExtent(std::string_view text) const {
     const QFontMetrics fm(font_, p_.device());
     return {fm.horizontalAdvance(utf8(text)), fm.height()};

@@ -63,6 +63,10 @@ public:
     // when the background mode is opaque.
     void textOut(int x, int y, std::string_view text);
     QSize textExtent(std::string_view text) const;
+    // Text broken into lines at blanks inside the rectangle, in the text
+    // colour on a transparent background; returns the height of the lines
+    // drawn.
+    int drawTextWrapped(int left, int top, int right, int bottom, std::string_view text);
     // Height of a text line of the current font and its external leading.
     int fontHeight() const;
     int externalLeading() const;

@@ -37,4 +37,9 @@ QFont DrawingResources::font(FontId id) const { return fonts_[int(id)]; }
 
 void DrawingResources::setFont(FontId id, const QFont& f) { fonts_[int(id)] = f; }
 
+void DrawingResources::useHairlines() {
+    for (auto& [handle, pen] : pens_)
+        if (pen.width() <= 1) pen.setWidth(0);  // Qt draws width 0 as a hairline
+}
+
 }  // namespace lc::gui

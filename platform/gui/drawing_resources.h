@@ -34,6 +34,10 @@ public:
     QBrush brush(uint32_t id) const;  // an unknown number gives no fill
     QFont font(FontId id) const;
     void setFont(FontId id, const QFont& f);
+    // Pens one device unit wide are drawn as the thinnest line the output
+    // shows (a hairline), so thin lines stay visible on a fine printer and
+    // in a PDF viewer at any zoom.
+    void useHairlines();
 
 private:
     std::map<uint32_t, QPen> pens_;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli_result.h"
 #include "run_window.h"
 
 namespace lc {
@@ -18,24 +19,8 @@ namespace {
 using test::RunWindow;
 namespace fs = std::filesystem;
 
-// Runs the command line and returns what it printed.
-std::string runCli(const std::string& args) {
-    const std::string cmd = std::string(LEAKCORR_CLI) + " " + args + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// The number after "key": in the JSON text.
-double jsonNumber(const std::string& json, const std::string& key) {
-    const size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return -1e30;
-    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
-}
+using test::jsonNumber;
+using test::runCli;
 
 TEST(FileCommands, SavedMeasurementGivesTheShownResultInTheCommandLine) {
     RunWindow w;

@@ -308,20 +308,27 @@ TEST(AssistantCommands, StepsThenTheAssistantsMeasurementThenAllMenusBack) {
     bool refusedEarly = false, refusedAfterCheck = false;
     w.onDialog = [&](QDialog& d, int) {
         auto* a = qobject_cast<TKWAssistentDlg*>(&d);
-        ASSERT_NE(a, nullptr);
+        if (!a) {
+            // The protocol and the pipe data opened from the assistant: cancelled.
+            WorkflowWindow::press(d, gui::kIdCancel);
+            return;
+        }
         WorkflowWindow::press(d, gui::kIdOk);
-        refusedEarly = d.isVisible() && a->due() == 0;
+        refusedEarly = d.result() != QDialog::Accepted && a->due() == 0;
         for (int id : {3301, 3305, 3307}) WorkflowWindow::press(d, id);
         EXPECT_EQ(a->due(), 3);
         WorkflowWindow::press(d, 3308);  // back to step 1
         WorkflowWindow::press(d, gui::kIdOk);
-        refusedAfterCheck = d.isVisible();
+        refusedAfterCheck = d.result() != QDialog::Accepted;
         for (int id : {3300, 3302, 3306}) WorkflowWindow::press(d, id);
         WorkflowWindow::press(d, gui::kIdOk);
     };
     w.window().command(CM_ASSISTART);
     EXPECT_TRUE(refusedEarly);
     EXPECT_TRUE(refusedAfterCheck);
+    // The protocol and the pipe data were opened from steps 1 and 3.
+    EXPECT_EQ(w.dialogsSeen, (std::vector<std::string>{"lc::TKWAssistentDlg", "lc::TKWMessprotokollDlg",
+                                                        "lc::TKWRohrdatenDlg"}));
     ASSERT_EQ(w.pa().ucsteuer[kAssistant], kAssistantMeasure);
     EXPECT_FALSE(w.menu().isEnabled(CM_ASSISTART));
     EXPECT_TRUE(w.menu().isEnabled(CM_ASSIEND));

@@ -1,16 +1,13 @@
 // A started window for the workflows: the simulated board plays a scenario,
 // message boxes are answered by text id (in turn when asked again), and the
-// workflow dialogs are filled by the test as they open, through their own
-// controls.
+// dialogs are filled by the test through their own controls.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -42,17 +39,14 @@ public:
             queue.pop_front();
             return a;
         });
-        // Every modal dialog is handed to the test once, while it is open.
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d == last_) return;
-            last_ = d;
+        // Every dialog is handed to the test instead of running on its own;
+        // the test works its controls, and how they closed it is the answer.
+        window().modalDialogs().setPresenter([this](QDialog& d) {
             const int index = int(dialogsSeen.size());
-            dialogsSeen.push_back(d->metaObject()->className());
-            if (onDialog) onDialog(*d, index);
-            if (d->isVisible()) d->reject();  // a dialog the test left open is cancelled
+            dialogsSeen.push_back(d.metaObject()->className());
+            if (onDialog) onDialog(d, index);
+            return d.result();
         });
-        poll_.start(2);
     }
 
     // The scenario of the simulated board, from the next scan on.
@@ -91,8 +85,6 @@ private:
     }
 
     std::filesystem::path config_;
-    QTimer poll_;
-    QPointer<QDialog> last_;
 };
 
 }  // namespace lc::test

@@ -53,6 +53,24 @@ TEST(CliOptions, SourcesAndFileCommands) {
     EXPECT_EQ(parse({"device", "get", "A", "B", "--port", "2"}).rest.size(), 5u);
 }
 
+TEST(CliOptions, PrintTakesTheJobAndItsTargets) {
+    Options o = parse({"print", "m.cor", "--job", "all", "--pdf", "m.pdf", "--dir", "/tmp/p"});
+    EXPECT_EQ(o.file, "m.cor");
+    EXPECT_EQ(o.printJob, 5);
+    EXPECT_EQ(o.pdf, "m.pdf");
+    EXPECT_EQ(o.dir, "/tmp/p");
+    EXPECT_EQ(parse({"print", "m.cor", "--job", "protocol", "--printer", "Office"}).printJob, 4);
+    EXPECT_EQ(parse({"print", "m.cor", "--pdf", "m.pdf"}).printJob, 0) << "the current screen by default";
+    for (std::initializer_list<const char*> bad : {
+             std::initializer_list<const char*>{"print", "m.cor"},
+             {"print", "--pdf", "m.pdf"},
+             {"print", "m.cor", "--job", "everything", "--pdf", "m.pdf"},
+             {"print", "m.cor", "--pdf"},
+             {"print", "m.cor", "--pdf", "m.pdf", "--sections", "100:1200"},
+         })
+        EXPECT_THROW(parse(bad), UsageError);
+}
+
 TEST(CliOptions, BadArgumentsAreUsageErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {},

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/steuer.h"
+
 namespace lc::cli {
 namespace {
 
@@ -107,6 +109,14 @@ uint8_t choose(const std::string& value, const std::string& option, std::initial
     throw UsageError(option + ": expected " + list);
 }
 
+// The print kinds of the three print commands.
+uint8_t printJobOf(const std::string& value) {
+    if (value == "screen") return steuer::kPrintScreen;
+    if (value == "protocol") return steuer::kPrintProtocol;
+    if (value == "all") return steuer::kPrintEverything;
+    throw UsageError("--job: expected screen|protocol|all");
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -114,7 +124,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError("a command is missing");
     o.command = args[0];
     static const std::set<std::string> commands{"measure", "evaluate", "info", "export", "device",
-                                                 "import"};
+                                                 "import", "print"};
     if (!commands.count(o.command)) throw UsageError("unknown command \"" + o.command + "\"");
     if (o.command == "device") {
         o.rest.assign(args.begin() + 1, args.end());
@@ -143,7 +153,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         bool allowed = a == "--json" || (o.command == "measure" && (evaluation.count(a) || measureOnly.count(a))) ||
                        (o.command == "evaluate" && evaluation.count(a) && a != "--kind") ||
                        (o.command == "export" && a == "--csv") ||
-                       (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir"));
+                       (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir")) ||
+                       (o.command == "print" && (a == "--job" || a == "--pdf" || a == "--printer" || a == "--dir"));
         if (!allowed) throw UsageError("option " + a + " does not belong to " + o.command);
 
         if (a == "--json") o.json = true;
@@ -161,6 +172,9 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--dir") o.dir = value(a);
         else if (a == "--port") o.port = parsePort(value(a));
         else if (a == "--folder") o.folder = value(a);
+        else if (a == "--job") o.printJob = printJobOf(value(a));
+        else if (a == "--pdf") o.pdf = value(a);
+        else if (a == "--printer") o.printer = value(a);
         else if (a == "--source") o.measure.source = parseSource(value(a));
         else if (a == "--combine") o.measure.combine = choose(value(a), a, {"sum", "average"});
         else if (a == "--suppression") o.measure.suppression = choose(value(a), a, {"manual", "auto", "off"});
@@ -179,6 +193,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (onFile && o.file.empty()) throw UsageError(o.command + " needs a measurement file");
     if (o.command == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
+    if (o.command == "print" && o.pdf.empty() && o.printer.empty())
+        throw UsageError("print needs --pdf FILE or --printer NAME");
     if (o.command == "import" && o.port && !o.folder.empty())
         throw UsageError("import reads either the device (--port) or a folder (--folder)");
     return o;
@@ -193,6 +209,9 @@ const char* usageText() {
   leakcorr-cli device ls|get NAME DEST [--port P]   the handheld's files
   leakcorr-cli import [--port P | --folder DIR] [--dir DIR] [--json]
                                         import the handheld's recordings into DIR/Vantor
+  leakcorr-cli print FILE.cor --job screen|protocol|all (--pdf OUT.pdf | --printer NAME)
+                                        print a stored measurement: its screen view,
+                                        the protocol, or everything (protocol and all curves)
 
 measure options:
   --source sim[:SEED] | wav:FILE | board   signal source (default sim)
@@ -212,6 +231,10 @@ import options:
   --folder DIR       read erhuedsp.kor and erhdspNN.kor from a folder the device wrote
   --dir DIR          program folder (default the per-user data folder)
   Ctrl-C cancels a read from the device; the measurements imported so far are kept
+print options:
+  --job screen|protocol|all   the curves the file shows, the protocol page, or both with every curve
+  --pdf OUT.pdf      write the pages as a PDF file   --printer NAME   print on a CUPS printer
+  --dir DIR          program folder with the logo cwlogo.bmp (default the per-user data folder)
 exit codes: 0 success, 2 usage error, 3 unreadable or foreign file, 4 device or board error
 )";
 }

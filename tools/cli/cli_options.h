@@ -54,7 +54,7 @@ struct MeasureOptions {
 };
 
 struct Options {
-    std::string command;  // measure, evaluate, info, export, device, import
+    std::string command;  // measure, evaluate, info, export, device, import, print
     std::string file;     // the measurement file of evaluate, info, export
     EvaluationOptions evaluation;
     MeasureOptions measure;
@@ -65,6 +65,9 @@ struct Options {
     std::vector<std::string> rest;  // arguments of the device command
     std::optional<std::string> port;  // import: 1..4 or a device path; empty: search
     std::string folder;               // import: the folder the device wrote instead of the device
+    uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
+    std::string pdf;                  // print: the PDF file to write
+    std::string printer;              // print: the printer to print on
 };
 
 // Throws UsageError with a message that names the faulty argument.

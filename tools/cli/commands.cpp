@@ -27,20 +27,6 @@ void printJson(const nlohmann::ordered_json& j) {
     std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
-// A state with the headless screen layout and the stored measurement.
-std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode) {
-    auto st = std::make_unique<ProgramState>();
-    prepareHeadlessState(*st);
-    int result = openMeasurement(*st, path);
-    if (result != kMessOk) {
-        std::fprintf(stderr, "leakcorr-cli: %s: %s\n", path.c_str(), messFileResultText(result));
-        exitCode = kExitFile;
-        return nullptr;
-    }
-    exitCode = kExitOk;
-    return st;
-}
-
 int writeOut(ProgramState& st, const std::string& out, nlohmann::ordered_json* j) {
     if (out.empty()) return kExitOk;
     int result = saveMeasurement(st, out);
@@ -54,12 +40,26 @@ int writeOut(ProgramState& st, const std::string& out, nlohmann::ordered_json* j
 
 }  // namespace
 
+std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode) {
+    auto st = std::make_unique<ProgramState>();
+    prepareHeadlessState(*st);
+    int result = openMeasurement(*st, path);
+    if (result != kMessOk) {
+        std::fprintf(stderr, "leakcorr-cli: %s: %s\n", path.c_str(), messFileResultText(result));
+        exitCode = kExitFile;
+        return nullptr;
+    }
+    exitCode = kExitOk;
+    return st;
+}
+
 int runCommand(const Options& o) {
     if (o.command == "measure") return measureCommand(o);
     if (o.command == "evaluate") return evaluateCommand(o);
     if (o.command == "info") return infoCommand(o);
     if (o.command == "export") return exportCommand(o);
     if (o.command == "import") return importCommand(o);
+    if (o.command == "print") return printCommand(o);
     return deviceCommand(o);
 }
 
@@ -88,6 +88,13 @@ int deviceCommand(const Options& o) {
     return kExitDevice;
 #endif
 }
+
+#ifndef LEAKCORR_HAVE_PRINT
+int printCommand(const Options&) {
+    std::fprintf(stderr, "leakcorr-cli: this build has no print support\n");
+    return kExitUsage;
+}
+#endif
 
 int evaluateCommand(const Options& o) {
     int code = kExitOk;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "app/program_state.h"
 
 #include "tools/cli/cli_options.h"
 
@@ -21,6 +24,12 @@ int infoCommand(const Options& options);
 int exportCommand(const Options& options);
 int deviceCommand(const Options& options);
 int importCommand(const Options& options);
+int printCommand(const Options& options);
+
+// A state with the headless screen layout and the stored measurement at
+// `path`; nothing, with the reason on standard error and kExitFile in
+// `exitCode`, when it cannot be read.
+std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode);
 
 // The program folder of a headless command: `dir`, or the per-user data folder.
 std::filesystem::path programFolder(const std::string& dir);

@@ -1,8 +1,12 @@
 #include "view/gui/bitmaps.h"
 
 #include <QPainter>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <string>
 
+#include "files/bitmap_header.h"
 #include "platform/gui/device_context.h"
 
 namespace lc {
@@ -151,6 +155,24 @@ const QImage& bitmapResource(int id) {
 
 void drawstrebitmap(gui::DeviceContext& dc, const QImage& bitmap, int x, int y, int w, int h) {
     dc.drawStretched(bitmap, x, y, w, h);
+}
+
+int LoadBitmapFile(const std::filesystem::path& name, QImage& cwbitmap) {
+    // A logo is small; anything far larger is not one.
+    constexpr std::uintmax_t kLargestLogo = 64u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(name, ec);
+    if (ec || size > kLargestLogo) return 0;
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return 0;
+    std::string bytes(size, '\0');
+    if (!in.read(bytes.data(), std::streamsize(size))) return 0;
+    const std::optional<BitmapHeader> header = readBitmapHeader(bytes);
+    if (!header || uint64_t(header->pixelOffset) + header->imageSize > bytes.size()) return 0;
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "BMP");
+    if (image.isNull()) return 0;
+    cwbitmap = std::move(image);
+    return 1;
 }
 
 }  // namespace lc

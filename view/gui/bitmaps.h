@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <filesystem>
 
 namespace lc {
 namespace gui { class DeviceContext; }
@@ -34,5 +35,10 @@ void drawstrebitmap(gui::DeviceContext& dc, const QImage& bitmap, int ixstart, i
 inline void drawstrebitmap(gui::DeviceContext& dc, int id, int x, int y, int w, int h) {
     drawstrebitmap(dc, bitmapResource(id), x, y, w, h);
 }
+
+// A bitmap file (the logo of the printed protocol) into `cwbitmap`: 1 when
+// the file is a Windows or OS/2 bitmap that decodes, else 0 with `cwbitmap`
+// unchanged.
+int LoadBitmapFile(const std::filesystem::path& name, QImage& cwbitmap);
 
 }  // namespace lc

@@ -231,12 +231,4 @@ void raster(gui::DeviceContext& dc, uint8_t ucmioh, const TKurvenStruct& kS, con
     dc.setBkOpaque(true);
 }
 
-void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta) {
-    kS1 = kS;
-    kS1.ixl = int32_t(12.0f * ta.fdpmx);
-    kS1.ixr = int32_t(190.0f * ta.fdpmx);
-    kS1.iyt = ta.iraster;
-    kS1.iyb = (ta.iy1 - ta.iraster - 1) / 2;
-}
-
 }  // namespace lc

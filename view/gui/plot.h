@@ -46,7 +46,4 @@ void achsenkreuz(gui::DeviceContext& dc, const TKurvenStruct& kS);
 void raster(gui::DeviceContext& dc, uint8_t ucmioh, const TKurvenStruct& kS, const TParameterStruct& pa,
             const TErgebnisStruct& er, std::span<const float> ffunction, const gui::TextSource& texts);
 
-// Printer copy of a screen curve record for the page layout `ta`.
-void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta);
-
 }  // namespace lc

@@ -1,11 +1,11 @@
-#include "app/gui/drawing_objects.h"
+#include "view/drawing_objects.h"
 
 #include "view/colors.h"
 #include "view/curve_slots.h"
 
 namespace lc {
 
-void assignDrawingObjects(ProgramState& st) {
+void assignDrawingObjects(ProgramRecords& st) {
     auto style = [](TKurvenStruct& k, PenHandle curve, BrushHandle background) {
         k.peku = curve;
         k.peachs = Pen1Sololiv;
@@ -28,7 +28,7 @@ void assignDrawingObjects(ProgramState& st) {
     st.PmessdauS.brhi = Brushtuerkis;
 }
 
-void resultCursorPens(ProgramState& st, uint8_t ucsteuer8) {
+void resultCursorPens(ProgramRecords& st, uint8_t ucsteuer8) {
     st.KkkfS.pecu = ucsteuer8 == 0 ? Pen2Solrot : Pen1Dotrot;
     st.KtopS.pecu = ucsteuer8 == 0 ? Pen1Dotrot : Pen2Solrot;
 }

@@ -1,6 +1,6 @@
-// leakcorr-dialog-screenshot: shows one workflow dialog on the built-in
+// leakcorr-workflow-shots: shows one workflow dialog on the built-in
 // measurement and saves what the display shows of it as a PNG file.
-// Usage: leakcorr-dialog-screenshot <dialog id> <file.png>
+// Usage: leakcorr-workflow-shots <dialog id> <file.png>
 // 209 is the sound-velocity explanation; 200 the assistant with the first
 // step done and two sections chosen; 202 to 205 the three-point dialogs.
 #include <QAbstractButton>

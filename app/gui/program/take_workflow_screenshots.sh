@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Pictures the sound-velocity dialog and the assistant dialog on a virtual X
 # display (Xvfb).
-#   app/gui/program/take_dialog_screenshots.sh [build folder] [output folder]
+#   app/gui/program/take_workflow_screenshots.sh [build folder] [output folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 out=$(realpath -m "${2:-$root/docs}")
-tool="$build/app/leakcorr-dialog-screenshot"
-[ -x "$tool" ] || { echo "missing $tool: build leakcorr-dialog-screenshot first" >&2; exit 1; }
+tool="$build/app/leakcorr-workflow-shots"
+[ -x "$tool" ] || { echo "missing $tool: build leakcorr-workflow-shots first" >&2; exit 1; }
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,87 @@
+// The pipe-data dialog's form: one to three section rows (length and velocity
+// typed; material, diameter and velocity taken together by a click on a
+// cell of the velocity table), the row that the next click fills, its
+// blinking number, and what OK writes into the parameters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "acq/measurement_state.h"
+#include "dialogs/velocity_tables.h"
+
+namespace lc {
+
+// Control ids of dialog 207.
+namespace pipe_ids {
+inline constexpr int kNumberHeader = 3093;
+inline constexpr int kLengthHeader = 1245, kVelocityHeader = 1246, kMaterialHeader = 1247, kDiameterHeader = 1248;
+inline constexpr int kNumber[3] = {3094, 3095, 3096};
+inline constexpr int kLength[3] = {3103, 3104, 3105};
+inline constexpr int kVelocity[3] = {3106, 3107, 3108};
+inline constexpr int kMaterial[3] = {3109, 3110, 3111};
+inline constexpr int kDiameter[3] = {3112, 3113, 3114};
+inline constexpr int kDiameterRowHeading = 1440;
+inline constexpr int kFirstDiameterHeading = 3400;  // + diameter index
+inline constexpr int kFirstMaterialName = 1441;     // + material index
+inline constexpr int kFirstCell = 3580;             // + 20 * material + diameter
+inline constexpr int kStandardTable = 3082, kIndividualTable = 3083;
+inline constexpr int kHint = 3151;
+}  // namespace pipe_ids
+
+inline constexpr int kFieldChars = 6;             // length and velocity fields
+inline constexpr float kMissingDiameter = 3333.0f;  // a diameter the device import did not know
+inline constexpr int32_t kLowestTableVelocity = 150;
+
+struct TableCell {
+    int material;  // 0..8
+    int diameter;  // 0..18
+};
+int tableCellControl(TableCell cell);
+std::optional<TableCell> tableCellOf(int control);
+
+// A single blank for no value, else the velocity.
+std::string tableCellText(int32_t v);
+// The diameter of a section as shown: "- - - -" when it is missing.
+std::string diameterText(float dn);
+
+// The table that the pipe data take their values from (ucsteuer[37]).
+const VelocityTable& tableInUse(const MeasurementState& st, const TParameterStruct& pa);
+bool individualTableInUse(const TParameterStruct& pa);
+// Reads the file of the table in use into it; the result of ladspeichvschall.
+int readTableInUse(MeasurementState& st, const TParameterStruct& pa);
+
+// A material name (text 1441 + m) as the language selects it.
+std::string materialName(const MeasurementState& st, const TParameterStruct& pa, int m);
+
+struct PipeSectionFields {
+    std::string number, length, velocity, material, diameter;
+};
+
+struct PipeDataForm {
+    int sections = 1;  // 1..3
+    std::array<PipeSectionFields, 3> rows{};
+    std::array<int, 3> ireihe{};  // material index per section
+    uint8_t ucfolge = 0;          // section the next table click fills
+    uint8_t ucst = 0;             // blink phase
+    bool headerShown = false;
+    std::array<bool, 3> numberShown{};
+
+    // The section rows from `pa` (ucsteuer[2] + 1 sections of kind ucsteuer[6]).
+    void fill(const MeasurementState& st, const TParameterStruct& pa);
+    // A click on a cell: a value of at least 150 m/s fills velocity,
+    // material and diameter of section ucfolge and moves on to the next
+    // section (after the last back to the first). True when it filled.
+    bool click(const MeasurementState& st, const TParameterStruct& pa, TableCell cell);
+    // Every 500 ms: the number of the section to fill next shows and hides.
+    void blink();
+    // The numbers of the sections shown again (after a click into a row).
+    void showNumbers();
+    // OK: the fields into the pipe arrays of `pa`, lengths limited to
+    // 1..3000 m and velocities to 150..2000 m/s; a missing diameter gives 0.
+    void store(TParameterStruct& pa) const;
+};
+
+}  // namespace lc

@@ -1,0 +1,80 @@
+#include "dialogs/protocol.h"
+
+#include <cstring>
+
+#include "view/format.h"
+#include "view/language_vocabulary.h"
+#include "view/texts.h"
+
+namespace lc {
+namespace {
+
+#define LC_FIELD(control, member) \
+    ProtocolField { control, offsetof(TMessprotokollStruct, member), sizeof(TMessprotokollStruct::member) }
+
+const ProtocolField kFields[] = {
+    LC_FIELD(3004, cne1), LC_FIELD(3005, cne2), LC_FIELD(3006, cne3),  // Auftragnehmer
+    LC_FIELD(3009, cge1), LC_FIELD(3010, cge2), LC_FIELD(3011, cge3),  // Auftraggeber
+    LC_FIELD(3001, csta),                                              // Ort
+    LC_FIELD(3018, cmp1), LC_FIELD(3019, cmp2),                        // Kanal 1
+    LC_FIELD(3020, cmp3), LC_FIELD(3021, cmp4),                        // Kanal 2
+    LC_FIELD(3003, cnam),                                              // Name
+    LC_FIELD(3014, cski),                                              // Nr. der Schadenskizze
+    LC_FIELD(3017, cbem),                                              // Kommentar
+};
+
+#undef LC_FIELD
+
+constexpr int32_t kTextPlace = 1119;
+constexpr int32_t kTextCurrentMeasurement = 1215;
+constexpr std::size_t kFileTextMax = 34, kFileTextCut = 31;
+
+std::string text(const MeasurementState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
+    return sprachtext(st.tb, pa.ucsteuer[steuer::kLanguage], id, spracheintrag(id), size);
+}
+
+// The first `n` characters of a UTF-8 text.
+std::string firstChars(const std::string& s, std::size_t n) {
+    std::size_t bytes = 0;
+    for (std::size_t chars = 0; bytes < s.size() && chars < n; ++chars) {
+        ++bytes;
+        while (bytes < s.size() && (static_cast<unsigned char>(s[bytes]) & 0xC0) == 0x80) ++bytes;
+    }
+    return s.substr(0, bytes);
+}
+
+}  // namespace
+
+std::span<const ProtocolField> protocolFields() { return kFields; }
+
+std::string protocolText(const TMessprotokollStruct& p, const ProtocolField& f) {
+    const char* begin = reinterpret_cast<const char*>(&p) + f.offset;
+    return std::string(begin, strnlen(begin, f.size));
+}
+
+std::string protocolDateText(const date& messdatum) { return "    " + datumtoasci(messdatum); }
+
+std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa) {
+    if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved)
+        return "    " + text(st, pa, kTextCurrentMeasurement, 250);
+    const std::string& path = st.FileName;
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string shown = "  " + (slash == std::string::npos ? path : path.substr(slash + 1));
+    if (utf8Length(shown) > kFileTextMax) shown = firstChars(shown, kFileTextCut) + "....";
+    return shown;
+}
+
+void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
+                   std::span<const std::string> texts) {
+    for (std::size_t i = 0; i < std::size(kFields) && i < texts.size(); ++i) {
+        const ProtocolField& f = kFields[i];
+        std::string value = firstChars(texts[i], std::size_t(f.maxChars()));
+        if (f.control == kProtocolPlaceControl && value.empty()) value = text(st, pa, kTextPlace, int32_t(f.size));
+        char* field = reinterpret_cast<char*>(&p) + f.offset;
+        std::memset(field, 0, f.size);
+        const std::string_view fits = utf8Prefix(value, f.size - 1);
+        std::memcpy(field, fits.data(), fits.size());
+    }
+}
+
+}  // namespace lc

@@ -1,0 +1,44 @@
+// The protocol dialog's data: which edit control holds which text of the
+// protocol record with its length limit, the read-only date and file texts,
+// and what OK writes into the record.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "acq/measurement_state.h"
+
+namespace lc {
+
+struct ProtocolField {
+    int control;       // edit control
+    std::size_t offset;  // of the text in TMessprotokollStruct
+    std::size_t size;    // bytes of the field, its terminating zero included
+    int maxChars() const { return int(size) - 1; }
+};
+
+// Every edit of the dialog with its field, in the order of the dialog.
+std::span<const ProtocolField> protocolFields();
+
+inline constexpr int kProtocolDateControl = 3002;
+inline constexpr int kProtocolFileControl = 3022;
+inline constexpr int kProtocolCommentControl = 3017;
+inline constexpr int kProtocolPlaceControl = 3001;
+
+// The text of a field as stored (up to its terminating zero).
+std::string protocolText(const TMessprotokollStruct& p, const ProtocolField& f);
+
+// Four blanks and the date of the measurement ("    7. 3. 2005").
+std::string protocolDateText(const date& messdatum);
+// The file shown: for a new run not yet saved four blanks and text 1215
+// "Aktuelle Messung", else two blanks and the file name without its folder,
+// cut to 31 characters and "...." when longer than 34.
+std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa);
+
+// OK: each text cut to its field (whole characters only) into the record;
+// an empty place becomes text 1119 "Ort".
+void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
+                   std::span<const std::string> texts);
+
+}  // namespace lc

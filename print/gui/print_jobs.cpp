@@ -1,0 +1,82 @@
+#include "print/gui/print_jobs.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include "app/steuer.h"
+#include "platform/gui/device_context.h"
+
+namespace lc {
+
+int32_t TKWDruckenAktBildsch::pageCount() const {
+    return printPageCount(steuer::kPrintScreen, DrAWnd.state().parameterStruct);
+}
+
+void TKWDruckenAktBildsch::BeginPrinting(gui::DeviceContext& dc) {
+    ipage = 1;
+    bdruwei = true;
+    DrAWnd.druckeninit(dc);
+}
+
+void TKWDruckenAktBildsch::EndPrinting() { DrAWnd.druckenend(); }
+
+void TKWDruckenAktBildsch::PrintPage(gui::DeviceContext& dc, int32_t page) {
+    MeasurementState& st = DrAWnd.state();
+    bdruwei = DrAWnd.drucken(dc, st.prnachsStruct, st.paprnS, page);
+}
+
+void TKWDruckenAlles::BeginPrinting(gui::DeviceContext& dc) {
+    DrAWnd.druckeninit(dc);
+    ipage = 1;
+    bdruwei = true;
+}
+
+void TKWDruckenAlles::PrintPage(gui::DeviceContext& dc, int32_t page) {
+    MeasurementState& st = DrAWnd.state();
+    if (page == 1)
+        DrAWnd.druckenmessprotokoll(dc, st.prnachsStruct);
+    else
+        bdruwei = DrAWnd.drucken(dc, st.prnachsStruct, st.paprnS, page);
+}
+
+void TKWDruckenMessprotokoll::PrintPage(gui::DeviceContext& dc, int32_t) {
+    DrAWnd.druckeninit(dc);
+    DrAWnd.druckenmessprotokoll(dc, DrAWnd.state().prnachsStruct);
+    DrAWnd.druckenend();
+}
+
+const char* printJobTitle(uint8_t job) {
+    switch (job) {
+        case steuer::kPrintEverything: return "Alles ";
+        case steuer::kPrintProtocol: return "Messprotokoll ";
+        default: return "Aktueller Bildschirm ";
+    }
+}
+
+std::unique_ptr<PrintJob> makePrintJob(uint8_t job, PrintSession& session) {
+    const char* title = printJobTitle(job);
+    switch (job) {
+        case steuer::kPrintEverything: return std::make_unique<TKWDruckenAlles>(title, session);
+        case steuer::kPrintProtocol: return std::make_unique<TKWDruckenMessprotokoll>(title, session);
+        default: return std::make_unique<TKWDruckenAktBildsch>(title, session);
+    }
+}
+
+int32_t printJob(QPagedPaintDevice& device, PrintJob& job, std::vector<gui::DrawnText>* log) {
+    QPainter painter;
+    if (!painter.begin(&device)) return -1;
+    gui::DeviceContext dc(painter, job.session().resources());
+    dc.setTextLog(log);
+    const int32_t pages = job.pageCount();
+    job.BeginPrinting(dc);
+    int32_t page = 1;
+    for (; page <= pages && job.HasPage(page); ++page) {
+        if (page > 1) device.newPage();
+        job.PrintPage(dc, page);
+    }
+    job.EndPrinting();
+    painter.end();
+    return page - 1;
+}
+
+}  // namespace lc

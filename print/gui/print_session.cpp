@@ -1,0 +1,77 @@
+#include "print/gui/print_session.h"
+
+#include <QPaintDevice>
+
+#include "app/steuer.h"
+#include "platform/gui/device_context.h"
+#include "view/colors.h"
+#include "view/gui/drawing_tables.h"
+#include "view/gui/ui_text.h"
+
+namespace lc {
+
+namespace {
+
+constexpr int32_t kTextTitle = 1195;
+constexpr int32_t kTextMeasurement = 3016;
+constexpr int32_t kTextCurrentMeasurement = 1215;
+
+}  // namespace
+
+PrinterGeometry printerGeometry(const QPaintDevice& device) {
+    // Device units and millimetres of the printable area, as a printer
+    // context reports them.
+    return {device.width(), device.height(), device.widthMM(), device.heightMM()};
+}
+
+PrintSession::PrintSession(MeasurementState& st) : st_(st), res_(gui::programDrawingResources()) {
+    res_.useHairlines();
+}
+
+int PrintSession::druckeninit(gui::DeviceContext& dc) {
+    TachsenStruct& ta = st_.prnachsStruct;
+    printSetUp(st_, printerGeometry(*dc.painter().device()), 0);
+    fonts_ = printerFontHeights(ta);
+    using gui::FontId;
+    res_.setFont(FontId::KwPrnFNT10, gui::logicalFont("Arial", fonts_.fnt10, 400));
+    res_.setFont(FontId::KwPrnFNT5, gui::logicalFont("Arial", fonts_.fnt5, 400));
+    res_.setFont(FontId::KwPrnFNT5b, gui::logicalFont("Arial", fonts_.fnt5, 700));
+    res_.setFont(FontId::KwPrnFNT3, gui::logicalFont("Arial", fonts_.fnt3, 400));
+    res_.setFont(FontId::KwPrnFNT3b, gui::logicalFont("Arial", fonts_.fnt3, 700));
+    // The context's own font writes the cursor labels; on paper it is the
+    // 4.2 mm font.
+    res_.setFont(FontId::KwSysFNT, res_.font(FontId::KwPrnFNT5));
+    dc.selectFont(FontId::KwSysFNT);
+    ta.itextheight = dc.fontHeight();
+    return 0;
+}
+
+void PrintSession::druckenhilf(gui::DeviceContext& dc) {
+    const TachsenStruct& ta = st_.prnachsStruct;
+    const gui::TextSource texts = gui::textsOf(st_);
+    const int32_t h = fonts_.fnt5;
+    dc.selectFont(gui::FontId::KwPrnFNT5b);
+    dc.setTextColor(colorOf(kBlack));
+    dc.setBkOpaque(false);
+    int32_t y = int32_t(ta.fdpmy);
+    dc.textOut(pageX(ta, 101), y, texts.line(kTextTitle));
+    y += h;
+    dc.selectPen(Pen1Solschwarz);
+    dc.selectBrush(Brushschwarz);
+    dc.rectangle(pageX(ta, 12), y, pageX(ta, 190), y + 6);
+    dc.selectBrush(Brushweiss);
+    y += h;
+    dc.selectFont(gui::FontId::KwPrnFNT5);
+    const bool unsaved = st_.parameterStruct.ucsteuer[steuer::kSaveState] == steuer::kUnsaved;
+    dc.textOut(pageX(ta, 12), y,
+               texts.line(kTextMeasurement) + ": " +
+                   (unsaved ? texts.line(kTextCurrentMeasurement, 160) : st_.FileName));
+    dc.setBkOpaque(true);
+}
+
+void PrintSession::druckenend() {
+    printEnd(st_);
+    cwbitmap = QImage();
+}
+
+}  // namespace lc
