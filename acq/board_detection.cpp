@@ -1,6 +1,7 @@
 #include "acq/board_detection.h"
 
-#include <fstream>
+#include <cerrno>
+#include <unistd.h>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "acq/board_scan.h"
 #include "acq/gain_control.h"
 #include "platform/daq_settings.h"
+#include "platform/regular_file.h"
 #include "view/builtin_texts.h"
 
 namespace lc {
@@ -26,8 +28,17 @@ constexpr int32_t kTestRateStep = 1000;
 // the terminating zero, cut at the first zero byte.
 std::string readConfigText(const std::filesystem::path& file) {
     char bytes[kConfigReadLimit] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(bytes, kConfigReadLimit);
+    const int fd = openRegularFile(file);
+    if (fd >= 0) {
+        std::size_t got = 0;
+        while (got < kConfigReadLimit) {
+            const ssize_t n = ::read(fd, bytes + got, kConfigReadLimit - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += std::size_t(n);
+        }
+        ::close(fd);
+    }
     bytes[kConfigReadLimit - 1] = '\0';
     return std::string(bytes);
 }

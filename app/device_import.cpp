@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 constexpr const char* kIndexFile = "erhuedsp.kor";
 constexpr const char* kBackupFile = "cwtmp.cor";
 constexpr const char* kImportFolder = "Vantor";
+constexpr const char* kRawCopyFile = ".recording.raw";
+constexpr int32_t kDeviceReadCancelled = -6;  // a read result of Devstore
 
 // Every failure after the bus was opened closes the file and the bus again.
 int32_t closeAndFail(const DevstoreCalls& d, int32_t code) {
@@ -64,14 +66,20 @@ fs::path uniqueDestination(const fs::path& folder, const std::string& name, std:
 
 }  // namespace
 
-int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart, const std::string& source,
-                        const fs::path& dest) {
+namespace {
+
+constexpr int32_t kCancelled = -12;
+
+// One read of the whole recording from its start into `buffer`: 0 with
+// `size` set, or the error code of filefromDSPtoPC.
+int32_t readRecordingOnce(const DevstoreCalls& d, const std::string& source, std::vector<uint8_t>& buffer,
+                          std::size_t& size, bool& crcValid) {
     if (!d.openBus()) {
         d.closeBus();
         return -2;
     }
     if (!d.open(source.c_str())) return closeAndFail(d, -5);
-    std::vector<uint8_t> buffer(kRecordingBufferBytes);
+    crcValid = d.crcValid && d.crcValid(source.c_str());
     int32_t r = d.read(buffer.data(), 6);
     if (r < 0) return closeAndFail(d, r - 6);
     if (r < 6) return closeAndFail(d, -8);
@@ -79,7 +87,7 @@ int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart,
     std::memcpy(&points, buffer.data() + 4, sizeof points);
     // A size the buffer cannot hold is refused as an inconsistent file.
     if (!validRecordingPoints(points)) return closeAndFail(d, -8);
-    const std::size_t size = recordingSize(points);
+    size = recordingSize(points);
     d.close();
     if (!d.open(source.c_str())) return closeAndFail(d, -5);
     r = d.read(buffer.data(), uint32_t(size));
@@ -87,7 +95,56 @@ int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart,
     if (std::size_t(r) < size) return closeAndFail(d, -8);
     d.close();
     d.closeBus();
+    return 0;
+}
 
+// A lost or damaged frame fails a read; the next one starts afresh.
+int32_t readRecordingRetried(const DevstoreCalls& d, const std::string& source, int attempts,
+                             std::vector<uint8_t>& buffer, std::size_t& size, RecordingReadInfo& info) {
+    int32_t r = 0;
+    for (int a = 0; a < std::max(attempts, 1); ++a) {
+        ++info.reads;
+        r = readRecordingOnce(d, source, buffer, size, info.crcChecked);
+        if (r == 0 || r == kCancelled) break;
+    }
+    return r;
+}
+
+bool sameRead(const std::vector<uint8_t>& a, std::size_t sizeA, const std::vector<uint8_t>& b, std::size_t sizeB) {
+    return sizeA == sizeB && std::equal(a.begin(), a.begin() + std::ptrdiff_t(sizeA), b.begin());
+}
+
+// The bus checks each frame with one byte only, so without a file CRC a
+// corrupted frame can pass unseen: two reads must agree, a third one
+// decides between two that differ.
+int32_t readRecording(const DevstoreCalls& d, const std::string& source, const RecordingReadPolicy& policy,
+                      std::vector<uint8_t>& buffer, std::size_t& size, RecordingReadInfo& info) {
+    if (int32_t r = readRecordingRetried(d, source, policy.attempts, buffer, size, info); r != 0) return r;
+    if (info.crcChecked || !policy.verifyUnchecked) return 0;
+    std::vector<uint8_t> second(kRecordingBufferBytes);
+    std::size_t secondSize = 0;
+    if (int32_t r = readRecordingRetried(d, source, policy.attempts, second, secondSize, info); r != 0) return r;
+    if (sameRead(buffer, size, second, secondSize)) return 0;
+    std::vector<uint8_t> third(kRecordingBufferBytes);
+    std::size_t thirdSize = 0;
+    if (int32_t r = readRecordingRetried(d, source, policy.attempts, third, thirdSize, info); r != 0) return r;
+    if (sameRead(buffer, size, third, thirdSize)) return 0;
+    if (!sameRead(second, secondSize, third, thirdSize)) return kReadsDisagree;
+    buffer.swap(second);
+    size = secondSize;
+    return 0;
+}
+
+}  // namespace
+
+int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart, const std::string& source,
+                        const fs::path& dest, const RecordingReadPolicy& policy, RecordingReadInfo* info) {
+    RecordingReadInfo read;
+    std::vector<uint8_t> buffer(kRecordingBufferBytes);
+    std::size_t size = 0;
+    const int32_t r = readRecording(d, source, policy, buffer, size, read);
+    if (info) *info = read;
+    if (r != 0) return r;
     {
         std::fstream raw(dest, std::ios::in | std::ios::out | std::ios::binary);
         if (raw) raw.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(size));
@@ -135,12 +192,17 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     std::array<uint8_t, kRecordingIndexBytes> index{};
     bool haveIndex = false;
     if (!report.fromFolder) {
-        if (!device->open(kIndexFile)) {
-            report.code1 = -3;
-            report.failedFile = kIndexFile;
-            device->close();
-            device->closeBus();
-        } else {
+        // A lost frame fails the read; the index is read again from its start.
+        for (int attempt = 0; attempt < kImportReadAttempts && !haveIndex; ++attempt) {
+            if (attempt > 0 && !device->openBus()) continue;
+            report.code1 = report.code2 = 0;
+            if (!device->open(kIndexFile)) {
+                report.code1 = -3;
+                report.failedFile = kIndexFile;
+                device->close();
+                device->closeBus();
+                continue;
+            }
             report.code2 = device->read(index.data(), uint32_t(index.size()));
             device->close();
             device->closeBus();
@@ -148,8 +210,10 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
                 report.code1 = -4;
                 report.failedFile = kIndexFile;
                 index.fill(0);
+                if (report.code2 == kDeviceReadCancelled) break;  // the user asked to stop
             } else {
                 haveIndex = true;
+                report.failedFile.clear();
             }
         }
     } else if (!folder.empty()) {
@@ -181,13 +245,20 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
             rec.destination = uniqueDestination(
                 target, importedFileName(slot.day, slot.month, slot.year, slot.hour, slot.minute, slot.second),
                 used);
-            createEmpty(rec.destination);
+            // The raw copy goes to a scratch file: the destination is only
+            // ever written whole, with the evaluated measurement.
+            const fs::path raw = target / kRawCopyFile;
+            createEmpty(raw);
             if (report.fromFolder) {
                 rec.source = (folder / recordingFileName(i)).string();
-                rec.result = filefromDisktoPC(st, 1, rec.source, rec.destination);
+                rec.result = filefromDisktoPC(st, 1, rec.source, raw);
             } else {
                 rec.source = recordingFileName(i);
-                rec.result = filefromDSPtoPC(st, *device, 1, rec.source, rec.destination);
+                RecordingReadInfo read;
+                rec.result = filefromDSPtoPC(st, *device, 1, rec.source, raw,
+                                             {kImportReadAttempts, /*verifyUnchecked=*/true}, &read);
+                rec.crcChecked = read.crcChecked;
+                rec.reads = read.reads;
                 if (rec.result <= -1 && rec.result >= -5) {
                     report.code1 = rec.result;
                     report.code2 = 0;
@@ -196,6 +267,8 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
                     report.code2 = rec.result + 6;
                 }
             }
+            fs::remove(raw, ignored);
+            if (rec.result != 0) rec.destination.clear();
             report.recordings.push_back(rec);
             if (rec.result != 0) {
                 report.failedFile = report.fromFolder ? recordingFileName(i) : rec.source;
@@ -205,7 +278,9 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
             if (evaluated) evaluated(st, rec);
             st.palaS = pa;
             std::memset(&st.MessprotokollStruct, 0, sizeof st.MessprotokollStruct);
-            report.recordings.back().written = ladspeichmesserg(st, 1, rec.destination) == kMessOk;
+            ImportedRecording& done = report.recordings.back();
+            done.written = ladspeichmesserg(st, 1, done.destination) == kMessOk;
+            if (!done.written) done.destination.clear();
         }
     }
 

@@ -23,6 +23,22 @@ struct DevstoreCalls {
     std::function<uint8_t(const char* name)> open;
     std::function<int32_t(uint8_t* buffer, uint32_t length)> read;
     std::function<uint8_t()> close;
+    // Whether the directory entry of `name` has a valid CRC, as the last
+    // open read it. Unset: no file is known to be checked.
+    std::function<bool(const char* name)> crcValid;
+};
+
+// How the import reads a recording from the device.
+struct RecordingReadPolicy {
+    int attempts = 1;              // reads from the file's start before a failure counts
+    bool verifyUnchecked = false;  // a recording without a valid CRC is taken only when two reads agree
+};
+inline constexpr int kImportReadAttempts = 3;
+inline constexpr int32_t kReadsDisagree = -10;  // reported like a read error of the bus
+
+struct RecordingReadInfo {
+    bool crcChecked = false;  // the device checked the file against its CRC
+    int reads = 0;            // whole-file reads it took
 };
 
 // Reads the recording `source` from the device (its first 6 bytes for the
@@ -30,8 +46,12 @@ struct DevstoreCalls {
 // `dest` and, with ucart 1, takes it over as the measurement. 0, or -2 (bus
 // not opened), -5 (file not opened), -7 (CRC error), -8 (file inconsistent,
 // also a recording this program cannot hold), -9, -10, -12 (cancelled).
+// With a policy, a failed read is tried again from the file's start and a
+// recording the device cannot check against a CRC is read until two reads
+// agree (kReadsDisagree when three reads all differ).
 int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& device, uint8_t ucart, const std::string& source,
-                        const std::filesystem::path& dest);
+                        const std::filesystem::path& dest, const RecordingReadPolicy& policy = {},
+                        RecordingReadInfo* info = nullptr);
 
 // "HA_DD-MM-YYYY_hh-mm-ss.cor" for an index slot's date and time.
 std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute,
@@ -40,9 +60,11 @@ std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t 
 struct ImportedRecording {
     int slot = 0;
     std::string source;                 // erhdspNN.kor on the device or its path in the folder
-    std::filesystem::path destination;  // the measurement file written (left empty on failure)
+    std::filesystem::path destination;  // the measurement file written; empty when none was
     int32_t result = 0;                 // of filefromDSPtoPC / filefromDisktoPC
     bool written = false;               // the measurement file was written
+    bool crcChecked = false;            // the device checked the recording against its CRC
+    int reads = 0;                      // whole-file reads from the device
 };
 
 // Port byte of the automatic search of ports 1 to 4.

@@ -35,6 +35,45 @@ uint8_t mappedPort(const fs::path& path) {
     return 0;
 }
 
+// The Devstore object of the process; null when the library offers none.
+ds::IFlashDevstore* createStore() {
+    ds::IClassFactory* factory = nullptr;
+    if (DllGetClassObject(&ds::CLSID_FlashDevstore, &ds::IID_IClassFactory, reinterpret_cast<void**>(&factory)) !=
+            ds::S_OK ||
+        factory == nullptr)
+        return nullptr;
+    ds::IFlashDevstore* store = nullptr;
+    factory->CreateInstance(nullptr, ds::IID_IFlashDevstore, reinterpret_cast<void**>(&store));
+    factory->Release();
+    return store;
+}
+
+// The CRC flag of `name` in the directory the last open read; false when
+// the file is not listed.
+bool directoryCrcValid(const char* name) {
+    ds::IFlashDevstore* store = createStore();
+    if (store == nullptr) return false;
+    std::int16_t count = 0;
+    bool valid = false;
+    if (store->GetNumberOfFiles(&count) == ds::S_OK) {
+        for (std::int16_t i = 0; i < count; ++i) {
+            ds::IFlashDirectoryEntry* entry = nullptr;
+            if (store->GetEntry(i, &entry) != ds::S_OK || entry == nullptr) continue;
+            ds::BStr file;
+            std::int32_t crcValid = 0;
+            const bool match = entry->get_FileName(&file) == ds::S_OK && file.toUtf8() == name &&
+                               entry->get_CRCValid(&crcValid) == ds::S_OK;
+            entry->Release();
+            if (match) {
+                valid = crcValid != 0;
+                break;
+            }
+        }
+    }
+    store->Release();
+    return valid;
+}
+
 }  // namespace
 
 DevstoreCalls devstorePlainCalls() {
@@ -45,19 +84,13 @@ DevstoreCalls devstorePlainCalls() {
     calls.open = [](const char* name) { return ::Open(name); };
     calls.read = [](uint8_t* buffer, uint32_t length) { return ::Read(buffer, length); };
     calls.close = [] { return ::Close(); };
+    calls.crcValid = directoryCrcValid;
     return calls;
 }
 
 bool setDevstoreHostCallbacks(ds::DevstoreProgressCallback progress, ds::DevstoreMessageCallback message,
                               void* context) {
-    ds::IClassFactory* factory = nullptr;
-    if (DllGetClassObject(&ds::CLSID_FlashDevstore, &ds::IID_IClassFactory, reinterpret_cast<void**>(&factory)) !=
-            ds::S_OK ||
-        factory == nullptr)
-        return false;
-    ds::IFlashDevstore* store = nullptr;
-    factory->CreateInstance(nullptr, ds::IID_IFlashDevstore, reinterpret_cast<void**>(&store));
-    factory->Release();
+    ds::IFlashDevstore* store = createStore();
     if (store == nullptr) return false;
     // The callbacks belong to the library, so they outlive this object.
     ds::IDevstoreHost* host = nullptr;

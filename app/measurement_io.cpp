@@ -56,13 +56,9 @@ int saveMeasurement(ProgramState& st, const std::filesystem::path& path) {
     pa.ucsteuer[steuer::kSaveState] = steuer::kSaved;
     st.palaS.ucsteuer[steuer::kSaveState] = steuer::kSaved;
     pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
-    std::error_code ignored;
-    const bool existed = std::filesystem::exists(path, ignored);
     int result = ladspeichname(1, path);
     if (result == kMessOk) result = ladspeichmesserg(st, 1, path);
     if (result != kMessOk) {
-        // No empty file is left behind by a save that failed.
-        if (!existed) std::filesystem::remove(path, ignored);
         // A failed save leaves the measurement unsaved, so Exit still asks.
         pa.ucsteuer[steuer::kSaveState] = saveState;
         st.palaS.ucsteuer[steuer::kSaveState] = palaSaveState;

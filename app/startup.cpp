@@ -13,6 +13,7 @@
 #include "dsp/leak_position.h"
 #include "dsp/spectra.h"
 #include "files/measurement_file.h"
+#include "platform/atomic_file.h"
 #include "view/curve_layout.h"
 #include "view/format.h"
 #include "view/language_file.h"
@@ -142,6 +143,9 @@ void processTestSignal(ProgramState& st) {
 StartupReport init(ProgramState& st, const std::filesystem::path& programFolder) {
     StartupReport report;
     setStartDefaults(st, programFolder);
+    // Saves killed before their rename leave temporaries; none is in use now
+    // that no other start runs in this folder.
+    removeStaleTemporaries(programFolder);
     st.parameterStruct.ucsteuer[steuer::kLanguage] = sprachestart(st.tb, programFolder);
     const std::filesystem::path start = startFile(st);
     if (ladspeichname(0, start) == kMessOk && ladspeichmesserg(st, 0, start) == kMessOk) {

@@ -8,6 +8,7 @@ add_library(DRV_BUS SHARED
   ${PROJECT_SOURCE_DIR}/platform/serial_port.cpp
   ${PROJECT_SOURCE_DIR}/platform/config_dir.cpp
   ${PROJECT_SOURCE_DIR}/platform/ini_file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/regular_file.cpp
   ${PROJECT_SOURCE_DIR}/platform/atomic_file.cpp)
 target_compile_definitions(DRV_BUS PRIVATE DRV_BUS_BUILDING)
 set_target_properties(DRV_BUS PROPERTIES

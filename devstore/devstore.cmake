@@ -7,6 +7,7 @@ file(GLOB devstore_core_sources CONFIGURE_DEPENDS
 add_library(lc_devstore STATIC ${devstore_core_sources}
   ${PROJECT_SOURCE_DIR}/platform/config_dir.cpp
   ${PROJECT_SOURCE_DIR}/platform/ini_file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/regular_file.cpp
   ${PROJECT_SOURCE_DIR}/platform/atomic_file.cpp)
 set_target_properties(lc_devstore PROPERTIES AUTOMOC OFF CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 

@@ -60,7 +60,8 @@ std::string_view trimBlanks(std::string_view s) {
 }
 
 // One line's text (without its line feed): empty = no value, else a decimal
-// integer. False for anything else.
+// integer. False for anything else. A velocity of 0 is no value either, as
+// in memory, so a table read and written again is the same table.
 bool parseLine(std::string_view text, bool& empty, int32_t& value) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.size() > kMaxLineText) return false;
@@ -73,6 +74,7 @@ bool parseLine(std::string_view text, bool& empty, int32_t& value) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
+    empty = value == 0;
     return true;
 }
 

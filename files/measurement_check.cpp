@@ -36,6 +36,8 @@ void limitBands(Record& record, int32_t lastBin) {
 }
 
 int32_t limited(int32_t index, int32_t lastBin) { return std::clamp(index, 0, lastBin); }
+int32_t limitedZoom(int32_t zoom) { return std::clamp(zoom, 1, kMaxCurveZoom); }
+int32_t limitedStretch(int32_t stretch, int32_t lastBin) { return std::clamp(stretch, 1, lastBin + 1); }
 
 }  // namespace
 
@@ -72,6 +74,10 @@ void limitViewState(TParameterStruct& pa, int32_t lastBin) {
     pa.icursspec = limited(pa.icursspec, lastBin);
     pa.iculispec = limited(pa.iculispec, lastBin);
     pa.icurespec = limited(pa.icurespec, lastBin);
+    pa.izoomkkf = limitedZoom(pa.izoomkkf);
+    pa.istauchkkf = limitedStretch(pa.istauchkkf, lastBin);
+    pa.izoomspec = limitedZoom(pa.izoomspec);
+    pa.istauchspec = limitedStretch(pa.istauchspec, lastBin);
     limitBands(pa, lastBin);
 }
 
@@ -81,7 +87,18 @@ void limitViewState(TKurvenStruct& k, int32_t lastBin) {
     k.icurs = limited(k.icurs, lastBin);
     k.icursli = limited(k.icursli, lastBin);
     k.icursre = limited(k.icursre, lastBin);
+    k.izoom = limitedZoom(k.izoom);
+    k.istauch = limitedStretch(k.istauch, lastBin);
     limitBands(k, lastBin);
+}
+
+void limitThreePointDelays(TErgebnisStruct& er, int32_t lastBin) {
+    int32_t delays[3];
+    std::memcpy(delays, er.ikkfdelt3pkt, sizeof delays);
+    delays[0] = limited(delays[0], lastBin);
+    delays[1] = limited(delays[1], lastBin);
+    delays[2] = std::clamp(delays[2], -lastBin, lastBin);
+    std::memcpy(er.ikkfdelt3pkt, delays, sizeof delays);
 }
 
 }  // namespace lc

@@ -32,8 +32,18 @@ bool optionsValid(const TParameterStruct& pa);
 // The number of excluded bands of a curve.
 bool curveBandsValid(const TKurvenStruct& k);
 
-// Data windows, cursors and band limits limited to bins 0 .. lastBin.
+// The zoom of a curve (columns per sample) and its stretch (samples per
+// column): the zoom steps stop at a few columns per sample, a stretch beyond
+// the whole curve in one column means nothing.
+inline constexpr int32_t kMaxCurveZoom = 1024;
+
+// Data windows, cursors and band limits limited to bins 0 .. lastBin, zoom
+// factors to 1 .. kMaxCurveZoom and stretch factors to 1 .. lastBin + 1.
 void limitViewState(TParameterStruct& pa, int32_t lastBin);
 void limitViewState(TKurvenStruct& k, int32_t lastBin);
+
+// The delays of the three-point measurement: the two peak indices within
+// 0 .. lastBin, their difference within -lastBin .. lastBin.
+void limitThreePointDelays(TErgebnisStruct& er, int32_t lastBin);
 
 }  // namespace lc

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "app/steuer.h"
 #include "dialogs/measurement_setup.h"
 #include "files/input_file.h"
 #include "files/measurement_check.h"
@@ -71,6 +68,31 @@ int checkHeader(const MessFileHeader& h) {
     return kMessOk;
 }
 
+// Makes the checked records consistent with the spectra and limits every
+// stored index and factor, so no later evaluation or drawing indexes past
+// the spectra or overflows.
+void normaliseHeader(MessFileHeader& h) {
+    if (runDiffers(h.parameterStruct, h.palaS)) {
+        keepRunSampling(h.parameterStruct, h.palaS);
+        h.palaS = h.parameterStruct;
+    }
+    const auto lastBin = static_cast<int32_t>(h.palaS.uiberechpkte / 2);
+    limitViewState(h.parameterStruct, lastBin);
+    limitViewState(h.palaS, lastBin);
+    limitThreePointDelays(h.ergebnisStruct, lastBin);
+    limitThreePointDelays(h.erlaS, lastBin);
+    for (int i = kNoiseCurves; i < kStoredCurveCount; ++i) limitViewState(h.kurven[i], lastBin);
+}
+
+void raiseToFloor(StoredMeasurement& m) {
+    const std::size_t length = m.spectrumLength();
+    for (int power = 0; power < 2; ++power)  // fspec1 and fspec2
+        for (std::size_t i = 0; i < length; ++i) {
+            float& v = m.spectra[power * length + i];
+            v = std::max(v, kSpectrumFloor);
+        }
+}
+
 // The loaded curve has this program's layout (type bytes, pens, brush,
 // rectangle, zero lines, drawn columns) and takes the view state of the file:
 // pens and brushes of another program mean nothing here.
@@ -95,59 +117,59 @@ void markLoaded(TParameterStruct& pa, uint8_t boardStatus) {
     pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
 }
 
-int readMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
-    InputFile file(cname);
-    if (!file.isOpen()) return kMessCannotOpen;
-    auto header = std::make_unique<MessFileHeader>();
-    if (!file.readExactly(header.get(), sizeof(MessFileHeader))) return kMessTruncated;
-    if (int check = checkHeader(*header); check != kMessOk) return check;
+// Bytes handed out in order, for decoding from memory and from a file alike.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual bool take(void* out, std::size_t size) = 0;
+};
 
-    const std::size_t m = storedSpectrumLength(header->palaS);
-    std::vector<float> spectra(kStoredSpectrumCount * m);
-    if (!file.readExactly(spectra.data(), spectra.size() * sizeof(float))) return kMessTruncated;
-
-    // Everything is here and plausible: from now on nothing can fail.
-    const uint8_t boardStatus = st.parameterStruct.ucsteuer[steuer::kBoardStatus];
-    st.messdatum = header->messdatum;
-    st.zeitstart = header->zeitstart;
-    st.zeitstop = header->zeitstop;
-    st.speichdatum = header->speichdatum;
-    st.zeitspeich = header->zeitspeich;
-    st.parameterStruct = header->parameterStruct;
-    st.palaS = header->palaS;
-    st.ergebnisStruct = header->ergebnisStruct;
-    st.erlaS = header->erlaS;
-    st.MessprotokollStruct = header->MessprotokollStruct;
-    layoutStartCurves(st);
-    auto curves = storedCurves(st);
-    for (int i = 0; i < kStoredCurveCount; ++i) takeCurveViewState(*curves[i], header->kurven[i]);
-    for (int i = 0; i < kNoiseCurves; ++i) resetNoiseCurve(*curves[i]);
-    st.parameterStruct.ucsteuer[steuer::kBoardStatus] = boardStatus;
-    st.palaS.ucsteuer[steuer::kBoardStatus] = boardStatus;
-
-    arrayloe(st);
-    arrayspei(st, st.palaS);
-    auto buffers = storedSpectra(st);
-    for (int s = 0; s < kStoredSpectrumCount; ++s)
-        std::copy_n(spectra.begin() + s * m, m, buffers[s]->begin());
-
-    if (runDiffers(st.parameterStruct, st.palaS)) {
-        keepRunSampling(st.parameterStruct, st.palaS);
-        st.palaS = st.parameterStruct;
+class MemorySource final : public ByteSource {
+public:
+    MemorySource(const void* data, std::size_t size) : data_(static_cast<const char*>(data)), left_(size) {}
+    bool take(void* out, std::size_t size) override {
+        if (size > left_) return false;
+        std::memcpy(out, data_, size);
+        data_ += size;
+        left_ -= size;
+        return true;
     }
-    for (auto* power : {&st.fspec1, &st.fspec2})
-        for (std::size_t i = 0; i < m; ++i) (*power)[i] = std::max((*power)[i], kSpectrumFloor);
-    markLoaded(st.parameterStruct, boardStatus);
-    markLoaded(st.palaS, boardStatus);
-    // No later evaluation or drawing may index past the stored spectra.
-    const auto lastBin = static_cast<int32_t>(st.palaS.uiberechpkte / 2);
-    limitViewState(st.parameterStruct, lastBin);
-    limitViewState(st.palaS, lastBin);
-    for (int i = kNoiseCurves; i < kStoredCurveCount; ++i) limitViewState(*curves[i], lastBin);
+
+private:
+    const char* data_;
+    std::size_t left_;
+};
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(InputFile& file) : file_(file) {}
+    bool take(void* out, std::size_t size) override { return file_.readExactly(out, size); }
+
+private:
+    InputFile& file_;
+};
+
+// The spectra are sized from the checked header only, so a damaged size
+// field can never ask for a huge buffer.
+int decode(ByteSource& source, StoredMeasurement& out) {
+    auto value = std::make_unique<StoredMeasurement>();
+    if (!source.take(&value->header, sizeof(MessFileHeader))) return kMessTruncated;
+    if (int check = checkHeader(value->header); check != kMessOk) return check;
+    value->spectra.resize(kStoredSpectrumCount * value->spectrumLength());
+    if (!source.take(value->spectra.data(), value->spectra.size() * sizeof(float))) return kMessTruncated;
+    normaliseHeader(value->header);
+    raiseToFloor(*value);
+    out = std::move(*value);
     return kMessOk;
 }
 
-int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
+int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname);
+
+}  // namespace
+
+std::size_t StoredMeasurement::spectrumLength() const { return storedSpectrumLength(header.palaS); }
+
+int encodeMeasurement(MeasurementState& st, std::string& bytes) {
     const std::size_t m = storedSpectrumLength(st.palaS);
     auto buffers = storedSpectra(st);
     for (const auto* buffer : buffers)
@@ -167,13 +189,61 @@ int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
     auto curves = storedCurves(st);
     for (int i = 0; i < kStoredCurveCount; ++i) header->kurven[i] = *curves[i];
 
-    std::string bytes(kMessHeaderBytes + kStoredSpectrumCount * m * sizeof(float), '\0');
+    bytes.assign(kMessHeaderBytes + kStoredSpectrumCount * m * sizeof(float), '\0');
     std::memcpy(bytes.data(), header.get(), kMessHeaderBytes);
     char* out = bytes.data() + kMessHeaderBytes;
     for (const auto* buffer : buffers) {
         std::memcpy(out, buffer->data(), m * sizeof(float));
         out += m * sizeof(float);
     }
+    return kMessOk;
+}
+
+int decodeMeasurement(const void* data, std::size_t size, StoredMeasurement& out) {
+    MemorySource source(data, size);
+    return decode(source, out);
+}
+
+int readMeasurementFile(const std::filesystem::path& cname, StoredMeasurement& out) {
+    InputFile file(cname);
+    if (!file.isOpen()) return kMessCannotOpen;
+    FileSource source(file);
+    return decode(source, out);
+}
+
+void applyMeasurement(MeasurementState& st, const StoredMeasurement& m) {
+    const MessFileHeader& h = m.header;
+    const uint8_t boardStatus = st.parameterStruct.ucsteuer[steuer::kBoardStatus];
+    st.messdatum = h.messdatum;
+    st.zeitstart = h.zeitstart;
+    st.zeitstop = h.zeitstop;
+    st.speichdatum = h.speichdatum;
+    st.zeitspeich = h.zeitspeich;
+    st.parameterStruct = h.parameterStruct;
+    st.palaS = h.palaS;
+    st.ergebnisStruct = h.ergebnisStruct;
+    st.erlaS = h.erlaS;
+    st.MessprotokollStruct = h.MessprotokollStruct;
+    layoutStartCurves(st);
+    auto curves = storedCurves(st);
+    for (int i = 0; i < kStoredCurveCount; ++i) takeCurveViewState(*curves[i], h.kurven[i]);
+    for (int i = 0; i < kNoiseCurves; ++i) resetNoiseCurve(*curves[i]);
+    markLoaded(st.parameterStruct, boardStatus);
+    markLoaded(st.palaS, boardStatus);
+
+    arrayloe(st);
+    arrayspei(st, st.palaS);
+    const std::size_t length = m.spectrumLength();
+    auto buffers = storedSpectra(st);
+    for (int s = 0; s < kStoredSpectrumCount; ++s)
+        std::copy_n(m.spectra.begin() + s * length, length, buffers[s]->begin());
+}
+
+namespace {
+
+int writeMeasurement(MeasurementState& st, const std::filesystem::path& cname) {
+    std::string bytes;
+    if (int result = encodeMeasurement(st, bytes); result != kMessOk) return result;
     return writeFileAtomically(cname, bytes) ? kMessOk : kMessWriteFailed;
 }
 
@@ -197,16 +267,16 @@ int ladspeichname(uint8_t uclasp, const std::filesystem::path& cname) {
         if (!endsInCor(cname.string())) return kMessBadName;
         return fileReadable(cname) ? kMessOk : kMessCannotOpen;
     }
-    struct stat info{};
-    if (::stat(cname.c_str(), &info) == 0) return kMessOk;
-    int fd = ::open(cname.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return errno == EEXIST ? kMessOk : kMessCannotOpen;
-    ::close(fd);
-    return kMessOk;
+    // The file itself is only ever replaced by the finished temporary.
+    return folderTakesFile(cname) ? kMessOk : kMessCannotOpen;
 }
 
 int ladspeichmesserg(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname) {
-    return uclasp == 0 ? readMeasurement(st, cname) : writeMeasurement(st, cname);
+    if (uclasp != 0) return writeMeasurement(st, cname);
+    StoredMeasurement m;
+    if (int result = readMeasurementFile(cname, m); result != kMessOk) return result;
+    applyMeasurement(st, m);
+    return kMessOk;
 }
 
 }  // namespace lc

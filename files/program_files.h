@@ -12,7 +12,7 @@ struct ProgramFiles {
     std::string FileName;          // measurement file in memory; empty for a new run
     std::string verzeichnis;       // program folder: all program files live there
     std::string startverzeichnis;  // the working directory at start-up, unchanged
-    std::string SprachName;        // language file in use
+    std::string SprachName;        // help document of the language chosen last
 
     std::string namvschall[10];    // column and material names of the velocity table
     int32_t ivmat[9][21]{};        // built-in sound-velocity table

@@ -1,13 +1,23 @@
 #include "platform/atomic_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace lc {
 namespace {
+
+namespace fs = std::filesystem;
+
+// mkstemp replaces the six X; a writer holds an exclusive lock on its
+// temporary until the rename, so a temporary nobody holds was left by a
+// writer that died.
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr std::size_t kUniqueChars = 6;
 
 bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
@@ -27,12 +37,95 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+std::string temporaryTemplate(const fs::path& path) {
+    return path.string() + kTemporaryMark + std::string(kUniqueChars, 'X');
+}
+
+// A locked temporary of our own that is still linked; -1 when none can be made.
+int createLockedTemporary(std::string& name, const fs::path& path) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        name = temporaryTemplate(path);
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return -1;
+        struct stat info{};
+        // A cleaner may have taken the file between mkstemp and flock.
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// The rename is durable only once the folder's entry is on disk.
+void syncFolder(const fs::path& path) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool isTemporaryName(const std::string& name, const std::string& target) {
+    const std::size_t mark = std::strlen(kTemporaryMark);
+    if (name.size() != target.size() + mark + kUniqueChars) return false;
+    if (name.compare(0, target.size(), target) != 0) return false;
+    if (name.compare(target.size(), mark, kTemporaryMark) != 0) return false;
+    for (std::size_t i = name.size() - kUniqueChars; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Removes `candidate` when it is a regular file of ours that no writer holds.
+bool removeWhenStale(const fs::path& candidate) {
+    const int fd = ::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info{};
+    bool removed = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(candidate.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+void removeStaleTemporariesOf(const fs::path& path) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isTemporaryOf(it->path(), path)) removeWhenStale(it->path());
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
-                         std::string* error) {
-    std::string tmpl = path.string() + ".XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+bool isTemporaryOf(const fs::path& candidate, const fs::path& path) {
+    return isTemporaryName(candidate.filename().string(), path.filename().string());
+}
+
+int removeStaleTemporaries(const fs::path& folder) {
+    const std::size_t suffix = std::strlen(kTemporaryMark) + kUniqueChars;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= suffix) continue;
+        if (isTemporaryName(name, name.substr(0, name.size() - suffix)) && removeWhenStale(it->path())) ++removed;
+    }
+    return removed;
+}
+
+bool folderTakesFile(const fs::path& path) {
+    std::string name;
+    const int fd = createLockedTemporary(name, path);
+    if (fd < 0) return false;
+    ::unlink(name.c_str());
+    ::close(fd);
+    return true;
+}
+
+bool writeFileAtomically(const fs::path& path, const void* data, std::size_t size, std::string* error) {
+    removeStaleTemporariesOf(path);
+    std::string tmpl;
+    const int fd = createLockedTemporary(tmpl, path);
     if (fd < 0) return fail(error, "cannot create a temporary file beside " + path.string());
     // mkstemp creates the file 0600; keep the mode of the file being replaced,
     // else make it as readable as any other file the user saves.
@@ -40,12 +133,18 @@ bool writeFileAtomically(const std::filesystem::path& path, const void* data, st
     ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
     int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) == 0) return true;
+    // The rename happens while the lock is held, so no cleaner takes a
+    // finished temporary; closing releases it.
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) == 0) {
+        ::close(fd);
+        syncFolder(path);
+        return true;
+    }
     if (errno == 0) errno = savedErrno;
     std::string what = "cannot write " + path.string();
     bool result = fail(error, what);
     ::unlink(tmpl.c_str());
+    ::close(fd);
     return result;
 }
 

@@ -1,5 +1,6 @@
 // Replacing a file so that a reader sees either the old or the new content,
-// never a half-written one.
+// never a half-written one, and so that a killed writer leaves nothing but a
+// temporary of its own naming, which the next save or start removes.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +10,10 @@
 namespace lc {
 
 // Writes `size` bytes to a temporary file beside `path`, flushes it to disk
-// and renames it over `path`. On failure the old file is left untouched, the
-// temporary file is removed and `error` (when given) says why.
+// and renames it over `path`. `path` itself is only ever touched by the
+// rename. On failure the old file is left untouched, the temporary file is
+// removed and `error` (when given) says why. Stale temporaries of earlier,
+// killed writes of `path` are removed first.
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
                          std::string* error = nullptr);
 
@@ -18,5 +21,16 @@ inline bool writeFileAtomically(const std::filesystem::path& path, const std::st
                                 std::string* error = nullptr) {
     return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
+
+// True when a save to `path` could create its temporary file: the folder
+// exists and takes a new file. Leaves nothing behind.
+bool folderTakesFile(const std::filesystem::path& path);
+
+// The temporary of a write of `path`: "<name>.tmp-XXXXXX" beside it.
+bool isTemporaryOf(const std::filesystem::path& candidate, const std::filesystem::path& path);
+
+// Removes the temporaries in `folder` (of any file there) that no running
+// write holds; returns how many were removed.
+int removeStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace lc

@@ -1,20 +1,13 @@
 #include "platform/daq_settings.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"
+#include "platform/regular_file.h"
 
 namespace lc {
 namespace {
-
-bool opensForReading(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    return in.is_open();
-}
 
 }  // namespace
 
@@ -35,13 +28,13 @@ BoardConfigurationPlace locateBoardConfiguration(const std::filesystem::path& pr
     const DaqSettings settings = readDaqSettings();
     const std::filesystem::path library(settings.library);
     BoardConfigurationPlace place;
-    if (const auto cfg = settings.folder / kBoardConfigName; opensForReading(cfg)) {
+    if (const auto cfg = settings.folder / kBoardConfigName; regularFileReadable(cfg)) {
         place.found = true;
         place.configFile = cfg;
         place.libraryPath = library.is_absolute() ? library.string() : (settings.folder / library).string();
         return place;
     }
-    if (const auto cfg = programFolder / kBoardConfigName; opensForReading(cfg)) {
+    if (const auto cfg = programFolder / kBoardConfigName; regularFileReadable(cfg)) {
         place.found = true;
         place.configFile = cfg;
         // A relative name with a folder part would resolve against the working

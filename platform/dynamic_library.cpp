@@ -2,12 +2,20 @@
 
 #include <dlfcn.h>
 
+#include "platform/regular_file.h"
+
 namespace lc {
 
 DynamicLibrary DynamicLibrary::open(const std::string& path, std::string* error) {
     DynamicLibrary library;
     if (path.empty()) {
         if (error) *error = "no library named";
+        return library;
+    }
+    // dlopen of a FIFO would wait for a writer for ever; a bare name is
+    // looked up on the library path and left to dlopen.
+    if (path.find('/') != std::string::npos && !regularFileReadable(path)) {
+        if (error) *error = path + " is not a readable library file";
         return library;
     }
     dlerror();

@@ -1,11 +1,11 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -58,37 +58,36 @@ IniFile IniFile::parse(std::string_view text) {
 
 bool IniFile::load(const std::filesystem::path& path, std::string* error) {
     sections_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return false;
+    std::string text;
+    switch (readRegularFile(path, text, kMaxFileSize)) {
+        case FileRead::kOk:
+            *this = parse(text);
+            return true;
+        case FileRead::kCannotOpen:
+            if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+            return false;
+        case FileRead::kTooLarge:
+            if (error) *error = path.string() + " is too large for a settings file";
+            return false;
+        case FileRead::kReadError: break;
     }
-    std::string text(kMaxFileSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    std::size_t got = static_cast<std::size_t>(in.gcount());
-    if (got > kMaxFileSize) {
-        if (error) *error = path.string() + " is too large for a settings file";
-        return false;
-    }
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
-        return false;
-    }
-    text.resize(got);
-    *this = parse(text);
-    return true;
+    if (error) *error = "cannot read " + path.string();
+    return false;
 }
 
 std::string IniFile::text() const {
     std::ostringstream out;
-    bool first = true;
+    // An empty section without a name writes nothing, so the text parses
+    // back to the same sections.
+    bool wrote = false;
     for (const Section& section : sections_) {
-        if (!section.name.empty() || !first) {
-            if (!first) out << '\n';
+        if (!section.name.empty() || wrote) {
+            if (wrote) out << '\n';
             out << '[' << section.name << "]\n";
+            wrote = true;
         }
         for (const Entry& e : section.entries) out << e.key << '=' << e.value << '\n';
-        first = false;
+        wrote = wrote || !section.entries.empty();
     }
     return out.str();
 }

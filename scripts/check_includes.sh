@@ -3,6 +3,7 @@
 # folders. Dependencies point downward:
 #
 #   app/, app/gui/, tools/cli/        the program and the command line
+#   tools/manual/                     the manual's pictures of the program
 #   view/gui/, dialogs/gui/, print/   the window's drawing, dialogs and printing
 #   dsp/, files/, acq/, dialogs/      the engine (no Qt)
 #   view/                             texts, colours, formats, curve windows (no Qt)
@@ -45,6 +46,7 @@ allowed() {
         app/gui) echo "$gui app devstore" ;;
         # The print command makes its pages with the print jobs' one entry.
         tools/cli) echo "$engine app devstore print/gui/pdf_report.h" ;;
+        tools/manual) echo "$gui app app/gui" ;;
         devbus) echo "platform" ;;
         devstore) echo "devbus platform" ;;
         tools/devsim) echo "devbus platform" ;;

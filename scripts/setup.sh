@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libsoxr-dev nlohmann-json3-dev
   fonts-liberation xvfb xauth poppler-utils
+  qt6-translations-l10n
+  clang libclang-rt-dev
 )
 [ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev)
 

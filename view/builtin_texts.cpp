@@ -318,15 +318,39 @@ constexpr bool idsAscending() {
 static_assert(idsAscending(), "the lookup searches the table by id");
 static_assert(std::size(kTexts) == 174);
 
+// Texts of the dialogs and failures that the instrument's table has no text
+// for; language entries 303 and up stand for them.
+constexpr BuiltinText kAddedTexts[] = {
+    {kTextImportFolder, "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen"},
+    {kTextChooseViewer, "PDF-Betrachter wählen"},
+    {kTextChooseLanguage, "Sprachdatei wählen"},
+    {kTextUnreadableMeasurement, "Die Datei enthält keine lesbare Messung"},
+    {kTextMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
+    {kTextImportBackupFailed,
+     "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt"},
+};
+
+constexpr bool addedIdsAscending() {
+    for (std::size_t i = 1; i < std::size(kAddedTexts); ++i)
+        if (kAddedTexts[i - 1].id >= kAddedTexts[i].id) return false;
+    return kTexts[std::size(kTexts) - 1].id < kAddedTexts[0].id;
+}
+static_assert(addedIdsAscending(), "the added texts follow the table in id order");
+
+const char* findText(std::span<const BuiltinText> table, int32_t wident) {
+    const auto it = std::lower_bound(table.begin(), table.end(), wident,
+                                      [](const BuiltinText& t, int32_t id) { return t.id < id; });
+    if (it == table.end() || it->id != wident) return nullptr;
+    return it->text;
+}
+
 }  // namespace
 
 std::span<const BuiltinText> builtinTexts() { return kTexts; }
 
 const char* builtinText(int32_t wident) {
-    const auto* it = std::lower_bound(std::begin(kTexts), std::end(kTexts), wident,
-                                      [](const BuiltinText& t, int32_t id) { return t.id < id; });
-    if (it == std::end(kTexts) || it->id != wident) return nullptr;
-    return it->text;
+    if (const char* text = findText(kTexts, wident)) return text;
+    return findText(kAddedTexts, wident);
 }
 
 }  // namespace lc

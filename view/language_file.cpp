@@ -1,10 +1,10 @@
 #include "view/language_file.h"
 
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace lc {
 namespace {
@@ -61,22 +61,9 @@ std::string withoutTrailingLineFeeds(std::string text) {
 
 // The whole file as bytes; false when it cannot be opened or read.
 bool readBytes(const std::filesystem::path& path, std::string& bytes, bool& tooLarge) {
-    tooLarge = false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    if (static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
-        tooLarge = true;
-        return true;
-    }
-    in.seekg(0, std::ios::beg);
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    return in.gcount() == size;
+    const FileRead read = readRegularFile(path, bytes, kMaxFileBytes);
+    tooLarge = read == FileRead::kTooLarge;
+    return read == FileRead::kOk || tooLarge;
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

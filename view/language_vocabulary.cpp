@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/builtin_texts.h"
+
 namespace lc {
 namespace {
 
@@ -29,6 +31,9 @@ constexpr TextEntry kTextEntries[] = {
     {281, 1250}, {282, 1440}, {283, 1441}, {284, 1442}, {285, 1443}, {286, 1444},
     {287, 1445}, {288, 1446}, {289, 1447}, {290, 1448}, {291, 1449}, {293, 1174},
     {294, 1406}, {295, 1410}, {300, 1180}, {301, 1181}, {302, 1236},
+    // The texts the program added.
+    {303, kTextImportFolder}, {304, kTextChooseViewer}, {305, kTextChooseLanguage},
+    {306, kTextUnreadableMeasurement}, {307, kTextMeasurementNotWritten}, {308, kTextImportBackupFailed},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

@@ -4,15 +4,13 @@
 // failures and redraws.
 #include "app/gui/main_window.h"
 #include "files/measurement_file.h"
+#include "view/builtin_texts.h"
 
 namespace lc {
 
 namespace {
 
 constexpr int32_t kCaptionDeviceTest = 1128;
-// The language tables have no text for a backup that could not be written.
-constexpr const char* kTextNoBackup =
-    "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt";
 
 }  // namespace
 
@@ -28,7 +26,7 @@ void TKWWindow::CMVantor() {
     if (report.backupResult != kMessOk) {
         gui::MessageRequest r;
         r.caption = texts().line(kCaptionDeviceTest);
-        r.text = std::string(kTextNoBackup) + " : \n\n" + (std::filesystem::path(st_.startverzeichnis) / "cwtmp.cor").string();
+        r.text = texts().text(kTextImportBackupFailed) + " : \n\n" + (std::filesystem::path(st_.startverzeichnis) / "cwtmp.cor").string();
         r.icon = gui::MsgIcon::Exclamation;
         messages_.show(r);
     } else if (report.code1 < 0 || report.code2 < 0) {

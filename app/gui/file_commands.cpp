@@ -7,6 +7,7 @@
 #include "app/gui/main_window.h"
 #include "app/measurement_io.h"
 #include "files/measurement_file.h"
+#include "view/builtin_texts.h"
 
 namespace lc {
 
@@ -16,9 +17,6 @@ constexpr int32_t kCaptionAttention = 1152;
 constexpr int32_t kTextNotSaved = 1144;
 constexpr int32_t kTextBadExtension = 1179;
 constexpr int32_t kTextNoSuchFile = 1193;
-// Failures the language tables have no text for.
-constexpr const char* kTextUnreadable = "Die Datei enthält keine lesbare Messung";
-constexpr const char* kTextNotWritten = "Die Messung konnte nicht gespeichert werden";
 
 }  // namespace
 
@@ -27,18 +25,39 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
     QFileDialog dialog(this);
     // Qt's own dialog where no desktop can show its native one.
     if (QGuiApplication::platformName() == "offscreen") dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("*.cor"));
     dialog.setDirectory(QString::fromStdString(st_.verzeichnis));
-    if (kind == FileDialogKind::ImportFolder) {
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-    } else if (kind == FileDialogKind::Open) {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("cor"));
+    const gui::TextSource t = texts();
+    switch (kind) {
+        case FileDialogKind::ImportFolder:
+            // Asked only when the device did not answer: the title says so.
+            dialog.setWindowTitle(QString::fromUtf8(t.line(kTextImportFolder).c_str()));
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            break;
+        case FileDialogKind::Open:
+            dialog.setNameFilter(QStringLiteral("*.cor"));
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            break;
+        case FileDialogKind::Save:
+            dialog.setNameFilter(QStringLiteral("*.cor"));
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setDefaultSuffix(QStringLiteral("cor"));
+            break;
+        case FileDialogKind::Language:
+            dialog.setWindowTitle(QString::fromUtf8(t.line(kTextChooseLanguage).c_str()));
+            dialog.setNameFilter(QStringLiteral("*.lan"));
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            break;
+        case FileDialogKind::Viewer:
+            dialog.setWindowTitle(QString::fromUtf8(t.line(kTextChooseViewer).c_str()));
+            dialog.setDirectory(QStringLiteral("/usr/bin"));
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+            break;
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
@@ -68,7 +87,7 @@ void TKWWindow::CMDateioeffnen() {
         else if (result == kMessCannotOpen)
             failure.text = t.text(kTextNoSuchFile) + " : \n\n" + path->string();
         else if (result != kMessOk)
-            failure.text = std::string(kTextUnreadable) + " : \n\n" + path->string();
+            failure.text = t.text(kTextUnreadableMeasurement) + " : \n\n" + path->string();
         if (result != kMessOk) {
             if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting) pa.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;  // the import's file was not taken over
             messages_.show(failure);
@@ -89,7 +108,7 @@ void TKWWindow::CMSpeichmesserg() {
         if (result != kMessOk) {
             gui::MessageRequest failure;
             failure.caption = texts().line(kCaptionAttention);
-            failure.text = std::string(kTextNotWritten) + " : \n\n" + path->string();
+            failure.text = texts().text(kTextMeasurementNotWritten) + " : \n\n" + path->string();
             messages_.show(failure);
         }
         applyMenuAccess();

@@ -5,6 +5,8 @@
 
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
+#include "app/steuer.h"
+#include "platform/gui/qt_translation.h"
 #include "view/builtin_texts.h"
 #include "view/language_vocabulary.h"
 #include "view/texts.h"
@@ -37,15 +39,24 @@ TKWFrame::TKWFrame(ProgramState& st, QWidget* parent) : QMainWindow(parent), st_
     setCentralWidget(client_);
     client_->attachMenu(menu_);
     connect(client_, &TKWWindow::closeRequested, this, &QWidget::close);
+    connect(client_, &TKWWindow::languageChanged, this, &TKWFrame::spracheaendern);
 }
 
 void TKWFrame::start(const std::filesystem::path& programFolder) {
     client_->SetupWindow(programFolder);
+    gui::useQtGermanTexts(st_.parameterStruct.ucsteuer[steuer::kLanguage] == 0);
     spracheaendern();
 }
 
 void TKWFrame::spracheaendern() {
-    if (st_.parameterStruct.ucsteuer[steuer::kLanguage] != 1) return;
+    if (st_.parameterStruct.ucsteuer[steuer::kLanguage] != 1) {
+        // Back to the built-in texts (a language file that could not be read).
+        setWindowTitle(builtinCaption());
+        const auto positions = menuPositions();
+        for (int p = 0; p < int(positions.size()); ++p) menu_->setPositionText(p, QString::fromUtf8(positions[size_t(p)].text));
+        for (const gui::MenuEntry& e : menuEntries()) menu_->setText(e.id, QString::fromUtf8(e.text));
+        return;
+    }
     setWindowTitle(QString::fromUtf8(frameCaption(st_.tb).c_str()));
     for (const MenuLabel& m : menuLabels()) {
         const QString text = QString::fromUtf8(st_.tb.entry(m.entry).c_str());

@@ -23,7 +23,8 @@ public:
     // Sets the main window up with the program folder and relabels the menu.
     void start(const std::filesystem::path& programFolder);
 
-    // Replaces the menu texts and the caption by the loaded language texts.
+    // Replaces the menu texts and the caption by the loaded language texts,
+    // or by the built-in ones while no language file is in use.
     void spracheaendern();
 
 protected:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "acq/board_detection.h"
@@ -23,6 +24,7 @@
 #include "dsp/cursor_columns.h"
 #include "dialogs/measurement_setup.h"
 #include "dsp/leak_position.h"
+#include "print/help_document.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
 #include "view/curve_slots.h"
@@ -81,6 +83,9 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_DRUCKENAKTBILDSCH, &TKWWindow::CMDruckenaktbildsch},
         {CM_DRUCKENALLES, &TKWWindow::CMDruckenalles},
         {CM_DRUCKENMEPROT, &TKWWindow::CMDruckenmeprot},
+        {CM_SPRACHE, &TKWWindow::CMSprache},
+        {CM_HIINHALT, &TKWWindow::CMHiInhalt},
+        {CM_HIINFO, &TKWWindow::CMHiInfo},
         {CM_VSCHALLMESS, &TKWWindow::CMVSchallMess},
         {CM_DREIPKTMESS, &TKWWindow::CMDreiPktMess},
         {CM_STANDARD, &TKWWindow::CMStandard},
@@ -111,13 +116,13 @@ void TKWWindow::createControls() {
     for (int i = 0; i < 10; ++i) {
         auto* b = new QPushButton(this);
         b->setProperty("controlId", kButtons[i].id);
-        b->setText(QString::fromUtf8(kButtons[i].textId ? texts().line(kButtons[i].textId).c_str() : kButtons[i].text));
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(res_.font(gui::FontId::KwMessFNT));
         const int id = kButtons[i].id;
         connect(b, &QPushButton::clicked, this, [this, id] { command(id); });
         knopf_[size_t(i)] = b;
     }
+    relabelControls();
     for (const EditSpec& e : kEdits) {
         auto* le = new QLineEdit(this);
         le->setProperty("controlId", e.id);
@@ -128,6 +133,12 @@ void TKWWindow::createControls() {
         le->setModified(false);
         edits_[e.id] = le;
     }
+}
+
+void TKWWindow::relabelControls() {
+    for (int i = 0; i < 10; ++i)
+        knopf_[size_t(i)]->setText(
+            QString::fromUtf8(kButtons[i].textId ? texts().line(kButtons[i].textId).c_str() : kButtons[i].text));
 }
 
 QPushButton* TKWWindow::button(int id) const {
@@ -160,6 +171,11 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     assignDrawingObjects(st_);
     init(st_, programFolder);  // loads the language file of the folder too
     assignDrawingObjects(st_);
+    relabelControls();
+    // The viewer command of the help document is prepared once; the help
+    // command asks for a viewer should this find none.
+    const char* pathVariable = std::getenv("PATH");
+    adobe(st_.verzeichnis, st_.SprachName, st_.cadobe, pathVariable ? pathVariable : "");
 
     if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunFromFile) {
         st_.bshowfort = false;

@@ -98,7 +98,7 @@ public:
     // Open and Save with their file dialogs.
     void CMDateioeffnen();
     void CMSpeichmesserg();
-    enum class FileDialogKind { Open, Save, ImportFolder };
+    enum class FileDialogKind { Open, Save, ImportFolder, Language, Viewer };
     // Asks for a file; nothing chosen gives no path. Empty: the file dialog.
     using FileChooser = std::function<std::optional<std::filesystem::path>(FileDialogKind)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
@@ -126,6 +126,16 @@ public:
     void CMFrequenzanalyse();
     void CMAssiStart();
     void CMAssiEnd();
+    // The language command (706): a language file chosen, loaded and copied
+    // to cw.lan; the menu, the window's texts and Qt's own texts follow.
+    void CMSprache();
+    // Help contents (703): the manual of the language in use in the PDF
+    // viewer; with no viewer found the user is asked for one.
+    void CMHiInhalt();
+    // Info (705): the about text with version and date.
+    void CMHiInfo();
+    // Texts of the window's own controls (zoom buttons) from the texts in use.
+    void relabelControls();
 
     // The mouse in client coordinates.
     void EvLButtonDown(int x, int y);
@@ -182,6 +192,8 @@ public:
 signals:
     // The window asks its frame to close (Exit).
     void closeRequested();
+    // A language file was loaded or dropped: the frame relabels its menu.
+    void languageChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -225,6 +237,7 @@ private:
     void runWorkflow(const std::function<void(const WorkflowHooks&)>& workflow);
     void printCommand(uint8_t job);
     bool showPrintDialog(QPrinter& printer, int pages, const QString& title);
+    bool startViewer(const std::string& commandLine);
 
     ProgramState& st_;
     gui::DrawingResources res_ = gui::programDrawingResources();

@@ -29,7 +29,7 @@ bool TKWWindow::showPrintDialog(QPrinter& printer, int pages, const QString& tit
     dialog.setMinMax(1, pages);
     // A job prints all its pages: the curve pages follow from one another.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
+    return modal_.run(dialog) == QDialog::Accepted;
 }
 
 void TKWWindow::printCommand(uint8_t job) {

@@ -13,6 +13,7 @@ constexpr std::uint8_t kDebugOn = 0xFF;
 constexpr std::uint16_t kSearchTimeOut = 0xFFFF;
 constexpr std::uint8_t kDuplicateFab = 0xFB;
 constexpr int kSettleMs = 100;
+constexpr int kSearchAttempts = 3;  // searches of one port before it counts as empty
 constexpr int kMinTimerPeriodMs = 25;  // half of the shortest bus time-out a device accepts
 
 bool foundDevices(std::uint8_t count) { return count >= 1 && count <= DeviceList::kMaxDevices; }
@@ -171,16 +172,21 @@ bool Library::serialPort(std::uint8_t* port) {
             for (std::uint8_t p = 1; p <= 4 && !foundDevices(devices_.count); ++p) {
                 if ((available & (1u << (p - 1))) == 0) continue;
                 *port = p;
-                traced([&] { return bus_.SetCommPort(p); });
-                traced([&] { return bus_.StartCommunication(kSearchTimeOut); });
-                devices_.count = traced([&] { return bus_.GetConnectedDevices(devices_.fab.data()); });
-                if (reader_.DeviceIdentify() == FlashReader::kNoDevice) devices_.count = 0;
-                traced([&] { return bus_.StopCommunication(); });
+                // A lost reply hides the device from one search; the port is searched again.
+                for (int attempt = 0; attempt < kSearchAttempts && !foundDevices(devices_.count); ++attempt) {
+                    traced([&] { return bus_.SetCommPort(p); });
+                    traced([&] { return bus_.StartCommunication(kSearchTimeOut); });
+                    devices_.count = traced([&] { return bus_.GetConnectedDevices(devices_.fab.data()); });
+                    if (reader_.DeviceIdentify() == FlashReader::kNoDevice) devices_.count = 0;
+                    traced([&] { return bus_.StopCommunication(); });
+                }
             }
         } else if (bus_.SetCommPort(*port) != 0) {
-            bus_.StartCommunication(kSearchTimeOut);
-            devices_.count = bus_.GetConnectedDevices(devices_.fab.data());
-            bus_.StopCommunication();
+            for (int attempt = 0; attempt < kSearchAttempts && !foundDevices(devices_.count); ++attempt) {
+                bus_.StartCommunication(kSearchTimeOut);
+                devices_.count = bus_.GetConnectedDevices(devices_.fab.data());
+                bus_.StopCommunication();
+            }
         }
 
         if (foundDevices(devices_.count)) {

@@ -12,6 +12,7 @@ int showMessageDialog(QWidget* parent, const MessageRequest& r) {
         case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
         case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
         case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     }
     switch (r.buttons) {
         case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/measurement_io.h"
 #include "app/program_state.h"
@@ -23,6 +24,10 @@ namespace fs = std::filesystem;
 struct FakeDevice {
     std::map<std::string, std::vector<uint8_t>> files;
     std::map<std::string, int32_t> readError;  // a read of this file fails with the code
+    std::map<std::string, int> failingReads;    // ... only for its next n whole-file reads
+    std::map<std::string, std::set<int>> corruptReads;  // whole-file reads (from 0) with a flipped byte
+    std::set<std::string> withCrc;              // files whose directory entry has a valid CRC
+    std::map<std::string, int> wholeReads;
     bool reachable = true;
     std::vector<std::string> opened;
     std::string current;
@@ -43,10 +48,21 @@ struct FakeDevice {
         c.read = [this](uint8_t* buffer, uint32_t length) -> int32_t {
             if (current.empty()) return -3;
             // Only a whole-file read checks the CRC, as Devstore does.
-            if (readError.count(current) && length > 6) return readError[current];
+            const bool whole = length > 6;
+            const int number = whole ? wholeReads[current]++ : -1;
+            if (whole && readError.count(current)) {
+                auto failing = failingReads.find(current);
+                if (failing == failingReads.end()) return readError[current];
+                if (failing->second > 0) {
+                    --failing->second;
+                    return readError[current];
+                }
+            }
             const auto& f = files[current];
             std::size_t n = std::min<std::size_t>(length, f.size() - position);
             std::memcpy(buffer, f.data() + position, n);
+            // A frame damaged on the line that its check byte let through.
+            if (corruptReads[current].count(number) && n > 2000) buffer[1500 + number] ^= 0x10;
             position += n;
             return int32_t(n);
         };
@@ -54,6 +70,7 @@ struct FakeDevice {
             current.clear();
             return 1;
         };
+        c.crcValid = [this](const char* name) { return withCrc.count(name) > 0; };
         return c;
     }
 };
@@ -160,10 +177,116 @@ TEST_F(DeviceImportTest, DeviceErrorsStopTheWalkWithTheirCodes) {
         EXPECT_EQ(r.code2, c.code2);
         ASSERT_EQ(r.recordings.size(), 2u);
         EXPECT_GT(fs::file_size(r.recordings[0].destination), 0u);
-        EXPECT_EQ(fs::file_size(r.recordings[1].destination), 0u);  // left empty for the failed one
+        // The failed one names no file and leaves none.
+        EXPECT_TRUE(r.recordings[1].destination.empty());
+        EXPECT_FALSE(fs::exists(vantor("HA_05-03-2004_09-07-02.cor")));
+        EXPECT_EQ(r.recordings[1].reads, c.readError == -6 ? 1 : kImportReadAttempts);  // a cancel is not retried
         EXPECT_NE(importMessage(st_, r).find("erhdsp01.kor"), std::string::npos);
         expectStateRestored();
     }
+}
+
+// A lost frame fails one read; the index and each recording are read again
+// from their start before the import gives up.
+TEST_F(DeviceImportTest, ReadsThatFailOnceAreTriedAgain) {
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = makeIndex({{0, 1}, {1, 2}});
+    device.files["erhdsp00.kor"] = makeRecording(256, 0);
+    device.files["erhdsp01.kor"] = makeRecording(512, 1);
+    device.withCrc = {"erhdsp00.kor", "erhdsp01.kor"};
+    for (const char* name : {"erhuedsp.kor", "erhdsp01.kor"}) {
+        device.readError[name] = -4;
+        device.failingReads[name] = kImportReadAttempts - 1;
+    }
+    auto calls = device.calls();
+    ImportReport r = importDeviceRecordings(st_, &calls, {});
+    EXPECT_EQ(r.code1, 0);
+    EXPECT_GE(r.code2, 0);
+    ASSERT_EQ(r.recordings.size(), 2u);
+    EXPECT_EQ(r.recordings[0].reads, 1);
+    EXPECT_EQ(r.recordings[1].reads, kImportReadAttempts);
+    for (const auto& rec : r.recordings) {
+        EXPECT_TRUE(rec.written);
+        EXPECT_TRUE(rec.crcChecked);
+    }
+    expectStateRestored();
+}
+
+// The bus checks a frame with one byte only: a recording without a valid CRC
+// is taken only when two reads agree, and the report says it had no CRC.
+TEST_F(DeviceImportTest, RecordingsWithoutACrcAreTakenWhenTwoReadsAgree) {
+    const auto recording = makeRecording(1024, 0);
+    auto importWith = [&](std::set<int> corrupt, bool crc) {
+        FakeDevice device;
+        device.files["erhuedsp.kor"] = makeIndex({{0, 1}});
+        device.files["erhdsp00.kor"] = recording;
+        device.corruptReads["erhdsp00.kor"] = corrupt;
+        if (crc) device.withCrc = {"erhdsp00.kor"};
+        auto calls = device.calls();
+        return importDeviceRecordings(st_, &calls, {});
+    };
+    const fs::path file = vantor("HA_05-03-2004_09-07-01.cor");
+    ImportReport clean = importWith({}, false);
+    ASSERT_EQ(clean.recordings.size(), 1u);
+    EXPECT_FALSE(clean.recordings[0].crcChecked);
+    EXPECT_EQ(clean.recordings[0].reads, 2);
+    ASSERT_TRUE(clean.recordings[0].written);
+    ProgramState expected;
+    prepareHeadlessState(expected);
+    ASSERT_EQ(openMeasurement(expected, file), kMessOk);
+
+    struct Case {
+        const char* name;
+        std::set<int> corrupt;
+        bool crc;
+        int reads;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"first read damaged, the third decides", {0}, false, 3, 0},
+        {"second read damaged, the third decides", {1}, false, 3, 0},
+        {"every read damaged differently", {0, 1, 2}, false, 3, kReadsDisagree},
+        {"a valid CRC needs one read", {}, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        ImportReport r = importWith(c.corrupt, c.crc);
+        ASSERT_EQ(r.recordings.size(), 1u);
+        EXPECT_EQ(r.recordings[0].reads, c.reads);
+        EXPECT_EQ(r.recordings[0].result, c.result);
+        EXPECT_EQ(r.recordings[0].crcChecked, c.crc);
+        if (c.result != 0) {
+            EXPECT_EQ(r.code1, -6);
+            EXPECT_EQ(r.code2, -4);
+            EXPECT_FALSE(fs::exists(file));
+            continue;
+        }
+        ProgramState got;
+        prepareHeadlessState(got);
+        ASSERT_EQ(openMeasurement(got, file), kMessOk);
+        EXPECT_EQ(got.fspec12real, expected.fspec12real);
+        EXPECT_EQ(got.fspec1, expected.fspec1);
+    }
+}
+
+// A re-import that fails at a recording keeps the file of the last import.
+TEST_F(DeviceImportTest, AFailedRecordingKeepsTheFileOfTheLastImport) {
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = makeIndex({{0, 1}});
+    device.files["erhdsp00.kor"] = makeRecording(256, 0);
+    auto calls = device.calls();
+    ASSERT_TRUE(importDeviceRecordings(st_, &calls, {}).recordings.at(0).written);
+    const fs::path file = vantor("HA_05-03-2004_09-07-01.cor");
+    const auto size = fs::file_size(file);
+    device.readError["erhdsp00.kor"] = -1;
+    ImportReport r = importDeviceRecordings(st_, &calls, {});
+    ASSERT_EQ(r.recordings.size(), 1u);
+    EXPECT_EQ(r.recordings[0].result, -7);
+    EXPECT_TRUE(r.recordings[0].destination.empty());
+    EXPECT_EQ(fs::file_size(file), size);
+    std::size_t files = std::distance(fs::directory_iterator(dir_ / "Vantor"), fs::directory_iterator());
+    EXPECT_EQ(files, 2u);  // the measurement and the index copy, no scratch file
 }
 
 TEST_F(DeviceImportTest, IndexErrorsAndMissingRecordings) {

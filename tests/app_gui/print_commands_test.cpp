@@ -2,7 +2,9 @@
 // prints nothing, OK prints the job's pages on the chosen printer or file.
 #include <gtest/gtest.h>
 
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 #include <cstring>
 
@@ -62,6 +64,29 @@ TEST(PrintCommands, EachCommandPrintsItsJobIntoTheChosenFile) {
         before.ucsteuer[steuer::kPrintState] = 1;
         EXPECT_EQ(std::memcmp(&before, &w.pa(), sizeof before), 0);
     }
+}
+
+TEST(PrintCommands, QtsPrinterDialogComesFirstAndOffersAPdfFile) {
+    test::StartedWindow w;
+    const fs::path pdf = w.folder() / "dialog.pdf";
+    QString title;
+    w.window().modalDialogs().setPresenter([&](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        if (!dialog) return int(QDialog::Rejected);
+        title = dialog->windowTitle();
+        EXPECT_EQ(dialog->maxPage(), 3);
+        QPrinter* printer = dialog->printer();
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat) << "no printer: a PDF file is preset";
+            EXPECT_EQ(printer->outputFileName().toStdString(), (w.folder() / "Alles.pdf").string());
+        }
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(pdf.string()));
+        return int(QDialog::Accepted);
+    });
+    w.window().command(CM_DRUCKENALLES);
+    EXPECT_EQ(title, "Alles");
+    EXPECT_TRUE(fs::exists(pdf));
 }
 
 TEST(PrintCommands, AFileThatCannotBeWrittenIsReported) {

@@ -48,6 +48,7 @@ public:
     std::vector<std::uint16_t> timeOuts;                           // every SetTimeOutTime value
     std::uint8_t searchResult = 0;                                 // what SearchForNewDevices returns
     std::uint8_t startResult = 0xFF;                               // 0xFF: the count of devices
+    int lostSearches = 0;  // the next n StartCommunication calls hear no device (their replies are lost)
 
     std::vector<FakeDevice>& devices() { return ports[selectedPort]; }
     FakeDevice* find(std::uint32_t fab) {
@@ -71,8 +72,9 @@ public:
         if (ports.find(selectedPort) == ports.end()) return 0xFF;
         open = true;
         table.clear();
+        const bool lost = lostSearches > 0 && lostSearches--;
         for (auto& d : devices())
-            if (d.answers) table.push_back(d.fab);
+            if (d.answers && !lost) table.push_back(d.fab);
         return startResult == 0xFF ? std::uint8_t(table.size()) : startResult;
     }
     std::uint8_t StopCommunication() override {

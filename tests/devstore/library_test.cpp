@@ -78,6 +78,26 @@ TEST_F(LibraryTest, AutomaticSearchFindsTheHandheldOnTheSecondPort) {
     EXPECT_EQ(library->reader().selectedDevice(), 1);
 }
 
+// A search whose replies were lost is made again: the handheld is found
+// unless every search of its port is lost, and an empty port is searched a
+// bounded number of times.
+TEST_F(LibraryTest, SearchRetriesAPortWhoseRepliesWereLost) {
+    FlashBuilder flash;
+    for (int lost : {0, 1, 2, 3}) {
+        SCOPED_TRACE(lost);
+        bus = FakeBus();
+        bus.ports[2] = {handheld(22, flash)};
+        bus.lostSearches = lost;
+        make();
+        std::uint8_t port = Library::kSearchPorts;
+        EXPECT_EQ(library->serialPort(&port), lost < 3);
+        EXPECT_EQ(bus.count("StartCommunication"), std::size_t(lost < 3 ? lost + 2 : 3));  // + the opening
+        port = 2;
+        bus.lostSearches = lost;
+        EXPECT_EQ(library->serialPort(&port), lost < 3);
+    }
+}
+
 TEST_F(LibraryTest, SearchWithoutHandheldFailsAndWritesTheDebugFile) {
     settings("[GENERAL]\nDEBUG-MODE=1\n");
     bus.ports[1] = {otherDevice(11, "Sensor")};

@@ -98,6 +98,25 @@ TEST(VelocityTables, TolerantReading) {
     }
 }
 
+// A "0" line holds no velocity: it reads like an empty line, so writing the
+// table and reading it again keeps every material's first and last diameter.
+TEST(VelocityTables, ZeroLinesSurviveAWriteAndRead) {
+    std::string text = tableText(kBuiltinVelocityTable);
+    text.replace(0, 1, "0\n");       // Guss DN 20
+    text.replace(text.find("900\n") + 4, 0, "0");  // Guss DN 600, after its last value
+    test::TempDir dir;
+    ProgramState st;
+    test::writeAll(dir / "null.dat", text);
+    ASSERT_EQ(ladspeichvschall(st, 0, 0, dir / "null.dat"), kVschallOk);
+    VelocityTable first;
+    std::memcpy(first, st.ivmat, sizeof first);
+    EXPECT_TRUE(sameTable(first, kBuiltinVelocityTable));
+    ASSERT_EQ(ladspeichvschall(st, 1, 0, dir / "again.dat"), kVschallOk);
+    std::memset(st.ivmat, 0, sizeof st.ivmat);
+    ASSERT_EQ(ladspeichvschall(st, 0, 0, dir / "again.dat"), kVschallOk);
+    EXPECT_TRUE(sameTable(st.ivmat, first));
+}
+
 TEST(VelocityTables, DamagedTablesAreRefusedAndChangeNothing) {
     const std::string plain = tableText(kBuiltinVelocityTable);
     auto replaceFirstValue = [&](const std::string& with) {

@@ -248,11 +248,11 @@ TEST(MeasurementFile, NameCheckBeforeReading) {
     for (const Case& c : cases) EXPECT_EQ(ladspeichname(0, c.path), c.expected) << c.path;
 }
 
-TEST(MeasurementFile, PreparingToWriteCreatesAMissingFileAndKeepsAnExistingOne) {
+// A kill between preparing and writing must not leave an empty measurement.
+TEST(MeasurementFile, PreparingToWriteCreatesNothingAndKeepsAnExistingFile) {
     test::TempDir dir;
     EXPECT_EQ(ladspeichname(1, dir / "neu.cor"), kMessOk);
-    EXPECT_TRUE(std::filesystem::exists(dir / "neu.cor"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "neu.cor"), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     test::writeAll(dir / "alt.cor", "inhalt");
     EXPECT_EQ(ladspeichname(1, dir / "alt.cor"), kMessOk);
     EXPECT_EQ(test::readAll(dir / "alt.cor"), "inhalt");

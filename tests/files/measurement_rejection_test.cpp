@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <climits>
 #include <functional>
 #include <memory>
 
+#include "app/measurement_io.h"
 #include "app/program_state.h"
+#include "app/steuer.h"
+#include "dsp/correlation.h"
+#include "dsp/cursor_columns.h"
+#include "files/measurement_check.h"
 #include "files/measurement_file.h"
 #include "files/measurement_layout.h"
 #include "tests/support/measurement_fixture.h"
@@ -161,6 +167,67 @@ TEST(MeasurementFileRejection, StrayIndicesAreLimitedToTheSpectrum) {
         auto st = std::make_unique<ProgramState>();
         ASSERT_EQ(ladspeichmesserg(*st, 0, dir / "streu.cor"), kMessOk);
         EXPECT_EQ(c.field(*st), c.loaded);
+    }
+}
+
+// Zoom and stretch factors and three-point delays reach integer arithmetic
+// when the file is shown and a cursor is set: extreme stored values load
+// limited, and showing and evaluating them stays free of overflow.
+TEST(MeasurementFileRejection, ZoomStretchAndThreePointDelaysAreLimited) {
+    constexpr std::size_t kKkfS = offsetof(MessFileHeader, kurven) + 2 * sizeof(TKurvenStruct);
+    constexpr std::size_t kResults = offsetof(MessFileHeader, ergebnisStruct);
+    constexpr std::size_t kDelays = kResults + offsetof(TErgebnisStruct, ikkfdelt3pkt);
+    struct Field {
+        std::size_t offset;
+        std::function<int32_t(const StoredMeasurement&)> loaded;
+        int32_t low, high;  // the loaded range
+    };
+    const auto& h = [](const StoredMeasurement& m) -> const MessFileHeader& { return m.header; };
+    auto delay = [&](int i) {
+        return [&h, i](const StoredMeasurement& m) {
+            int32_t v[3];
+            std::memcpy(v, h(m).ergebnisStruct.ikkfdelt3pkt, sizeof v);
+            return v[i];
+        };
+    };
+    const Field fields[] = {
+        {kPara + offsetof(TParameterStruct, izoomkkf), [&](auto& m) { return +h(m).parameterStruct.izoomkkf; }, 1,
+         kMaxCurveZoom},
+        {kPara + offsetof(TParameterStruct, istauchkkf), [&](auto& m) { return +h(m).parameterStruct.istauchkkf; },
+         1, 513},
+        {kPalaS + offsetof(TParameterStruct, izoomspec), [&](auto& m) { return +h(m).palaS.izoomspec; }, 1,
+         kMaxCurveZoom},
+        {kPalaS + offsetof(TParameterStruct, istauchspec), [&](auto& m) { return +h(m).palaS.istauchspec; }, 1, 513},
+        {kKkfS + offsetof(TKurvenStruct, izoom), [&](auto& m) { return +h(m).kurven[2].izoom; }, 1, kMaxCurveZoom},
+        {kKkohaeS + offsetof(TKurvenStruct, istauch), [&](auto& m) { return +h(m).kurven[7].istauch; }, 1, 513},
+        {kDelays, delay(0), 0, 512},
+        {kDelays + 4, delay(1), 0, 512},
+        {kDelays + 8, delay(2), -512, 512},
+    };
+    test::TempDir dir;
+    auto source = std::make_unique<ProgramState>();
+    test::makeMeasurement(*source, 1024, 25);
+    ASSERT_EQ(ladspeichmesserg(*source, 1, dir / "gut.cor"), kMessOk);
+    const std::string valid = test::readAll(dir / "gut.cor");
+    for (int32_t stored : {INT32_MIN, -1, 0, 100000, INT32_MAX}) {
+        SCOPED_TRACE(stored);
+        std::string file = valid;
+        for (const Field& f : fields) poke<int32_t>(file, f.offset, stored);
+        StoredMeasurement m;
+        ASSERT_EQ(decodeMeasurement(file.data(), file.size(), m), kMessOk);
+        for (const Field& f : fields) {
+            EXPECT_GE(f.loaded(m), f.low) << f.offset;
+            EXPECT_LE(f.loaded(m), f.high) << f.offset;
+        }
+        // Shown with its zoom-out step and a cursor set in every three-point phase.
+        test::writeAll(dir / "extrem.cor", file);
+        auto st = std::make_unique<ProgramState>();
+        ASSERT_EQ(openMeasurement(*st, dir / "extrem.cor"), kMessOk);
+        for (uint8_t phase : {1, 2, 3}) {
+            st->parameterStruct.ucsteuer[steuer::kThreePointPhase] = phase;
+            paraergeb(1, st->KkkfS.icurs, st->parameterStruct, st->ergebnisStruct, st->KkkfS);
+            cursorberech(0, st->KkkfS, st->fkor.data());
+        }
     }
 }
 

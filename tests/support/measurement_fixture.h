@@ -19,6 +19,9 @@ void fillNoise(T& record, std::mt19937& rng) {
 }
 
 inline int32_t binIn(std::mt19937& rng, uint32_t n) { return static_cast<int32_t>(rng() % (n / 2 + 1)); }
+// Zoom 1 .. 8 columns per sample, stretch 1 .. N/2 + 1 samples per column.
+inline int32_t zoomIn(std::mt19937& rng) { return static_cast<int32_t>(1 + rng() % 8); }
+inline int32_t stretchIn(std::mt19937& rng, uint32_t n) { return static_cast<int32_t>(1 + rng() % (n / 2 + 1)); }
 
 // Two bands, lower <= upper; the rest of the table is noise within the bins.
 template <typename Record>
@@ -49,7 +52,17 @@ inline void plausibleParameters(TParameterStruct& pa, std::mt19937& rng, uint32_
     pa.icursspec = binIn(rng, n);
     pa.iculispec = binIn(rng, n);
     pa.icurespec = binIn(rng, n);
+    pa.izoomkkf = zoomIn(rng);
+    pa.istauchkkf = stretchIn(rng, n);
+    pa.izoomspec = zoomIn(rng);
+    pa.istauchspec = stretchIn(rng, n);
     plausibleBands(pa, rng, n);
+}
+
+// The delays of the three-point measurement: two peak indices and their difference.
+inline void plausibleResults(TErgebnisStruct& er, std::mt19937& rng, uint32_t n) {
+    const int32_t delays[3] = {binIn(rng, n), binIn(rng, n), binIn(rng, n) - binIn(rng, n)};
+    std::memcpy(er.ikkfdelt3pkt, delays, sizeof delays);
 }
 
 inline void plausibleCurve(TKurvenStruct& k, std::mt19937& rng, uint32_t n) {
@@ -58,6 +71,8 @@ inline void plausibleCurve(TKurvenStruct& k, std::mt19937& rng, uint32_t n) {
     k.icurs = binIn(rng, n);
     k.icursli = binIn(rng, n);
     k.icursre = binIn(rng, n);
+    k.izoom = zoomIn(rng);
+    k.istauch = stretchIn(rng, n);
     plausibleBands(k, rng, n);
 }
 
@@ -83,6 +98,8 @@ inline void makeMeasurement(ProgramState& st, uint32_t n, uint32_t seed) {
     plausibleParameters(st.parameterStruct, rng, n);
     plausibleParameters(st.palaS, rng, n);
     for (int i = 2; i < 8; ++i) plausibleCurve(*curvesInFileOrder(st, i), rng, n);
+    plausibleResults(st.ergebnisStruct, rng, n);
+    plausibleResults(st.erlaS, rng, n);
 
     arrayloe(st);
     arrayspei(st, st.palaS);

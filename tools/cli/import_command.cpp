@@ -114,10 +114,12 @@ Json recordingsJson(const ImportReport& r, const std::map<int, Json>& evaluation
     for (const ImportedRecording& rec : r.recordings) {
         Json j{{"slot", rec.slot},
                {"source", rec.source},
-               {"destination", rec.destination.string()},
+               {"destination", rec.destination.empty() ? Json() : Json(rec.destination.string())},
                {"result", rec.result},
                {"status", recordingResultText(rec.result, r.fromFolder)},
                {"written", rec.written}};
+        // A recording without a valid CRC was read until two reads agreed.
+        if (!r.fromFolder) j["crc_checked"] = rec.crcChecked;
         if (auto e = evaluations.find(rec.slot); e != evaluations.end()) j["evaluation"] = e->second;
         list.push_back(j);
     }
@@ -126,8 +128,11 @@ Json recordingsJson(const ImportReport& r, const std::map<int, Json>& evaluation
 
 void printText(const ImportReport& r, const Json& recordings) {
     for (const Json& rec : recordings) {
-        std::cout << "slot " << rec["slot"].get<int>() << ": " << rec["source"].get<std::string>() << " -> "
-                  << rec["destination"].get<std::string>() << ": " << rec["status"].get<std::string>();
+        std::cout << "slot " << rec["slot"].get<int>() << ": " << rec["source"].get<std::string>();
+        if (rec["destination"].is_string()) std::cout << " -> " << rec["destination"].get<std::string>();
+        std::cout << ": " << rec["status"].get<std::string>();
+        if (rec.contains("crc_checked") && !rec["crc_checked"].get<bool>() && rec["result"].get<int>() == 0)
+            std::cout << " (no CRC on the device: two reads agreed)";
         if (rec["result"].get<int>() != 0)
             std::cout << " (" << rec["result"].get<int>() << ")";
         else if (!rec["written"].get<bool>())

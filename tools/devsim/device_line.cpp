@@ -150,6 +150,15 @@ Response DeviceLine::respond(const Request& r, std::uint32_t nowMs) {
     if (has(active, FaultKind::extraByte)) {
         reply.push_back(bus::FrameCheck(reply.data(), reply.size()));
     }
+    if (const Fault* f = get(active, FaultKind::flip); f && reply[0] == 0x55 && reply.size() > 8 && reply[6] > 0) {
+        const auto period = static_cast<std::uint32_t>(std::max(f->argOr(1), 1));
+        if (++flipCandidates_ % period == 0) {
+            // A different byte each time, as noise on the line would hit.
+            reply[7 + (flipCandidates_ * 13u) % reply[6]] ^= 0x24;
+            reply.pop_back();
+            appendCheck(reply);
+        }
+    }
     if (has(active, FaultKind::corrupt)) reply.back() ^= 0xFF;
     if (const Fault* f = get(active, FaultKind::truncate)) {
         std::size_t cut = std::min<std::size_t>(reply.size(), static_cast<std::size_t>(f->argOr(1)));

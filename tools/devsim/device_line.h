@@ -46,6 +46,7 @@ private:
 
     std::vector<Fault> faults_;
     std::vector<Request> received_;
+    std::uint32_t flipCandidates_ = 0;  // replies a flip fault applied to so far
 };
 
 // Builds a reply frame (check byte appended).

@@ -17,7 +17,7 @@ constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
     {"late", FaultKind::late},         {"stall", FaultKind::stall},           {"busy", FaultKind::busy},
     {"refuse", FaultKind::refuse},     {"wrong-fab", FaultKind::wrongFab},    {"bad-length", FaultKind::badLength},
     {"overlong", FaultKind::overlong}, {"garbage", FaultKind::garbage},       {"no-echo", FaultKind::noEcho},
-    {"extra-byte", FaultKind::extraByte},  {"short-data", FaultKind::shortData},
+    {"extra-byte", FaultKind::extraByte},  {"short-data", FaultKind::shortData},  {"flip", FaultKind::flip},
 };
 
 bool parseTarget(std::string_view text, FaultTarget* target) {

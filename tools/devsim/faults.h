@@ -23,6 +23,8 @@ enum class FaultKind {
     noEcho,     // the request is not echoed
     extraByte,  // the reply gets one more byte
     shortData,  // a service reply's data lose their last byte; the frame stays sound
+    flip,       // every ARG-th reply (default 1) has a data byte changed with a check byte that fits:
+                // line damage the one-byte frame check cannot tell
 };
 
 struct FaultTarget {

@@ -98,6 +98,9 @@ Frame faults:
         extra-byte    the reply gets one more byte
         short-data    a service reply's data lose their last byte (a sound
                       frame of the wrong length)
+        flip=N        every N-th reply (default 1) has one data byte changed
+                      and a check byte that fits it: damage the frame check
+                      cannot see
       A late or stalled reply is given up when the PC sends again first.
       TARGET: any, poll, activate, service[=CODE], read[=CODE], write[=CODE]
       (CODE: the service code without the write bit, e.g. 16 device mode,

@@ -10,6 +10,7 @@
 #include "app/gui/main_window.h"
 #include "app/devstore_calls.h"
 #include "app/program_state.h"
+#include "app/shipped_files.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::current_path(ec);
     if (ec) folder = ".";
+
+    lc::installShippedFiles(folder, QCoreApplication::applicationDirPath().toStdString());
 
     lc::TKWFrame frame(*st);
     frame.window()->setDeviceCalls(lc::devstorePlainCalls());

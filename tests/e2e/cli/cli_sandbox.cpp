@@ -1,6 +1,7 @@
 #include "tests/e2e/cli/cli_sandbox.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -57,7 +59,10 @@ CliSandbox::~CliSandbox() {
     fs::remove_all(root_, ec);
 }
 
-CliResult CliSandbox::run(const std::vector<std::string>& args) const {
+CliResult CliSandbox::run(const std::vector<std::string>& args) const { return runFor(args, {}); }
+
+CliResult CliSandbox::runFor(const std::vector<std::string>& args,
+                             std::optional<std::chrono::microseconds> killAfter) const {
     std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env;
@@ -96,6 +101,17 @@ CliResult CliSandbox::run(const std::vector<std::string>& args) const {
         return result;
     }
     int status = 0;
+    if (killAfter) {
+        const auto deadline = std::chrono::steady_clock::now() + *killAfter;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero()) {
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::microseconds(200)));
+        }
+    }
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

@@ -2,7 +2,9 @@
 // configuration folders, so a test never touches the user's files.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ public:
 
     // Runs leakcorr-cli with `args` and waits for its end.
     CliResult run(const std::vector<std::string>& args) const;
+
+    // The same, killed with SIGKILL `killAfter` after its start unless it
+    // ended before; exitCode stays -1 when the kill struck.
+    CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter) const;
 
     // Runs the command with --json appended and parses its standard output;
     // a failed run or unparsable output fails the calling test.

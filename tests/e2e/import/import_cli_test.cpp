@@ -78,6 +78,8 @@ TEST_F(ImportCommandTest, ImportsTheUsedSlotsUnderTheirStartTimes) {
     EXPECT_FALSE(j.contains("message"));
     EXPECT_EQ(vantorFiles(), 4u);  // three measurements and the index copy; slot 4 is empty
     expectReevaluatedAlike(j);
+    // The device checked each recording against its CRC: one read each.
+    for (const Json& rec : j["recordings"]) EXPECT_EQ(rec["crc_checked"], true) << rec.dump();
 
     // The stored files are the recordings with the index's date and time.
     const std::vector<std::pair<int, int>> pointsAndSections = {{256, 1}, {512, 2}, {256, 3}};
@@ -102,7 +104,7 @@ TEST_F(ImportCommandTest, SearchAndDevicePathFindTheHandheldAndOverwriteTheLastI
     EXPECT_EQ(vantorFiles(), 4u);  // the second import wrote over the first
 }
 
-TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesTheFailedFileEmpty) {
+TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesNoFileForTheFailedRecording) {
     // A device path no port number stands for is served for the command alone.
     const ProgramRun run = runCli({"import", "--dir", dir.string(), "--json", "--port", env().badChecksum->path()});
     EXPECT_EQ(run.exitCode, 4) << run.err;
@@ -116,11 +118,55 @@ TEST_F(ImportCommandTest, WrongChecksumStopsTheWalkAndLeavesTheFailedFileEmpty) 
     EXPECT_EQ(recs[2]["result"], -7);
     EXPECT_EQ(recs[2]["written"], false);
     EXPECT_GT(fs::file_size(vantor(kImportedNames[1])), 0u);
-    EXPECT_EQ(fs::file_size(vantor(kImportedNames[2])), 0u);
+    EXPECT_FALSE(fs::exists(vantor(kImportedNames[2])));
+    EXPECT_TRUE(recs[2]["destination"].is_null());
+    for (const Json& rec : recs) EXPECT_TRUE(rec.contains("crc_checked"));
     EXPECT_EQ(j["restored"], true);
     EXPECT_NE(j["message"].get<std::string>().find("erhdsp03.kor\n\ncode1  :   -6\n\ncode2  :   -1"),
               std::string::npos);
     EXPECT_NE(run.err.find("erhdsp03.kor"), std::string::npos) << run.err;
+}
+
+// Damage on the line that the one-byte frame check lets through, on every
+// n-th memory reply, with recordings whose directory entries have no valid
+// CRC: an import either fails or gives exactly the recordings of a sound
+// line, never wrong bytes reported as imported.
+TEST_F(ImportCommandTest, UndetectedLineDamageNeverGivesWrongRecordings) {
+    importAll({"--port", "1"});
+    std::vector<std::string> sound;
+    auto bytesOf = [](const fs::path& p) {
+        const auto v = readBytes(p);
+        return std::string(v.begin(), v.end());
+    };
+    for (const std::string& name : kImportedNames) sound.push_back(bytesOf(vantor(name)));
+    constexpr std::size_t kSaveTimeEnd = 60;  // the save date and time differ from import to import
+    int imported = 0;
+    for (int period : {9, 40, 173}) {
+        SCOPED_TRACE("every " + std::to_string(period) + "th memory reply damaged");
+        std::vector<std::string> args{DEVSIM_PROGRAM, "--flash", env().medium.string(), "--fault",
+                                      "flip=" + std::to_string(period) + ":*@read=34"};
+        for (const char* name : {"erhdsp00.kor", "erhdsp02.kor", "erhdsp03.kor"})
+            args.insert(args.end(), {"--no-crc", name});
+        DevsimProcess damaged(args);
+        ASSERT_FALSE(damaged.path().empty());
+        fs::remove_all(vantor());
+        const ProgramRun run = runCli({"import", "--dir", dir.string(), "--json", "--port", damaged.path()});
+        const Json j = parseJson(run);
+        for (const Json& rec : j["recordings"]) {
+            EXPECT_EQ(rec["crc_checked"], false);
+            if (rec["result"] != 0 || rec["written"] != true) continue;
+            const int slot = rec["slot"].get<int>();
+            const std::size_t i = slot == 0 ? 0 : slot == 2 ? 1 : 2;
+            const std::string got = bytesOf(rec["destination"].get<std::string>());
+            ASSERT_EQ(got.size(), sound[i].size());
+            EXPECT_EQ(got.compare(kSaveTimeEnd, got.npos, sound[i], kSaveTimeEnd), 0) << "wrong bytes in slot " << slot;
+        }
+        if (run.exitCode == 0) {
+            ++imported;
+            EXPECT_EQ(j["recordings"].size(), kImportedNames.size());
+        }
+    }
+    EXPECT_GT(imported, 0) << "no import got through the damage";
 }
 
 TEST_F(ImportCommandTest, CtrlCCancelsTheReadAndKeepsWhatWasImported) {
@@ -136,7 +182,7 @@ TEST_F(ImportCommandTest, CtrlCCancelsTheReadAndKeepsWhatWasImported) {
     const Json& recs = j["recordings"];
     ASSERT_FALSE(recs.empty());
     EXPECT_EQ(recs.back()["result"], -12);
-    EXPECT_EQ(fs::file_size(recs.back()["destination"].get<std::string>()), 0u);
+    EXPECT_TRUE(recs.back()["destination"].is_null());
     for (std::size_t i = 0; i + 1 < recs.size(); ++i) EXPECT_EQ(recs[i]["written"], true);
     EXPECT_EQ(j["restored"], true);
 }
@@ -190,7 +236,7 @@ TEST_F(ImportCommandTest, FolderFaults) {
         if (c.recordings > 0) {
             const Json& failed = j["recordings"].back();
             EXPECT_EQ(failed["result"], -1) << c.what;
-            EXPECT_EQ(fs::file_size(failed["destination"].get<std::string>()), 0u) << c.what;
+            EXPECT_TRUE(failed["destination"].is_null()) << c.what;
         }
         EXPECT_EQ(j["restored"], true) << c.what;
     }

@@ -76,13 +76,20 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         if (c.port <= 2) {
             EXPECT_GT(cancel.progressEvents, 0);  // Devstore reported its reads
         }
+        // Only the index copy and the measurements written are left.
+        std::size_t written = 0;
+        for (const ImportedRecording& rec : r.recordings) written += rec.written;
+        if (fs::exists(dir / "Vantor")) {
+            EXPECT_EQ(std::size_t(std::distance(fs::directory_iterator(dir / "Vantor"), fs::directory_iterator())),
+                      written + (r.indexRead ? 1 : 0));
+        }
         for (const ImportedRecording& rec : r.recordings) {
             if (rec.result == 0) {
                 EXPECT_TRUE(rec.written) << rec.source;
                 EXPECT_GT(fs::file_size(rec.destination), 0u) << rec.source;
             } else {
                 EXPECT_EQ(&rec, &r.recordings.back()) << "the walk stops at the first failure";
-                EXPECT_EQ(fs::file_size(rec.destination), 0u) << rec.source;
+                EXPECT_TRUE(rec.destination.empty()) << rec.source << ": a failed recording names no file";
             }
         }
         if (c.code1 == -6) {

@@ -1,0 +1,38 @@
+// The language command: a language file chosen, loaded and kept as cw.lan
+// for the next start; the menu, the window's own texts, Qt's texts and the
+// help document follow the language.
+#include <system_error>
+
+#include "app/gui/main_window.h"
+#include "app/steuer.h"
+#include "platform/gui/qt_translation.h"
+#include "print/help_document.h"
+#include "view/language_file.h"
+
+namespace lc {
+
+void TKWWindow::CMSprache() {
+    timer_.stop();
+    if (const std::optional<std::filesystem::path> file = chooseFile(FileDialogKind::Language)) {
+        uint8_t& flag = st_.parameterStruct.ucsteuer[steuer::kLanguage];
+        const int r = sprachewaehlen(st_.tb, *file, st_.verzeichnis, flag, st_.SprachName);
+        st_.palaS.ucsteuer[steuer::kLanguage] = flag;
+        if (r == kSpracheGeladen) {
+            // The viewer command names the manual of the new language.
+            std::error_code ec;
+            const std::filesystem::path commandFile = std::filesystem::path(st_.verzeichnis) / kViewerCommandFile;
+            if (std::filesystem::exists(st_.SprachName, ec) && std::filesystem::exists(commandFile, ec))
+                pointViewerCommandTo(commandFile, st_.SprachName, st_.cadobe);
+        }
+        if (r == kSpracheGeladen || r == kSpracheNichtLesbar) {
+            gui::useQtGermanTexts(flag == 0);
+            relabelControls();
+            bpaint = true;  // the labels of the pipe row may have changed width
+            emit languageChanged();
+        }
+    }
+    startDisplayTimer();
+    invalidate();
+}
+
+}  // namespace lc
