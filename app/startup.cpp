@@ -168,12 +168,16 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
     return report;
 }
 
-bool finishStartup(ProgramState& st) {
+void applyStartSetUp(ProgramState& st) {
     st.palaS = st.parameterStruct;
     st.paS = st.parameterStruct;
     parameter(st, st.parameterStruct);
+    st.FileName = startFile(st).string();
+}
+
+bool finishStartup(ProgramState& st) {
+    applyStartSetUp(st);
     const std::filesystem::path start = startFile(st);
-    st.FileName = start.string();
     return ladspeichname(1, start) == kMessOk && ladspeichmesserg(st, 1, start) == kMessOk;
 }
 

@@ -45,4 +45,8 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
 // cwstart.cor written again from the current state.
 bool finishStartup(ProgramState& st);
 
+// finishStartup without writing cwstart.cor: for runs that share one program
+// folder whose start file is already written (the batch workers).
+void applyStartSetUp(ProgramState& st);
+
 }  // namespace lc

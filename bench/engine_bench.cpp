@@ -46,8 +46,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace lc {
 namespace {
 
-const std::vector<uint32_t> kFftLengths = {256, 4096, 32768, 131072};
-const std::vector<uint32_t> kEngineLengths = {4096, 32768, 131072};
+const std::vector<uint32_t> kFftLengths = {256, 4096, 8192, 16384, 32768, 65536, 131072};
+const std::vector<uint32_t> kEngineLengths = {4096, 8192, 16384, 32768, 65536, 131072};
 
 std::vector<float> randomFloats(std::size_t n, uint32_t seed) {
     std::mt19937 gen(seed);
@@ -289,7 +289,7 @@ void printSummary(const Collector& c) {
     for (uint32_t n : kFftLengths) {
         const double ours = fftTime("Fft", n), scalar = fftTime("FftScalar", n), fftw = fftTime("Fftw", n);
         std::printf("%8u %12.2f %12.2f %12.2f %10.2f %8s\n", n, ours, scalar, fftw, ours / fftw,
-                    n >= 4096 ? "<= 2" : "-");
+                    n >= 4096 ? "<= 1.25" : "-");
     }
     std::printf("\nRMS error against a double reference at N = 131072: %.2e (vector), %.2e (scalar); target < 2e-6\n",
                 rmsError(131072, true), rmsError(131072, false));

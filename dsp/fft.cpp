@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "dsp/vector_clones.h"
 
@@ -42,15 +43,56 @@ bool FftPlan::prepare(uint32_t n) {
     return build(n, true);
 }
 
-bool FftPlan::build(uint32_t n, bool withHalf) {
+// The factors of every stage: cos/sin of theta, 2 theta and 3 theta with
+// theta = pi j / (2q), each straight from cos/sin in double, so no error
+// builds up along a recurrence and long transforms stay accurate. The angle
+// of stage q at j is bit for bit that of a larger stage Q at j Q/q (the
+// products differ by powers of two only), so the largest stage is computed
+// and the others, and those of the half-length plan, are taken from it.
+struct FftPlan::StageFactors {
+    uint32_t quarter = 0;  // Q
+    std::vector<float> c1, s1, c2, s2, c3, s3;
 
+    explicit StageFactors(uint32_t q) : quarter(q) {
+        for (auto* v : {&c1, &s1, &c2, &s2, &c3, &s3}) v->resize(q);
+        for (uint32_t j = 0; j < q; ++j) {
+            const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
+            c1[j] = float(std::cos(theta));
+            s1[j] = float(std::sin(theta));
+            c3[j] = float(std::cos(3.0 * theta));
+            s3[j] = float(std::sin(3.0 * theta));
+        }
+        // 2 theta at j is theta at 2j, bit for bit, inside the first quarter.
+        for (uint32_t j = 0; j < q; ++j) {
+            if (2 * j < q) {
+                c2[j] = c1[2 * j], s2[j] = s1[2 * j];
+            } else {
+                const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
+                c2[j] = float(std::cos(2.0 * theta));
+                s2[j] = float(std::sin(2.0 * theta));
+            }
+        }
+    }
+};
+
+bool FftPlan::build(uint32_t n, bool withHalf) {
     const int bits = std::countr_zero(n);
+    uint32_t largest = 0;
+    for (uint32_t q = bits % 2 ? 2 : 1; 4 * q <= n; q *= 4) largest = q;
+    const StageFactors factors(largest);
+    return build(n, withHalf, factors);
+}
+
+bool FftPlan::build(uint32_t n, bool withHalf, const StageFactors& factors) {
+    const int bits = std::countr_zero(n);
+    // Bit reversal by the recurrence rev(i) = rev(i / 2) / 2 + (i odd) n / 2.
+    std::vector<uint32_t> reversed(n, 0);
     swaps_.clear();
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t j = reverseBits(i, bits);
-        if (i < j) {
+    for (uint32_t i = 1; i < n; ++i) {
+        reversed[i] = (reversed[i >> 1] >> 1) | ((i & 1u) << (bits - 1));
+        if (i < reversed[i]) {
             swaps_.push_back(i);
-            swaps_.push_back(j);
+            swaps_.push_back(reversed[i]);
         }
     }
 
@@ -65,16 +107,15 @@ bool FftPlan::build(uint32_t n, bool withHalf) {
     w1r_.clear(), w1i_.clear(), w2r_.clear(), w2i_.clear(), w3r_.clear(), w3i_.clear();
     for (uint32_t q = radix2First_ ? 2 : 1; 4 * q <= n; q *= 4) {
         stages_.push_back({q, static_cast<uint32_t>(w1r_.size())});
+        const uint32_t stride = factors.quarter / q;
         for (uint32_t j = 0; j < q; ++j) {
-            // Each factor straight from cos/sin in double: no error builds up
-            // along a recurrence, which keeps long transforms accurate.
-            const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
-            w1r_.push_back(float(std::cos(theta)));
-            w1i_.push_back(float(std::sin(theta)));
-            w2r_.push_back(float(std::cos(2.0 * theta)));
-            w2i_.push_back(float(std::sin(2.0 * theta)));
-            w3r_.push_back(float(std::cos(3.0 * theta)));
-            w3i_.push_back(float(std::sin(3.0 * theta)));
+            const uint32_t at = j * stride;
+            w1r_.push_back(factors.c1[at]);
+            w1i_.push_back(factors.s1[at]);
+            w2r_.push_back(factors.c2[at]);
+            w2i_.push_back(factors.s2[at]);
+            w3r_.push_back(factors.c3[at]);
+            w3i_.push_back(factors.s3[at]);
         }
     }
     for (int j = 0; j < 8; ++j) {
@@ -83,13 +124,24 @@ bool FftPlan::build(uint32_t n, bool withHalf) {
     }
     wnr_.clear(), wni_.clear(), half_.clear();
     if (withHalf && n >= 4) {
+        // 2 pi k / n is the largest stage's theta at k (Q = n/4), and for an
+        // even k its 2 theta at k/2; only the odd k from n/4 on are new.
+        const uint32_t q = factors.quarter;
+        wnr_.resize(n / 2);
+        wni_.resize(n / 2);
         for (uint32_t k = 0; k < n / 2; ++k) {
-            const double theta = 2.0 * std::numbers::pi * double(k) / double(n);
-            wnr_.push_back(float(std::cos(theta)));
-            wni_.push_back(float(std::sin(theta)));
+            if (q == n / 4 && k < q) {
+                wnr_[k] = factors.c1[k], wni_[k] = factors.s1[k];
+            } else if (q == n / 4 && k % 2 == 0) {
+                wnr_[k] = factors.c2[k / 2], wni_[k] = factors.s2[k / 2];
+            } else {
+                const double theta = 2.0 * std::numbers::pi * double(k) / double(n);
+                wnr_[k] = float(std::cos(theta));
+                wni_[k] = float(std::sin(theta));
+            }
         }
         half_.emplace_back();
-        half_.front().build(n / 2, false);  // complex transforms only
+        half_.front().build(n / 2, false, factors);  // complex transforms only
         half_.front().useVector_ = useVector_;
     }
     n_ = n;

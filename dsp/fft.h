@@ -60,7 +60,9 @@ public:
     };
 
 private:
+    struct StageFactors;
     bool build(uint32_t n, bool withHalf);
+    bool build(uint32_t n, bool withHalf, const StageFactors& factors);
     void permute(float* re, float* im) const;
     template <bool Inverse>
     void runAvx2(float* re, float* im) const;

@@ -1,29 +1,50 @@
 // Two-channel recordings (WAV or any file libsndfile reads) as blocks of A/D
-// units: channel 1 is the yellow channel, channel 2 the green one.
+// units: channel 1 is the yellow channel, channel 2 the green one. The file
+// is read and resampled as a stream, a few thousand frames at a time, so the
+// memory taken does not depend on the file's length or rate.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace lc {
 
+// File sample rates accepted: below or above these a recording is no
+// recording of pipe noise (or its header is damaged).
+inline constexpr double kMinWavRateHz = 1000.0;
+inline constexpr double kMaxWavRateHz = 768000.0;
+
 class WavSource {
 public:
-    // Reads the whole file and brings it to `rateHz`; returns false with
-    // `error` set for a file that cannot be read or has not two channels.
+    WavSource();
+    ~WavSource();
+    WavSource(const WavSource&) = delete;
+    WavSource& operator=(const WavSource&) = delete;
+
+    // Opens the file to be read at `rateHz`; returns false with `error` set
+    // for a file that cannot be read, is not a regular file, has not two
+    // channels or a rate outside kMinWavRateHz..kMaxWavRateHz.
     bool open(const std::string& path, double rateHz, std::string& error);
 
-    // The next `count` samples of each channel; false when no full block is left.
+    // The next `count` samples of each channel; false when no full block is
+    // left (or the file cannot be read on).
     bool nextBlock(int32_t* channel1, int32_t* channel2, std::size_t count);
 
     double fileRate() const { return fileRate_; }
-    std::size_t frames() const { return yellow_.size(); }
+    // Frames the file gives at the requested rate (after resampling).
+    std::size_t frames() const { return frames_; }
 
 private:
-    std::vector<int16_t> yellow_, green_;
-    std::size_t position_ = 0;
+    struct Stream;
+    bool fill(std::size_t count);
+
+    std::unique_ptr<Stream> stream_;
+    std::vector<int16_t> yellow_, green_;  // converted frames not yet handed out
+    std::size_t position_ = 0;             // first of them
+    std::size_t frames_ = 0;
     double fileRate_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "tools/cli/cli_options.h"
+#include "tools/cli/batch_manifest.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,24 @@ TEST(CliOptions, SourcesAndFileCommands) {
     EXPECT_EQ(parse({"device", "get", "A", "B", "--port", "2"}).rest.size(), 5u);
 }
 
+TEST(CliOptions, BatchAndAllPasses) {
+    Options o = parse({"batch", "m.csv", "--jobs", "8", "--dir", "/p", "--out-dir", "/o", "--csv", "r.csv"});
+    EXPECT_EQ(o.command, "batch");
+    EXPECT_EQ(o.file, "m.csv");
+    EXPECT_EQ(o.jobs, 8);
+    EXPECT_EQ(o.dir, "/p");
+    EXPECT_EQ(o.outDir, "/o");
+    EXPECT_EQ(o.csv, "r.csv");
+    EXPECT_FALSE(o.json);
+    EXPECT_TRUE(parse({"batch", "m.csv", "--json-lines"}).json);
+    EXPECT_EQ(parse({"batch", "m.csv"}).jobs, 0);  // one per core
+
+    o = parse({"measure", "--passes", "all", "--source", "wav:a.wav"});
+    EXPECT_TRUE(o.measure.allPasses);
+    // The last of several --passes counts.
+    EXPECT_FALSE(parse({"measure", "--source", "wav:a.wav", "--passes", "all", "--passes", "32"}).measure.allPasses);
+}
+
 TEST(CliOptions, PrintTakesTheJobAndItsTargets) {
     Options o = parse({"print", "m.cor", "--job", "all", "--pdf", "m.pdf", "--dir", "/tmp/p"});
     EXPECT_EQ(o.file, "m.cor");
@@ -95,6 +114,14 @@ TEST(CliOptions, BadArgumentsAreUsageErrors) {
         {"evaluate", "a.cor", "b.cor"},
         {"info", "a.cor", "--band", "1-2"},
         {"export", "a.cor"},
+        {"measure", "--passes", "all"},                // the simulation has no last block
+        {"measure", "--source", "board", "--passes", "all"},
+        {"batch"},
+        {"batch", "m.csv", "--jobs", "0"},
+        {"batch", "m.csv", "--jobs", "1.5"},
+        {"batch", "m.csv", "--json-lines", "--csv", "out.csv"},
+        {"batch", "m.csv", "--sections", "100:1200"},  // rows carry their own settings
+        {"evaluate", "a.cor", "--passes", "all"},
     };
     for (const auto& args : bad) EXPECT_THROW(parseOptions(args), UsageError) << ::testing::PrintToString(args);
     std::vector<std::string> tenBands{"measure"};
@@ -103,6 +130,31 @@ TEST(CliOptions, BadArgumentsAreUsageErrors) {
         tenBands.push_back(std::to_string(i * 10) + "-" + std::to_string(i * 10 + 5));
     }
     EXPECT_THROW(parseOptions(tenBands), UsageError);
+}
+
+}  // namespace
+}  // namespace lc::cli
+
+namespace lc::cli {
+namespace {
+
+TEST(BatchManifestCells, QuotedCellsAndTheirWayBack) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {"a.wav,150:1260", {"a.wav", "150:1260"}},
+        {"\"a,b.wav\",,x", {"a,b.wav", "", "x"}},
+        {"\"say \"\"hi\"\"\",1", {"say \"hi\"", "1"}},
+        {"", {""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(splitCsvLine(c.line), c.cells) << c.line;
+        std::string joined;
+        for (const auto& cell : c.cells) joined += (joined.empty() ? "" : ",") + csvCell(cell);
+        EXPECT_EQ(splitCsvLine(joined), c.cells) << joined;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -83,6 +84,50 @@ TEST(WavSource, RefusesMonoAndMissingFiles) {
     EXPECT_FALSE(source.open("/nonexistent/x.wav", 8000.0, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
     std::filesystem::remove(path);
+}
+
+TEST(WavSource, BlocksOfAnySizeGiveTheSameStream) {
+    // Read and resampled a few thousand frames at a time: where the blocks
+    // and the reading steps fall must not change a sample, and the stream
+    // goes on to the end of the file.
+    std::vector<float> frames;
+    for (int i = 0; i < 3 * 44100; ++i) {
+        frames.push_back(0.4f * std::sin(0.013f * float(i)));
+        frames.push_back(0.3f * std::cos(0.007f * float(i)));
+    }
+    for (int rate : {10000, 44100}) {
+        SCOPED_TRACE(rate);
+        auto path = writeWav("stream", 44100, 2, frames);
+        auto readAll = [&](std::size_t block) {
+            WavSource source;
+            std::string error;
+            EXPECT_TRUE(source.open(path, rate, error)) << error;
+            std::vector<int32_t> all1, all2, a(block), b(block);
+            while (source.nextBlock(a.data(), b.data(), block)) {
+                all1.insert(all1.end(), a.begin(), a.end());
+                all2.insert(all2.end(), b.begin(), b.end());
+            }
+            return std::make_pair(all1, all2);
+        };
+        const auto small = readAll(1000), large = readAll(7919);
+        ASSERT_GT(large.first.size(), 0u);
+        EXPECT_GE(small.first.size(), std::size_t(rate * 3 - 1000 - 20));
+        EXPECT_TRUE(std::equal(large.first.begin(), large.first.end(), small.first.begin()));
+        EXPECT_TRUE(std::equal(large.second.begin(), large.second.end(), small.second.begin()));
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(WavSource, RatesOutsideTheRangeAreRefused) {
+    for (int rate : {1, 999, 768001}) {
+        SCOPED_TRACE(rate);
+        auto path = writeWav("rate", rate, 2, std::vector<float>(200, 0.1f));
+        WavSource source;
+        std::string error;
+        EXPECT_FALSE(source.open(path, 8000.0, error));
+        EXPECT_NE(error.find("sample rate"), std::string::npos) << error;
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace

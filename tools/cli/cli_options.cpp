@@ -124,7 +124,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError("a command is missing");
     o.command = args[0];
     static const std::set<std::string> commands{"measure", "evaluate", "info", "export", "device",
-                                                 "import", "print"};
+                                                 "import", "batch", "print"};
     if (!commands.count(o.command)) throw UsageError("unknown command \"" + o.command + "\"");
     if (o.command == "device") {
         o.rest.assign(args.begin() + 1, args.end());
@@ -154,6 +154,8 @@ Options parseOptions(const std::vector<std::string>& args) {
                        (o.command == "evaluate" && evaluation.count(a) && a != "--kind") ||
                        (o.command == "export" && a == "--csv") ||
                        (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir")) ||
+                       (o.command == "batch" && (a == "--jobs" || a == "--dir" || a == "--out-dir" ||
+                                                 a == "--json-lines" || a == "--csv")) ||
                        (o.command == "print" && (a == "--job" || a == "--pdf" || a == "--printer" || a == "--dir"));
         if (!allowed) throw UsageError("option " + a + " does not belong to " + o.command);
 
@@ -172,6 +174,13 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--dir") o.dir = value(a);
         else if (a == "--port") o.port = parsePort(value(a));
         else if (a == "--folder") o.folder = value(a);
+        else if (a == "--out-dir") o.outDir = value(a);
+        else if (a == "--json-lines") o.json = true;
+        else if (a == "--jobs") {
+            float n = parseNumber(value(a), a);
+            if (n < 1 || n > 1024 || n != std::floor(n)) throw UsageError("--jobs: a whole number from 1 to 1024");
+            o.jobs = static_cast<int>(n);
+        }
         else if (a == "--job") o.printJob = printJobOf(value(a));
         else if (a == "--pdf") o.pdf = value(a);
         else if (a == "--printer") o.printer = value(a);
@@ -179,7 +188,13 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--combine") o.measure.combine = choose(value(a), a, {"sum", "average"});
         else if (a == "--suppression") o.measure.suppression = choose(value(a), a, {"manual", "auto", "off"});
         else if (a == "--passes") {
-            float n = parseNumber(value(a), a);
+            const std::string text = value(a);
+            if (text == "all") {
+                o.measure.allPasses = true;
+                continue;
+            }
+            o.measure.allPasses = false;
+            float n = parseNumber(text, a);
             if (n < 1 || n > 100000 || n != std::floor(n)) throw UsageError("--passes: a whole number from 1");
             o.measure.passes = static_cast<int>(n);
         } else if (a == "--sampling") {
@@ -191,7 +206,12 @@ Options parseOptions(const std::vector<std::string>& args) {
             }
         }
     }
-    if (onFile && o.file.empty()) throw UsageError(o.command + " needs a measurement file");
+    if (onFile && o.file.empty())
+        throw UsageError(o.command + (o.command == "batch" ? " needs a manifest" : " needs a measurement file"));
+    if (o.command == "batch" && o.json && !o.csv.empty())
+        throw UsageError("batch writes either JSON lines or --csv FILE");
+    if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
+        throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
     if (o.command == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
     if (o.command == "print" && o.pdf.empty() && o.printer.empty())
         throw UsageError("print needs --pdf FILE or --printer NAME");
@@ -209,13 +229,16 @@ const char* usageText() {
   leakcorr-cli device ls|get NAME DEST [--port P]   the handheld's files
   leakcorr-cli import [--port P | --folder DIR] [--dir DIR] [--json]
                                         import the handheld's recordings into DIR/Vantor
+  leakcorr-cli batch MANIFEST.csv [--jobs N] [--dir DIR] [--out-dir DIR] [--json-lines | --csv FILE]
+                                        measure or evaluate every row of a manifest
   leakcorr-cli print FILE.cor --job screen|protocol|all (--pdf OUT.pdf | --printer NAME)
                                         print a stored measurement: its screen view,
                                         the protocol, or everything (protocol and all curves)
 
 measure options:
   --source sim[:SEED] | wav:FILE | board   signal source (default sim)
-  --passes N            passes to reach (16 for a new run; more continue it)
+  --passes N|all        passes to reach (16 for a new run; more continue it);
+                        all: every full block of the recording
   --sampling auto|HZ    sampling frequency
   --combine sum|average combination of the passes
   --suppression manual|auto|off   disturbance suppression (default off)
@@ -231,6 +254,13 @@ import options:
   --folder DIR       read erhuedsp.kor and erhdspNN.kor from a folder the device wrote
   --dir DIR          program folder (default the per-user data folder)
   Ctrl-C cancels a read from the device; the measurements imported so far are kept
+batch options:
+  MANIFEST.csv       header file,sections[,kind,band,curve,window,passes,auto_filter];
+                     one WAV recording or stored .cor per row, sections as L1:V1;L2:V2
+  --jobs N           worker threads (default: one per core)
+  --out-dir DIR      write each row's measurement as DIR/NAME.cor
+  --json-lines       one JSON object per row on standard output (the default)
+  --csv FILE         one CSV line per row into FILE instead
 print options:
   --job screen|protocol|all   the curves the file shows, the protocol page, or both with every curve
   --pdf OUT.pdf      write the pages as a PDF file   --printer NAME   print on a CUPS printer

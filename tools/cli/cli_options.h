@@ -48,14 +48,15 @@ struct EvaluationOptions {
 struct MeasureOptions {
     Source source;
     int passes = 16;
+    bool allPasses = false;                 // every full block of a recording
     std::optional<float> samplingHz;        // empty: automatic
     std::optional<uint8_t> combine;         // 0 sum, 1 average
     uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
 };
 
 struct Options {
-    std::string command;  // measure, evaluate, info, export, device, import, print
-    std::string file;     // the measurement file of evaluate, info, export
+    std::string command;  // measure, evaluate, info, export, device, import, batch, print
+    std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
     EvaluationOptions evaluation;
     MeasureOptions measure;
     std::string dir;      // program folder; empty: the per-user data folder
@@ -65,6 +66,8 @@ struct Options {
     std::vector<std::string> rest;  // arguments of the device command
     std::optional<std::string> port;  // import: 1..4 or a device path; empty: search
     std::string folder;               // import: the folder the device wrote instead of the device
+    int jobs = 0;                     // batch: worker threads; 0: one per core
+    std::string outDir;               // batch: folder for each row's measurement file
     uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on

@@ -9,6 +9,7 @@
 #include "app/frequency_analysis_command.h"
 #include "app/measurement_io.h"
 #include "app/startup.h"
+#include "app/steuer.h"
 #include "files/curve_export.h"
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
@@ -25,17 +26,6 @@ namespace {
 void printJson(const nlohmann::ordered_json& j) {
     // Protocol texts of old files may not be UTF-8; replace what is not.
     std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-}
-
-int writeOut(ProgramState& st, const std::string& out, nlohmann::ordered_json* j) {
-    if (out.empty()) return kExitOk;
-    int result = saveMeasurement(st, out);
-    if (result != kMessOk) {
-        std::fprintf(stderr, "leakcorr-cli: cannot write %s: %s\n", out.c_str(), messFileResultText(result));
-        return kExitFile;
-    }
-    if (j) (*j)["file"] = out;
-    return kExitOk;
 }
 
 }  // namespace
@@ -59,6 +49,7 @@ int runCommand(const Options& o) {
     if (o.command == "info") return infoCommand(o);
     if (o.command == "export") return exportCommand(o);
     if (o.command == "import") return importCommand(o);
+    if (o.command == "batch") return batchCommand(o);
     if (o.command == "print") return printCommand(o);
     return deviceCommand(o);
 }
@@ -96,10 +87,11 @@ int printCommand(const Options&) {
 }
 #endif
 
-int evaluateCommand(const Options& o) {
-    int code = kExitOk;
-    auto st = loadMeasurement(o.file, code);
-    if (!st) return code;
+CommandOutcome runEvaluation(const Options& o) {
+    auto st = std::make_unique<ProgramState>();
+    prepareHeadlessState(*st);
+    if (int result = openMeasurement(*st, o.file); result != kMessOk)
+        return CommandOutcome::failure(kExitFile, o.file + ": " + messFileResultText(result));
     TParameterStruct& pa = st->parameterStruct;
     applyEvaluationOptions(o.evaluation, pa);
     applyBandOptions(o.evaluation, pa);
@@ -114,12 +106,33 @@ int evaluateCommand(const Options& o) {
     }
     // Edited pipe data make the shown result a recomputed one, not yet saved.
     pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
-    nlohmann::ordered_json j = resultJson(*st, analysis);
-    if (int w = writeOut(*st, o.out, &j); w != kExitOk) return w;
-    if (o.json) printJson(j);
-    else std::cout << resultText(*st, analysis) << (o.out.empty() ? "" : "Written to " + o.out + "\n");
+    CommandOutcome outcome;
+    outcome.json = resultJson(*st, analysis);
+    addPeakPrecision(*st, outcome.json);
+    if (!o.out.empty()) {
+        int result = saveMeasurement(*st, o.out);
+        if (result != kMessOk)
+            return CommandOutcome::failure(kExitFile, "cannot write " + o.out + ": " + messFileResultText(result));
+        outcome.json["file"] = o.out;
+    }
+    outcome.text = resultText(*st, analysis) + precisionText(outcome.json) +
+                   (o.out.empty() ? "" : "Written to " + o.out + "\n");
+    return outcome;
+}
+
+int printOutcome(const CommandOutcome& outcome, bool json) {
+    if (outcome.exitCode != kExitOk) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", outcome.error.c_str());
+        return outcome.exitCode;
+    }
+    if (json)
+        printJson(outcome.json);
+    else
+        std::cout << outcome.text;
     return kExitOk;
 }
+
+int evaluateCommand(const Options& o) { return printOutcome(runEvaluation(o), o.json); }
 
 int infoCommand(const Options& o) {
     int code = kExitOk;

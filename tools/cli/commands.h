@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "app/program_state.h"
 
@@ -17,6 +20,46 @@ inline constexpr int kExitFile = 3;
 inline constexpr int kExitDevice = 4;
 
 int runCommand(const Options& options);
+
+class ProgressMeter;
+
+// What a measure or evaluate command found, before anything is printed.
+struct CommandOutcome {
+    int exitCode = kExitOk;
+    std::string error;            // the reason of a failure
+    nlohmann::ordered_json json;  // the result object of a success
+    std::string text;             // the same for a person
+
+    static CommandOutcome failure(int code, std::string reason) {
+        CommandOutcome o;
+        o.exitCode = code;
+        o.error = std::move(reason);
+        return o;
+    }
+};
+
+// How a measurement runs: the progress of its passes (none in a batch) and
+// whether the run prepares the program folder and rewrites its start file
+// (a batch does that once, before its workers share the folder).
+struct RunContext {
+    ProgressMeter* meter = nullptr;
+    bool writeStartFile = true;
+};
+
+// measure and evaluate without printing.
+CommandOutcome runMeasurement(const Options& options, const RunContext& context);
+CommandOutcome runEvaluation(const Options& options);
+
+// Prints a success (JSON or text) to standard output or the error to
+// standard error; returns the exit code.
+int printOutcome(const CommandOutcome& outcome, bool json);
+
+int batchCommand(const Options& options);
+
+// What a measurement of a recording with `options` writes into the program
+// folder `dir` before its run (the start files), without the run; false with
+// the reason on standard error when the folder cannot be used.
+bool prepareStartFiles(const Options& options, const std::string& dir);
 
 int measureCommand(const Options& options);
 int evaluateCommand(const Options& options);

@@ -1,5 +1,7 @@
 // leakcorr-cli: headless measurement, re-evaluation and export.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leakcorr-cli: %s\n\n%s", e.what(), lc::cli::usageText());
         return lc::cli::kExitUsage;
     }
-    return lc::cli::runCommand(options);
+    // Whatever an input makes the engine throw ends in a message and exit
+    // code 3, never in an abort.
+    try {
+        return lc::cli::runCommand(options);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "leakcorr-cli: not enough memory for this input\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", e.what());
+    }
+    return lc::cli::kExitFile;
 }

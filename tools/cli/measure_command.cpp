@@ -1,5 +1,6 @@
 // leakcorr-cli measure: a run of passes exactly as the program makes it.
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
+#include "app/steuer.h"
 #include "dialogs/measurement_setup.h"
 #include "files/measurement_file.h"
 #include "tools/cli/commands.h"
@@ -78,9 +80,14 @@ struct BoardSession {
 
 }  // namespace
 
-int measureCommand(const Options& o) {
+CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     const fs::path folder = programFolder(o.dir);
-    if (!prepareProgramFolder(folder)) return kExitFile;
+    if (context.writeStartFile) {
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        if (!fs::is_directory(folder))
+            return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
+    }
 
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
@@ -101,22 +108,22 @@ int measureCommand(const Options& o) {
             boardStartUp(*st);
             boardSession.st = st.get();
         } else if (m.source.kind == SourceKind::Board) {
-            std::fprintf(stderr, "leakcorr-cli: no board: %s\n", boardStatusText(pa.ucsteuer[steuer::kBoardStatus]));
-            return kExitDevice;
+            return CommandOutcome::failure(kExitDevice,
+                                           std::string("no board: ") + boardStatusText(pa.ucsteuer[steuer::kBoardStatus]));
         }
         if (m.source.seed) st->simRandom.seed(*m.source.seed);
     }
-    finishStartup(*st);
+    if (context.writeStartFile)
+        finishStartup(*st);
+    else
+        applyStartSetUp(*st);
     applyEvaluationOptions(o.evaluation, pa);
     applyMeasureOptions(m, *st);
 
     BlockSource source;
     if (m.source.kind == SourceKind::Wav) {
         std::string error;
-        if (!wav.open(m.source.wavPath, plannedSamplingRate(*st), error)) {
-            std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
-            return kExitFile;
-        }
+        if (!wav.open(m.source.wavPath, plannedSamplingRate(*st), error)) return CommandOutcome::failure(kExitFile, error);
         source.readBlock = [&](ProgramState& s, TParameterStruct& p) {
             if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
                 exhausted = true;
@@ -125,16 +132,20 @@ int measureCommand(const Options& o) {
             blockStatistics(s, p.uieinlese, s.ikanal1, s.ikanal2);
             return true;
         };
-        source.setGains = [&](ProgramState& s, TParameterStruct& p) { source.readBlock(s, p); };
+        // A file has no amplifier: setting the gains reads no block, so
+        // every full block of the recording is a pass.
+        source.setGains = [](ProgramState&, TParameterStruct&) {};
     }
 
-    ProgressMeter meter(stderr);
+    ProgressMeter* meter = context.meter;
     RunHooks hooks;
-    hooks.showProgress = [&] { meter.show(int(st->PmessdauS.fnormadd), int(st->PmessdauS.fnormfak)); };
-    hooks.showStatus = [&](int code) {
-        if (code == kStatusDisturbanceWait || code == kStatusDisturbancePause)
-            meter.status("disturbance: waiting for the level to fall");
-    };
+    if (meter) {
+        hooks.showProgress = [&] { meter->show(int(st->PmessdauS.fnormadd), int(st->PmessdauS.fnormfak)); };
+        hooks.showStatus = [&](int code) {
+            if (code == kStatusDisturbanceWait || code == kStatusDisturbancePause)
+                meter->status("disturbance: waiting for the level to fall");
+        };
+    }
     MeasurementRun* running = nullptr;
     int pausedBlocks = 0;
     if (m.suppression == 0) {
@@ -146,51 +157,71 @@ int measureCommand(const Options& o) {
             if (st->istoerfort != 1) {
                 pausedBlocks = 0;
             } else if (++pausedBlocks > kMaxPausedBlocks && running) {
-                meter.status("disturbance did not pass: the run goes on with the disturbed block");
+                if (meter) meter->status("disturbance did not pass: the run goes on with the disturbed block");
                 pausedBlocks = 0;
                 running->continueRun();
             }
         };
     }
 
+    auto finishMeter = [&] {
+        if (meter) meter->finish();
+    };
     MeasurementRun run(*st, hooks, source);
     running = &run;
     run.start();
-    meter.finish();
-    if (run.startRefused()) {
-        std::fprintf(stderr, "leakcorr-cli: no sampling set-up covers the transit time of this stretch\n");
-        return kExitUsage;
-    }
-    while (!exhausted && st->parameterStruct.imittelungen < m.passes && st->bshowfort) {
+    finishMeter();
+    if (run.startRefused())
+        return CommandOutcome::failure(kExitUsage, "no sampling set-up covers the transit time of this stretch");
+    const int32_t wanted = m.allPasses ? INT32_MAX : m.passes;
+    while (!exhausted && st->parameterStruct.imittelungen < wanted && st->bshowfort) {
         const int32_t before = st->parameterStruct.imittelungen;
         run.continueRun();
-        meter.finish();
+        finishMeter();
         if (st->parameterStruct.imittelungen == before) break;
     }
-    if (st->parameterStruct.imittelungen == 0) {
-        std::fprintf(stderr, "leakcorr-cli: %s holds no full block for a pass\n", m.source.wavPath.c_str());
-        return kExitFile;
-    }
+    if (st->parameterStruct.imittelungen == 0)
+        return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
     if (o.evaluation.band || !o.evaluation.excluded.empty()) {
         applyBandOptions(o.evaluation, st->parameterStruct);
         recomputeMeasurement(*st);
     }
 
+    CommandOutcome outcome;
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
-    nlohmann::ordered_json j = resultJson(*st, analysis);
+    outcome.json = resultJson(*st, analysis);
+    addPeakPrecision(*st, outcome.json);
     if (!o.out.empty()) {
         int result = saveMeasurement(*st, o.out);
-        if (result != kMessOk) {
-            std::fprintf(stderr, "leakcorr-cli: cannot write %s: %s\n", o.out.c_str(), messFileResultText(result));
-            return kExitFile;
-        }
-        j["file"] = o.out;
+        if (result != kMessOk)
+            return CommandOutcome::failure(kExitFile, "cannot write " + o.out + ": " + messFileResultText(result));
+        outcome.json["file"] = o.out;
     }
-    if (o.json)
-        std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
-    else
-        std::cout << resultText(*st, analysis) << (o.out.empty() ? "" : "Written to " + o.out + "\n");
-    return kExitOk;
+    outcome.text = resultText(*st, analysis) + precisionText(outcome.json) +
+                   (o.out.empty() ? "" : "Written to " + o.out + "\n");
+    return outcome;
+}
+
+bool prepareStartFiles(const Options& o, const std::string& dir) {
+    const fs::path folder = programFolder(dir);
+    if (!prepareProgramFolder(folder)) return false;
+    auto st = std::make_unique<ProgramState>();
+    prepareHeadlessState(*st);
+    init(*st, folder);
+    if (o.measure.source.kind == SourceKind::Wav) {
+        st->parameterStruct.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
+        st->parameterStruct.ucsteuer[steuer::kBoardModel] = 0;
+    }
+    if (finishStartup(*st)) return true;
+    std::fprintf(stderr, "leakcorr-cli: cannot write the start measurement in %s\n", folder.c_str());
+    return false;
+}
+
+int measureCommand(const Options& o) {
+    ProgressMeter meter(stderr);
+    RunContext context;
+    context.meter = &meter;
+    return printOutcome(runMeasurement(o, context), o.json);
 }
 
 }  // namespace lc::cli

@@ -21,6 +21,18 @@ void ProgressMeter::show(int done, int planned) {
     open_ = true;
 }
 
+void ProgressMeter::showRows(int done, int total, double seconds) {
+    if (!terminal_ || total <= 0) return;
+    constexpr int kWidth = 30;
+    const int filled = done >= total ? kWidth : done * kWidth / total;
+    const double rate = seconds > 0.0 ? done / seconds : 0.0;
+    const int left = rate > 0.0 ? int((total - done) / rate + 0.5) : 0;
+    std::fprintf(out_, "\r[%.*s%*s] %d/%d rows, %.1f rows/s, %d:%02d left ", filled,
+                 "##############################", kWidth - filled, "", done, total, rate, left / 60, left % 60);
+    std::fflush(out_);
+    open_ = true;
+}
+
 void ProgressMeter::status(const char* text) {
     finish();
     std::fprintf(out_, "%s\n", text);

@@ -12,6 +12,9 @@ public:
     // `done` of `planned` passes of the current stage.
     void show(int done, int planned);
     void status(const char* text);
+    // `done` of `total` rows of a batch after `seconds`: rows per second and
+    // the time left; shown on a terminal only.
+    void showRows(int done, int total, double seconds);
     // Ends the bar's line.
     void finish();
 

@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <algorithm>
+#include <span>
+#include <vector>
 
+#include "app/steuer.h"
 #include "dsp/leak_position.h"
+#include "dsp/peak_precision.h"
 
 namespace lc::cli {
 namespace {
@@ -99,6 +104,52 @@ Json resultJson(const ProgramState& st, bool analysisRan) {
            {"variants", variants}};
     if (analysisRan) j["analysis"] = analysisJson(st);
     return j;
+}
+
+void addPeakPrecision(const ProgramState& st, Json& j) {
+    const TParameterStruct& pa = st.parameterStruct;
+    const TErgebnisStruct& er = st.ergebnisStruct;
+    const int k = shownKind(pa), v = shownVariant(pa);
+    const std::vector<float>& shown = pa.ucsteuer[steuer::kResultCurve] == 1 ? st.fkortop : st.fkor;
+    // The indices the peak search covers: 0 .. N/2 - 1.
+    const std::size_t points = std::min<std::size_t>(pa.uiberechpkte / 2, shown.size());
+    const PeakPrecision p = peakPrecision(std::span<const float>(shown.data(), points), er.ikkfdelth[k][v]);
+    Json fields;
+    if (p.flat) {
+        for (const char* key : {"delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m", "distance_uncertainty_m"})
+            fields[key] = nullptr;
+    } else {
+        const float delay = float(p.position - double(pa.uiberechsegd4)) * pa.fzeitinc;
+        const LeakPosition at = leakposition(pa, delay);
+        fields["delay_fine_s"] = number(delay);
+        fields["distance_ch1_fine_m"] = number(at.fd1);
+        fields["distance_ch2_fine_m"] = number(at.fd2);
+        fields["distance_uncertainty_m"] =
+            number(positionUncertainty(pa, delay, float(p.sigmaSamples) * pa.fzeitinc));
+    }
+    fields["peak_ambiguous"] = p.ambiguous;
+    fields["second_peak_ratio"] = p.flat ? Json(nullptr) : number(float(p.secondPeakRatio));
+    fields["correlation_flat"] = p.flat;
+    // After the integer result they refine.
+    Json out;
+    for (auto& [key, value] : j.items()) {
+        out[key] = value;
+        if (key == "distance_ch2_m")
+            for (auto& [fk, fv] : fields.items()) out[fk] = fv;
+    }
+    j = std::move(out);
+}
+
+std::string precisionText(const Json& j) {
+    if (j.value("correlation_flat", false)) return "The correlation is flat: it has no peak and gives no leak position\n";
+    std::string text;
+    if (j.contains("distance_ch1_fine_m") && j["distance_ch1_fine_m"].is_number() &&
+        j["distance_uncertainty_m"].is_number())
+        text = "Interpolated: " + fixed(j["distance_ch1_fine_m"].get<float>(), 2) + " m +- " +
+               fixed(j["distance_uncertainty_m"].get<float>(), 2) + " m from channel 1\n";
+    if (j.value("peak_ambiguous", false))
+        text += "Ambiguous: another peak is nearly as high; the position is a guess between them\n";
+    return text;
 }
 
 std::string resultText(const ProgramState& st, bool analysisRan) {

@@ -12,6 +12,14 @@ namespace lc::cli {
 // outcome of the automatic frequency analysis when `analysisRan`.
 nlohmann::ordered_json resultJson(const ProgramState& st, bool analysisRan);
 
+// The sub-sample delay, its leak position, the position's uncertainty and
+// whether the peak is a clear one, from the shown curve in memory.
+void addPeakPrecision(const ProgramState& st, nlohmann::ordered_json& j);
+
+// What addPeakPrecision found, for a person: a warning line for a flat
+// curve or an ambiguous peak, the sub-sample position with its uncertainty.
+std::string precisionText(const nlohmann::ordered_json& j);
+
 // A few lines for a person: distances, delay, band and quality.
 std::string resultText(const ProgramState& st, bool analysisRan);
 

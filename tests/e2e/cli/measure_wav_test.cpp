@@ -1,6 +1,14 @@
 // measure on recordings: a noise pair with a known lag is found again, at the
 // set-up's rate and after resampling from another rate.
 #include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <vector>
 
 #include "tests/e2e/cli/cli_sandbox.h"
 #include "tests/e2e/cli/expected_result.h"
@@ -62,18 +70,22 @@ INSTANTIATE_TEST_SUITE_P(Recordings, WavMeasure, testing::ValuesIn(kWavCases),
 
 TEST(WavMeasureRun, RunEndsWithThePassesTheRecordingHolds) {
     struct Case {
-        int blocks, asked, done;
+        int blocks;
+        const char* asked;
+        int done;
     };
-    // One block sets the gains; every further full block is a pass, also
-    // when the run is continued for more passes.
-    const Case cases[] = {{2, 16, 1}, {7, 16, 6}, {24, 40, 23}};
+    // A file has no amplifier: no block goes to the gains, every full block
+    // is a pass, also when the run is continued for more passes; "all"
+    // continues to the last full block.
+    const Case cases[] = {{2, "16", 2}, {7, "16", 7}, {16, "16", 16}, {24, "40", 24},
+                          {16, "all", 16}, {40, "all", 40}, {40, "20", 32}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.blocks);
+        SCOPED_TRACE(std::to_string(c.blocks) + " blocks, --passes " + c.asked);
         CliSandbox box;
         const auto wav = box.path("short.wav");
         ASSERT_TRUE(writeNoisePair(wav, {8000, c.blocks * kBlock + 100, 50, 3}));
         nlohmann::json j = box.runJson({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260",
-                                        "--passes", std::to_string(c.asked), "--dir", box.programDir().string()});
+                                        "--passes", c.asked, "--dir", box.programDir().string()});
         ASSERT_FALSE(j.empty());
         EXPECT_EQ(j["passes"].get<int>(), c.done);
         EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(kPoints, 50));
@@ -89,7 +101,7 @@ TEST(WavMeasureRun, RecordingsWithoutAPassAreRefused) {
     };
     const Case cases[] = {
         {"shorter than a block", 2, kBlock - 1, "no full block"},
-        {"only the gain block", 2, kBlock + 10, "no full block"},
+        {"no frames", 2, 0, "holds no samples"},
         {"mono", 1, 30 * kBlock, "two are needed"},
     };
     for (const Case& c : cases) {
@@ -106,6 +118,117 @@ TEST(WavMeasureRun, RecordingsWithoutAPassAreRefused) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(std::filesystem::exists(box.path("m.cor")));
     }
+}
+
+}  // namespace
+}  // namespace lc::clirun
+
+namespace lc::clirun {
+namespace {
+
+// Sets the sample rate (and byte rate) a 16-bit stereo WAV header claims.
+void claimRate(const std::filesystem::path& wav, uint32_t rate) {
+    std::fstream f(wav, std::ios::in | std::ios::out | std::ios::binary);
+    const uint32_t fields[2] = {rate, uint32_t(uint64_t(rate) * 4u)};
+    f.seekp(24);
+    f.write(reinterpret_cast<const char*>(fields), sizeof fields);
+}
+
+TEST(WavMeasureRun, RatesOutsideTheReadRangeAreRefused) {
+    // 1 Hz would make a block of a few seconds at the set-up's rate out of
+    // every sample; 4 GHz is no recording at all.
+    for (uint32_t rate : {1u, 999u, 769000u, 4000000000u}) {
+        SCOPED_TRACE(rate);
+        CliSandbox box;
+        const auto wav = box.path("rec.wav");
+        ASSERT_TRUE(writeNoisePair(wav, {8000, 20000, 10, 1}));
+        claimRate(wav, rate);
+        CliResult r = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260", "--dir",
+                               box.programDir().string()});
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_NE(r.err.find("rec.wav"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(WavMeasureRun, AFifoInPlaceOfTheRecordingIsRefusedAtOnce) {
+    CliSandbox box;
+    const auto fifo = box.path("rec.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CliResult r = box.run({"measure", "--source", "wav:" + fifo.string(), "--sections", "150:1260", "--dir",
+                           box.programDir().string()});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+}
+
+TEST(WavMeasureRun, ALongRecordingIsReadInBoundedMemory) {
+    // 100 MB of 16-bit stereo, written in pieces, claimed at 16 kHz so that
+    // it is resampled on the way; every block of it becomes a pass.
+    CliSandbox box;
+    const auto wav = box.path("long.wav");
+    constexpr int kFrames = 25'000'000, kPiece = 1 << 20;
+    SF_INFO info{};
+    info.samplerate = 16000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(wav.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<short> piece(2 * kPiece);
+    unsigned x = 12345;
+    short previous[100] = {};
+    for (int written = 0; written < kFrames; written += kPiece) {
+        for (int i = 0; i < kPiece; ++i) {
+            x = x * 1664525u + 1013904223u;
+            const short s = short(int(x >> 16) / 4 - 8192);
+            piece[2 * i] = s;
+            piece[2 * i + 1] = previous[i % 100];  // 100 samples behind at 16 kHz, 50 at 8 kHz
+            previous[i % 100] = s;
+        }
+        ASSERT_EQ(sf_writef_short(file, piece.data(), std::min(kPiece, kFrames - written)),
+                  std::min(kPiece, kFrames - written));
+    }
+    sf_close(file);
+    ASSERT_GE(std::filesystem::file_size(wav), 100'000'000u);
+
+    CliResult r = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260", "--passes",
+                           "all", "--json", "--dir", box.programDir().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_GT(j["passes"].get<int>(), 6000);
+    EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(kPoints, 50));
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 100L * 1024) << "kB resident";
+}
+
+}  // namespace
+}  // namespace lc::clirun
+
+namespace lc::clirun {
+namespace {
+
+TEST(WavMeasureRun, ASilentRecordingHasAFlatCorrelationNotAPeak) {
+    CliSandbox box;
+    const auto wav = box.path("silent.wav");
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(wav.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const std::vector<short> zeros(2 * 17 * kBlock, 0);
+    sf_writef_short(file, zeros.data(), 17 * kBlock);
+    sf_close(file);
+    const std::vector<std::string> args{"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260",
+                                        "--dir", box.programDir().string()};
+    nlohmann::json j = box.runJson(args);
+    ASSERT_FALSE(j.empty());
+    EXPECT_TRUE(j["correlation_flat"].get<bool>());
+    EXPECT_TRUE(j["peak_ambiguous"].get<bool>());
+    EXPECT_TRUE(j["delay_fine_s"].is_null());
+    EXPECT_TRUE(j["distance_uncertainty_m"].is_null());
+    CliResult text = box.run(args);
+    EXPECT_NE(text.out.find("flat"), std::string::npos) << text.out;
 }
 
 }  // namespace

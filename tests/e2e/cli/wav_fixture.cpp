@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -30,9 +32,31 @@ bool write(const std::filesystem::path& path, int rateHz, int channels, const st
     return sf_close(file) == 0 && written;
 }
 
+
+// Gaussian common noise plus independent noise on each channel, scaled to
+// a fifth of full scale in total.
+bool writeNoisyPair(const std::filesystem::path& path, const NoisePair& pair) {
+    const int margin = std::abs(pair.lag);
+    std::mt19937 random(pair.seed);
+    std::normal_distribution<double> gauss;
+    const double noise = std::pow(10.0, -pair.snrDb / 20.0);
+    const double scale = 6000.0 / std::sqrt(1.0 + noise * noise);
+    std::vector<double> common(static_cast<std::size_t>(pair.frames + 2 * margin));
+    for (auto& v : common) v = gauss(random);
+    auto sample = [&](double x) { return static_cast<short>(std::clamp(std::lround(x * scale), -32768L, 32767L)); };
+    std::vector<short> interleaved;
+    interleaved.reserve(2 * static_cast<std::size_t>(pair.frames));
+    for (int frame = 0; frame < pair.frames; ++frame) {
+        interleaved.push_back(sample(common[frame + margin] + noise * gauss(random)));
+        interleaved.push_back(sample(common[frame + margin - pair.lag] + noise * gauss(random)));
+    }
+    return write(path, pair.rateHz, 2, interleaved);
+}
+
 }  // namespace
 
 bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair) {
+    if (std::isfinite(pair.snrDb)) return writeNoisyPair(path, pair);
     const int margin = std::abs(pair.lag);
     const std::vector<short> source = noise(pair.frames + 2 * margin, pair.seed);
     std::vector<short> interleaved;

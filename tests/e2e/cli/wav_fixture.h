@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <limits>
 
 namespace lc::clirun {
 
@@ -11,6 +12,9 @@ struct NoisePair {
     int frames = 0;
     int lag = 0;       // channel 2 behind channel 1 by this many samples; negative: ahead
     unsigned seed = 1;
+    // Signal-to-noise ratio of each channel: independent noise of this many
+    // dB below the common signal is added to both; infinite: none.
+    double snrDb = std::numeric_limits<double>::infinity();
 };
 
 // 16-bit PCM WAV; false when libsndfile could not write it.

@@ -1,0 +1,136 @@
+// Throughput of leakcorr-cli batch: 24 two-channel recordings of 16 blocks
+// at N = 8192 and 16384 points, written at the set-up's 8 kHz (read only)
+// and at 16 kHz (read and resampled on the way), evaluated on one worker and
+// on one worker per core. Prints the time per pair and the scaling.
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/cli/batch_manifest.h"
+#include "tools/cli/batch_runner.h"
+
+namespace fs = std::filesystem;
+using namespace lc::cli;
+
+namespace {
+
+constexpr int kPairs = 24;
+constexpr int kBlocks = 16;
+constexpr int kSetUpRate = 8000;  // the set-up samples these stretches at 8 kHz
+
+struct Length {
+    int points;
+    const char* sections;  // a stretch for which the set-up chooses `points`
+};
+
+bool writePair(const fs::path& path, int rate, int frames, int lag, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> sample(-8000, 8000);
+    std::vector<short> source(std::size_t(frames + 2 * lag)), interleaved;
+    for (auto& s : source) s = short(sample(random));
+    interleaved.reserve(2 * std::size_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        interleaved.push_back(source[std::size_t(i + lag)]);
+        interleaved.push_back(source[std::size_t(i)]);
+    }
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    sf_writef_short(f, interleaved.data(), frames);
+    return sf_close(f) == 0;
+}
+
+struct Timing {
+    double seconds = 1e30;     // wall clock, best of the repetitions
+    double cpuSeconds = 1e30;  // processor time of all threads in that repetition
+};
+
+// One pass over the manifest, the best of `repeats`. Processor time that
+// stays the same with more workers shows they do not wait for each other;
+// wall time then scales with the cores the machine has free.
+Timing timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& failures) {
+    Timing best;
+    for (int r = 0; r < repeats; ++r) {
+        failures = 0;
+        const std::clock_t cpu = std::clock();
+        const auto start = std::chrono::steady_clock::now();
+        runBatchRows(manifest, jobs, [&](std::size_t, const CommandOutcome& o) { failures += o.exitCode != 0; });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds < best.seconds) best = {seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC};
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    const fs::path root = fs::temp_directory_path() / ("leakcorr-batch-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root / "program");
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u cores\n", kPairs, kBlocks, kSetUpRate, cores);
+    int status = 0;
+    struct Case {
+        Length length;
+        int fileRate;
+    };
+    const Case cases[] = {{{8192, "300:1260"}, kSetUpRate},
+                          {{8192, "300:1260"}, 2 * kSetUpRate},
+                          {{16384, "600:1260"}, kSetUpRate},
+                          {{16384, "600:1260"}, 2 * kSetUpRate}};
+    for (const auto& [length, fileRate] : cases) {
+        const fs::path folder = root / (std::to_string(length.points) + "_" + std::to_string(fileRate));
+        fs::create_directories(folder);
+        std::ofstream manifestFile(folder / "manifest.csv");
+        manifestFile << "file,sections\n";
+        // A block is N/2 samples at the set-up's rate.
+        const int frames = kBlocks * length.points / 2 * (fileRate / kSetUpRate) + 64;
+        for (int i = 0; i < kPairs; ++i) {
+            const std::string name = "pair" + std::to_string(i) + ".wav";
+            if (!writePair(folder / name, fileRate, frames, 40 + 10 * i, unsigned(i + 1))) {
+                std::fprintf(stderr, "cannot write %s\n", name.c_str());
+                return 1;
+            }
+            manifestFile << name << "," << length.sections << "\n";
+        }
+        manifestFile.close();
+
+        Manifest manifest;
+        std::string error;
+        if (!readManifest(folder / "manifest.csv", manifest, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        for (auto& row : manifest.rows) row.options.dir = (root / "program").string();
+        if (!prepareSharedFolder(manifest, (root / "program").string())) return 1;
+
+        int failures = 0;
+        timeRows(manifest, 1, 1, failures);  // warm the file cache
+        const Timing one = timeRows(manifest, 1, 5, failures);
+        const Timing all = timeRows(manifest, cores, 5, failures);
+        const double perPair = one.seconds / kPairs * 1000.0;
+        const double scaling = one.seconds / all.seconds;
+        std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair (goal 3 ms), %u workers %.0f pairs/s = "
+                    "%.2f x one worker (goal %.2f x); processor time per pair %.2f / %.2f ms%s\n",
+                    length.points, fileRate, perPair, cores, kPairs / all.seconds, scaling, 0.7 * cores,
+                    one.cpuSeconds / kPairs * 1000.0, all.cpuSeconds / kPairs * 1000.0,
+                    failures ? ", SOME ROWS FAILED" : "");
+        if (failures) status = 1;
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return status;
+}

@@ -1,0 +1,235 @@
+// leakcorr-cli batch: every row of a manifest measured or evaluated on a pool
+// of worker threads. Each row runs in a program state of its own, made and
+// dropped by the worker that takes the row; the workers share only the row
+// list (read only), the next-row counter and the finished results, each of
+// the latter two under a mutex of its own. Results are written in manifest order as soon as
+// all rows before them are done.
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "tools/cli/batch_manifest.h"
+#include "tools/cli/batch_runner.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/progress_meter.h"
+
+namespace lc::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+CommandOutcome runRow(const ManifestRow& row) {
+    if (!row.usageError.empty()) return CommandOutcome::failure(kExitUsage, row.usageError);
+    // A row never takes the batch down: what the engine throws fails the row.
+    try {
+        if (row.stored) return runEvaluation(row.options);
+        RunContext context;
+        context.writeStartFile = false;
+        return runMeasurement(row.options, context);
+    } catch (const std::bad_alloc&) {
+        return CommandOutcome::failure(kExitFile, "not enough memory for " + row.file);
+    } catch (const std::exception& e) {
+        return CommandOutcome::failure(kExitFile, row.file + ": " + e.what());
+    }
+}
+
+// The row's object: its file first, then the fields of measure --json (the
+// written measurement under "out_file"), or its error and exit code.
+Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
+    Json j{{"file", row.file}};
+    if (outcome.exitCode != kExitOk) {
+        j["line"] = row.line;
+        j["error"] = outcome.error;
+        j["exit_code"] = outcome.exitCode;
+        return j;
+    }
+    for (const auto& [key, value] : outcome.json.items()) j[key == "file" ? "out_file" : key] = value;
+    return j;
+}
+
+const std::vector<std::string> kCsvColumns{
+    "file", "exit_code", "error", "passes", "sampling_hz", "fft_points", "kind", "curve", "peak_index", "delay_s",
+    "distance_ch1_m", "distance_ch2_m", "delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m",
+    "distance_uncertainty_m", "peak_ambiguous", "correlation_flat", "out_file"};
+
+std::string csvLine(const Json& j) {
+    std::string line;
+    for (const auto& column : kCsvColumns) {
+        if (!line.empty()) line += ',';
+        auto it = j.find(column);
+        if (column == "exit_code" && it == j.end()) {
+            line += "0";
+        } else if (it == j.end() || it->is_null()) {
+        } else if (it->is_string()) {
+            line += csvCell(it->get<std::string>());
+        } else {
+            line += it->dump();
+        }
+    }
+    return line + "\n";
+}
+
+// The written measurement of each row: DIR/NAME.cor after the row's file,
+// with _2, _3 .. for names that come twice.
+void assignOutFiles(Manifest& manifest, const fs::path& outDir) {
+    std::map<std::string, int> seen;
+    for (ManifestRow& row : manifest.rows) {
+        if (!row.usageError.empty()) continue;
+        const std::string stem = row.path.stem().string();
+        const int n = ++seen[stem];
+        row.options.out = (outDir / (stem + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".cor")).string();
+    }
+}
+
+}  // namespace
+
+bool prepareSharedFolder(const Manifest& manifest, const std::string& dir) {
+    const auto measured = std::find_if(manifest.rows.begin(), manifest.rows.end(), [](const ManifestRow& r) {
+        return !r.stored && r.usageError.empty();
+    });
+    if (measured == manifest.rows.end()) return true;
+    return prepareStartFiles(measured->options, dir);
+}
+
+namespace {
+
+class ResultQueue {
+public:
+    explicit ResultQueue(std::size_t rows) : results_(rows) {}
+
+    void put(std::size_t row, CommandOutcome outcome) {
+        std::lock_guard lock(mutex_);
+        results_[row] = std::move(outcome);
+        ++done_;
+        changed_.notify_one();
+    }
+    // Waits until row `row` is done or `timeout` passed; nullopt on timeout.
+    std::optional<CommandOutcome> take(std::size_t row, std::chrono::milliseconds timeout, std::size_t& done) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, timeout, [&] { return results_[row].has_value(); });
+        done = done_;
+        if (!results_[row]) return std::nullopt;
+        std::optional<CommandOutcome> out = std::move(results_[row]);
+        results_[row].reset();
+        return out;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::optional<CommandOutcome>> results_;
+    std::size_t done_ = 0;
+};
+
+}  // namespace
+
+void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
+                  const std::function<void(std::size_t done)>& progress) {
+    // The buffers of a row's program state are large; from the heap of
+    // each worker they are used again by its next row, where memory mapped
+    // and unmapped for every row would make the workers queue up for the
+    // kernel's page tables.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    const std::size_t rows = manifest.rows.size();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    jobs = std::min<std::size_t>(jobs > 0 ? jobs : cores, std::max<std::size_t>(rows, 1));
+    ResultQueue queue(rows);
+    std::mutex nextMutex;
+    std::size_t next = 0;
+    auto work = [&] {
+        for (;;) {
+            std::size_t row;
+            {
+                std::lock_guard lock(nextMutex);
+                if (next == rows) return;
+                row = next++;
+            }
+            queue.put(row, runRow(manifest.rows[row]));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
+    for (std::size_t row = 0; row < rows;) {
+        std::size_t done = 0;
+        std::optional<CommandOutcome> outcome = queue.take(row, std::chrono::milliseconds(200), done);
+        if (progress) progress(done);
+        if (!outcome) continue;
+        sink(row, *outcome);
+        ++row;
+    }
+    for (auto& w : workers) w.join();
+}
+
+int batchCommand(const Options& o) {
+    Manifest manifest;
+    std::string error;
+    if (!readManifest(o.file, manifest, error)) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+        return kExitFile;
+    }
+    const fs::path folder = programFolder(o.dir);
+    for (ManifestRow& row : manifest.rows) row.options.dir = folder.string();
+    if (!o.outDir.empty()) {
+        std::error_code ignored;
+        fs::create_directories(o.outDir, ignored);
+        if (!fs::is_directory(o.outDir)) {
+            std::fprintf(stderr, "leakcorr-cli: cannot use the folder %s\n", o.outDir.c_str());
+            return kExitFile;
+        }
+        assignOutFiles(manifest, o.outDir);
+    }
+    if (!prepareProgramFolder(folder) || !prepareSharedFolder(manifest, folder.string())) return kExitFile;
+
+    const bool toCsv = !o.csv.empty();
+    std::string csv;
+    if (toCsv) {
+        for (const auto& c : kCsvColumns) csv += (csv.empty() ? "" : ",") + c;
+        csv += "\n";
+    }
+    ProgressMeter meter(stderr);
+    const auto started = std::chrono::steady_clock::now();
+    int exitCode = kExitOk;
+    const std::size_t rows = manifest.rows.size();
+    const std::size_t jobs = o.jobs > 0 ? std::size_t(o.jobs) : 0;
+    runBatchRows(
+        manifest, jobs,
+        [&](std::size_t row, const CommandOutcome& outcome) {
+            if (outcome.exitCode != kExitOk) exitCode = std::max(exitCode, outcome.exitCode);
+            const Json j = rowJson(manifest.rows[row], outcome);
+            if (toCsv) {
+                csv += csvLine(j);
+            } else {
+                meter.finish();
+                std::cout << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+            }
+        },
+        [&](std::size_t done) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            meter.showRows(int(done), int(rows), seconds);
+        });
+    meter.finish();
+    if (toCsv && !writeFileAtomically(o.csv, csv, &error)) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+        return kExitFile;
+    }
+    return exitCode;
+}
+
+}  // namespace lc::cli

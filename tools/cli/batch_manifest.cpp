@@ -1,0 +1,173 @@
+#include "tools/cli/batch_manifest.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace lc::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A manifest lists file names; one this large is not one.
+constexpr std::uintmax_t kMaxManifestBytes = 64u << 20;
+
+const std::vector<std::string> kColumns{"file", "sections", "kind", "band", "curve", "window", "passes",
+                                        "auto_filter"};
+
+std::string trimmed(std::string text) {
+    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+    text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+    return text;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isStoredMeasurement(const std::string& file) {
+    const std::string lower = lowered(file);
+    return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".cor") == 0;
+}
+
+// The command line of one row; a cell the command does not take throws
+// UsageError from parseOptions, naming the option.
+Options rowOptions(const ManifestRow& row, const std::map<std::string, std::string>& cells) {
+    std::vector<std::string> args;
+    if (row.stored) {
+        args = {"evaluate", row.path.string()};
+    } else {
+        args = {"measure", "--source", "wav:" + row.path.string()};
+    }
+    auto cell = [&](const std::string& name) {
+        auto it = cells.find(name);
+        return it == cells.end() ? std::string() : it->second;
+    };
+    if (std::string s = cell("sections"); !s.empty()) {
+        std::replace(s.begin(), s.end(), ';', ',');
+        args.insert(args.end(), {"--sections", s});
+    }
+    for (const char* name : {"kind", "band", "curve", "window", "passes"})
+        if (std::string v = cell(name); !v.empty()) args.insert(args.end(), {std::string("--") + name, v});
+    const std::string autoFilter = lowered(cell("auto_filter"));
+    if (autoFilter == "1" || autoFilter == "yes" || autoFilter == "true")
+        args.push_back("--auto-filter");
+    else if (!autoFilter.empty() && autoFilter != "0" && autoFilter != "no" && autoFilter != "false")
+        throw UsageError("auto_filter: \"" + cell("auto_filter") + "\" is neither 1/yes/true nor 0/no/false");
+    return parseOptions(args);
+}
+
+}  // namespace
+
+std::vector<std::string> splitCsvLine(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cells.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cells.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+std::string csvCell(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
+    manifest.rows.clear();
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = "cannot read the manifest " + path.string();
+        return false;
+    }
+    if (std::uintmax_t(status.st_size) > kMaxManifestBytes) {
+        error = "the manifest " + path.string() + " is larger than 64 MB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the manifest " + path.string();
+        return false;
+    }
+    const fs::path folder = path.parent_path();
+    std::vector<std::string> header;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (trimmed(line).empty()) continue;
+        std::vector<std::string> cells = splitCsvLine(line);
+        for (auto& c : cells) c = trimmed(c);
+        if (header.empty()) {
+            if (number == 1 && cells[0].rfind("\xEF\xBB\xBF", 0) == 0) cells[0].erase(0, 3);  // a byte-order mark
+            for (auto& c : cells) c = lowered(c);
+            for (const auto& c : cells) {
+                if (std::find(kColumns.begin(), kColumns.end(), c) == kColumns.end()) {
+                    error = "manifest line " + std::to_string(number) + ": unknown column \"" + c + "\"";
+                    return false;
+                }
+                if (std::count(cells.begin(), cells.end(), c) > 1) {
+                    error = "manifest line " + std::to_string(number) + ": column \"" + c + "\" twice";
+                    return false;
+                }
+            }
+            if (cells.size() < 2 || cells[0] != "file" || cells[1] != "sections") {
+                error = "manifest line " + std::to_string(number) + ": the header must begin with file,sections";
+                return false;
+            }
+            header = cells;
+            continue;
+        }
+        ManifestRow row;
+        row.line = number;
+        row.file = cells[0];
+        row.path = fs::path(row.file).is_absolute() || folder.empty() ? fs::path(row.file) : folder / row.file;
+        // A name that begins with '-' must not read as an option.
+        if (row.path.string().rfind('-', 0) == 0) row.path = fs::path(".") / row.path;
+        row.stored = isStoredMeasurement(row.file);
+        try {
+            if (row.file.empty()) throw UsageError("the file cell is empty");
+            if (cells.size() > header.size())
+                throw UsageError(std::to_string(cells.size()) + " cells under " + std::to_string(header.size()) +
+                                 " columns");
+            std::map<std::string, std::string> named;
+            for (std::size_t i = 1; i < cells.size(); ++i) named[header[i]] = cells[i];
+            row.options = rowOptions(row, named);
+        } catch (const UsageError& e) {
+            row.usageError = e.what();
+        }
+        manifest.rows.push_back(std::move(row));
+    }
+    if (header.empty()) {
+        error = "the manifest " + path.string() + " has no header line";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lc::cli

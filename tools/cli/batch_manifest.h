@@ -1,0 +1,40 @@
+// The manifest of a batch: a CSV file with the header
+// file,sections[,kind,band,curve,window,passes,auto_filter] and one
+// recording (WAV or another libsndfile format) or stored .cor per row. Each
+// row becomes the command line of the measure or evaluate command it stands
+// for, so a row is checked and run exactly as that command would be.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/cli/cli_options.h"
+
+namespace lc::cli {
+
+struct ManifestRow {
+    int line = 0;              // line number in the manifest
+    std::string file;          // the file cell as written
+    std::filesystem::path path;  // the file, relative paths taken from the manifest's folder
+    bool stored = false;       // a .cor: evaluated, not measured
+    Options options;           // valid when usageError is empty
+    std::string usageError;    // a cell the command would not take
+};
+
+struct Manifest {
+    std::vector<ManifestRow> rows;
+};
+
+// Reads the manifest; false with `error` set when the file cannot be read or
+// its header is not one of the above. A bad cell fails only its own row.
+bool readManifest(const std::filesystem::path& path, Manifest& manifest, std::string& error);
+
+// Splits one CSV line: commas separate, double quotes enclose a cell that
+// holds commas or quotes (a quote doubled inside).
+std::vector<std::string> splitCsvLine(const std::string& line);
+
+// A cell for a CSV file: quoted when it holds a comma, a quote or a line break.
+std::string csvCell(const std::string& text);
+
+}  // namespace lc::cli
