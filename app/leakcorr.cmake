@@ -20,3 +20,9 @@ if(LEAKCORR_QT)
   add_executable(leakcorr-settings-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/settings_screenshots.cpp)
   target_link_libraries(leakcorr-settings-shots PRIVATE lc_gui)
 endif()
+
+# Pictures the workflow dialogs as PNG files (the documentation's screenshots).
+if(LEAKCORR_QT)
+  add_executable(leakcorr-workflow-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/workflow_screenshots.cpp)
+  target_link_libraries(leakcorr-workflow-shots PRIVATE lc_gui)
+endif()

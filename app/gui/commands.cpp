@@ -1,10 +1,14 @@
 #include "app/gui/commands.h"
 
 #include "app/gui/settings_commands.h"
+#include "app/gui/workflow_commands.h"
+#include "dialogs/assistant.h"
 #include "dialogs/gui/parameters_dialog.h"
 #include "dialogs/gui/pipe_data_dialog.h"
 #include "dialogs/gui/protocol_dialog.h"
 #include "dialogs/gui/velocity_table_dialog.h"
+#include "dialogs/sound_velocity_dialog.h"
+#include "dialogs/three_point_dialogs.h"
 
 namespace lc {
 
@@ -54,6 +58,12 @@ constexpr DialogEntry kDialogs[] = {
     {TKWParameterDlg::kResourceId, makeParameterDialog},
     {TKWRohrdatenDlg::kResourceId, makePipeDataDialog},
     {TKWTabelleDlg::kResourceId, makeVelocityTableDialog},
+    {kDialogAssistant, makeAssistantDialog},
+    {kDialogThreePointChannel, makeThreePointChannelDialog},
+    {kDialogThreePointNewLength, makeThreePointNewLengthDialog},
+    {kDialogThreePointVelocity, makeThreePointVelocityDialog},
+    {kDialogThreePointLength, makeThreePointLengthDialog},
+    {kDialogSoundVelocity, makeSoundVelocityDialog},
 };
 
 // The dialog commands, one line each; the window registers every one of them.
@@ -64,7 +74,6 @@ constexpr DialogCommand kDialogCommands[] = {
     {CM_ROHR2ABSCHNITTE, CMRohr2Abschnitte},
     {CM_ROHR3ABSCHNITTE, CMRohr3Abschnitte},
     {CM_TABELLE, CMTabelle},
-    {CM_STANDARD, CMStandard},
 };
 
 }  // namespace

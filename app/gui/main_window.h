@@ -17,6 +17,7 @@
 #include "app/device_import.h"
 #include "app/measurement_run.h"
 #include "app/program_state.h"
+#include "app/workflow_hooks.h"
 #include "platform/gui/command_menu.h"
 #include "platform/gui/device_context.h"
 #include "platform/gui/display_timer.h"
@@ -118,6 +119,13 @@ public:
     void CMVantor();
     void setDeviceCalls(std::optional<DevstoreCalls> calls) { deviceCalls_ = std::move(calls); }
 
+    // The guided workflows and the frequency analysis command.
+    void CMVSchallMess();
+    void CMDreiPktMess();
+    void CMStandard();
+    void CMFrequenzanalyse();
+    void CMAssiStart();
+    void CMAssiEnd();
     // The language command (706): a language file chosen, loaded and copied
     // to cw.lan; the menu, the window's texts and Qt's own texts follow.
     void CMSprache();
@@ -221,7 +229,12 @@ private:
     void noiseSize(uint8_t next);
     void gainStep(uint8_t channel, bool up);
     void threePointMessage();
+    // The three-point result box; true for Yes.
+    bool askThreePointResult(const ThreePointMessage& m);
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
+    // Workflows.
+    WorkflowHooks makeWorkflowHooks();
+    void runWorkflow(const std::function<void(const WorkflowHooks&)>& workflow);
     void printCommand(uint8_t job);
     bool showPrintDialog(QPrinter& printer, int pages, const QString& title);
     bool startViewer(const std::string& commandLine);
@@ -246,7 +259,8 @@ private:
     PrintDialog printDialog_;
     std::optional<DevstoreCalls> deviceCalls_;
     bool pumping_ = false;      // the message pump is being served
-    bool closeAfterRun_ = false;
+    bool closeAfterRun_ = false;  // the window closes once the run (and its workflow) is over
+    bool workflowActive_ = false;
 };
 
 }  // namespace lc

@@ -172,17 +172,17 @@ void TKWWindow::clickBand(int curve, int x) {
 }
 
 void TKWWindow::threePointMessage() {
-    TParameterStruct& pa = st_.parameterStruct;
-    message3pktmes(
-        [this](const ThreePointMessage& m) {
-            gui::MessageRequest r;
-            r.caption = texts().line(m.captionId);
-            r.text = m.body;
-            r.buttons = m.askYesNo ? gui::MsgButtons::YesNo : gui::MsgButtons::Ok;
-            r.icon = gui::MsgIcon::Exclamation;
-            return messages_.show(r) == gui::kIdYes;
-        },
-        st_, pa, st_.ergebnisStruct);
+    message3pktmes([this](const ThreePointMessage& m) { return askThreePointResult(m); }, st_, st_.parameterStruct,
+                   st_.ergebnisStruct);
+}
+
+bool TKWWindow::askThreePointResult(const ThreePointMessage& m) {
+    gui::MessageRequest r;
+    r.caption = texts().line(m.captionId);
+    r.text = m.body;
+    r.buttons = m.askYesNo ? gui::MsgButtons::YesNo : gui::MsgButtons::Ok;
+    r.icon = gui::MsgIcon::Exclamation;
+    return messages_.show(r) == gui::kIdYes;
 }
 
 void TKWWindow::endOfClick() {

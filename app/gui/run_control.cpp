@@ -59,9 +59,12 @@ RunHooks TKWWindow::makeRunHooks() {
             Daten_in_Bildschirm(st_.parameterStruct);
             invalidate();
             if (closeAfterRun_) {
-                // The window was closed during the run: close now, through Exit.
-                closeAfterRun_ = false;
-                QMetaObject::invokeMethod(this, [this] { command(CM_ENDE); }, Qt::QueuedConnection);
+                // The window was closed during the run: close now, through
+                // Exit; a workflow that started the run gives up first.
+                if (!workflowActive_) {
+                    closeAfterRun_ = false;
+                    QMetaObject::invokeMethod(this, [this] { command(CM_ENDE); }, Qt::QueuedConnection);
+                }
             } else {
                 startDisplayTimer();
             }
@@ -181,7 +184,12 @@ void TKWWindow::startDisplayTimer() {
 }
 
 bool TKWWindow::closeRequestedDuringRun() {
-    if (!run_->running()) return true;
+    if (!run_->running()) {
+        if (!workflowActive_) return true;
+        // A workflow waits for an answer: it gives up, then the window closes.
+        closeAfterRun_ = true;
+        return false;
+    }
     closeAfterRun_ = true;
     run_->requestAbort();
     applyMenuAccess();

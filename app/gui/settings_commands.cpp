@@ -109,20 +109,4 @@ void CMTabelle(TKWWindow& w) {
     });
 }
 
-void CMStandard(TKWWindow& w) {
-    ProgramState& st = w.state();
-    TParameterStruct& pa = st.parameterStruct;
-    const uint8_t phase = pa.ucsteuer[kThreePointPhase];
-    if (phase == kThreePointMovedYellow || phase == kThreePointMovedGreen) {
-        // The stretch of the second measurement becomes the stretch.
-        pa.flaenge3pkt[0] = pa.flaenge3pkt[1];
-        pa.flaenge[0][0][0] = pa.flaenge3pkt[0];
-    }
-    pa.ucsteuer[kThreePointStep] = kStepNotStarted;
-    pa.ucsteuer[kThreePointPhase] = kThreePointOff;
-    pa.ucsteuer[kSoundVelocityMode] = 0;
-    w.Daten_in_Bildschirm(pa);
-    w.invalidate();
-}
-
 }  // namespace lc

@@ -1,7 +1,7 @@
 // The commands around the editing dialogs: the protocol, the parameters,
-// the number of pipe sections with their data, the velocity table, and the
-// return to the standard measurement. Each dialog works on the edit copy paS;
-// the parameters take it over only on OK.
+// the number of pipe sections with their data and the velocity table (the
+// standard measurement is the window's, beside the workflows). Each dialog
+// works on the edit copy paS; the parameters take it over only on OK.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,6 @@ void CMRohr1Abschnitt(TKWWindow& w);
 void CMRohr2Abschnitte(TKWWindow& w);
 void CMRohr3Abschnitte(TKWWindow& w);
 void CMTabelle(TKWWindow& w);
-void CMStandard(TKWWindow& w);
 
 // The settings dialogs made on the window, on its copy paS.
 std::unique_ptr<QDialog> makeProtocolDialog(TKWWindow& w);

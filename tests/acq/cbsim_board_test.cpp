@@ -216,6 +216,38 @@ TEST_F(CbsimTest, ReadyBoardRunsGainsSquelchAndDecimatedLeakBlocks) {
     ein(*st);  // nothing left to call
 }
 
+// The leak noise is band-limited like a pipe's, so a delay between two kept
+// samples still correlates at the nearest lag; white noise would correlate
+// nowhere, since the kept samples of the two channels are different draws.
+TEST_F(CbsimTest, LeakDelayBetweenKeptSamplesCorrelatesAtTheNearestLag) {
+    writeFile(daq / "cb.cfg", "Board #0 = PCM-DAS16D/12\n");
+    ASSERT_EQ(detect(), 3);
+    TParameterStruct& pa = st->parameterStruct;
+    // 23810 Hz on the board, every third pair kept: 7936.67 Hz.
+    pa.fabtastfrequenz = 23813.0f;
+    pa.ucfreqzahl = 3;
+    pa.uieinlese = 4096;
+    st->ikanal1.assign(4096, 0);
+    st->ikanal2.assign(4096, 0);
+    struct Case {
+        double delay;  // s
+        int lag;       // kept samples
+    };
+    // 0.01 s is 238 board samples, 79.33 kept ones; -0.0101 s is -240.5
+    // board samples rounded to -240, exactly -80 kept ones.
+    const Case cases[] = {{0.01, 79}, {-0.01, -79}, {0.0105, 83}, {-0.0101, -80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        writeFile(daq / "cbsim.ini", "[Scenario]\nDelay=" + std::to_string(c.delay) + "\nSeed=4\n");
+        ASSERT_EQ(einlesen(*st, pa, st->ikanal1, st->ikanal2), 0.0f);
+        EXPECT_EQ(peakLag(st->ikanal1, st->ikanal2, pa.uieinlese, 150), c.lag);
+    }
+    // White noise (no band) finds no lag of its own.
+    writeFile(daq / "cbsim.ini", "[Scenario]\nDelay=0.01\nBand=0\nSeed=4\n");
+    ASSERT_EQ(einlesen(*st, pa, st->ikanal1, st->ikanal2), 0.0f);
+    EXPECT_NE(peakLag(st->ikanal1, st->ikanal2, pa.uieinlese, 150), 79);
+}
+
 TEST_F(CbsimTest, ScanFaultsDuringAMeasurementAreReportedNotHung) {
     writeFile(daq / "cb.cfg", "Board #0 = PCI-DAS1000\n");
     ASSERT_EQ(detect(), 3);

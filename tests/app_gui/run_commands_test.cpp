@@ -241,3 +241,21 @@ TEST(RunCommands, StopAtTheLargestTransformTakesEffectWithinOnePass) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+// The simulated board's own scenario: channel 2 hears the leak 0.01 s after
+// channel 1, which is no whole number of kept samples; the window's run
+// finds it within one sample.
+TEST(RunCommands, TheSimulatedBoardsLeakIsFoundAtItsDelay) {
+    test::RunWindow w(test::RunWindow::readyBoard);
+    ASSERT_EQ(+w.pa().ucsteuer[23], 3);
+    w.pa().ucsteuer[9] = 2;  // no disturbance pause waits for a user
+    w.start();
+    const float fs = w.pa().frechfreq;
+    EXPECT_NEAR(w.st().ergebnisStruct.fkkfdelth[0][0], -0.01f, 1.0f / fs);
+}
+
+}  // namespace
+}  // namespace lc

@@ -325,10 +325,12 @@ TEST(SettingsCommands, DialogTableRunsEachDialogByItsId) {
         EXPECT_NE(dialogLabels(e.id), nullptr) << e.id;  // a language file can relabel it
         EXPECT_EQ(w.window().runDialog(e.id), gui::kIdOk) << e.id;
     }
-    EXPECT_EQ(script.opened, (std::vector<std::string>{"TKWMessprotokollDlg", "TKWParameterDlg", "TKWRohrdatenDlg",
-                                                        "TKWTabelleDlg"}));
+    EXPECT_EQ(script.opened,
+              (std::vector<std::string>{"TKWMessprotokollDlg", "TKWParameterDlg", "TKWRohrdatenDlg", "TKWTabelleDlg",
+                                        "TKWAssistentDlg", "TKWDreiPktMessDlg", "TKWDreiPktMess1Dlg",
+                                        "TKWDreiPktMess2Dlg", "TKWDreiPktMess3Dlg", "TKWVSchallMessDlg"}));
     EXPECT_EQ(w.window().runDialog(299), gui::kIdCancel);
-    EXPECT_EQ(script.opened.size(), 4u);
+    EXPECT_EQ(script.opened.size(), 10u);
 }
 
 TEST(SettingsCommands, WindowDoesNotShrinkBelowItsMinimum) {

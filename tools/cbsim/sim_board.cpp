@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/cbsim/pipe_noise.h"
+
 namespace cbsim {
 namespace {
 
@@ -64,11 +66,11 @@ int32_t Board::aInScan(int32_t lowChan, int32_t highChan, int32_t count, int32_t
 void Board::fillSignal(uint16_t* values, int32_t lowChan, int32_t channels, int32_t count, int32_t rate) {
     std::normal_distribution<double> gauss(0.0, 1.0);
     const int32_t pairs = (count + channels - 1) / channels;
-    // Channel 2 behind channel 1, in samples; kept within a sane history length.
+    // Channel 2 behind channel 1, in samples of the scan; kept within a sane
+    // history length.
     const long delay = std::lround(std::clamp(settings_.delay * rate, -1.0e6, 1.0e6));
     const long margin = std::labs(delay);
-    std::vector<double> leak(std::size_t(pairs + 2 * margin));
-    for (double& x : leak) x = gauss(random_);
+    const std::vector<double> leak = pipeNoise(random_, std::size_t(pairs + 2 * margin), rate, settings_.band);
     const auto leakAt = [&](long t) { return leak[std::size_t(t + margin)]; };
 
     for (int32_t j = 0; j < count; ++j) {

@@ -1,6 +1,7 @@
 // A simulated two-channel front end behind the vendor interface: a leak heard
-// by both sensors with a delay, each channel amplified by the gains shifted
-// in through the digital lines, and two squelch inputs.
+// by both sensors with a delay (band-limited noise, as a pipe carries it),
+// each channel amplified by the gains shifted in through the digital lines,
+// and two squelch inputs.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,7 @@ Settings readSettings(const std::filesystem::path& programFolder) {
     lc::IniFile ini;
     if (!ini.load(place.configFile.parent_path() / "cbsim.ini")) return s;
     s.delay = number(ini, "Scenario", "Delay", s.delay);
+    s.band = number(ini, "Scenario", "Band", s.band);
     for (int c = 0; c < 2; ++c) {
         const std::string n = std::to_string(c + 1);
         s.leak[c] = number(ini, "Scenario", ("Leak" + n).c_str(), s.leak[c]);

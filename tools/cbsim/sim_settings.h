@@ -4,6 +4,8 @@
 //   Delay=0.01     seconds channel 2 hears the leak after channel 1 (negative: before)
 //   Leak1=0.05     rms of the leak noise at each channel, in A/D units per unit of
 //   Leak2=0.05       gain (so 0.05 at a gain of 10000 gives an rms of 500)
+//   Band=1000      Hz: the leak noise has no content above about this (the pipe
+//                    damps the high frequencies); 0 leaves it white
 //   Noise1=0.01    rms of each channel's own noise, same units
 //   Noise2=0.01
 //   Squelch1=100   raw level (0..4095) of each radio link's squelch input
@@ -25,6 +27,7 @@ namespace cbsim {
 struct Settings {
     double delay = 0.01;
     double leak[2] = {0.05, 0.05};
+    double band = 1000.0;
     double noise[2] = {0.01, 0.01};
     int32_t squelchLevel[2] = {100, 100};
     uint32_t seed = 1;

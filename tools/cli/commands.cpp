@@ -87,6 +87,21 @@ int printCommand(const Options&) {
 }
 #endif
 
+CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out) {
+    CommandOutcome outcome;
+    outcome.json = resultJson(st, analysis);
+    addPeakPrecision(st, outcome.json);
+    if (!out.empty()) {
+        int result = saveMeasurement(st, out);
+        if (result != kMessOk)
+            return CommandOutcome::failure(kExitFile, "cannot write " + out + ": " + messFileResultText(result));
+        outcome.json["file"] = out;
+    }
+    outcome.text = resultText(st, analysis) + precisionText(outcome.json) +
+                   (out.empty() ? "" : "Written to " + out + "\n");
+    return outcome;
+}
+
 CommandOutcome runEvaluation(const Options& o) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
@@ -106,18 +121,7 @@ CommandOutcome runEvaluation(const Options& o) {
     }
     // Edited pipe data make the shown result a recomputed one, not yet saved.
     pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
-    CommandOutcome outcome;
-    outcome.json = resultJson(*st, analysis);
-    addPeakPrecision(*st, outcome.json);
-    if (!o.out.empty()) {
-        int result = saveMeasurement(*st, o.out);
-        if (result != kMessOk)
-            return CommandOutcome::failure(kExitFile, "cannot write " + o.out + ": " + messFileResultText(result));
-        outcome.json["file"] = o.out;
-    }
-    outcome.text = resultText(*st, analysis) + precisionText(outcome.json) +
-                   (o.out.empty() ? "" : "Written to " + o.out + "\n");
-    return outcome;
+    return resultOutcome(*st, analysis, o.out);
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {

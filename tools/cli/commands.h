@@ -48,6 +48,9 @@ struct RunContext {
 
 // measure and evaluate without printing.
 CommandOutcome runMeasurement(const Options& options, const RunContext& context);
+// The outcome of a measurement or evaluation that has its result: the JSON
+// object and text report, after writing the measurement to `out` when named.
+CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out);
 CommandOutcome runEvaluation(const Options& options);
 
 // Prints a success (JSON or text) to standard output or the error to

@@ -187,19 +187,8 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         recomputeMeasurement(*st);
     }
 
-    CommandOutcome outcome;
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
-    outcome.json = resultJson(*st, analysis);
-    addPeakPrecision(*st, outcome.json);
-    if (!o.out.empty()) {
-        int result = saveMeasurement(*st, o.out);
-        if (result != kMessOk)
-            return CommandOutcome::failure(kExitFile, "cannot write " + o.out + ": " + messFileResultText(result));
-        outcome.json["file"] = o.out;
-    }
-    outcome.text = resultText(*st, analysis) + precisionText(outcome.json) +
-                   (o.out.empty() ? "" : "Written to " + o.out + "\n");
-    return outcome;
+    return resultOutcome(*st, analysis, o.out);
 }
 
 bool prepareStartFiles(const Options& o, const std::string& dir) {

@@ -29,8 +29,7 @@ void installBoard(const CliSandbox& box, const std::string& cbCfg, const std::st
 
 // The PCM-DAS16D/12 (25 kHz, 2.5 MHz clock) asked for 8 kHz samples three
 // times faster with a clock divider of 105: 23810 Hz, every third pair kept,
-// 7936.67 Hz processed. Its noise is white at the board rate, so only a delay
-// of whole kept samples correlates: 240 board samples are 80 kept ones.
+// 7936.67 Hz processed. 240 board samples are 80 kept ones.
 constexpr double kBoardHz = 23810, kRate = kBoardHz / 3;
 constexpr int kBoardLag = 240, kLag = kBoardLag / 3;
 
@@ -54,6 +53,24 @@ TEST(BoardMeasure, FindsTheDelayTheBoardPlays) {
     nlohmann::json byDefault = box.runJson({"measure", "--sections", "150:1260", "--dir", box.programDir().string()});
     EXPECT_EQ(byDefault["board_hz"].get<double>(), kBoardHz);
     EXPECT_EQ(byDefault["peak_index"].get<int>(), peakIndex(4096, kLag));
+}
+
+// The board's own scenario plays 0.01 s: 238 board samples, 79.33 kept ones.
+// The leak noise is band-limited as in a pipe, so the peak lies at the
+// nearest kept sample, on both sides of zero.
+TEST(BoardMeasure, ADelayBetweenKeptSamplesIsFoundAtTheNearestOne) {
+    const std::pair<const char*, int> cases[] = {{"", -79}, {"[Scenario]\nDelay=-0.01\n", 79}};
+    for (const auto& [scenario, lag] : cases) {
+        SCOPED_TRACE(scenario);
+        CliSandbox box;
+        installBoard(box, "Board #0 = PCM-DAS16D/12\n", scenario);
+        nlohmann::json j = box.runJson({"measure", "--source", "board", "--sections", "150:1260", "--dir",
+                                        box.programDir().string()});
+        ASSERT_FALSE(j.empty());
+        EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(4096, -lag));
+        EXPECT_NEAR(j["delay_s"].get<double>(), lag / kRate, 1e-6);
+        EXPECT_NEAR(j["delay_s"].get<double>(), lag < 0 ? -0.01 : 0.01, 1.0 / kRate);
+    }
 }
 
 TEST(BoardMeasure, BoardFaultsAreDeviceErrors) {

@@ -1,0 +1,84 @@
+#include "app/sound_velocity_workflow.h"
+
+#include "app/steuer.h"
+#include "dialogs/sound_velocity_dialog.h"
+
+namespace lc {
+namespace {
+
+using namespace steuer;
+
+constexpr int kCaptionOperatingError = 1115;
+constexpr int kTextOneSectionOnly = 1114;
+constexpr int kTextExplain = 1159;
+constexpr int kTextShownMeasurementUsable = 1165;
+constexpr int kTextLkMeaning = 1163;
+constexpr int kTextEnterLkAndClick = 1166;
+// A new measurement: set-up, artificial leak, V1 below the real velocity,
+// the meaning of Lk, then L1, V1 and Lk entered and a run started.
+constexpr int kNewMeasurementTexts[] = {1160, 1162, 1161, 1163, 1164};
+
+class SoundVelocityDialogue {
+public:
+    SoundVelocityDialogue(ProgramState& st, const WorkflowHooks& h) : st_(st), ps_(st.parameterStruct), h_(h) {}
+
+    void run() {
+        callHook(h_.stopTimer);
+        if (ps_.ucsteuer[kSectionCount] != 0) {
+            ask(kCaptionOperatingError, kTextOneSectionOnly, WorkflowButtons::Ok);
+            return modeOff();
+        }
+        switch (ask(kSoundVelocityCaption, kTextExplain, WorkflowButtons::YesNoCancel)) {
+            case kAnswerNo: return modeOn();
+            case kAnswerYes: return guided() ? modeOn() : modeOff();
+            default: return modeOff();
+        }
+    }
+
+private:
+    int ask(int caption, int text, WorkflowButtons buttons) {
+        return h_.message ? h_.message(caption, text, buttons, WorkflowIcon::Exclamation) : int(kAnswerCancel);
+    }
+
+    bool guided() {
+        st_.paS = ps_;
+        if (h_.dialog && h_.dialog(kDialogSoundVelocity) == kDialogOk) ps_ = st_.paS;
+        switch (ask(kSoundVelocityCaption, kTextShownMeasurementUsable, WorkflowButtons::YesNoCancel)) {
+            case kAnswerYes:
+                ask(kSoundVelocityCaption, kTextLkMeaning, WorkflowButtons::Ok);
+                return ask(kSoundVelocityCaption, kTextEnterLkAndClick, WorkflowButtons::OkCancel) == kAnswerOk;
+            case kAnswerNo:
+                for (int text : kNewMeasurementTexts) ask(kSoundVelocityCaption, text, WorkflowButtons::Ok);
+                return true;
+            default: return false;
+        }
+    }
+
+    void modeOn() {
+        ps_.ucsteuer[kThreePointPhase] = kThreePointOff;
+        ps_.ucsteuer[kSoundVelocityMode] = 1;
+        end(false, true);
+    }
+
+    void modeOff() {
+        ps_.ucsteuer[kSoundVelocityMode] = 0;
+        end(true, false);
+    }
+
+    void end(bool standard, bool soundVelocity) {
+        callHook(h_.checkMeasurementKind, standard, soundVelocity, false);
+        callHook(h_.fillEditFields);
+        callHook(h_.startTimer);
+        callHook(h_.repaint);
+    }
+
+    ProgramState& st_;
+    TParameterStruct& ps_;
+    const WorkflowHooks& h_;
+};
+
+}  // namespace
+
+void vSchallMess(ProgramState& st, const WorkflowHooks& hooks) { SoundVelocityDialogue(st, hooks).run(); }
+
+}  // namespace lc

@@ -1,0 +1,72 @@
+#include "dialogs/assistant.h"
+
+#include <algorithm>
+
+#include "app/steuer.h"
+#include "view/format.h"
+
+namespace lc {
+namespace {
+
+constexpr int32_t kFirstMaterialText = 1441, kFirstMaterialEntry = 283;
+constexpr int32_t kMaterialChars = 20;
+constexpr int kMaterials = 9;
+
+}  // namespace
+
+bool AssistantSteps::protocolDone() {
+    if (ucfolge != 0) return false;
+    ucfolge = 1;
+    return true;
+}
+
+bool AssistantSteps::sectionsChosen(TParameterStruct& paS, int count) {
+    if (ucfolge != 1 || count < 1 || count > 3) return false;
+    paS.ucsteuer[steuer::kSectionCount] = uint8_t(count - 1);
+    ucfolge = 2;
+    return true;
+}
+
+bool AssistantSteps::sectionsConfirmed() {
+    if (ucfolge != 1) return false;
+    ucfolge = 2;
+    return true;
+}
+
+bool AssistantSteps::pipeDataDone() {
+    if (ucfolge != 2) return false;
+    ucfolge = 3;
+    return true;
+}
+
+bool AssistantSteps::checkAgain() {
+    if (ucfolge != 3) return false;
+    ucfolge = 0;
+    return true;
+}
+
+bool AssistantSteps::blink() {
+    ucst = ucst == 0 ? 1 : 0;
+    return ucst == 1;
+}
+
+std::array<AssistantPipeRow, 3> assistantPipeTable(const TParameterStruct& paS, const LanguageTexts& tb,
+                                                   uint8_t language) {
+    std::array<AssistantPipeRow, 3> rows;
+    // Bytes out of range (a damaged file) must not index outside the arrays.
+    const int n = std::min<int>(paS.ucsteuer[steuer::kSectionCount], 2);
+    const int k = std::min<int>(paS.ucsteuer[steuer::kKind], 2);
+    for (int s = 0; s <= n; ++s) {
+        AssistantPipeRow& row = rows[size_t(s)];
+        row.shown = true;
+        row.length = zahltoasc(2, paS.flaenge[s][n][k]);
+        row.velocity = zahltoasc(0, paS.fvschall[s][n][k]);
+        const int material = std::min<int>(paS.crohrmat[s][n][k], kMaterials - 1);
+        row.material = sprachtext(tb, language, kFirstMaterialText + material, kFirstMaterialEntry + material,
+                                  kMaterialChars + 1);
+        row.diameter = zahltoasc(0, paS.frohrdn[s][n][k]);
+    }
+    return rows;
+}
+
+}  // namespace lc
