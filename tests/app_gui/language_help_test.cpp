@@ -14,6 +14,7 @@
 
 #include "app/gui/commands.h"
 #include "app/steuer.h"
+#include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/gui/pipe_data_dialog.h"
 #include "print/help_document.h"
@@ -111,6 +112,10 @@ TEST(LanguageCommand, EnglishRelabelsMenusDialogsAndMessages) {
     EXPECT_EQ(gui::controlText(pipeData, 3151).toStdString(),
               "Choose the value you want in the sound velocity table with a mouse click.");
     EXPECT_EQ(gui::controlText(pipeData, 1441).toStdString(), "Cast iron");
+    // The assistant's caption is the menu's "&Assistant" without its access key.
+    TKWAssistentDlg assistant(w.st().paS, w.st().tb, {});
+    EXPECT_EQ(assistant.windowTitle().toStdString(), "Assistant");
+    EXPECT_EQ(gui::controlText(assistant, 1).toStdString(), "OK: &Start the measurement");
 
     // A message: the question before opening an unsaved measurement.
     w.pa().ucsteuer[steuer::kSaveState] = 0;
