@@ -140,22 +140,6 @@ void reverseAndFirst8(float* re, float* im, uint32_t n, const uint32_t* tileReve
     }
 }
 
-// Joins transforms of length 8 into transforms of length 16.
-template <bool Inverse>
-void radix2by8(float* re, float* im, uint32_t n, const float* wr, const float* wiForward) {
-    const __m256 c_r = _mm256_loadu_ps(wr);
-    __m256 c_i = _mm256_loadu_ps(wiForward);
-    if (Inverse) c_i = _mm256_sub_ps(_mm256_setzero_ps(), c_i);
-    for (uint32_t s = 0; s < n; s += 16) {
-        __m256 ar = _mm256_loadu_ps(re + s), ai = _mm256_loadu_ps(im + s);
-        __m256 br, bi;
-        cmul(c_r, c_i, _mm256_loadu_ps(re + s + 8), _mm256_loadu_ps(im + s + 8), br, bi);
-        bfly(ar, ai, br, bi);
-        _mm256_storeu_ps(re + s, ar), _mm256_storeu_ps(im + s, ai);
-        _mm256_storeu_ps(re + s + 8, br), _mm256_storeu_ps(im + s + 8, bi);
-    }
-}
-
 inline __m256 twiddleImag(const float* p, __m256 sign) { return _mm256_xor_ps(_mm256_loadu_ps(p), sign); }
 
 // Eight radix-4 butterflies at offset j of the block starting at r0/i0.
@@ -180,6 +164,35 @@ inline void butterflies4(float* r0, float* i0, uint32_t q, __m256 c1r, __m256 c1
     _mm256_storeu_ps(i0 + 2 * q, _mm256_sub_ps(spi, tpi));
     _mm256_storeu_ps(r0 + 3 * q, _mm256_sub_ps(smr, ur));
     _mm256_storeu_ps(i0 + 3 * q, _mm256_sub_ps(smi, ui));
+}
+
+// The radix-2 level from length 8 to 16 fused with the radix-4 stage from 16
+// to 64, block of 64 after block: one pass over the data instead of two.
+// The block's vectors v0..v7 pair up (v0, v1), (v2, v3), ... for the radix-2
+// level; the radix-4 stage then joins v0, v2, v4, v6 (twiddles j = 0..7) and
+// v1, v3, v5, v7 (j = 8..15).
+template <bool Inverse>
+void radix2and4by16(float* re, float* im, uint32_t n, const float* wr16, const float* wi16, const float* w1r,
+                    const float* w1i, const float* w2r, const float* w2i, const float* w3r, const float* w3i) {
+    const __m256 sign = Inverse ? _mm256_set1_ps(-0.0f) : _mm256_setzero_ps();
+    const __m256 c_r = _mm256_loadu_ps(wr16);
+    const __m256 c_i = twiddleImag(wi16, sign);
+    for (uint32_t s = 0; s < n; s += 64) {
+        float* r = re + s;
+        float* i = im + s;
+        for (int p = 0; p < 8; p += 2) {
+            __m256 ar = _mm256_loadu_ps(r + 8 * p), ai = _mm256_loadu_ps(i + 8 * p);
+            __m256 br, bi;
+            cmul(c_r, c_i, _mm256_loadu_ps(r + 8 * p + 8), _mm256_loadu_ps(i + 8 * p + 8), br, bi);
+            bfly(ar, ai, br, bi);
+            _mm256_storeu_ps(r + 8 * p, ar), _mm256_storeu_ps(i + 8 * p, ai);
+            _mm256_storeu_ps(r + 8 * p + 8, br), _mm256_storeu_ps(i + 8 * p + 8, bi);
+        }
+        for (uint32_t j = 0; j < 16; j += 8)
+            butterflies4<Inverse>(r + j, i + j, 16, _mm256_loadu_ps(w1r + j), twiddleImag(w1i + j, sign),
+                                  _mm256_loadu_ps(w2r + j), twiddleImag(w2i + j, sign), _mm256_loadu_ps(w3r + j),
+                                  twiddleImag(w3i + j, sign));
+    }
 }
 
 template <bool Inverse>
@@ -229,9 +242,16 @@ void FftPlan::runAvx2(float* re, float* im) const {
                         w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
     };
     for (uint32_t b = 0; b < n; b += block) {
-        if (radix2) radix2by8<Inverse>(re + b, im + b, block, w16r_, w16i_);
-        for (const Stage& st : stages_)
-            if (st.quarter >= 8 && 4 * st.quarter <= block) stage(st, re + b, im + b, block);
+        for (const Stage& st : stages_) {
+            if (st.quarter < 8 || 4 * st.quarter > block) continue;
+            if (radix2 && st.quarter == 16) {
+                const uint32_t o = st.offset;
+                radix2and4by16<Inverse>(re + b, im + b, block, w16r_, w16i_, w1r_.data() + o, w1i_.data() + o,
+                                        w2r_.data() + o, w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
+            } else {
+                stage(st, re + b, im + b, block);
+            }
+        }
     }
     for (const Stage& st : stages_)
         if (st.quarter >= 8 && 4 * st.quarter > block) stage(st, re, im, n);
