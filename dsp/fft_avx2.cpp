@@ -232,7 +232,9 @@ void FftPlan::runAvx2(float* re, float* im) const {
     reverseAndFirst8<Inverse>(re, im, n, tileReversed_.data());
     // The stages up to transforms of kBlock values run block by block while
     // the block stays in the cache; only the longer ones pass over all data.
-    constexpr uint32_t kBlock = 16384;
+    // 4096 values (32 KB of real and imaginary parts) stay in the first-level
+    // cache; longer blocks measured slower from 8192 points on.
+    constexpr uint32_t kBlock = 4096;
     const uint32_t block = n < kBlock ? n : kBlock;
     // log2(n) - 3 levels remain; an odd count takes one radix-2 level first.
     const bool radix2 = (std::countr_zero(n) - 3) % 2 != 0;
