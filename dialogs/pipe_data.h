@@ -47,7 +47,7 @@ std::string tableCellText(int32_t v);
 // The diameter of a section as shown: "- - - -" when it is missing.
 std::string diameterText(float dn);
 
-// The table that the pipe data take their values from (ucsteuer[37]).
+// The table that the pipe data take their values from (ucsteuer[steuer::kVelocityTable]).
 const VelocityTable& tableInUse(const MeasurementState& st, const TParameterStruct& pa);
 bool individualTableInUse(const TParameterStruct& pa);
 // Reads the file of the table in use into it; the result of ladspeichvschall.
@@ -69,7 +69,7 @@ struct PipeDataForm {
     bool headerShown = false;
     std::array<bool, 3> numberShown{};
 
-    // The section rows from `pa` (ucsteuer[2] + 1 sections of kind ucsteuer[6]).
+    // The section rows from `pa` (ucsteuer[steuer::kSectionCount] + 1 sections of kind ucsteuer[steuer::kKind]).
     void fill(const MeasurementState& st, const TParameterStruct& pa);
     // A click on a cell: a value of at least 150 m/s fills velocity,
     // material and diameter of section ucfolge and moves on to the next

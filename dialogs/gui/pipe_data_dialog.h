@@ -22,7 +22,7 @@ public:
     static constexpr int kResourceId = 207;
     static constexpr int kBlinkMs = 500;
 
-    // paS.ucsteuer[2] holds the section count the dialog edits.
+    // paS.ucsteuer[steuer::kSectionCount] holds the section count the dialog edits.
     TKWRohrdatenDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages);
 
     void Daten_in_Bildschirm();

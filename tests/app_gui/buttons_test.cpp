@@ -3,6 +3,7 @@
 
 #include <QPushButton>
 
+#include "acq/board_models.h"
 #include "run_window.h"
 #include "view/gui/level_bars.h"
 
@@ -152,7 +153,7 @@ namespace {
 
 TEST(Gain, TimerTicksSetTheGainsAndShowTheLevels) {
     test::RunWindow w(test::RunWindow::readyBoard);
-    ASSERT_EQ(+w.pa().ucsteuer[23], 3);
+    ASSERT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
     w.paint();
     auto barTopShown = [&](const TPegelStruct& bar, float power) {
         const int top = pegelhoehe(bar, power), x = (bar.ixl + bar.ixr) / 2;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "acq/board_models.h"
 #include "run_window.h"
 
 namespace lc {
@@ -250,8 +251,8 @@ namespace {
 // finds it within one sample.
 TEST(RunCommands, TheSimulatedBoardsLeakIsFoundAtItsDelay) {
     test::RunWindow w(test::RunWindow::readyBoard);
-    ASSERT_EQ(+w.pa().ucsteuer[23], 3);
-    w.pa().ucsteuer[9] = 2;  // no disturbance pause waits for a user
+    ASSERT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
+    w.pa().ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;  // no disturbance pause waits for a user
     w.start();
     const float fs = w.pa().frechfreq;
     EXPECT_NEAR(w.st().ergebnisStruct.fkkfdelth[0][0], -0.01f, 1.0f / fs);

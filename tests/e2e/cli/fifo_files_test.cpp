@@ -22,7 +22,7 @@ struct Case {
     std::vector<std::string> args;
 };
 
-TEST(SpecialFiles, AFifoInPlaceOfASystemFileIsRefusedWithoutWaiting) {
+TEST(FifoFiles, AFifoInPlaceOfASystemFileIsRefusedWithoutWaiting) {
     const std::vector<std::string> measure{"measure", "--source", "sim:1", "--sections", "150:1260"};
     const std::vector<std::string> board{"measure", "--source", "board", "--sections", "150:1260"};
     const std::vector<std::string> import{"import", "--port", "1"};
