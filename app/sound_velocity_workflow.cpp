@@ -57,19 +57,12 @@ private:
     void modeOn() {
         ps_.ucsteuer[kThreePointPhase] = kThreePointOff;
         ps_.ucsteuer[kSoundVelocityMode] = 1;
-        end(false, true);
+        endWorkflow(h_, false, true, false);
     }
 
     void modeOff() {
         ps_.ucsteuer[kSoundVelocityMode] = 0;
-        end(true, false);
-    }
-
-    void end(bool standard, bool soundVelocity) {
-        callHook(h_.checkMeasurementKind, standard, soundVelocity, false);
-        callHook(h_.fillEditFields);
-        callHook(h_.startTimer);
-        callHook(h_.repaint);
+        endWorkflow(h_, true, false, false);
     }
 
     ProgramState& st_;

@@ -113,10 +113,7 @@ private:
     void abandon() {
         ps_.ucsteuer[kThreePointStep] = kStepNotStarted;
         ps_.ucsteuer[kThreePointPhase] = kThreePointOff;
-        callHook(h_.checkMeasurementKind, true, false, false);
-        callHook(h_.fillEditFields);
-        callHook(h_.startTimer);
-        callHook(h_.repaint);
+        endWorkflow(h_, true, false, false);
     }
 
     ProgramState& st_;

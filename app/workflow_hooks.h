@@ -51,4 +51,13 @@ void callHook(const F& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);
 }
 
+// The common end of a workflow: the kind's check marks, the edit fields from
+// parameterStruct, the display timer running again and a full repaint.
+inline void endWorkflow(const WorkflowHooks& h, bool standard, bool soundVelocity, bool threePoint) {
+    callHook(h.checkMeasurementKind, standard, soundVelocity, threePoint);
+    callHook(h.fillEditFields);
+    callHook(h.startTimer);
+    callHook(h.repaint);
+}
+
 }  // namespace lc
