@@ -203,4 +203,13 @@ void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa) {
     pa.icuregrspec = pa.icurespec / pa.istauchspec;
 }
 
+float curveScale(float numerator, float denominator) {
+    return denominator > 0 && std::isfinite(denominator) ? numerator / denominator : 0.0f;
+}
+
+std::span<const float> spectrumSegment(const std::vector<float>& v, size_t length, int s) {
+    const size_t from = std::min(v.size(), length * size_t(s));
+    return std::span<const float>(v).subspan(from, std::min(length, v.size() - from));
+}
+
 }  // namespace lc

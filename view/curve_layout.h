@@ -3,6 +3,9 @@
 // arithmetic, shared by the window, the printer and the headless engine.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "app/records.h"
 
 namespace lc {
@@ -51,5 +54,13 @@ void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq);
 // Correlation and spectrum windows over the whole range, cursors in the
 // middle and the band over every bin.
 void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa);
+
+// The scale factor numerator / denominator of a curve, 0 for an empty or
+// non-finite maximum.
+float curveScale(float numerator, float denominator);
+
+// Segment s (from 0) of a spectrum buffer of `length` values per segment,
+// cut to what the buffer holds.
+std::span<const float> spectrumSegment(const std::vector<float>& v, size_t length, int s);
 
 }  // namespace lc

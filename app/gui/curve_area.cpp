@@ -18,19 +18,6 @@
 
 namespace lc {
 
-namespace {
-
-// Data of one segment of a spectrum buffer.
-std::span<const float> segment(const std::vector<float>& v, size_t length, int s) {
-    const size_t from = std::min(v.size(), length * size_t(s));
-    return std::span<const float>(v).subspan(from, std::min(length, v.size() - from));
-}
-
-float scaleFor(float numerator, float denominator) {
-    return denominator > 0 && std::isfinite(denominator) ? numerator / denominator : 0.0f;
-}
-
-}  // namespace
 
 void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TParameterStruct& pa,
                             TErgebnisStruct& er) {
@@ -56,7 +43,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
         if (top == 0 && u[steuer::kCorrelationScale] != steuer::kScaleEveryPass && oldZero != 0)
             k.fnormfak = float(k.iynul) * oldScale / float(oldZero);  // a rising correlation keeps its scale
         else
-            k.fnormfak = scaleFor(float(k.iynul), k.fmaxkurv);
+            k.fnormfak = curveScale(float(k.iynul), k.fmaxkurv);
         finifkt(k, data, {}, columns);
         kurverah(dc, k);
         kurve(dc, k, columns);
@@ -95,8 +82,8 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
             if (!squareRoot)
                 k.fnormfak = float(k.iynul);
             else
-                k.fnormfak = scaleFor(float(k.iynul), std::sqrt(std::max(float(k.fmaxkurv), 0.0f)));
-            const std::span<const float> part = segment(data, bins, s);
+                k.fnormfak = curveScale(float(k.iynul), std::sqrt(std::max(float(k.fmaxkurv), 0.0f)));
+            const std::span<const float> part = spectrumSegment(data, bins, s);
             if (squareRoot)
                 finisqrtfkt(k, part, {}, columns);
             else

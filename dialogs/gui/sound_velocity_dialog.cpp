@@ -90,14 +90,13 @@ TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts&
     steps->setColumnStretch(1, 1);
     int row = 0;
     for (const StaticText& t : soundVelocitySteps()) {
-        const QString number = QString::fromLatin1(soundVelocityStepNumber(t.id));
-        auto* n = new QLabel(number, this);
         QLabel* text = gui::withId(new QLabel(QString::fromUtf8(t.text), this), t.id);
         text->setWordWrap(true);
         if (t.id == 3219) {
             steps->addWidget(text, row++, 0, 1, 2);  // the closing note spans both columns
             continue;
         }
+        auto* n = new QLabel(QString::fromLatin1(soundVelocityStepNumber(t.id)), this);
         steps->addWidget(n, row, 0, Qt::AlignTop);
         steps->addWidget(text, row++, 1);
     }

@@ -21,16 +21,6 @@ namespace {
 
 constexpr int32_t kCaptions[kPrintCurveCount] = {1210, 1213, 1217, 1224, 1225, 1226};
 
-float scaleFor(float numerator, float denominator) {
-    return denominator > 0 && std::isfinite(denominator) ? numerator / denominator : 0.0f;
-}
-
-// Data of segment g (from 0) of a spectrum buffer of `bins` values per segment.
-std::span<const float> segment(const std::vector<float>& v, size_t bins, int g) {
-    const size_t from = std::min(v.size(), bins * size_t(g));
-    return std::span<const float>(v).subspan(from, std::min(bins, v.size() - from));
-}
-
 }  // namespace
 
 bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameterStruct& pa, int32_t page) {
@@ -75,17 +65,17 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
             oldZero != 0)
             k.fnormfak = oldScale * float(k.iynul) / float(oldZero);  // the screen's scale, carried over
         else if (time)
-            k.fnormfak = scaleFor(float(k.iynul), k.fmaxkurv);
+            k.fnormfak = curveScale(float(k.iynul), k.fmaxkurv);
         else if (i == kPrintCoherence)
             k.fnormfak = float(k.iynul);
         else
-            k.fnormfak = scaleFor(float(k.iynul), std::sqrt(std::max(float(k.fmaxkurv), 0.0f)));
+            k.fnormfak = curveScale(float(k.iynul), std::sqrt(std::max(float(k.fmaxkurv), 0.0f)));
 
         const size_t bins = size_t(pa.uiberechd2) + 1;
         const int segments = i == kPrintCoherence ? std::max<int>(1, pa.ucseg) : 1;
         for (int g = 0; g < segments; ++g) {
             const std::span<const float> part =
-                i == kPrintCoherence && g > 0 ? segment(values, bins, g) : std::span<const float>(values);
+                i == kPrintCoherence && g > 0 ? spectrumSegment(values, bins, g) : std::span<const float>(values);
             if (i >= kPrintCrossSpectrum)
                 finisqrtfkt(k, part, {}, columns);
             else

@@ -13,7 +13,6 @@ int32_t TKWDruckenAktBildsch::pageCount() const {
 }
 
 void TKWDruckenAktBildsch::BeginPrinting(gui::DeviceContext& dc) {
-    ipage = 1;
     bdruwei = true;
     DrAWnd.druckeninit(dc);
 }
@@ -23,12 +22,6 @@ void TKWDruckenAktBildsch::EndPrinting() { DrAWnd.druckenend(); }
 void TKWDruckenAktBildsch::PrintPage(gui::DeviceContext& dc, int32_t page) {
     MeasurementState& st = DrAWnd.state();
     bdruwei = DrAWnd.drucken(dc, st.prnachsStruct, st.paprnS, page);
-}
-
-void TKWDruckenAlles::BeginPrinting(gui::DeviceContext& dc) {
-    DrAWnd.druckeninit(dc);
-    ipage = 1;
-    bdruwei = true;
 }
 
 void TKWDruckenAlles::PrintPage(gui::DeviceContext& dc, int32_t page) {

@@ -50,7 +50,6 @@ public:
 
 protected:
     bool bdruwei = false;  // another page follows
-    int32_t ipage = 1;
 };
 
 // The protocol, then the correlation, TOP and coherence page, then the
@@ -59,7 +58,6 @@ class TKWDruckenAlles : public TKWDruckenAktBildsch {
 public:
     using TKWDruckenAktBildsch::TKWDruckenAktBildsch;
     int32_t pageCount() const override { return 3; }
-    void BeginPrinting(gui::DeviceContext& dc) override;
     void PrintPage(gui::DeviceContext& dc, int32_t page) override;
 };
 
