@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace lc {
 namespace {
@@ -21,11 +21,6 @@ bool isExecutableFile(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
-bool isReadableFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return false;
-    return std::ifstream(p, std::ios::binary).good();
-}
 
 std::optional<std::filesystem::path> onPath(std::string_view pathVariable, std::string_view name) {
     while (!pathVariable.empty()) {
@@ -67,15 +62,8 @@ std::optional<std::filesystem::path> findPdfViewer(std::string_view pathVariable
 }
 
 bool readViewerCommand(const std::filesystem::path& file, std::string& cadobe) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
     std::string bytes;
-    bytes.resize(kMaxViewerCommandBytes + 1);
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(in.gcount()));
-    if (bytes.size() > kMaxViewerCommandBytes) return false;
+    if (readRegularFile(file, bytes, kMaxViewerCommandBytes) != FileRead::kOk) return false;
     if (const std::size_t zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
     // A line end typed after the document is no part of its path.
     while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
@@ -108,7 +96,7 @@ int adobe(const std::filesystem::path& verzeichnis, std::string& SprachName, std
     std::error_code ec;
 
     if (SprachName.empty()) {
-        if (isReadableFile(file)) return 0;  // used as it stands
+        if (regularFileReadable(file)) return 0;  // used as it stands
         SprachName = defaultDocument;
     } else {
         std::string current;
@@ -119,7 +107,7 @@ int adobe(const std::filesystem::path& verzeichnis, std::string& SprachName, std
                 return 0;
             }
         }
-        if (isReadableFile(SprachName) && std::filesystem::exists(file, ec) &&
+        if (regularFileReadable(SprachName) && std::filesystem::exists(file, ec) &&
             pointViewerCommandTo(file, SprachName, cadobe))
             return 0;
     }
@@ -127,7 +115,7 @@ int adobe(const std::filesystem::path& verzeichnis, std::string& SprachName, std
     std::filesystem::remove(file, ec);
     const std::optional<std::filesystem::path> viewer = findPdfViewer(pathVariable);
     if (!viewer) return -1;
-    if (!isReadableFile(SprachName)) SprachName = defaultDocument;
+    if (!regularFileReadable(SprachName)) SprachName = defaultDocument;
     cadobe = viewerCommandLine(viewer->string(), SprachName);
     return writeViewerCommand(file, cadobe, true) ? 0 : -1;
 }

@@ -1,13 +1,13 @@
 #include "view/gui/bitmaps.h"
 
 #include <QPainter>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "files/bitmap_header.h"
 #include "platform/gui/device_context.h"
+#include "platform/regular_file.h"
 
 namespace lc {
 
@@ -159,14 +159,9 @@ void drawstrebitmap(gui::DeviceContext& dc, const QImage& bitmap, int x, int y, 
 
 int LoadBitmapFile(const std::filesystem::path& name, QImage& cwbitmap) {
     // A logo is small; anything far larger is not one.
-    constexpr std::uintmax_t kLargestLogo = 64u << 20;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(name, ec);
-    if (ec || size > kLargestLogo) return 0;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return 0;
-    std::string bytes(size, '\0');
-    if (!in.read(bytes.data(), std::streamsize(size))) return 0;
+    constexpr std::size_t kLargestLogo = 64u << 20;
+    std::string bytes;
+    if (readRegularFile(name, bytes, kLargestLogo) != FileRead::kOk) return 0;
     const std::optional<BitmapHeader> header = readBitmapHeader(bytes);
     if (!header || uint64_t(header->pixelOffset) + header->imageSize > bytes.size()) return 0;
     QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "BMP");
