@@ -1,13 +1,15 @@
 #include "app/shipped_files.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace lc {
+
+// The manuals and the language file are a few megabytes at most.
+constexpr std::size_t kLargestShippedFile = 64u << 20;
 
 int installShippedFiles(const std::filesystem::path& programFolder, const std::filesystem::path& shippedFolder) {
     std::error_code ec;
@@ -16,13 +18,12 @@ int installShippedFiles(const std::filesystem::path& programFolder, const std::f
     for (const char* name : kShippedFiles) {
         const std::filesystem::path from = shippedFolder / name;
         const std::filesystem::path to = programFolder / name;
-        if (!std::filesystem::is_regular_file(from, ec)) continue;
         if (std::filesystem::exists(to, ec) &&
             std::filesystem::last_write_time(to, ec) >= std::filesystem::last_write_time(from, ec))
             continue;
-        std::ifstream in(from, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in.bad() && writeFileAtomically(to, bytes)) ++copied;
+        std::string bytes;
+        if (readRegularFile(from, bytes, kLargestShippedFile) == FileRead::kOk && writeFileAtomically(to, bytes))
+            ++copied;
     }
     return copied;
 }

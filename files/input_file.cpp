@@ -28,6 +28,4 @@ std::size_t InputFile::read(void* data, std::size_t size) {
     return done;
 }
 
-bool fileReadable(const std::filesystem::path& path) { return InputFile(path).isOpen(); }
-
 }  // namespace lc

@@ -28,7 +28,4 @@ private:
     int fd_ = -1;
 };
 
-// True when `path` names a file that can be opened for reading.
-bool fileReadable(const std::filesystem::path& path);
-
 }  // namespace lc

@@ -14,6 +14,7 @@
 #include "files/measurement_check.h"
 #include "files/measurement_layout.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "view/curve_layout.h"
 
 namespace lc {
@@ -265,7 +266,7 @@ const char* messFileResultText(int result) {
 int ladspeichname(uint8_t uclasp, const std::filesystem::path& cname) {
     if (uclasp == 0) {
         if (!endsInCor(cname.string())) return kMessBadName;
-        return fileReadable(cname) ? kMessOk : kMessCannotOpen;
+        return regularFileReadable(cname) ? kMessOk : kMessCannotOpen;
     }
     // The file itself is only ever replaced by the finished temporary.
     return folderTakesFile(cname) ? kMessOk : kMessCannotOpen;

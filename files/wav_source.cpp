@@ -1,9 +1,7 @@
 #include "files/wav_source.h"
 
-#include <fcntl.h>
 #include <sndfile.h>
 #include <soxr.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/regular_file.h"
 
 namespace lc {
 namespace {
@@ -70,15 +70,9 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
     fileRate_ = 0;
 
     // Without blocking, so a FIFO or a device in its place cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openRegularFile(path);
     if (fd < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        error = "cannot read " + path + ": not a regular file";
+        error = "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
         return false;
     }
     auto stream = std::make_unique<Stream>();
