@@ -30,16 +30,21 @@ void printJson(const nlohmann::ordered_json& j) {
 
 }  // namespace
 
-std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode) {
+std::unique_ptr<ProgramState> openStoredMeasurement(const std::string& path, std::string& error) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
-    int result = openMeasurement(*st, path);
-    if (result != kMessOk) {
-        std::fprintf(stderr, "leakcorr-cli: %s: %s\n", path.c_str(), messFileResultText(result));
-        exitCode = kExitFile;
+    if (int result = openMeasurement(*st, path); result != kMessOk) {
+        error = path + ": " + messFileResultText(result);
         return nullptr;
     }
-    exitCode = kExitOk;
+    return st;
+}
+
+std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode) {
+    std::string error;
+    auto st = openStoredMeasurement(path, error);
+    if (!st) std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+    exitCode = st ? kExitOk : kExitFile;
     return st;
 }
 
@@ -103,10 +108,9 @@ CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string&
 }
 
 CommandOutcome runEvaluation(const Options& o) {
-    auto st = std::make_unique<ProgramState>();
-    prepareHeadlessState(*st);
-    if (int result = openMeasurement(*st, o.file); result != kMessOk)
-        return CommandOutcome::failure(kExitFile, o.file + ": " + messFileResultText(result));
+    std::string error;
+    auto st = openStoredMeasurement(o.file, error);
+    if (!st) return CommandOutcome::failure(kExitFile, error);
     TParameterStruct& pa = st->parameterStruct;
     applyEvaluationOptions(o.evaluation, pa);
     applyBandOptions(o.evaluation, pa);

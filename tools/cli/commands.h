@@ -73,8 +73,9 @@ int importCommand(const Options& options);
 int printCommand(const Options& options);
 
 // A state with the headless screen layout and the stored measurement at
-// `path`; nothing, with the reason on standard error and kExitFile in
-// `exitCode`, when it cannot be read.
+// `path`, or nullptr with `error` saying why the file cannot be used.
+std::unique_ptr<ProgramState> openStoredMeasurement(const std::string& path, std::string& error);
+// The same with the reason on standard error and kExitFile in `exitCode`.
 std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode);
 
 // The program folder of a headless command: `dir`, or the per-user data folder.
