@@ -60,6 +60,7 @@ Options rowOptions(const ManifestRow& row, const std::map<std::string, std::stri
         args.push_back("--auto-filter");
     else if (!autoFilter.empty() && autoFilter != "0" && autoFilter != "no" && autoFilter != "false")
         throw UsageError("auto_filter: \"" + cell("auto_filter") + "\" is neither 1/yes/true nor 0/no/false");
+    args.push_back("--json");  // a row's result is its JSON object; no text report is made
     return parseOptions(args);
 }
 

@@ -92,7 +92,7 @@ int printCommand(const Options&) {
 }
 #endif
 
-CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out) {
+CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly) {
     CommandOutcome outcome;
     outcome.json = resultJson(st, analysis);
     addPeakPrecision(st, outcome.json);
@@ -102,8 +102,9 @@ CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string&
             return CommandOutcome::failure(kExitFile, "cannot write " + out + ": " + messFileResultText(result));
         outcome.json["file"] = out;
     }
-    outcome.text = resultText(st, analysis) + precisionText(outcome.json) +
-                   (out.empty() ? "" : "Written to " + out + "\n");
+    if (!jsonOnly)
+        outcome.text = resultText(st, analysis) + precisionText(outcome.json) +
+                       (out.empty() ? "" : "Written to " + out + "\n");
     return outcome;
 }
 
@@ -125,7 +126,7 @@ CommandOutcome runEvaluation(const Options& o) {
     }
     // Edited pipe data make the shown result a recomputed one, not yet saved.
     pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
-    return resultOutcome(*st, analysis, o.out);
+    return resultOutcome(*st, analysis, o.out, o.json);
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {

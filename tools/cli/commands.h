@@ -49,8 +49,9 @@ struct RunContext {
 // measure and evaluate without printing.
 CommandOutcome runMeasurement(const Options& options, const RunContext& context);
 // The outcome of a measurement or evaluation that has its result: the JSON
-// object and text report, after writing the measurement to `out` when named.
-CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out);
+// object and, unless only JSON is wanted, the text report, after writing the
+// measurement to `out` when named.
+CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly);
 CommandOutcome runEvaluation(const Options& options);
 
 // Prints a success (JSON or text) to standard output or the error to

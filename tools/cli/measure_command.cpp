@@ -188,7 +188,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     }
 
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
-    return resultOutcome(*st, analysis, o.out);
+    return resultOutcome(*st, analysis, o.out, o.json);
 }
 
 bool prepareStartFiles(const Options& o, const std::string& dir) {
