@@ -140,6 +140,96 @@ void reverseAndFirst8(float* re, float* im, uint32_t n, const uint32_t* tileReve
     }
 }
 
+// The same step for longer transforms, where the rows n/8 apart fall into
+// the same cache sets and reading eight of them half a line at a time
+// evicts each line before its other half is used. Four tiles that share
+// their cache lines, {M, M+1, M+T/2, M+T/2+1} for T tiles, M even and below
+// T/2, reverse onto the four tiles of the group of rev(M). A group and its
+// partner are copied line by line into a buffer on the stack, transformed
+// there and copied back, so every line is read and written once, whole.
+struct ReversalGroups {
+    // Per group: two lines in each of 8 rows, real and imaginary parts.
+    static constexpr int kLine = 16;
+    static constexpr int kGroupFloats = 2 * 2 * 8 * kLine;
+    float* re;
+    float* im;
+    uint32_t stride;    // n / 8
+    uint32_t halfLine;  // float offset between the two lines of a group, n / 16
+
+    static float* row(float* base, int line, int part, int k) { return base + ((line * 2 + part) * 8 + k) * kLine; }
+    float* source(int part, uint32_t column, int k) const { return (part ? im : re) + k * stride + column; }
+
+    void gather(uint32_t leader, float* buf) const {
+        for (int line = 0; line < 2; ++line)
+            for (int part = 0; part < 2; ++part)
+                for (int k = 0; k < 8; ++k) {
+                    const float* from = source(part, 8 * leader + line * halfLine, k);
+                    float* to = row(buf, line, part, k);
+                    _mm256_storeu_ps(to, _mm256_loadu_ps(from));
+                    _mm256_storeu_ps(to + 8, _mm256_loadu_ps(from + 8));
+                }
+    }
+    void scatter(uint32_t leader, float* buf) const {
+        for (int line = 0; line < 2; ++line)
+            for (int part = 0; part < 2; ++part)
+                for (int k = 0; k < 8; ++k) {
+                    float* to = source(part, 8 * leader + line * halfLine, k);
+                    const float* from = row(buf, line, part, k);
+                    _mm256_storeu_ps(to, _mm256_loadu_ps(from));
+                    _mm256_storeu_ps(to + 8, _mm256_loadu_ps(from + 8));
+                }
+    }
+};
+
+// The four tiles of one group from `in` into their places in the partner's
+// buffer `out`: tile (line c, half h) lands in line h, half c.
+template <bool Inverse>
+inline void first8OfGroup(float* in, float* out) {
+    static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    using G = ReversalGroups;
+    for (int c = 0; c < 2; ++c)
+        for (int h = 0; h < 2; ++h) {
+            __m256 xr[8], xi[8];
+            for (int e = 0; e < 8; ++e) {
+                xr[e] = _mm256_loadu_ps(G::row(in, c, 0, rev3[e]) + 8 * h);
+                xi[e] = _mm256_loadu_ps(G::row(in, c, 1, rev3[e]) + 8 * h);
+            }
+            dft8<Inverse>(xr, xi);
+            transpose8(xr[0], xr[1], xr[2], xr[3], xr[4], xr[5], xr[6], xr[7]);
+            transpose8(xi[0], xi[1], xi[2], xi[3], xi[4], xi[5], xi[6], xi[7]);
+            for (int l = 0; l < 8; ++l) {
+                _mm256_storeu_ps(G::row(out, h, 0, rev3[l]) + 8 * c, xr[l]);
+                _mm256_storeu_ps(G::row(out, h, 1, rev3[l]) + 8 * c, xi[l]);
+            }
+        }
+}
+
+// From this length on the rows of the first step collide in the cache.
+constexpr uint32_t kBufferedReversal = 8192;
+
+template <bool Inverse>
+void reverseAndFirst8Buffered(float* re, float* im, uint32_t n, const uint32_t* tileReversed) {
+    const ReversalGroups groups{re, im, n / 8, n / 16};
+    const uint32_t tiles = n / 64;
+    alignas(32) float in[2][ReversalGroups::kGroupFloats];
+    alignas(32) float out[2][ReversalGroups::kGroupFloats];
+    for (uint32_t m = 0; m < tiles / 2; m += 2) {
+        const uint32_t r = tileReversed[m];
+        if (r < m) continue;
+        groups.gather(m, in[0]);
+        if (r == m) {
+            first8OfGroup<Inverse>(in[0], out[0]);
+            groups.scatter(m, out[0]);
+            continue;
+        }
+        groups.gather(r, in[1]);
+        first8OfGroup<Inverse>(in[0], out[1]);
+        first8OfGroup<Inverse>(in[1], out[0]);
+        groups.scatter(m, out[0]);
+        groups.scatter(r, out[1]);
+    }
+}
+
 inline __m256 twiddleImag(const float* p, __m256 sign) { return _mm256_xor_ps(_mm256_loadu_ps(p), sign); }
 
 // Eight radix-4 butterflies at offset j of the block starting at r0/i0.
@@ -229,7 +319,10 @@ void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, cons
 template <bool Inverse>
 void FftPlan::runAvx2(float* re, float* im) const {
     const uint32_t n = n_;
-    reverseAndFirst8<Inverse>(re, im, n, tileReversed_.data());
+    if (n >= kBufferedReversal)
+        reverseAndFirst8Buffered<Inverse>(re, im, n, tileReversed_.data());
+    else
+        reverseAndFirst8<Inverse>(re, im, n, tileReversed_.data());
     // The stages up to transforms of kBlock values run block by block while
     // the block stays in the cache; only the longer ones pass over all data.
     // 4096 values (32 KB of real and imaginary parts) stay in the first-level
