@@ -1,7 +1,8 @@
 // The AVX2 path of the FFT. The split real/imaginary layout lets every
 // vector hold eight consecutive butterflies of a stage. The bit reversal and
 // the first three levels (transforms of length 8) run together on 8 x 8
-// tiles; the stages that fit the cache run block by block.
+// tiles (through a buffer on the stack for long transforms); the stages
+// that fit the cache run block by block.
 #include <bit>
 #include <cstdint>
 
@@ -159,26 +160,26 @@ struct ReversalGroups {
     static float* row(float* base, int line, int part, int k) { return base + ((line * 2 + part) * 8 + k) * kLine; }
     float* source(int part, uint32_t column, int k) const { return (part ? im : re) + k * stride + column; }
 
-    void gather(uint32_t leader, float* buf) const {
+    static void copyLine(const float* from, float* to) {
+        _mm256_storeu_ps(to, _mm256_loadu_ps(from));
+        _mm256_storeu_ps(to + 8, _mm256_loadu_ps(from + 8));
+    }
+    // Copies the group's 32 lines into the buffer (or back, toBuffer false);
+    // the eight rows of one line and part one after the other.
+    void copy(uint32_t leader, float* buf, bool toBuffer) const {
         for (int line = 0; line < 2; ++line)
             for (int part = 0; part < 2; ++part)
                 for (int k = 0; k < 8; ++k) {
-                    const float* from = source(part, 8 * leader + line * halfLine, k);
-                    float* to = row(buf, line, part, k);
-                    _mm256_storeu_ps(to, _mm256_loadu_ps(from));
-                    _mm256_storeu_ps(to + 8, _mm256_loadu_ps(from + 8));
+                    float* inArray = source(part, 8 * leader + line * halfLine, k);
+                    float* inBuffer = row(buf, line, part, k);
+                    if (toBuffer)
+                        copyLine(inArray, inBuffer);
+                    else
+                        copyLine(inBuffer, inArray);
                 }
     }
-    void scatter(uint32_t leader, float* buf) const {
-        for (int line = 0; line < 2; ++line)
-            for (int part = 0; part < 2; ++part)
-                for (int k = 0; k < 8; ++k) {
-                    float* to = source(part, 8 * leader + line * halfLine, k);
-                    const float* from = row(buf, line, part, k);
-                    _mm256_storeu_ps(to, _mm256_loadu_ps(from));
-                    _mm256_storeu_ps(to + 8, _mm256_loadu_ps(from + 8));
-                }
-    }
+    void gather(uint32_t leader, float* buf) const { copy(leader, buf, true); }
+    void scatter(uint32_t leader, float* buf) const { copy(leader, buf, false); }
 };
 
 // The four tiles of one group from `in` into their places in the partner's

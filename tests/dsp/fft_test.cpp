@@ -94,7 +94,7 @@ TEST_P(FftAgainstReference, MatchesDoubleTransformWithTheSystemsSign) {
 
 std::vector<TransformCase> transformCases() {
     std::vector<TransformCase> cases;
-    for (uint32_t n : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u, 4096u, 8192u, 131072u})
+    for (uint32_t n : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u, 4096u, 8192u, 16384u, 131072u})
         for (bool inverse : {false, true})
             for (Path path : {Path::Scalar, Path::Vector}) cases.push_back({n, inverse, path});
     return cases;
