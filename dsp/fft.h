@@ -66,6 +66,8 @@ private:
     void permute(float* re, float* im) const;
     template <bool Inverse>
     void runAvx2(float* re, float* im) const;
+    template <bool Inverse>
+    void runAvx2WellPlaced(float* re, float* im) const;
 
     uint32_t n_ = 0;
     bool radix2First_ = false;  // odd power of two: one radix-2 stage first

@@ -5,6 +5,7 @@
 // that fit the cache run block by block.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "dsp/fft.h"
 
@@ -355,6 +356,49 @@ void FftPlan::runAvx2(float* re, float* im) const {
 
 #pragma GCC pop_options
 
+namespace {
+
+// Real and imaginary parts whose addresses agree closely in their low 12
+// bits make the processor take loads of one for possible overlaps with
+// stores to the other, and crowd the same cache sets: a short transform then
+// takes up to 40 % longer. Allocations of the same size in a row lie so,
+// e.g. two buffers of n floats with only the allocator's header between.
+constexpr uintptr_t kPage = 4096;
+constexpr uintptr_t kTooClose = 256;        // bytes, modulo a page
+constexpr uintptr_t kWellApart = 800;       // where the moved part goes
+constexpr uint32_t kLongestMoved = 4096;    // 16 KB on the stack
+
+bool partsTooClose(const float* re, const float* im) {
+    const uintptr_t apart = (reinterpret_cast<uintptr_t>(im) - reinterpret_cast<uintptr_t>(re)) % kPage;
+    return apart < kTooClose || apart > kPage - kTooClose;
+}
+
+}  // namespace
+
+template <bool Inverse>
+void FftPlan::runAvx2WellPlaced(float* re, float* im) const {
+    if (n_ > kLongestMoved || !partsTooClose(re, im)) {
+        runAvx2<Inverse>(re, im);
+        return;
+    }
+    // One part goes through a buffer on the stack, on a cache line about
+    // kWellApart bytes after the other modulo a page: the imaginary part,
+    // unless only the real part lies off a vector boundary.
+    const bool moveReal = reinterpret_cast<uintptr_t>(re) % 32 != 0 && reinterpret_cast<uintptr_t>(im) % 32 == 0;
+    float* const stays = moveReal ? im : re;
+    float* const goes = moveReal ? re : im;
+    alignas(64) char buffer[kLongestMoved * sizeof(float) + kPage];
+    const uintptr_t apart = reinterpret_cast<uintptr_t>(stays) + kWellApart - reinterpret_cast<uintptr_t>(buffer);
+    float* const moved = reinterpret_cast<float*>(buffer + apart % kPage / 64 * 64);
+    const std::size_t bytes = std::size_t(n_) * sizeof(float);
+    std::memcpy(moved, goes, bytes);
+    if (moveReal)
+        runAvx2<Inverse>(moved, im);
+    else
+        runAvx2<Inverse>(re, moved);
+    std::memcpy(goes, moved, bytes);
+}
+
 void FftPlan::transformAvx2(bool inverse, float* re, float* im) const {
     // The vector path starts with tiles of 64 values.
     if (!avx2Available() || n_ < 64) {
@@ -362,9 +406,9 @@ void FftPlan::transformAvx2(bool inverse, float* re, float* im) const {
         return;
     }
     if (inverse)
-        runAvx2<true>(re, im);
+        runAvx2WellPlaced<true>(re, im);
     else
-        runAvx2<false>(re, im);
+        runAvx2WellPlaced<false>(re, im);
 }
 
 #else

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace lc {
@@ -148,6 +150,50 @@ TEST(Fft, VectorPathAgreesWithScalarPath) {
                 ref += std::pow(a.re[i], 2) + std::pow(a.im[i], 2);
             }
             EXPECT_LT(std::sqrt(diff / ref), 1e-6) << n << " inverse " << inverse;
+        }
+    }
+}
+
+// Real and imaginary parts that lie close together modulo a page, as two
+// buffers allocated in a row do, take another way through memory on the
+// vector path. The result must not depend on where the parts lie, and
+// nothing around them may be touched.
+TEST(Fft, VectorPathGivesTheSameResultWhereverThePartsLie) {
+    if (!FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
+    struct Placement {
+        uint32_t realOffset;  // floats after a page boundary
+        int32_t gap;          // floats between the parts, modulo a page
+    };
+    const Placement placements[] = {{0, 0}, {8, 4}, {4, 0}, {4, 4}, {0, 1020}, {12, -8}, {3, 200}};
+    constexpr uint32_t kPageFloats = 1024;
+    for (uint32_t n : {64u, 1024u, 4096u, 8192u}) {
+        for (bool inverse : {false, true}) {
+            const Signal input = randomSignal(n, 5);
+            Signal want = input;
+            FftPlan plan;
+            ASSERT_TRUE(plan.prepare(n));
+            plan.transformAvx2(inverse, want.re.data(), want.im.data());
+            for (const Placement& p : placements) {
+                // Pages of room on either side; everything but the parts NaN.
+                std::vector<float> block(2 * n + 6 * kPageFloats, std::nanf(""));
+                const auto base = reinterpret_cast<uintptr_t>(block.data());
+                float* page = block.data() + (kPageFloats - base / sizeof(float) % kPageFloats);
+                float* re = page + p.realOffset;
+                float* im = re + n + kPageFloats + p.gap;
+                std::copy(input.re.begin(), input.re.end(), re);
+                std::copy(input.im.begin(), input.im.end(), im);
+                plan.transformAvx2(inverse, re, im);
+                const std::string where = "n " + std::to_string(n) + " inverse " + std::to_string(inverse) +
+                                          " offset " + std::to_string(p.realOffset) + " gap " + std::to_string(p.gap);
+                for (uint32_t k = 0; k < n; ++k) {
+                    ASSERT_EQ(re[k], want.re[k]) << where << " bin " << k;
+                    ASSERT_EQ(im[k], want.im[k]) << where << " bin " << k;
+                }
+                std::size_t touched = 0;
+                for (const float* x = block.data(); x != block.data() + block.size(); ++x)
+                    if ((x < re || x >= re + n) && (x < im || x >= im + n) && !std::isnan(*x)) ++touched;
+                EXPECT_EQ(touched, 0u) << where;
+            }
         }
     }
 }
