@@ -316,6 +316,39 @@ void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, cons
     }
 }
 
+// Real and imaginary parts whose addresses agree closely in their low 12
+// bits make the processor take loads of one for possible overlaps with
+// stores to the other, and crowd the same cache sets: the passes then take
+// up to 40 % longer. Allocations of the same size in a row lie so, e.g. two
+// buffers of n floats with only the allocator's header between. Where that
+// is so, the passes that run in the cache get one part moved to a stack area
+// placed well.
+constexpr uintptr_t kPage = 4096;
+constexpr uintptr_t kTooClose = 256;   // bytes, modulo a page
+constexpr uintptr_t kWellApart = 800;  // where the moved part goes
+
+// The stages up to transforms of kBlock values run block by block while the
+// block stays in the cache; only the longer ones pass over all data. 4096
+// values (32 KB of real and imaginary parts) stay in the first-level cache;
+// longer blocks measured slower from 8192 points on.
+constexpr uint32_t kBlock = 4096;
+
+bool partsTooClose(const float* re, const float* im) {
+    const uintptr_t apart = (reinterpret_cast<uintptr_t>(im) - reinterpret_cast<uintptr_t>(re)) % kPage;
+    return apart < kTooClose || apart > kPage - kTooClose;
+}
+
+// Room for one part of a block: on a cache line about kWellApart bytes after
+// `other`, modulo a page.
+struct PlacementArea {
+    alignas(64) char bytes[kBlock * sizeof(float) + kPage];
+
+    float* after(const float* other) {
+        const uintptr_t apart = reinterpret_cast<uintptr_t>(other) + kWellApart - reinterpret_cast<uintptr_t>(bytes);
+        return reinterpret_cast<float*>(bytes + apart % kPage / 64 * 64);
+    }
+};
+
 }  // namespace
 
 template <bool Inverse>
@@ -325,11 +358,6 @@ void FftPlan::runAvx2(float* re, float* im) const {
         reverseAndFirst8Buffered<Inverse>(re, im, n, tileReversed_.data());
     else
         reverseAndFirst8<Inverse>(re, im, n, tileReversed_.data());
-    // The stages up to transforms of kBlock values run block by block while
-    // the block stays in the cache; only the longer ones pass over all data.
-    // 4096 values (32 KB of real and imaginary parts) stay in the first-level
-    // cache; longer blocks measured slower from 8192 points on.
-    constexpr uint32_t kBlock = 4096;
     const uint32_t block = n < kBlock ? n : kBlock;
     // log2(n) - 3 levels remain; an odd count takes one radix-2 level first.
     const bool radix2 = (std::countr_zero(n) - 3) % 2 != 0;
@@ -338,17 +366,30 @@ void FftPlan::runAvx2(float* re, float* im) const {
         radix4<Inverse>(r, i, length, st.quarter, w1r_.data() + o, w1i_.data() + o, w2r_.data() + o,
                         w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
     };
-    for (uint32_t b = 0; b < n; b += block) {
+    auto blockStages = [&](float* r, float* i) {
         for (const Stage& st : stages_) {
             if (st.quarter < 8 || 4 * st.quarter > block) continue;
             if (radix2 && st.quarter == 16) {
                 const uint32_t o = st.offset;
-                radix2and4by16<Inverse>(re + b, im + b, block, w16r_, w16i_, w1r_.data() + o, w1i_.data() + o,
+                radix2and4by16<Inverse>(r, i, block, w16r_, w16i_, w1r_.data() + o, w1i_.data() + o,
                                         w2r_.data() + o, w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
             } else {
-                stage(st, re + b, im + b, block);
+                stage(st, r, i, block);
             }
         }
+    };
+    if (n > block && partsTooClose(re, im)) {
+        // The transform as a whole is moved where it is no longer than a block.
+        PlacementArea area;
+        const std::size_t bytes = std::size_t(block) * sizeof(float);
+        for (uint32_t b = 0; b < n; b += block) {
+            float* const moved = area.after(re + b);
+            std::memcpy(moved, im + b, bytes);
+            blockStages(re + b, moved);
+            std::memcpy(im + b, moved, bytes);
+        }
+    } else {
+        for (uint32_t b = 0; b < n; b += block) blockStages(re + b, im + b);
     }
     for (const Stage& st : stages_)
         if (st.quarter >= 8 && 4 * st.quarter > block) stage(st, re, im, n);
@@ -356,40 +397,20 @@ void FftPlan::runAvx2(float* re, float* im) const {
 
 #pragma GCC pop_options
 
-namespace {
-
-// Real and imaginary parts whose addresses agree closely in their low 12
-// bits make the processor take loads of one for possible overlaps with
-// stores to the other, and crowd the same cache sets: a short transform then
-// takes up to 40 % longer. Allocations of the same size in a row lie so,
-// e.g. two buffers of n floats with only the allocator's header between.
-constexpr uintptr_t kPage = 4096;
-constexpr uintptr_t kTooClose = 256;        // bytes, modulo a page
-constexpr uintptr_t kWellApart = 800;       // where the moved part goes
-constexpr uint32_t kLongestMoved = 4096;    // 16 KB on the stack
-
-bool partsTooClose(const float* re, const float* im) {
-    const uintptr_t apart = (reinterpret_cast<uintptr_t>(im) - reinterpret_cast<uintptr_t>(re)) % kPage;
-    return apart < kTooClose || apart > kPage - kTooClose;
-}
-
-}  // namespace
 
 template <bool Inverse>
 void FftPlan::runAvx2WellPlaced(float* re, float* im) const {
-    if (n_ > kLongestMoved || !partsTooClose(re, im)) {
+    if (n_ > kBlock || !partsTooClose(re, im)) {
         runAvx2<Inverse>(re, im);
         return;
     }
-    // One part goes through a buffer on the stack, on a cache line about
-    // kWellApart bytes after the other modulo a page: the imaginary part,
-    // unless only the real part lies off a vector boundary.
+    // The imaginary part moves, unless only the real part lies off a vector
+    // boundary.
     const bool moveReal = reinterpret_cast<uintptr_t>(re) % 32 != 0 && reinterpret_cast<uintptr_t>(im) % 32 == 0;
     float* const stays = moveReal ? im : re;
     float* const goes = moveReal ? re : im;
-    alignas(64) char buffer[kLongestMoved * sizeof(float) + kPage];
-    const uintptr_t apart = reinterpret_cast<uintptr_t>(stays) + kWellApart - reinterpret_cast<uintptr_t>(buffer);
-    float* const moved = reinterpret_cast<float*>(buffer + apart % kPage / 64 * 64);
+    PlacementArea area;
+    float* const moved = area.after(stays);
     const std::size_t bytes = std::size_t(n_) * sizeof(float);
     std::memcpy(moved, goes, bytes);
     if (moveReal)
