@@ -2,6 +2,7 @@
 // at N = 8192 and 16384 points, written at the set-up's 8 kHz (read only)
 // and at 16 kHz (read and resampled on the way), evaluated on one worker and
 // on one worker per core. Prints the time per pair and the scaling.
+// `lc_batch_bench POINTS RATE` times that one case only.
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -77,7 +78,7 @@ Timing timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& fa
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("leakcorr-batch-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "program");
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -92,6 +93,7 @@ int main() {
                           {{16384, "600:1260"}, kSetUpRate},
                           {{16384, "600:1260"}, 2 * kSetUpRate}};
     for (const auto& [length, fileRate] : cases) {
+        if (argc == 3 && (std::atoi(argv[1]) != length.points || std::atoi(argv[2]) != fileRate)) continue;
         const fs::path folder = root / (std::to_string(length.points) + "_" + std::to_string(fileRate));
         fs::create_directories(folder);
         std::ofstream manifestFile(folder / "manifest.csv");
