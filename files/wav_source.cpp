@@ -16,8 +16,9 @@
 namespace lc {
 namespace {
 
-// Frames read from the file per step.
-constexpr std::size_t kChunkFrames = 4096;
+// Frames read from the file per step: fewer, longer calls of the resampler
+// run faster, up to about this many.
+constexpr std::size_t kChunkFrames = 16384;
 
 struct SndfileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -51,11 +52,52 @@ inline int16_t adUnitsOf16Bit(int16_t sample) {
     return static_cast<int16_t>(v > 2047 ? 2047 : v);
 }
 
+// Interleaved frames into one row of samples per channel, as the resampler
+// takes them; 16-bit samples normalised as libsndfile does (s / 32768).
+void deinterleave(const float* __restrict frames, std::size_t count, float* __restrict left,
+                  float* __restrict right) {
+    for (std::size_t i = 0; i < count; ++i) {
+        left[i] = frames[2 * i];
+        right[i] = frames[2 * i + 1];
+    }
+}
+
+void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __restrict left,
+                  float* __restrict right) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        left[i] = float(frames[2 * i]) * kScale;
+        right[i] = float(frames[2 * i + 1]) * kScale;
+    }
+}
+
+// Samples into A/D units: a row of one channel, or interleaved frames into
+// both channels.
+void convert(const float* __restrict samples, std::size_t count, int16_t* __restrict units) {
+    for (std::size_t i = 0; i < count; ++i) units[i] = adUnits(samples[i]);
+}
+
+void convert(const float* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+             int16_t* __restrict green) {
+    for (std::size_t i = 0; i < count; ++i) {
+        yellow[i] = adUnits(frames[2 * i]);
+        green[i] = adUnits(frames[2 * i + 1]);
+    }
+}
+
+void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+             int16_t* __restrict green) {
+    for (std::size_t i = 0; i < count; ++i) {
+        yellow[i] = adUnitsOf16Bit(frames[2 * i]);
+        green[i] = adUnitsOf16Bit(frames[2 * i + 1]);
+    }
+}
+
 }  // namespace
 
 struct WavSource::Stream {
     std::unique_ptr<SNDFILE, SndfileCloser> file;
-    bool pcm16 = false;          // 16-bit samples at the rate asked for: read as integers
+    bool pcm16 = false;          // 16-bit samples: read as integers
     soxr_t resampler = nullptr;  // none when the file has the rate asked for
     double ratio = 1.0;          // output frames per input frame
     std::vector<float> in;       // interleaved frames of one step
@@ -65,6 +107,16 @@ struct WavSource::Stream {
     std::vector<float> inLeft, inRight, outLeft, outRight;
     bool fileEnded = false;  // the file gave its last frame
     bool drained = false;    // and the resampler its last output
+
+    // The next step of frames into in or in16; 0 at the end of the file.
+    std::size_t read() {
+        if (fileEnded) return 0;
+        const sf_count_t got = pcm16 ? sf_readf_short(file.get(), in16.data(), sf_count_t(kChunkFrames))
+                                     : sf_readf_float(file.get(), in.data(), sf_count_t(kChunkFrames));
+        if (got > 0) return std::size_t(got);
+        fileEnded = true;
+        return 0;
+    }
 
     ~Stream() {
         if (resampler) soxr_delete(resampler);
@@ -129,18 +181,17 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
         stream->ratio = rateHz / fileRate_;
         frames_ = std::size_t(double(info.frames) * stream->ratio);
     }
+    stream->pcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+    if (stream->pcm16)
+        stream->in16.resize(2 * kChunkFrames);
+    else
+        stream->in.resize(2 * kChunkFrames);
     if (stream->resampler) {
         const std::size_t outFrames = std::size_t(std::ceil(kChunkFrames * stream->ratio)) + 64;
-        stream->in.resize(2 * kChunkFrames);
         stream->inLeft.resize(kChunkFrames);
         stream->inRight.resize(kChunkFrames);
         stream->outLeft.resize(outFrames);
         stream->outRight.resize(outFrames);
-    } else if ((info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16) {
-        stream->pcm16 = true;
-        stream->in16.resize(2 * kChunkFrames);
-    } else {
-        stream->in.resize(2 * kChunkFrames);
     }
     stream_ = std::move(stream);
     return true;
@@ -169,48 +220,23 @@ bool WavSource::fill(std::size_t count) {
     if (!stream_) return false;
     Stream& s = *stream_;
     while (pending_ - position_ < count && !s.drained) {
-        if (s.pcm16) {
-            const sf_count_t got = sf_readf_short(s.file.get(), s.in16.data(), sf_count_t(kChunkFrames));
-            if (got <= 0) {
-                s.fileEnded = s.drained = true;
-                break;
-            }
-            makeRoom(std::size_t(got));
-            int16_t* y = yellow_.data() + pending_;
-            int16_t* g = green_.data() + pending_;
-            const int16_t* frames = s.in16.data();
-            for (sf_count_t i = 0; i < got; ++i) {
-                y[i] = adUnitsOf16Bit(frames[2 * i]);
-                g[i] = adUnitsOf16Bit(frames[2 * i + 1]);
-            }
-            pending_ += std::size_t(got);
-            continue;
-        }
-        sf_count_t got = 0;
-        if (!s.fileEnded) {
-            got = sf_readf_float(s.file.get(), s.in.data(), sf_count_t(kChunkFrames));
-            if (got <= 0) {
-                got = 0;
-                s.fileEnded = true;
-            }
-        }
+        const std::size_t got = s.read();
         if (!s.resampler) {
-            makeRoom(std::size_t(got));
-            int16_t* y = yellow_.data() + pending_;
-            int16_t* g = green_.data() + pending_;
-            const float* frames = s.in.data();
-            for (sf_count_t i = 0; i < got; ++i) {
-                y[i] = adUnits(frames[2 * i]);
-                g[i] = adUnits(frames[2 * i + 1]);
-            }
-            pending_ += std::size_t(got);
+            makeRoom(got);
+            int16_t* yellow = yellow_.data() + pending_;
+            int16_t* green = green_.data() + pending_;
+            if (s.pcm16)
+                convert(s.in16.data(), got, yellow, green);
+            else
+                convert(s.in.data(), got, yellow, green);
+            pending_ += got;
             s.drained = s.fileEnded;
             continue;
         }
-        for (sf_count_t i = 0; i < got; ++i) {
-            s.inLeft[std::size_t(i)] = s.in[2 * std::size_t(i)];
-            s.inRight[std::size_t(i)] = s.in[2 * std::size_t(i) + 1];
-        }
+        if (s.pcm16)
+            deinterleave(s.in16.data(), got, s.inLeft.data(), s.inRight.data());
+        else
+            deinterleave(s.in.data(), got, s.inLeft.data(), s.inRight.data());
         // All input is taken (none at the end of the file: the resampler
         // then gives what it still holds); each call fills at most the
         // output buffers.
@@ -219,19 +245,16 @@ bool WavSource::fill(std::size_t count) {
             const float* in[2] = {s.inLeft.data() + offset, s.inRight.data() + offset};
             float* out[2] = {s.outLeft.data(), s.outRight.data()};
             std::size_t used = 0, made = 0;
-            if (soxr_process(s.resampler, got > 0 ? in : nullptr, std::size_t(got) - offset, &used, out,
-                             s.outLeft.size(), &made))
+            if (soxr_process(s.resampler, got > 0 ? in : nullptr, got - offset, &used, out, s.outLeft.size(), &made))
                 return false;
             makeRoom(made);
-            for (std::size_t i = 0; i < made; ++i) {
-                yellow_[pending_ + i] = adUnits(s.outLeft[i]);
-                green_[pending_ + i] = adUnits(s.outRight[i]);
-            }
+            convert(s.outLeft.data(), made, yellow_.data() + pending_);
+            convert(s.outRight.data(), made, green_.data() + pending_);
             pending_ += made;
             offset += used;
             if (got == 0 && made == 0) s.drained = true;
             if (used == 0 && made == 0) break;
-        } while (offset < std::size_t(got));
+        } while (offset < got);
     }
     return pending_ - position_ >= count;
 }

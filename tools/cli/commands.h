@@ -38,13 +38,20 @@ struct CommandOutcome {
     }
 };
 
-// How a measurement runs: the progress of its passes (none in a batch) and
+// How a measurement runs: the progress of its passes (none in a batch),
 // whether the run prepares the program folder and rewrites its start file
-// (a batch does that once, before its workers share the folder).
+// (a batch does that once, before its workers share the folder), and the
+// state the start-up left in that folder, when it is known already (a batch
+// starts once and copies the result for every row instead of reading the
+// folder's files again).
 struct RunContext {
     ProgressMeter* meter = nullptr;
     bool writeStartFile = true;
+    const ProgramState* startedState = nullptr;
 };
+
+// A headless program state after the start-up in `folder`.
+std::unique_ptr<ProgramState> startedState(const std::filesystem::path& folder);
 
 // measure and evaluate without printing.
 CommandOutcome runMeasurement(const Options& options, const RunContext& context);
