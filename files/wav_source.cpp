@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/regular_file.h"
 
@@ -145,10 +146,17 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
     }
     auto stream = std::make_unique<Stream>();
     SF_INFO info{};
-    stream->file.reset(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
-    if (!stream->file) {
-        error = "cannot read " + path + ": " + sf_strerror(nullptr);
-        return false;
+    {
+        // libsndfile leaves the reason of a failed open in one variable
+        // that every open sets: batch workers open one at a time, so each
+        // failure reads its own reason.
+        static std::mutex opening;
+        std::lock_guard lock(opening);
+        stream->file.reset(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
+        if (!stream->file) {
+            error = "cannot read " + path + ": " + sf_strerror(nullptr);
+            return false;
+        }
     }
     if (info.channels != 2) {
         error = path + " has " + std::to_string(info.channels) + " channels; two are needed";
