@@ -81,8 +81,12 @@ Timing timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& fa
 int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("leakcorr-batch-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "program");
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u cores\n", kPairs, kBlocks, kSetUpRate, cores);
+    // LEAKCORR_BENCH_WORKERS=K times K workers instead of one per core (for
+    // a machine where other work holds some of the cores).
+    const char* workers = std::getenv("LEAKCORR_BENCH_WORKERS");
+    const unsigned cores = workers && std::atoi(workers) > 0 ? unsigned(std::atoi(workers))
+                                                               : std::max(1u, std::thread::hardware_concurrency());
+    std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u workers\n", kPairs, kBlocks, kSetUpRate, cores);
     int status = 0;
     struct Case {
         Length length;

@@ -1,9 +1,9 @@
 // leakcorr-cli batch: every row of a manifest measured or evaluated on a pool
 // of worker threads. Each row runs in a program state of its own, made and
 // dropped by the worker that takes the row, a copy of the state the start-up
-// leaves in the program folder (each worker starts once). The workers share
-// only the row list (read only), the next-row counter and the finished
-// results (under a mutex). Results are written in manifest order as soon as all rows
+// left in the program folder. The workers share only the row list and that
+// state (both read only), the next-row counter and the finished results
+// (under a mutex). Results are written in manifest order as soon as all rows
 // before them are done.
 #include <malloc.h>
 
@@ -37,25 +37,20 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 // The state the start-up leaves in the program folder of the measured rows,
-// made by a worker for its first such row and copied for each of them; a row
-// in another folder starts on its own.
+// made once; a row in another folder starts on its own.
 struct StartedFolder {
     std::string dir;
     std::unique_ptr<ProgramState> state;
 };
 
-CommandOutcome runRow(const ManifestRow& row, StartedFolder& started) {
+CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started) {
     if (!row.usageError.empty()) return CommandOutcome::failure(kExitUsage, row.usageError);
     // A row never takes the batch down: what the engine throws fails the row.
     try {
         if (row.stored) return runEvaluation(row.options);
         RunContext context;
         context.writeStartFile = false;
-        if (!started.state) {
-            started.dir = row.options.dir;
-            started.state = startedState(programFolder(started.dir));
-        }
-        if (row.options.dir == started.dir) context.startedState = started.state.get();
+        if (started.state && row.options.dir == started.dir) context.startedState = started.state.get();
         return runMeasurement(row.options, context);
     } catch (const std::bad_alloc&) {
         return CommandOutcome::failure(kExitFile, "not enough memory for " + row.file);
@@ -167,10 +162,17 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     const std::size_t rows = manifest.rows.size();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     jobs = std::min<std::size_t>(jobs > 0 ? jobs : cores, std::max<std::size_t>(rows, 1));
+    StartedFolder started;
+    const auto measured = std::find_if(manifest.rows.begin(), manifest.rows.end(), [](const ManifestRow& r) {
+        return !r.stored && r.usageError.empty();
+    });
+    if (measured != manifest.rows.end()) {
+        started.dir = measured->options.dir;
+        started.state = startedState(programFolder(started.dir));
+    }
     ResultQueue queue(rows);
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
-        StartedFolder started;
         for (std::size_t row; (row = next.fetch_add(1)) < rows;) queue.put(row, runRow(manifest.rows[row], started));
     };
     std::vector<std::thread> workers;
