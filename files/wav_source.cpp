@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/regular_file.h"
 
@@ -94,6 +95,22 @@ void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __res
     }
 }
 
+// libsndfile leaves the reason of a failed open in one variable that every
+// open sets, so batch workers open one at a time and each failure reads its
+// own reason. A turn lasts microseconds; a worker put to sleep for it would
+// wait for its core to wake up again, which on a virtual machine can take
+// milliseconds, so it waits awake for a while first.
+std::unique_lock<std::mutex> takeOpeningTurn() {
+    static std::mutex opening;
+    std::unique_lock turn(opening, std::try_to_lock);
+    for (int tries = 0; !turn.owns_lock() && tries < 100000; ++tries) {
+        std::this_thread::yield();
+        turn.try_lock();
+    }
+    if (!turn.owns_lock()) turn.lock();
+    return turn;
+}
+
 }  // namespace
 
 struct WavSource::Stream {
@@ -147,11 +164,7 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
     auto stream = std::make_unique<Stream>();
     SF_INFO info{};
     {
-        // libsndfile leaves the reason of a failed open in one variable
-        // that every open sets: batch workers open one at a time, so each
-        // failure reads its own reason.
-        static std::mutex opening;
-        std::lock_guard lock(opening);
+        const std::unique_lock turn = takeOpeningTurn();
         stream->file.reset(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
         if (!stream->file) {
             error = "cannot read " + path + ": " + sf_strerror(nullptr);

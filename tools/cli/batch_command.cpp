@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -121,19 +122,32 @@ bool prepareSharedFolder(const Manifest& manifest, const std::string& dir) {
 
 namespace {
 
+// A worker's heap grows to what its rows need in one step. Grown allocation
+// by allocation, each step changes the process's memory map, and the workers
+// queue up for that (most of their waiting in a batch of short rows).
+void reserveWorkerHeap() {
+    constexpr std::size_t kBytes = std::size_t(32) << 20;
+    // Through a volatile pointer: the pair may not be optimised away.
+    void* (*volatile allocate)(std::size_t) = std::malloc;
+    std::free(allocate(kBytes));
+}
+
 class ResultQueue {
 public:
     explicit ResultQueue(std::size_t rows) : results_(rows) {}
 
+    // Wakes the writer only for the row it waits for: woken for every row,
+    // it would take a worker's core from it again and again.
     void put(std::size_t row, CommandOutcome outcome) {
         std::lock_guard lock(mutex_);
         results_[row] = std::move(outcome);
         ++done_;
-        changed_.notify_one();
+        if (row == awaited_) changed_.notify_one();
     }
     // Waits until row `row` is done or `timeout` passed; nullopt on timeout.
     std::optional<CommandOutcome> take(std::size_t row, std::chrono::milliseconds timeout, std::size_t& done) {
         std::unique_lock lock(mutex_);
+        awaited_ = row;
         changed_.wait_for(lock, timeout, [&] { return results_[row].has_value(); });
         done = done_;
         if (!results_[row]) return std::nullopt;
@@ -147,6 +161,7 @@ private:
     std::condition_variable changed_;
     std::vector<std::optional<CommandOutcome>> results_;
     std::size_t done_ = 0;
+    std::size_t awaited_ = 0;
 };
 
 }  // namespace
@@ -173,6 +188,7 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     ResultQueue queue(rows);
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
+        reserveWorkerHeap();
         for (std::size_t row; (row = next.fetch_add(1)) < rows;) queue.put(row, runRow(manifest.rows[row], started));
     };
     std::vector<std::thread> workers;
