@@ -103,7 +103,7 @@ void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __res
 std::unique_lock<std::mutex> takeOpeningTurn() {
     static std::mutex opening;
     std::unique_lock turn(opening, std::try_to_lock);
-    for (int tries = 0; !turn.owns_lock() && tries < 100000; ++tries) {
+    for (int tries = 0; !turn.owns_lock() && tries < 20000; ++tries) {
         std::this_thread::yield();
         turn.try_lock();
     }
@@ -119,9 +119,9 @@ struct WavSource::Stream {
     soxr_t resampler = nullptr;  // none when the file has the rate asked for
     double ratio = 1.0;          // output frames per input frame
     std::vector<float> in;       // interleaved frames of one step
-    std::vector<int16_t> in16;   // the same for pcm16
+    std::vector<int16_t> in16;   // the same as integers, for pcm16
     // The resampler works on each channel's samples in a row of their own:
-    // on interleaved frames it takes twice as long.
+    // on interleaved frames it takes a quarter longer.
     std::vector<float> inLeft, inRight, outLeft, outRight;
     bool fileEnded = false;  // the file gave its last frame
     bool drained = false;    // and the resampler its last output

@@ -183,7 +183,12 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     });
     if (measured != manifest.rows.end()) {
         started.dir = measured->options.dir;
-        started.state = startedState(programFolder(started.dir));
+        // What the start-up throws fails no row here: each then starts on
+        // its own and reports it.
+        try {
+            started.state = startedState(programFolder(started.dir));
+        } catch (const std::exception&) {
+        }
     }
     ResultQueue queue(rows);
     std::atomic<std::size_t> next = 0;
