@@ -219,9 +219,7 @@ int batchCommand(const Options& o) {
     const fs::path folder = programFolder(o.dir);
     for (ManifestRow& row : manifest.rows) row.options.dir = folder.string();
     if (!o.outDir.empty()) {
-        std::error_code ignored;
-        fs::create_directories(o.outDir, ignored);
-        if (!fs::is_directory(o.outDir)) {
+        if (!makeFolder(o.outDir)) {
             std::fprintf(stderr, "leakcorr-cli: cannot use the folder %s\n", o.outDir.c_str());
             return kExitFile;
         }

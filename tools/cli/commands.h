@@ -88,6 +88,8 @@ std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exit
 
 // The program folder of a headless command: `dir`, or the per-user data folder.
 std::filesystem::path programFolder(const std::string& dir);
+// Creates `folder` (and its parents) when missing; true when it is a folder.
+bool makeFolder(const std::filesystem::path& folder);
 // Creates the program folder when missing; false, with the reason on
 // standard error, when it cannot be used.
 bool prepareProgramFolder(const std::filesystem::path& folder);

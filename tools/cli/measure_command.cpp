@@ -89,12 +89,8 @@ std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
 
 CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     const fs::path folder = programFolder(o.dir);
-    if (context.writeStartFile) {
-        std::error_code ignored;
-        fs::create_directories(folder, ignored);
-        if (!fs::is_directory(folder))
-            return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
-    }
+    if (context.writeStartFile && !makeFolder(folder))
+        return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
 
     auto st = context.startedState ? std::make_unique<ProgramState>(*context.startedState) : startedState(folder);
     TParameterStruct& pa = st->parameterStruct;
