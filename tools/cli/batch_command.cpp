@@ -22,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -196,8 +197,14 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
         reserveWorkerHeap();
         for (std::size_t row; (row = next.fetch_add(1)) < rows;) queue.put(row, runRow(manifest.rows[row], started));
     };
+    // A worker the system refuses to start is one fewer; with none, the
+    // rows run here before they are written.
     std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
+    try {
+        for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        if (workers.empty()) work();
+    }
     for (std::size_t row = 0; row < rows;) {
         std::size_t done = 0;
         std::optional<CommandOutcome> outcome = queue.take(row, std::chrono::milliseconds(200), done);
