@@ -178,7 +178,25 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     const std::size_t rows = manifest.rows.size();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     jobs = std::min<std::size_t>(jobs > 0 ? jobs : cores, std::max<std::size_t>(rows, 1));
+    ResultQueue queue(rows);
+    std::atomic<std::size_t> next = 0;
+    // The workers start while the start-up runs here, and wait for it awake:
+    // asleep, each would wait for its core to wake up again, which on a
+    // virtual machine can take milliseconds.
     StartedFolder started;
+    std::atomic<bool> startedReady = false;
+    auto work = [&] {
+        reserveWorkerHeap();
+        while (!startedReady.load(std::memory_order_acquire)) std::this_thread::yield();
+        for (std::size_t row; (row = next.fetch_add(1)) < rows;) queue.put(row, runRow(manifest.rows[row], started));
+    };
+    // A worker the system refuses to start is one fewer; with none, the
+    // rows run here before they are written.
+    std::vector<std::thread> workers;
+    try {
+        for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
     const auto measured = std::find_if(manifest.rows.begin(), manifest.rows.end(), [](const ManifestRow& r) {
         return !r.stored && r.usageError.empty();
     });
@@ -191,20 +209,8 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
         } catch (const std::exception&) {
         }
     }
-    ResultQueue queue(rows);
-    std::atomic<std::size_t> next = 0;
-    auto work = [&] {
-        reserveWorkerHeap();
-        for (std::size_t row; (row = next.fetch_add(1)) < rows;) queue.put(row, runRow(manifest.rows[row], started));
-    };
-    // A worker the system refuses to start is one fewer; with none, the
-    // rows run here before they are written.
-    std::vector<std::thread> workers;
-    try {
-        for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
-    } catch (const std::system_error&) {
-        if (workers.empty()) work();
-    }
+    startedReady.store(true, std::memory_order_release);
+    if (workers.empty()) work();
     for (std::size_t row = 0; row < rows;) {
         std::size_t done = 0;
         std::optional<CommandOutcome> outcome = queue.take(row, std::chrono::milliseconds(200), done);
