@@ -1,7 +1,10 @@
 // Throughput of leakcorr-cli batch: 24 two-channel recordings of 16 blocks
 // at N = 8192 and 16384 points, written at the set-up's 8 kHz (read only)
 // and at 16 kHz (read and resampled on the way), evaluated on one worker and
-// on one worker per core. Prints the time per pair and the scaling.
+// on one worker per core. Prints the time per pair and the scaling: the rate
+// of all workers going through the pairs ten times, and the batch of 24
+// alone.
+// `lc_batch_bench POINTS RATE` times that one case only.
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -27,6 +30,7 @@ namespace {
 
 constexpr int kPairs = 24;
 constexpr int kBlocks = 16;
+constexpr int kRounds = 10;  // passes over the pairs for the rate of all workers
 constexpr int kSetUpRate = 8000;  // the set-up samples these stretches at 8 kHz
 
 struct Length {
@@ -77,11 +81,15 @@ Timing timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& fa
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("leakcorr-batch-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "program");
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u cores\n", kPairs, kBlocks, kSetUpRate, cores);
+    // LEAKCORR_BENCH_WORKERS=K times K workers instead of one per core (for
+    // a machine where other work holds some of the cores).
+    const char* workers = std::getenv("LEAKCORR_BENCH_WORKERS");
+    const unsigned cores = workers && std::atoi(workers) > 0 ? unsigned(std::atoi(workers))
+                                                               : std::max(1u, std::thread::hardware_concurrency());
+    std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u workers\n", kPairs, kBlocks, kSetUpRate, cores);
     int status = 0;
     struct Case {
         Length length;
@@ -92,6 +100,7 @@ int main() {
                           {{16384, "600:1260"}, kSetUpRate},
                           {{16384, "600:1260"}, 2 * kSetUpRate}};
     for (const auto& [length, fileRate] : cases) {
+        if (argc == 3 && (std::atoi(argv[1]) != length.points || std::atoi(argv[2]) != fileRate)) continue;
         const fs::path folder = root / (std::to_string(length.points) + "_" + std::to_string(fileRate));
         fs::create_directories(folder);
         std::ofstream manifestFile(folder / "manifest.csv");
@@ -117,17 +126,29 @@ int main() {
         for (auto& row : manifest.rows) row.options.dir = (root / "program").string();
         if (!prepareSharedFolder(manifest, (root / "program").string())) return 1;
 
-        int failures = 0;
+        // The 24 rows on many workers take two or three rounds whatever the
+        // speed, and the start of the workers weighs on a batch this short:
+        // the rate that goes on is that of the pairs read again and again.
+        Manifest repeated = manifest;
+        for (int r = 1; r < kRounds; ++r)
+            repeated.rows.insert(repeated.rows.end(), manifest.rows.begin(), manifest.rows.end());
+
+        int failures = 0, more = 0;
         timeRows(manifest, 1, 1, failures);  // warm the file cache
         const Timing one = timeRows(manifest, 1, 5, failures);
-        const Timing all = timeRows(manifest, cores, 5, failures);
+        const Timing all = timeRows(manifest, cores, 5, more);
+        failures += more;
+        const Timing sustained = timeRows(repeated, cores, 3, more);
+        failures += more;
         const double perPair = one.seconds / kPairs * 1000.0;
-        const double scaling = one.seconds / all.seconds;
-        std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair (goal 3 ms), %u workers %.0f pairs/s = "
-                    "%.2f x one worker (goal %.2f x); processor time per pair %.2f / %.2f ms%s\n",
-                    length.points, fileRate, perPair, cores, kPairs / all.seconds, scaling, 0.7 * cores,
-                    one.cpuSeconds / kPairs * 1000.0, all.cpuSeconds / kPairs * 1000.0,
-                    failures ? ", SOME ROWS FAILED" : "");
+        const double rateOne = kPairs / one.seconds;
+        const double rateAll = double(repeated.rows.size()) / sustained.seconds;
+        std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair (goal 3 ms); %u workers %.0f pairs/s = "
+                    "%.2f x one worker (goal %.2f x), the batch of %d alone %.2f x; processor time per pair "
+                    "%.2f / %.2f ms%s\n",
+                    length.points, fileRate, perPair, cores, rateAll, rateAll / rateOne, 0.7 * cores, kPairs,
+                    one.seconds / all.seconds, one.cpuSeconds / kPairs * 1000.0,
+                    sustained.cpuSeconds / double(repeated.rows.size()) * 1000.0, failures ? ", SOME ROWS FAILED" : "");
         if (failures) status = 1;
     }
     std::error_code ignored;

@@ -167,7 +167,12 @@ void arrayspei(MeasurementState& st, const TParameterStruct& pa) {
     st.fspec12real.assign(bins, 0.0f);
     st.fspec12imag.assign(bins, 0.0f);
     for (auto* buffer : {&st.fspec12betrag, &st.fkohaerenz, &st.fkor, &st.fkortop}) buffer->assign(bins, 0.0f);
-    st.ADValues.assign(kADValuesCount, 0);
+    // The transfer block only where a board scans into it: half a megabyte
+    // less to clear and to keep in the cache for a recording or simulation.
+    if (hasBoard(pa.ucsteuer[steuer::kBoardModel]))
+        st.ADValues.assign(kADValuesCount, 0);
+    else
+        std::vector<uint16_t>().swap(st.ADValues);
     // The transform tables too, so no pass allocates.
     st.fftplan.prepare(pa.uiberechpkte);
 }

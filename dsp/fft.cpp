@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "dsp/vector_clones.h"
@@ -43,34 +44,59 @@ bool FftPlan::prepare(uint32_t n) {
     return build(n, true);
 }
 
-// The factors of every stage: cos/sin of theta, 2 theta and 3 theta with
-// theta = pi j / (2q), each straight from cos/sin in double, so no error
-// builds up along a recurrence and long transforms stay accurate. The angle
-// of stage q at j is bit for bit that of a larger stage Q at j Q/q (the
-// products differ by powers of two only), so the largest stage is computed
-// and the others, and those of the half-length plan, are taken from it.
+// cos(pi m / (2Q)) for m = 0..Q, the first quadrant of the angles of the
+// largest stage Q. Each is computed straight from cos/sin in double, so no
+// error builds up along a recurrence and long transforms stay accurate; the
+// other quadrants differ by sign and by cos and sin trading places, so every
+// factor of every stage is taken from here, and one sincos per eighth of the
+// circle is all the trigonometry a plan needs.
+class QuarterCircle {
+public:
+    // quarter: a power of two.
+    explicit QuarterCircle(uint32_t quarter)
+        : quarter_(quarter), bits_(std::countr_zero(quarter)), cos_(std::size_t(quarter) + 1) {
+        for (uint32_t m = 0; 2 * m <= quarter; ++m) {
+            const double theta = std::numbers::pi * double(m) / (2.0 * double(quarter));
+            cos_[m] = std::cos(theta);
+            cos_[quarter - m] = std::sin(theta);
+        }
+    }
+    // cos and sin of pi m / (2Q), any m.
+    void at(uint64_t m, float& c, float& s) const {
+        const uint64_t q = quarter_;
+        const uint64_t r = m & (q - 1);
+        switch ((m >> bits_) & 3) {
+            case 0: c = float(cos_[r]), s = float(cos_[q - r]); break;
+            case 1: c = float(-cos_[q - r]), s = float(cos_[r]); break;
+            case 2: c = float(-cos_[r]), s = float(-cos_[q - r]); break;
+            default: c = float(cos_[q - r]), s = float(-cos_[r]); break;
+        }
+    }
+
+private:
+    uint32_t quarter_;
+    int bits_;
+    std::vector<double> cos_;
+};
+
+// The factors of the largest stage Q: cos/sin of theta, 2 theta and 3 theta
+// with theta = pi j / (2Q). The angle of a stage q at j is bit for bit that
+// of the largest stage at j Q/q (the products differ by powers of two only),
+// so the other stages, and those of the half-length plan, take theirs from
+// these; so does the real transform's e^{2 pi i k / n} (Q = n/4).
 struct FftPlan::StageFactors {
     uint32_t quarter = 0;  // Q
     std::vector<float> c1, s1, c2, s2, c3, s3;
+    std::optional<QuarterCircle> circle;
 
     explicit StageFactors(uint32_t q) : quarter(q) {
         for (auto* v : {&c1, &s1, &c2, &s2, &c3, &s3}) v->resize(q);
+        if (q == 0) return;
+        circle.emplace(q);
         for (uint32_t j = 0; j < q; ++j) {
-            const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
-            c1[j] = float(std::cos(theta));
-            s1[j] = float(std::sin(theta));
-            c3[j] = float(std::cos(3.0 * theta));
-            s3[j] = float(std::sin(3.0 * theta));
-        }
-        // 2 theta at j is theta at 2j, bit for bit, inside the first quarter.
-        for (uint32_t j = 0; j < q; ++j) {
-            if (2 * j < q) {
-                c2[j] = c1[2 * j], s2[j] = s1[2 * j];
-            } else {
-                const double theta = std::numbers::pi * double(j) / (2.0 * double(q));
-                c2[j] = float(std::cos(2.0 * theta));
-                s2[j] = float(std::sin(2.0 * theta));
-            }
+            circle->at(j, c1[j], s1[j]);
+            circle->at(2 * uint64_t(j), c2[j], s2[j]);
+            circle->at(3 * uint64_t(j), c3[j], s3[j]);
         }
     }
 };
@@ -88,6 +114,7 @@ bool FftPlan::build(uint32_t n, bool withHalf, const StageFactors& factors) {
     // Bit reversal by the recurrence rev(i) = rev(i / 2) / 2 + (i odd) n / 2.
     std::vector<uint32_t> reversed(n, 0);
     swaps_.clear();
+    swaps_.reserve(n);
     for (uint32_t i = 1; i < n; ++i) {
         reversed[i] = (reversed[i >> 1] >> 1) | ((i & 1u) << (bits - 1));
         if (i < reversed[i]) {
@@ -106,16 +133,18 @@ bool FftPlan::build(uint32_t n, bool withHalf, const StageFactors& factors) {
     stages_.clear();
     w1r_.clear(), w1i_.clear(), w2r_.clear(), w2i_.clear(), w3r_.clear(), w3i_.clear();
     for (uint32_t q = radix2First_ ? 2 : 1; 4 * q <= n; q *= 4) {
-        stages_.push_back({q, static_cast<uint32_t>(w1r_.size())});
+        const uint32_t offset = static_cast<uint32_t>(w1r_.size());
+        stages_.push_back({q, offset});
+        for (auto* w : {&w1r_, &w1i_, &w2r_, &w2i_, &w3r_, &w3i_}) w->resize(offset + q);
         const uint32_t stride = factors.quarter / q;
         for (uint32_t j = 0; j < q; ++j) {
             const uint32_t at = j * stride;
-            w1r_.push_back(factors.c1[at]);
-            w1i_.push_back(factors.s1[at]);
-            w2r_.push_back(factors.c2[at]);
-            w2i_.push_back(factors.s2[at]);
-            w3r_.push_back(factors.c3[at]);
-            w3i_.push_back(factors.s3[at]);
+            w1r_[offset + j] = factors.c1[at];
+            w1i_[offset + j] = factors.s1[at];
+            w2r_[offset + j] = factors.c2[at];
+            w2i_[offset + j] = factors.s2[at];
+            w3r_[offset + j] = factors.c3[at];
+            w3i_[offset + j] = factors.s3[at];
         }
     }
     for (int j = 0; j < 8; ++j) {
@@ -124,22 +153,10 @@ bool FftPlan::build(uint32_t n, bool withHalf, const StageFactors& factors) {
     }
     wnr_.clear(), wni_.clear(), half_.clear();
     if (withHalf && n >= 4) {
-        // 2 pi k / n is the largest stage's theta at k (Q = n/4), and for an
-        // even k its 2 theta at k/2; only the odd k from n/4 on are new.
-        const uint32_t q = factors.quarter;
+        // 2 pi k / n = pi k / (2Q) with Q = n/4.
         wnr_.resize(n / 2);
         wni_.resize(n / 2);
-        for (uint32_t k = 0; k < n / 2; ++k) {
-            if (q == n / 4 && k < q) {
-                wnr_[k] = factors.c1[k], wni_[k] = factors.s1[k];
-            } else if (q == n / 4 && k % 2 == 0) {
-                wnr_[k] = factors.c2[k / 2], wni_[k] = factors.s2[k / 2];
-            } else {
-                const double theta = 2.0 * std::numbers::pi * double(k) / double(n);
-                wnr_[k] = float(std::cos(theta));
-                wni_[k] = float(std::sin(theta));
-            }
-        }
+        for (uint32_t k = 0; k < n / 2; ++k) factors.circle->at(k, wnr_[k], wni_[k]);
         half_.emplace_back();
         half_.front().build(n / 2, false, factors);  // complex transforms only
         half_.front().useVector_ = useVector_;

@@ -10,14 +10,17 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/regular_file.h"
 
 namespace lc {
 namespace {
 
-// Frames read from the file per step.
-constexpr std::size_t kChunkFrames = 4096;
+// Frames read from the file per step: fewer, longer calls of the resampler
+// run faster, up to about this many.
+constexpr std::size_t kChunkFrames = 16384;
 
 struct SndfileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -42,15 +45,96 @@ inline int16_t adUnits(float x) {
     return static_cast<int16_t>(i + (rest >= 0.5f) - (rest <= -0.5f));
 }
 
+// round(s / 16) of a 16-bit sample, half away from zero, at most 2047: what
+// adUnits gives for the normalised s / 32768, in integers.
+inline int16_t adUnitsOf16Bit(int16_t sample) {
+    const int s = sample;
+    const int magnitude = ((s < 0 ? -s : s) + 8) >> 4;
+    const int v = s < 0 ? -magnitude : magnitude;
+    return static_cast<int16_t>(v > 2047 ? 2047 : v);
+}
+
+// Interleaved frames into one row of samples per channel, as the resampler
+// takes them; 16-bit samples normalised as libsndfile does (s / 32768).
+void deinterleave(const float* __restrict frames, std::size_t count, float* __restrict left,
+                  float* __restrict right) {
+    for (std::size_t i = 0; i < count; ++i) {
+        left[i] = frames[2 * i];
+        right[i] = frames[2 * i + 1];
+    }
+}
+
+void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __restrict left,
+                  float* __restrict right) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        left[i] = float(frames[2 * i]) * kScale;
+        right[i] = float(frames[2 * i + 1]) * kScale;
+    }
+}
+
+// Samples into A/D units: a row of one channel, or interleaved frames into
+// both channels.
+void convert(const float* __restrict samples, std::size_t count, int16_t* __restrict units) {
+    for (std::size_t i = 0; i < count; ++i) units[i] = adUnits(samples[i]);
+}
+
+void convert(const float* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+             int16_t* __restrict green) {
+    for (std::size_t i = 0; i < count; ++i) {
+        yellow[i] = adUnits(frames[2 * i]);
+        green[i] = adUnits(frames[2 * i + 1]);
+    }
+}
+
+void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+             int16_t* __restrict green) {
+    for (std::size_t i = 0; i < count; ++i) {
+        yellow[i] = adUnitsOf16Bit(frames[2 * i]);
+        green[i] = adUnitsOf16Bit(frames[2 * i + 1]);
+    }
+}
+
+// libsndfile leaves the reason of a failed open in one variable that every
+// open sets, so batch workers open one at a time and each failure reads its
+// own reason. A turn lasts microseconds; a worker put to sleep for it would
+// wait for its core to wake up again, which on a virtual machine can take
+// milliseconds, so it waits awake for a while first.
+std::unique_lock<std::mutex> takeOpeningTurn() {
+    static std::mutex opening;
+    std::unique_lock turn(opening, std::try_to_lock);
+    for (int tries = 0; !turn.owns_lock() && tries < 20000; ++tries) {
+        std::this_thread::yield();
+        turn.try_lock();
+    }
+    if (!turn.owns_lock()) turn.lock();
+    return turn;
+}
+
 }  // namespace
 
 struct WavSource::Stream {
     std::unique_ptr<SNDFILE, SndfileCloser> file;
+    bool pcm16 = false;          // 16-bit samples: read as integers
     soxr_t resampler = nullptr;  // none when the file has the rate asked for
     double ratio = 1.0;          // output frames per input frame
-    std::vector<float> in, out;  // interleaved frames of one step
-    bool fileEnded = false;      // the file gave its last frame
-    bool drained = false;        // and the resampler its last output
+    std::vector<float> in;       // interleaved frames of one step
+    std::vector<int16_t> in16;   // the same as integers, for pcm16
+    // The resampler works on each channel's samples in a row of their own:
+    // on interleaved frames it takes a quarter longer.
+    std::vector<float> inLeft, inRight, outLeft, outRight;
+    bool fileEnded = false;  // the file gave its last frame
+    bool drained = false;    // and the resampler its last output
+
+    // The next step of frames into in or in16; 0 at the end of the file.
+    std::size_t read() {
+        if (fileEnded) return 0;
+        const sf_count_t got = pcm16 ? sf_readf_short(file.get(), in16.data(), sf_count_t(kChunkFrames))
+                                     : sf_readf_float(file.get(), in.data(), sf_count_t(kChunkFrames));
+        if (got > 0) return std::size_t(got);
+        fileEnded = true;
+        return 0;
+    }
 
     ~Stream() {
         if (resampler) soxr_delete(resampler);
@@ -62,11 +146,13 @@ WavSource::~WavSource() = default;
 
 int16_t toAdUnits(float x) { return adUnits(x); }
 
+int16_t toAdUnits(int16_t sample16) { return adUnitsOf16Bit(sample16); }
+
 bool WavSource::open(const std::string& path, double rateHz, std::string& error) {
     stream_.reset();
     yellow_.clear();
     green_.clear();
-    position_ = frames_ = 0;
+    position_ = pending_ = frames_ = 0;
     fileRate_ = 0;
 
     // Without blocking, so a FIFO or a device in its place cannot hang the program.
@@ -77,10 +163,13 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
     }
     auto stream = std::make_unique<Stream>();
     SF_INFO info{};
-    stream->file.reset(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
-    if (!stream->file) {
-        error = "cannot read " + path + ": " + sf_strerror(nullptr);
-        return false;
+    {
+        const std::unique_lock turn = takeOpeningTurn();
+        stream->file.reset(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
+        if (!stream->file) {
+            error = "cannot read " + path + ": " + sf_strerror(nullptr);
+            return false;
+        }
     }
     if (info.channels != 2) {
         error = path + " has " + std::to_string(info.channels) + " channels; two are needed";
@@ -103,7 +192,7 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
     frames_ = std::size_t(info.frames);
     if (std::fabs(fileRate_ - rateHz) > 1e-3 * rateHz) {
         soxr_error_t e = nullptr;
-        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_S, SOXR_FLOAT32_S);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         stream->resampler = soxr_create(fileRate_, rateHz, 2, &e, &io, &quality, nullptr);
         if (e || !stream->resampler) {
@@ -113,74 +202,87 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
         stream->ratio = rateHz / fileRate_;
         frames_ = std::size_t(double(info.frames) * stream->ratio);
     }
-    stream->in.resize(2 * kChunkFrames);
-    stream->out.resize(2 * (std::size_t(std::ceil(kChunkFrames * stream->ratio)) + 64));
+    stream->pcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+    if (stream->pcm16)
+        stream->in16.resize(2 * kChunkFrames);
+    else
+        stream->in.resize(2 * kChunkFrames);
+    if (stream->resampler) {
+        const std::size_t outFrames = std::size_t(std::ceil(kChunkFrames * stream->ratio)) + 64;
+        stream->inLeft.resize(kChunkFrames);
+        stream->inRight.resize(kChunkFrames);
+        stream->outLeft.resize(outFrames);
+        stream->outRight.resize(outFrames);
+    }
     stream_ = std::move(stream);
     return true;
+}
+
+// Room for `more` converted frames after those still waiting, which move
+// to the front first.
+void WavSource::makeRoom(std::size_t more) {
+    const std::size_t waiting = pending_ - position_;
+    if (position_ > 0) {
+        std::copy(yellow_.begin() + std::ptrdiff_t(position_), yellow_.begin() + std::ptrdiff_t(pending_),
+                  yellow_.begin());
+        std::copy(green_.begin() + std::ptrdiff_t(position_), green_.begin() + std::ptrdiff_t(pending_),
+                  green_.begin());
+        position_ = 0;
+        pending_ = waiting;
+    }
+    if (yellow_.size() < pending_ + more) {
+        yellow_.resize(pending_ + more);
+        green_.resize(pending_ + more);
+    }
 }
 
 // Reads and converts until `count` frames wait or the file has no more.
 bool WavSource::fill(std::size_t count) {
     if (!stream_) return false;
     Stream& s = *stream_;
-    auto append = [&](const float* frames, std::size_t n) {
-        const std::size_t at = yellow_.size();
-        yellow_.resize(at + n);
-        green_.resize(at + n);
-        int16_t* y = yellow_.data() + at;
-        int16_t* g = green_.data() + at;
-        for (std::size_t i = 0; i < n; ++i) {
-            y[i] = adUnits(frames[2 * i]);
-            g[i] = adUnits(frames[2 * i + 1]);
-        }
-    };
-    // Frames handed out are dropped before new ones come in.
-    if (position_ > 0) {
-        yellow_.erase(yellow_.begin(), yellow_.begin() + std::ptrdiff_t(position_));
-        green_.erase(green_.begin(), green_.begin() + std::ptrdiff_t(position_));
-        position_ = 0;
-    }
-    const std::size_t outFrames = s.out.size() / 2;
-    while (yellow_.size() < count && !s.drained) {
-        sf_count_t got = 0;
-        if (!s.fileEnded) {
-            got = sf_readf_float(s.file.get(), s.in.data(), sf_count_t(kChunkFrames));
-            if (got <= 0) {
-                got = 0;
-                s.fileEnded = true;
-            }
-        }
+    while (pending_ - position_ < count && !s.drained) {
+        const std::size_t got = s.read();
         if (!s.resampler) {
-            append(s.in.data(), std::size_t(got));
+            makeRoom(got);
+            int16_t* yellow = yellow_.data() + pending_;
+            int16_t* green = green_.data() + pending_;
+            if (s.pcm16)
+                convert(s.in16.data(), got, yellow, green);
+            else
+                convert(s.in.data(), got, yellow, green);
+            pending_ += got;
             s.drained = s.fileEnded;
             continue;
         }
-        if (got > 0) {
-            // All input is taken; the output buffer holds what one step gives.
-            std::size_t offset = 0;
-            while (offset < std::size_t(got)) {
-                std::size_t used = 0, made = 0;
-                if (soxr_process(s.resampler, s.in.data() + 2 * offset, std::size_t(got) - offset, &used,
-                                 s.out.data(), outFrames, &made))
-                    return false;
-                append(s.out.data(), made);
-                offset += used;
-                if (used == 0 && made == 0) break;
-            }
-        } else {
-            // End of input: the resampler gives what it still holds.
-            std::size_t made = 0;
-            if (soxr_process(s.resampler, nullptr, 0, nullptr, s.out.data(), outFrames, &made)) return false;
-            append(s.out.data(), made);
-            if (made == 0) s.drained = true;
-        }
+        if (s.pcm16)
+            deinterleave(s.in16.data(), got, s.inLeft.data(), s.inRight.data());
+        else
+            deinterleave(s.in.data(), got, s.inLeft.data(), s.inRight.data());
+        // All input is taken (none at the end of the file: the resampler
+        // then gives what it still holds); each call fills at most the
+        // output buffers.
+        std::size_t offset = 0;
+        do {
+            const float* in[2] = {s.inLeft.data() + offset, s.inRight.data() + offset};
+            float* out[2] = {s.outLeft.data(), s.outRight.data()};
+            std::size_t used = 0, made = 0;
+            if (soxr_process(s.resampler, got > 0 ? in : nullptr, got - offset, &used, out, s.outLeft.size(), &made))
+                return false;
+            makeRoom(made);
+            convert(s.outLeft.data(), made, yellow_.data() + pending_);
+            convert(s.outRight.data(), made, green_.data() + pending_);
+            pending_ += made;
+            offset += used;
+            if (got == 0 && made == 0) s.drained = true;
+            if (used == 0 && made == 0) break;
+        } while (offset < got);
     }
-    return yellow_.size() >= count;
+    return pending_ - position_ >= count;
 }
 
 bool WavSource::nextBlock(int32_t* channel1, int32_t* channel2, std::size_t count) {
     if (count == 0) return false;
-    if (yellow_.size() - position_ < count && !fill(count)) return false;
+    if (pending_ - position_ < count && !fill(count)) return false;
     std::copy_n(yellow_.begin() + std::ptrdiff_t(position_), count, channel1);
     std::copy_n(green_.begin() + std::ptrdiff_t(position_), count, channel2);
     position_ += count;

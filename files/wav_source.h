@@ -40,15 +40,20 @@ public:
 private:
     struct Stream;
     bool fill(std::size_t count);
+    void makeRoom(std::size_t more);
 
     std::unique_ptr<Stream> stream_;
-    std::vector<int16_t> yellow_, green_;  // converted frames not yet handed out
-    std::size_t position_ = 0;             // first of them
+    // Converted frames; those from position_ to pending_ are not handed out yet.
+    std::vector<int16_t> yellow_, green_;
+    std::size_t position_ = 0;
+    std::size_t pending_ = 0;
     std::size_t frames_ = 0;
     double fileRate_ = 0;
 };
 
 // A normalised sample in A/D units: round(x * 2048), limited to -2048..2047.
 int16_t toAdUnits(float x);
+// The same for a 16-bit sample s, which stands for s / 32768.
+int16_t toAdUnits(int16_t sample16);
 
 }  // namespace lc

@@ -328,6 +328,7 @@ constexpr BuiltinText kAddedTexts[] = {
     {kTextMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
     {kTextImportBackupFailed,
      "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt"},
+    {kTextNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
 };
 
 constexpr bool addedIdsAscending() {

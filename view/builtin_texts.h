@@ -16,6 +16,7 @@ inline constexpr int32_t kTextChooseLanguage = 4003;        // file dialog of th
 inline constexpr int32_t kTextUnreadableMeasurement = 4004;
 inline constexpr int32_t kTextMeasurementNotWritten = 4005;
 inline constexpr int32_t kTextImportBackupFailed = 4006;
+inline constexpr int32_t kTextNotPrinted = 4007;            // the printer or PDF file would not open
 
 struct BuiltinText {
     int32_t id;

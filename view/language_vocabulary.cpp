@@ -34,6 +34,7 @@ constexpr TextEntry kTextEntries[] = {
     // The texts the program added.
     {303, kTextImportFolder}, {304, kTextChooseViewer}, {305, kTextChooseLanguage},
     {306, kTextUnreadableMeasurement}, {307, kTextMeasurementNotWritten}, {308, kTextImportBackupFailed},
+    {309, kTextNotPrinted},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

@@ -8,14 +8,13 @@
 #include "app/steuer.h"
 #include "print/gui/print_jobs.h"
 #include "print/page_layout.h"
+#include "view/builtin_texts.h"
 
 namespace lc {
 
 namespace {
 
 constexpr int32_t kCaptionAttention = 1152;
-// The printer's own failure, which the language tables have no text for.
-constexpr const char* kTextNotPrinted = "Der Drucker oder die Datei konnte nicht geöffnet werden";
 
 }  // namespace
 
@@ -52,7 +51,7 @@ void TKWWindow::printCommand(uint8_t job) {
     if (accepted && printJob(printer, *printout) < 0) {
         gui::MessageRequest failure;
         failure.caption = texts().line(kCaptionAttention);
-        failure.text = std::string(kTextNotPrinted) + " : \n\n" +
+        failure.text = texts().text(kTextNotPrinted) + " : \n\n" +
                        (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName())
                            .toStdString();
         messages_.show(failure);

@@ -12,6 +12,7 @@
 #include "app/steuer.h"
 #include "print/page_layout.h"
 #include "tests/app_gui/window_fixture.h"
+#include "view/builtin_texts.h"
 
 namespace lc {
 namespace {
@@ -100,6 +101,7 @@ TEST(PrintCommands, AFileThatCannotBeWrittenIsReported) {
     const size_t before = w.shown().size();
     w.window().command(CM_DRUCKENMEPROT);
     ASSERT_EQ(w.shown().size(), before + 1);
+    EXPECT_EQ(w.shown().back().text.rfind(builtinText(kTextNotPrinted), 0), 0u) << "a text a language file replaces";
     EXPECT_NE(w.shown().back().text.find(pdf.string()), std::string::npos);
     EXPECT_FALSE(fs::exists(pdf));
 }

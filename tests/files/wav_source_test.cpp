@@ -34,6 +34,63 @@ TEST(WavSource, AdUnitsRoundAndLimit) {
     EXPECT_EQ(toAdUnits(NAN), 0);
 }
 
+// 16-bit files are converted in integers: every 16-bit value must give what
+// the conversion of its normalised value gives.
+TEST(WavSource, SixteenBitSamplesConvertAsTheirNormalisedValue) {
+    for (int s = -32768; s <= 32767; ++s)
+        ASSERT_EQ(toAdUnits(int16_t(s)), toAdUnits(float(s) / 32768.0f)) << s;
+}
+
+TEST(WavSource, SixteenBitFilesGiveTheSamplesOfTheirFloatCopy) {
+    // The same samples as a 16-bit and as a float file, at the rate asked
+    // for (read as integers) and at another (resampled): the same blocks.
+    std::vector<short> samples;
+    for (int i = 0; i < 2 * 20000; ++i) samples.push_back(short(((i * 7919) % 65536) - 32768));
+    samples[0] = 32767, samples[1] = -32768, samples[2] = 8, samples[3] = -8, samples[4] = 24, samples[5] = -24;
+    std::vector<float> normalised;
+    for (short v : samples) normalised.push_back(float(v) / 32768.0f);
+    const auto floatPath = writeWav("pcmfloat", 8000, 2, normalised);
+    const auto pcmPath = std::filesystem::temp_directory_path() / ("pcm16" + std::to_string(::getpid()) + ".wav");
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(pcmPath.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_short(f, samples.data(), sf_count_t(samples.size() / 2));
+    sf_close(f);
+    for (double rate : {8000.0, 4000.0}) {
+        SCOPED_TRACE(rate);
+        WavSource fromFloat, fromPcm;
+        std::string error;
+        ASSERT_TRUE(fromFloat.open(floatPath, rate, error)) << error;
+        ASSERT_TRUE(fromPcm.open(pcmPath, rate, error)) << error;
+        std::vector<int32_t> a1(3000), a2(3000), b1(3000), b2(3000);
+        int blocks = 0;
+        while (fromFloat.nextBlock(a1.data(), a2.data(), a1.size())) {
+            ASSERT_TRUE(fromPcm.nextBlock(b1.data(), b2.data(), b1.size()));
+            ASSERT_EQ(a1, b1);
+            ASSERT_EQ(a2, b2);
+            ++blocks;
+        }
+        EXPECT_FALSE(fromPcm.nextBlock(b1.data(), b2.data(), b1.size()));
+        EXPECT_EQ(blocks, rate == 8000.0 ? 6 : 3);
+        if (rate == 8000.0) {
+            WavSource again;
+            ASSERT_TRUE(again.open(pcmPath, rate, error));
+            ASSERT_TRUE(again.nextBlock(b1.data(), b2.data(), 3));
+            EXPECT_EQ(b1[0], 2047);  // 32767 / 16 rounds to 2048, limited
+            EXPECT_EQ(b2[0], -2048);
+            EXPECT_EQ(b1[1], 1);  // 8 / 16 = 0.5 rounds away from zero
+            EXPECT_EQ(b2[1], -1);
+            EXPECT_EQ(b1[2], 2);  // 1.5
+            EXPECT_EQ(b2[2], -2);
+        }
+    }
+    std::filesystem::remove(floatPath);
+    std::filesystem::remove(pcmPath);
+}
+
 TEST(WavSource, SameRatePassesSamplesThroughInBlocks) {
     std::vector<float> frames;
     for (int i = 0; i < 10; ++i) {

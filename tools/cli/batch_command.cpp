@@ -1,15 +1,18 @@
 // leakcorr-cli batch: every row of a manifest measured or evaluated on a pool
 // of worker threads. Each row runs in a program state of its own, made and
-// dropped by the worker that takes the row; the workers share only the row
-// list (read only), the next-row counter and the finished results, each of
-// the latter two under a mutex of its own. Results are written in manifest order as soon as
-// all rows before them are done.
+// dropped by the worker that takes the row, a copy of the state the start-up
+// left in the program folder. The workers share only the row list and that
+// state (both read only), the next-row counter and the finished results
+// (under a mutex). Results are written in manifest order as soon as all rows
+// before them are done.
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -19,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,13 +38,21 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-CommandOutcome runRow(const ManifestRow& row) {
+// The state the start-up leaves in the program folder of the measured rows,
+// made once; a row in another folder starts on its own.
+struct StartedFolder {
+    std::string dir;
+    std::unique_ptr<ProgramState> state;
+};
+
+CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started) {
     if (!row.usageError.empty()) return CommandOutcome::failure(kExitUsage, row.usageError);
     // A row never takes the batch down: what the engine throws fails the row.
     try {
         if (row.stored) return runEvaluation(row.options);
         RunContext context;
         context.writeStartFile = false;
+        if (started.state && row.options.dir == started.dir) context.startedState = started.state.get();
         return runMeasurement(row.options, context);
     } catch (const std::bad_alloc&) {
         return CommandOutcome::failure(kExitFile, "not enough memory for " + row.file);
@@ -93,7 +105,9 @@ void assignOutFiles(Manifest& manifest, const fs::path& outDir) {
         if (!row.usageError.empty()) continue;
         const std::string stem = row.path.stem().string();
         const int n = ++seen[stem];
-        row.options.out = (outDir / (stem + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".cor")).string();
+        std::string name = stem;
+        if (n > 1) name.append("_").append(std::to_string(n));
+        row.options.out = (outDir / name.append(".cor")).string();
     }
 }
 
@@ -109,19 +123,32 @@ bool prepareSharedFolder(const Manifest& manifest, const std::string& dir) {
 
 namespace {
 
+// A worker's heap grows to what its rows need in one step. Grown allocation
+// by allocation, each step changes the process's memory map, and the workers
+// queue up for that (most of their waiting in a batch of short rows).
+void reserveWorkerHeap() {
+    constexpr std::size_t kBytes = std::size_t(32) << 20;
+    // Through a volatile pointer: the pair may not be optimised away.
+    void* (*volatile allocate)(std::size_t) = std::malloc;
+    std::free(allocate(kBytes));
+}
+
 class ResultQueue {
 public:
     explicit ResultQueue(std::size_t rows) : results_(rows) {}
 
+    // Wakes the writer only for the row it waits for: woken for every row,
+    // it would take a worker's core from it again and again.
     void put(std::size_t row, CommandOutcome outcome) {
         std::lock_guard lock(mutex_);
         results_[row] = std::move(outcome);
         ++done_;
-        changed_.notify_one();
+        if (row == awaited_) changed_.notify_one();
     }
     // Waits until row `row` is done or `timeout` passed; nullopt on timeout.
     std::optional<CommandOutcome> take(std::size_t row, std::chrono::milliseconds timeout, std::size_t& done) {
         std::unique_lock lock(mutex_);
+        awaited_ = row;
         changed_.wait_for(lock, timeout, [&] { return results_[row].has_value(); });
         done = done_;
         if (!results_[row]) return std::nullopt;
@@ -135,6 +162,7 @@ private:
     std::condition_variable changed_;
     std::vector<std::optional<CommandOutcome>> results_;
     std::size_t done_ = 0;
+    std::size_t awaited_ = 0;
 };
 
 }  // namespace
@@ -151,21 +179,38 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     jobs = std::min<std::size_t>(jobs > 0 ? jobs : cores, std::max<std::size_t>(rows, 1));
     ResultQueue queue(rows);
-    std::mutex nextMutex;
-    std::size_t next = 0;
+    std::atomic<std::size_t> next = 0;
+    // The workers start while the start-up runs here, and wait for it awake:
+    // asleep, each would wait for its core to wake up again, which on a
+    // virtual machine can take milliseconds.
+    StartedFolder started;
+    std::atomic<bool> startedReady = false;
     auto work = [&] {
-        for (;;) {
-            std::size_t row;
-            {
-                std::lock_guard lock(nextMutex);
-                if (next == rows) return;
-                row = next++;
-            }
-            queue.put(row, runRow(manifest.rows[row]));
-        }
+        reserveWorkerHeap();
+        while (!startedReady.load(std::memory_order_acquire)) std::this_thread::yield();
+        for (std::size_t row; (row = next.fetch_add(1)) < rows;) queue.put(row, runRow(manifest.rows[row], started));
     };
+    // A worker the system refuses to start is one fewer; with none, the
+    // rows run here before they are written.
     std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
+    try {
+        for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    const auto measured = std::find_if(manifest.rows.begin(), manifest.rows.end(), [](const ManifestRow& r) {
+        return !r.stored && r.usageError.empty();
+    });
+    if (measured != manifest.rows.end()) {
+        started.dir = measured->options.dir;
+        // What the start-up throws fails no row here: each then starts on
+        // its own and reports it.
+        try {
+            started.state = startedState(programFolder(started.dir));
+        } catch (const std::exception&) {
+        }
+    }
+    startedReady.store(true, std::memory_order_release);
+    if (workers.empty()) work();
     for (std::size_t row = 0; row < rows;) {
         std::size_t done = 0;
         std::optional<CommandOutcome> outcome = queue.take(row, std::chrono::milliseconds(200), done);
@@ -187,9 +232,7 @@ int batchCommand(const Options& o) {
     const fs::path folder = programFolder(o.dir);
     for (ManifestRow& row : manifest.rows) row.options.dir = folder.string();
     if (!o.outDir.empty()) {
-        std::error_code ignored;
-        fs::create_directories(o.outDir, ignored);
-        if (!fs::is_directory(o.outDir)) {
+        if (!makeFolder(o.outDir)) {
             std::fprintf(stderr, "leakcorr-cli: cannot use the folder %s\n", o.outDir.c_str());
             return kExitFile;
         }

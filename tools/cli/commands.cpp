@@ -59,10 +59,14 @@ int runCommand(const Options& o) {
     return deviceCommand(o);
 }
 
-bool prepareProgramFolder(const std::filesystem::path& folder) {
+bool makeFolder(const std::filesystem::path& folder) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    if (std::filesystem::is_directory(folder)) return true;
+    return std::filesystem::is_directory(folder);
+}
+
+bool prepareProgramFolder(const std::filesystem::path& folder) {
+    if (makeFolder(folder)) return true;
     std::fprintf(stderr, "leakcorr-cli: cannot use the program folder %s\n", folder.c_str());
     return false;
 }

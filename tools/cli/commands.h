@@ -38,13 +38,20 @@ struct CommandOutcome {
     }
 };
 
-// How a measurement runs: the progress of its passes (none in a batch) and
+// How a measurement runs: the progress of its passes (none in a batch),
 // whether the run prepares the program folder and rewrites its start file
-// (a batch does that once, before its workers share the folder).
+// (a batch does that once, before its workers share the folder), and the
+// state the start-up left in that folder, when it is known already (a batch
+// starts once and copies the result for every row instead of reading the
+// folder's files again).
 struct RunContext {
     ProgressMeter* meter = nullptr;
     bool writeStartFile = true;
+    const ProgramState* startedState = nullptr;
 };
+
+// A headless program state after the start-up in `folder`.
+std::unique_ptr<ProgramState> startedState(const std::filesystem::path& folder);
 
 // measure and evaluate without printing.
 CommandOutcome runMeasurement(const Options& options, const RunContext& context);
@@ -81,6 +88,8 @@ std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exit
 
 // The program folder of a headless command: `dir`, or the per-user data folder.
 std::filesystem::path programFolder(const std::string& dir);
+// Creates `folder` (and its parents) when missing; true when it is a folder.
+bool makeFolder(const std::filesystem::path& folder);
 // Creates the program folder when missing; false, with the reason on
 // standard error, when it cannot be used.
 bool prepareProgramFolder(const std::filesystem::path& folder);

@@ -80,18 +80,19 @@ struct BoardSession {
 
 }  // namespace
 
-CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
-    const fs::path folder = programFolder(o.dir);
-    if (context.writeStartFile) {
-        std::error_code ignored;
-        fs::create_directories(folder, ignored);
-        if (!fs::is_directory(folder))
-            return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
-    }
-
+std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
     init(*st, folder);
+    return st;
+}
+
+CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
+    const fs::path folder = programFolder(o.dir);
+    if (context.writeStartFile && !makeFolder(folder))
+        return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
+
+    auto st = context.startedState ? std::make_unique<ProgramState>(*context.startedState) : startedState(folder);
     TParameterStruct& pa = st->parameterStruct;
     const MeasureOptions& m = o.measure;
 
@@ -194,9 +195,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
 bool prepareStartFiles(const Options& o, const std::string& dir) {
     const fs::path folder = programFolder(dir);
     if (!prepareProgramFolder(folder)) return false;
-    auto st = std::make_unique<ProgramState>();
-    prepareHeadlessState(*st);
-    init(*st, folder);
+    auto st = startedState(folder);
     if (o.measure.source.kind == SourceKind::Wav) {
         st->parameterStruct.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
         st->parameterStruct.ucsteuer[steuer::kBoardModel] = 0;
