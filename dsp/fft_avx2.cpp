@@ -321,8 +321,8 @@ void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, cons
 // stores to the other, and crowd the same cache sets: the passes then take
 // up to 40 % longer. Allocations of the same size in a row lie so, e.g. two
 // buffers of n floats with only the allocator's header between. Where that
-// is so, the passes that run in the cache get one part moved to a stack area
-// placed well.
+// is so, or a part lies off a vector boundary, the passes that run in the
+// cache get one part moved to a stack area placed well.
 constexpr uintptr_t kPage = 4096;
 constexpr uintptr_t kTooClose = 256;   // bytes, modulo a page
 constexpr uintptr_t kWellApart = 800;  // where the moved part goes
@@ -348,6 +348,37 @@ struct PlacementArea {
         return reinterpret_cast<float*>(bytes + apart % kPage / 64 * 64);
     }
 };
+
+// The part worth moving: one too close to the other, or off a vector
+// boundary (every vector of it would span two cache lines in turn); none
+// where both lie well.
+float* partToMove(float* re, float* im) {
+    const bool realOff = reinterpret_cast<uintptr_t>(re) % 32 != 0;
+    const bool imagOff = reinterpret_cast<uintptr_t>(im) % 32 != 0;
+    if (realOff && !imagOff) return re;
+    if (imagOff || partsTooClose(re, im)) return im;
+    return nullptr;
+}
+
+// Runs work(re, im) on `count` values with the part partToMove names moved
+// to a well-placed stack area and back.
+template <class Work>
+void withPartsWellPlaced(float* re, float* im, uint32_t count, Work work) {
+    float* const goes = partToMove(re, im);
+    if (goes == nullptr) {
+        work(re, im);
+        return;
+    }
+    PlacementArea area;
+    float* const moved = area.after(goes == re ? im : re);
+    const std::size_t bytes = std::size_t(count) * sizeof(float);
+    std::memcpy(moved, goes, bytes);
+    if (goes == re)
+        work(moved, im);
+    else
+        work(re, moved);
+    std::memcpy(goes, moved, bytes);
+}
 
 }  // namespace
 
@@ -378,18 +409,12 @@ void FftPlan::runAvx2(float* re, float* im) const {
             }
         }
     };
-    if (n > block && partsTooClose(re, im)) {
-        // The transform as a whole is moved where it is no longer than a block.
-        PlacementArea area;
-        const std::size_t bytes = std::size_t(block) * sizeof(float);
-        for (uint32_t b = 0; b < n; b += block) {
-            float* const moved = area.after(re + b);
-            std::memcpy(moved, im + b, bytes);
-            blockStages(re + b, moved);
-            std::memcpy(im + b, moved, bytes);
-        }
-    } else {
-        for (uint32_t b = 0; b < n; b += block) blockStages(re + b, im + b);
+    // A transform no longer than a block is moved as a whole.
+    for (uint32_t b = 0; b < n; b += block) {
+        if (n > block)
+            withPartsWellPlaced(re + b, im + b, block, blockStages);
+        else
+            blockStages(re + b, im + b);
     }
     for (const Stage& st : stages_)
         if (st.quarter >= 8 && 4 * st.quarter > block) stage(st, re, im, n);
@@ -400,24 +425,11 @@ void FftPlan::runAvx2(float* re, float* im) const {
 
 template <bool Inverse>
 void FftPlan::runAvx2WellPlaced(float* re, float* im) const {
-    if (n_ > kBlock || !partsTooClose(re, im)) {
-        runAvx2<Inverse>(re, im);
-        return;
-    }
-    // The imaginary part moves, unless only the real part lies off a vector
-    // boundary.
-    const bool moveReal = reinterpret_cast<uintptr_t>(re) % 32 != 0 && reinterpret_cast<uintptr_t>(im) % 32 == 0;
-    float* const stays = moveReal ? im : re;
-    float* const goes = moveReal ? re : im;
-    PlacementArea area;
-    float* const moved = area.after(stays);
-    const std::size_t bytes = std::size_t(n_) * sizeof(float);
-    std::memcpy(moved, goes, bytes);
-    if (moveReal)
-        runAvx2<Inverse>(moved, im);
+    auto run = [this](float* r, float* i) { runAvx2<Inverse>(r, i); };
+    if (n_ > kBlock)
+        run(re, im);
     else
-        runAvx2<Inverse>(re, moved);
-    std::memcpy(goes, moved, bytes);
+        withPartsWellPlaced(re, im, n_, run);
 }
 
 void FftPlan::transformAvx2(bool inverse, float* re, float* im) const {
