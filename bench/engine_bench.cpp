@@ -298,7 +298,7 @@ void printSummary(const Collector& c) {
     std::printf("%8s %14s %8s %18s %8s %18s\n", "N", "pass", "target", "kkfberech (both)", "target",
                 "autmatfreqan (us)");
     for (uint32_t n : kEngineLengths) {
-        const std::string s = "/" + std::to_string(n);
+        const std::string s = std::string("/").append(std::to_string(n));
         const double one = fftTime("Fft", n);
         std::printf("%8u %14.2f %8s %18.2f %8s %18.0f\n", n, c.get("Pass" + s) / one, "<= 1.5",
                     c.get("KkfberechBoth" + s) / one, "<= 2.5", c.get("Autmatfreqan" + s));

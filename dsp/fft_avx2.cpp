@@ -340,8 +340,13 @@ bool partsTooClose(const float* re, const float* im) {
 
 // Room for one part of a block: on a cache line about kWellApart bytes after
 // `other`, modulo a page.
+// Transforms up to two blocks are moved as a whole (36 KB of stack), so that
+// their one pass over all data finds the parts well placed too.
+constexpr uint32_t kMovedWhole = 2 * kBlock;
+
+template <uint32_t Capacity>
 struct PlacementArea {
-    alignas(64) char bytes[kBlock * sizeof(float) + kPage];
+    alignas(64) char bytes[Capacity * sizeof(float) + kPage];
 
     float* after(const float* other) {
         const uintptr_t apart = reinterpret_cast<uintptr_t>(other) + kWellApart - reinterpret_cast<uintptr_t>(bytes);
@@ -362,14 +367,14 @@ float* partToMove(float* re, float* im) {
 
 // Runs work(re, im) on `count` values with the part partToMove names moved
 // to a well-placed stack area and back.
-template <class Work>
+template <uint32_t Capacity, class Work>
 void withPartsWellPlaced(float* re, float* im, uint32_t count, Work work) {
     float* const goes = partToMove(re, im);
     if (goes == nullptr) {
         work(re, im);
         return;
     }
-    PlacementArea area;
+    PlacementArea<Capacity> area;
     float* const moved = area.after(goes == re ? im : re);
     const std::size_t bytes = std::size_t(count) * sizeof(float);
     std::memcpy(moved, goes, bytes);
@@ -412,7 +417,7 @@ void FftPlan::runAvx2(float* re, float* im) const {
     // A transform no longer than a block is moved as a whole.
     for (uint32_t b = 0; b < n; b += block) {
         if (n > block)
-            withPartsWellPlaced(re + b, im + b, block, blockStages);
+            withPartsWellPlaced<kBlock>(re + b, im + b, block, blockStages);
         else
             blockStages(re + b, im + b);
     }
@@ -426,10 +431,10 @@ void FftPlan::runAvx2(float* re, float* im) const {
 template <bool Inverse>
 void FftPlan::runAvx2WellPlaced(float* re, float* im) const {
     auto run = [this](float* r, float* i) { runAvx2<Inverse>(r, i); };
-    if (n_ > kBlock)
+    if (n_ > kMovedWhole)
         run(re, im);
     else
-        withPartsWellPlaced(re, im, n_, run);
+        withPartsWellPlaced<kMovedWhole>(re, im, n_, run);
 }
 
 void FftPlan::transformAvx2(bool inverse, float* re, float* im) const {
