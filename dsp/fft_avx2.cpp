@@ -340,9 +340,10 @@ bool partsTooClose(const float* re, const float* im) {
 
 // Room for one part of a block: on a cache line about kWellApart bytes after
 // `other`, modulo a page.
-// Transforms up to two blocks are moved as a whole (36 KB of stack), so that
-// their one pass over all data finds the parts well placed too.
-constexpr uint32_t kMovedWhole = 2 * kBlock;
+// Transforms up to eight blocks are moved as a whole (132 KB of stack), so
+// that their passes over all data find the parts well placed too: the copy
+// costs less than a fifth of what it saves there.
+constexpr uint32_t kMovedWhole = 8 * kBlock;
 
 template <uint32_t Capacity>
 struct PlacementArea {

@@ -166,7 +166,7 @@ TEST(Fft, VectorPathGivesTheSameResultWhereverThePartsLie) {
     };
     const Placement placements[] = {{0, 0}, {8, 4}, {4, 0}, {4, 4}, {0, 1020}, {12, -8}, {3, 200}};
     constexpr uint32_t kPageFloats = 1024;
-    for (uint32_t n : {64u, 1024u, 4096u, 8192u, 16384u}) {
+    for (uint32_t n : {64u, 1024u, 4096u, 8192u, 16384u, 32768u, 65536u}) {
         for (bool inverse : {false, true}) {
             const Signal input = randomSignal(n, 5);
             Signal want = input;
