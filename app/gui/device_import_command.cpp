@@ -15,31 +15,31 @@ constexpr int32_t kCaptionDeviceTest = 1128;
 }  // namespace
 
 void TKWWindow::CMVantor() {
-    timer_.stop();
-    const DevstoreCalls* device = deviceCalls_ ? &*deviceCalls_ : nullptr;
-    ImportReport report = importDeviceRecordings(st_, device, {});
-    // The device did not answer: its recordings may be in a folder it wrote.
-    if (report.fromFolder && !report.indexRead && report.backupResult == kMessOk) {
-        if (const std::optional<std::filesystem::path> folder = chooseFile(FileDialogKind::ImportFolder))
-            report = importDeviceRecordings(st_, nullptr, *folder);
-    }
-    if (report.backupResult != kMessOk) {
-        gui::MessageRequest r;
-        r.caption = texts().line(kCaptionDeviceTest);
-        r.text = texts().text(kTextImportBackupFailed) + " : \n\n" + (std::filesystem::path(st_.startverzeichnis) / "cwtmp.cor").string();
-        r.icon = gui::MsgIcon::Exclamation;
-        messages_.show(r);
-    } else if (report.code1 < 0 || report.code2 < 0) {
-        gui::MessageRequest r;
-        r.caption = texts().line(kCaptionDeviceTest);
-        r.text = importMessage(st_, report);
-        r.icon = gui::MsgIcon::Exclamation;
-        messages_.show(r);
-    }
-    Daten_in_Bildschirm(st_.parameterStruct);
-    applyMenuAccess();
-    startDisplayTimer();
-    invalidate();
+    modally([&] {
+        const DevstoreCalls* device = deviceCalls_ ? &*deviceCalls_ : nullptr;
+        ImportReport report = importDeviceRecordings(st_, device, {});
+        // The device did not answer: its recordings may be in a folder it wrote.
+        if (report.fromFolder && !report.indexRead && report.backupResult == kMessOk) {
+            if (const std::optional<std::filesystem::path> folder = chooseFile(FileDialogKind::ImportFolder))
+                report = importDeviceRecordings(st_, nullptr, *folder);
+        }
+        if (report.backupResult != kMessOk) {
+            gui::MessageRequest r;
+            r.caption = texts().line(kCaptionDeviceTest);
+            r.text = texts().text(kTextImportBackupFailed) + " : \n\n" +
+                     (std::filesystem::path(st_.startverzeichnis) / "cwtmp.cor").string();
+            r.icon = gui::MsgIcon::Exclamation;
+            messages_.show(r);
+        } else if (report.code1 < 0 || report.code2 < 0) {
+            gui::MessageRequest r;
+            r.caption = texts().line(kCaptionDeviceTest);
+            r.text = importMessage(st_, report);
+            r.icon = gui::MsgIcon::Exclamation;
+            messages_.show(r);
+        }
+        Daten_in_Bildschirm(st_.parameterStruct);
+        applyMenuAccess();
+    });
 }
 
 }  // namespace lc

@@ -64,57 +64,58 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
 }
 
 void TKWWindow::CMDateioeffnen() {
-    timer_.stop();
-    TParameterStruct& pa = st_.parameterStruct;
-    const gui::TextSource t = texts();
-    if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved || pa.ucsteuer[steuer::kSaveState] == steuer::kEditedUnsaved) {
-        if (messages_.show(t, kCaptionAttention, kTextNotSaved, gui::MsgButtons::YesNo, gui::MsgIcon::Question) ==
-            gui::kIdYes)
-            command(CM_SPEICHMESSERG);
-    }
-    std::optional<std::filesystem::path> path;
-    if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
-        path = std::filesystem::path(st_.FileName);  // handed over by the device import
-    else
-        path = chooseFile(FileDialogKind::Open);
-
-    if (path) {
-        const int result = openMeasurement(st_, *path);
-        gui::MessageRequest failure;
-        failure.caption = t.line(kCaptionAttention);
-        if (result == kMessBadName)
-            failure.text = t.text(kTextBadExtension);
-        else if (result == kMessCannotOpen)
-            failure.text = t.text(kTextNoSuchFile) + " : \n\n" + path->string();
-        else if (result != kMessOk)
-            failure.text = t.text(kTextUnreadableMeasurement) + " : \n\n" + path->string();
-        if (result != kMessOk) {
-            if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting) pa.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;  // the import's file was not taken over
-            messages_.show(failure);
-        } else {
-            st_.KsichS = st_.KkkfS;
-            Daten_in_Bildschirm(pa);
-            applyMenuAccess();
+    modally([&] {
+        TParameterStruct& pa = st_.parameterStruct;
+        const gui::TextSource t = texts();
+        const uint8_t saveState = pa.ucsteuer[steuer::kSaveState];
+        if (saveState == steuer::kUnsaved || saveState == steuer::kEditedUnsaved) {
+            if (messages_.show(t, kCaptionAttention, kTextNotSaved, gui::MsgButtons::YesNo, gui::MsgIcon::Question) ==
+                gui::kIdYes)
+                command(CM_SPEICHMESSERG);
         }
-    }
-    startDisplayTimer();
-    invalidate();
+        std::optional<std::filesystem::path> path;
+        if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
+            path = std::filesystem::path(st_.FileName);  // handed over by the device import
+        else
+            path = chooseFile(FileDialogKind::Open);
+
+        if (path) {
+            const int result = openMeasurement(st_, *path);
+            gui::MessageRequest failure;
+            failure.caption = t.line(kCaptionAttention);
+            if (result == kMessBadName)
+                failure.text = t.text(kTextBadExtension);
+            else if (result == kMessCannotOpen)
+                failure.text = t.text(kTextNoSuchFile) + " : \n\n" + path->string();
+            else if (result != kMessOk)
+                failure.text = t.text(kTextUnreadableMeasurement) + " : \n\n" + path->string();
+            if (result != kMessOk) {
+                // The import's file was not taken over.
+                if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
+                    pa.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
+                messages_.show(failure);
+            } else {
+                st_.KsichS = st_.KkkfS;
+                Daten_in_Bildschirm(pa);
+                applyMenuAccess();
+            }
+        }
+    });
 }
 
 void TKWWindow::CMSpeichmesserg() {
-    timer_.stop();
-    if (const std::optional<std::filesystem::path> path = chooseFile(FileDialogKind::Save)) {
-        const int result = saveMeasurement(st_, *path);
-        if (result != kMessOk) {
-            gui::MessageRequest failure;
-            failure.caption = texts().line(kCaptionAttention);
-            failure.text = texts().text(kTextMeasurementNotWritten) + " : \n\n" + path->string();
-            messages_.show(failure);
+    modally([&] {
+        if (const std::optional<std::filesystem::path> path = chooseFile(FileDialogKind::Save)) {
+            const int result = saveMeasurement(st_, *path);
+            if (result != kMessOk) {
+                gui::MessageRequest failure;
+                failure.caption = texts().line(kCaptionAttention);
+                failure.text = texts().text(kTextMeasurementNotWritten) + " : \n\n" + path->string();
+                messages_.show(failure);
+            }
+            applyMenuAccess();
         }
-        applyMenuAccess();
-    }
-    startDisplayTimer();
-    invalidate();
+    });
 }
 
 }  // namespace lc

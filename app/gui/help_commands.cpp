@@ -30,48 +30,46 @@ bool TKWWindow::startViewer(const std::string& commandLine) {
 }
 
 void TKWWindow::CMHiInhalt() {
-    timer_.stop();
-    const std::filesystem::path commandFile = std::filesystem::path(st_.verzeichnis) / kViewerCommandFile;
-    int r = adobe(st_.verzeichnis, st_.SprachName, st_.cadobe, pathVariable());
-    bool done = false;
-    if (r == 0) {
-        std::string line;
-        if (!readViewerCommand(commandFile, line)) {
-            done = true;  // nothing to start: nothing happens
-        } else {
-            st_.cadobe = line;
-            done = startViewer(st_.cadobe);
-            if (!done) r = -1;
+    modally([&] {
+        const std::filesystem::path commandFile = std::filesystem::path(st_.verzeichnis) / kViewerCommandFile;
+        int r = adobe(st_.verzeichnis, st_.SprachName, st_.cadobe, pathVariable());
+        bool done = false;
+        if (r == 0) {
+            std::string line;
+            if (!readViewerCommand(commandFile, line)) {
+                done = true;  // nothing to start: nothing happens
+            } else {
+                st_.cadobe = line;
+                done = startViewer(st_.cadobe);
+                if (!done) r = -1;
+            }
         }
-    }
-    if (!done) {
-        messages_.show(texts(), kCaptionNoViewer, kTextEnterViewerPath, gui::MsgButtons::Ok, gui::MsgIcon::None);
-        bool started = false;
-        if (const std::optional<std::filesystem::path> viewer = chooseFile(FileDialogKind::Viewer)) {
-            if (st_.SprachName.empty())
-                st_.SprachName = (std::filesystem::path(st_.verzeichnis) / kHelpDocument).string();
-            st_.cadobe = viewerCommandLine(viewer->string(), st_.SprachName);
-            started = writeViewerCommand(commandFile, st_.cadobe, false) && startViewer(st_.cadobe);
+        if (!done) {
+            messages_.show(texts(), kCaptionNoViewer, kTextEnterViewerPath, gui::MsgButtons::Ok, gui::MsgIcon::None);
+            bool started = false;
+            if (const std::optional<std::filesystem::path> viewer = chooseFile(FileDialogKind::Viewer)) {
+                if (st_.SprachName.empty())
+                    st_.SprachName = (std::filesystem::path(st_.verzeichnis) / kHelpDocument).string();
+                st_.cadobe = viewerCommandLine(viewer->string(), st_.SprachName);
+                started = writeViewerCommand(commandFile, st_.cadobe, false) && startViewer(st_.cadobe);
+            }
+            // The next help command searches for a viewer again.
+            std::error_code ec;
+            if (!started) std::filesystem::remove(commandFile, ec);
         }
-        // The next help command searches for a viewer again.
-        std::error_code ec;
-        if (!started) std::filesystem::remove(commandFile, ec);
-    }
-    startDisplayTimer();
-    invalidate();
+    });
 }
 
 void TKWWindow::CMHiInfo() {
-    timer_.stop();
-    const gui::TextSource t = texts();
-    gui::MessageRequest r;
-    r.caption = t.line(kCaptionInfo, 50);
-    r.text = t.text(kTextAbout, 250) + version + "\n\n" + t.text(kTextDateLabel, 25) + datum;
-    r.buttons = gui::MsgButtons::Ok;
-    r.icon = gui::MsgIcon::None;
-    messages_.show(r);
-    startDisplayTimer();
-    invalidate();
+    modally([&] {
+        const gui::TextSource t = texts();
+        gui::MessageRequest r;
+        r.caption = t.line(kCaptionInfo, 50);
+        r.text = t.text(kTextAbout, 250) + version + "\n\n" + t.text(kTextDateLabel, 25) + datum;
+        r.buttons = gui::MsgButtons::Ok;
+        r.icon = gui::MsgIcon::None;
+        messages_.show(r);
+    });
 }
 
 }  // namespace lc

@@ -12,27 +12,26 @@
 namespace lc {
 
 void TKWWindow::CMSprache() {
-    timer_.stop();
-    if (const std::optional<std::filesystem::path> file = chooseFile(FileDialogKind::Language)) {
-        uint8_t& flag = st_.parameterStruct.ucsteuer[steuer::kLanguage];
-        const int r = sprachewaehlen(st_.tb, *file, st_.verzeichnis, flag, st_.SprachName);
-        st_.palaS.ucsteuer[steuer::kLanguage] = flag;
-        if (r == kSpracheGeladen) {
-            // The viewer command names the manual of the new language.
-            std::error_code ec;
-            const std::filesystem::path commandFile = std::filesystem::path(st_.verzeichnis) / kViewerCommandFile;
-            if (std::filesystem::exists(st_.SprachName, ec) && std::filesystem::exists(commandFile, ec))
-                pointViewerCommandTo(commandFile, st_.SprachName, st_.cadobe);
+    modally([&] {
+        if (const std::optional<std::filesystem::path> file = chooseFile(FileDialogKind::Language)) {
+            uint8_t& flag = st_.parameterStruct.ucsteuer[steuer::kLanguage];
+            const int r = sprachewaehlen(st_.tb, *file, st_.verzeichnis, flag, st_.SprachName);
+            st_.palaS.ucsteuer[steuer::kLanguage] = flag;
+            if (r == kSpracheGeladen) {
+                // The viewer command names the manual of the new language.
+                std::error_code ec;
+                const std::filesystem::path commandFile = std::filesystem::path(st_.verzeichnis) / kViewerCommandFile;
+                if (std::filesystem::exists(st_.SprachName, ec) && std::filesystem::exists(commandFile, ec))
+                    pointViewerCommandTo(commandFile, st_.SprachName, st_.cadobe);
+            }
+            if (r == kSpracheGeladen || r == kSpracheNichtLesbar) {
+                gui::useQtGermanTexts(flag == 0);
+                relabelControls();
+                bpaint = true;  // the labels of the pipe row may have changed width
+                emit languageChanged();
+            }
         }
-        if (r == kSpracheGeladen || r == kSpracheNichtLesbar) {
-            gui::useQtGermanTexts(flag == 0);
-            relabelControls();
-            bpaint = true;  // the labels of the pipe row may have changed width
-            emit languageChanged();
-        }
-    }
-    startDisplayTimer();
-    invalidate();
+    });
 }
 
 }  // namespace lc

@@ -177,6 +177,16 @@ public:
     int runDialog(int dialogId);
     // Starts the display timer with its period; a timer that cannot start is reported.
     void startDisplayTimer();
+    // The frame of every modal command: the display timer rests while the
+    // command's dialogs and messages are open, and the whole window is drawn
+    // anew afterwards.
+    template <typename Body>
+    void modally(Body body) {
+        timer_.stop();
+        body();
+        startDisplayTimer();
+        invalidate();
+    }
     gui::DisplayTimer& displayTimer() { return timer_; }
     const gui::DrawingResources& resources() const { return res_; }
     QPushButton* button(int id) const;

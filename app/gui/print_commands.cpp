@@ -32,32 +32,31 @@ bool TKWWindow::showPrintDialog(QPrinter& printer, int pages, const QString& tit
 }
 
 void TKWWindow::printCommand(uint8_t job) {
-    timer_.stop();
-    preparePrintCommand(st_, job);
-    PrintSession session(st_);
-    const std::unique_ptr<PrintJob> printout = makePrintJob(job, session);
-    const QString title = QString::fromUtf8(printout->title().c_str()).trimmed();
+    modally([&] {
+        preparePrintCommand(st_, job);
+        PrintSession session(st_);
+        const std::unique_ptr<PrintJob> printout = makePrintJob(job, session);
+        const QString title = QString::fromUtf8(printout->title().c_str()).trimmed();
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer installed: the dialog offers the PDF file in the program folder.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(
-            (std::filesystem::path(st_.verzeichnis) / (title.toStdString() + ".pdf")).string()));
-    }
-    const int pages = printout->pageCount();
-    const bool accepted = printDialog_ ? printDialog_(printer, pages) : showPrintDialog(printer, pages, title);
-    if (accepted && printJob(printer, *printout) < 0) {
-        gui::MessageRequest failure;
-        failure.caption = texts().line(kCaptionAttention);
-        failure.text = texts().text(kTextNotPrinted) + " : \n\n" +
-                       (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName())
-                           .toStdString();
-        messages_.show(failure);
-    }
-    startDisplayTimer();
-    invalidate();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(title);
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            // No printer installed: the dialog offers the PDF file in the program folder.
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(
+                (std::filesystem::path(st_.verzeichnis) / (title.toStdString() + ".pdf")).string()));
+        }
+        const int pages = printout->pageCount();
+        const bool accepted = printDialog_ ? printDialog_(printer, pages) : showPrintDialog(printer, pages, title);
+        if (accepted && printJob(printer, *printout) < 0) {
+            gui::MessageRequest failure;
+            failure.caption = texts().line(kCaptionAttention);
+            failure.text = texts().text(kTextNotPrinted) + " : \n\n" +
+                           (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName())
+                               .toStdString();
+            messages_.show(failure);
+        }
+    });
 }
 
 }  // namespace lc

@@ -20,16 +20,6 @@ using namespace steuer;
 constexpr int32_t kCaptionOperatingError = 1115;
 constexpr int32_t kTextOneSectionOnly = 1149;
 
-// The frame of every modal command: the display timer rests while the
-// dialog is open, and the whole window is drawn anew afterwards.
-template <typename Body>
-void modally(TKWWindow& w, Body body) {
-    w.displayTimer().stop();
-    body();
-    w.startDisplayTimer();
-    w.invalidate();
-}
-
 // Runs the dialog `id` on paS; true for OK.
 bool runOnCopy(TKWWindow& w, int id) { return w.runDialog(id) == gui::kIdOk; }
 
@@ -43,7 +33,7 @@ void sections(TKWWindow& w, uint8_t n) {
         return;
     }
     w.Bildschirm_in_Rohrdaten();
-    modally(w, [&] {
+    w.modally([&] {
         st.paS = pa;
         st.paS.ucsteuer[kSectionCount] = n;
         if (runOnCopy(w, TKWRohrdatenDlg::kResourceId)) pa = st.paS;
@@ -73,7 +63,7 @@ std::unique_ptr<QDialog> makeVelocityTableDialog(TKWWindow& w) {
 }
 
 void CMMessprotokoll(TKWWindow& w) {
-    modally(w, [&] {
+    w.modally([&] {
         ProgramState& st = w.state();
         st.paS = st.parameterStruct;
         runOnCopy(w, TKWMessprotokollDlg::kResourceId);
@@ -81,7 +71,7 @@ void CMMessprotokoll(TKWWindow& w) {
 }
 
 void CMParameter(TKWWindow& w) {
-    modally(w, [&] {
+    w.modally([&] {
         ProgramState& st = w.state();
         const uint8_t filtering = st.parameterStruct.ucsteuer[kAutoFilter];
         st.paS = st.parameterStruct;
@@ -102,7 +92,7 @@ void CMRohr2Abschnitte(TKWWindow& w) { sections(w, 1); }
 void CMRohr3Abschnitte(TKWWindow& w) { sections(w, 2); }
 
 void CMTabelle(TKWWindow& w) {
-    modally(w, [&] {
+    w.modally([&] {
         ProgramState& st = w.state();
         st.paS = st.parameterStruct;
         if (runOnCopy(w, TKWTabelleDlg::kResourceId)) st.parameterStruct = st.paS;
