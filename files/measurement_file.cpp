@@ -118,46 +118,16 @@ void markLoaded(TParameterStruct& pa, uint8_t boardStatus) {
     pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;
 }
 
-// Bytes handed out in order, for decoding from memory and from a file alike.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual bool take(void* out, std::size_t size) = 0;
-};
-
-class MemorySource final : public ByteSource {
-public:
-    MemorySource(const void* data, std::size_t size) : data_(static_cast<const char*>(data)), left_(size) {}
-    bool take(void* out, std::size_t size) override {
-        if (size > left_) return false;
-        std::memcpy(out, data_, size);
-        data_ += size;
-        left_ -= size;
-        return true;
-    }
-
-private:
-    const char* data_;
-    std::size_t left_;
-};
-
-class FileSource final : public ByteSource {
-public:
-    explicit FileSource(InputFile& file) : file_(file) {}
-    bool take(void* out, std::size_t size) override { return file_.readExactly(out, size); }
-
-private:
-    InputFile& file_;
-};
-
-// The spectra are sized from the checked header only, so a damaged size
-// field can never ask for a huge buffer.
-int decode(ByteSource& source, StoredMeasurement& out) {
+// Decodes what `take(out, size)` hands out in order, from memory or a file
+// alike. The spectra are sized from the checked header only, so a damaged
+// size field can never ask for a huge buffer.
+template <typename Take>
+int decode(Take take, StoredMeasurement& out) {
     auto value = std::make_unique<StoredMeasurement>();
-    if (!source.take(&value->header, sizeof(MessFileHeader))) return kMessTruncated;
+    if (!take(&value->header, sizeof(MessFileHeader))) return kMessTruncated;
     if (int check = checkHeader(value->header); check != kMessOk) return check;
     value->spectra.resize(kStoredSpectrumCount * value->spectrumLength());
-    if (!source.take(value->spectra.data(), value->spectra.size() * sizeof(float))) return kMessTruncated;
+    if (!take(value->spectra.data(), value->spectra.size() * sizeof(float))) return kMessTruncated;
     normaliseHeader(value->header);
     raiseToFloor(*value);
     out = std::move(*value);
@@ -201,15 +171,23 @@ int encodeMeasurement(MeasurementState& st, std::string& bytes) {
 }
 
 int decodeMeasurement(const void* data, std::size_t size, StoredMeasurement& out) {
-    MemorySource source(data, size);
-    return decode(source, out);
+    const char* next = static_cast<const char*>(data);
+    std::size_t left = size;
+    return decode(
+        [&](void* to, std::size_t n) {
+            if (n > left) return false;
+            std::memcpy(to, next, n);
+            next += n;
+            left -= n;
+            return true;
+        },
+        out);
 }
 
 int readMeasurementFile(const std::filesystem::path& cname, StoredMeasurement& out) {
     InputFile file(cname);
     if (!file.isOpen()) return kMessCannotOpen;
-    FileSource source(file);
-    return decode(source, out);
+    return decode([&](void* to, std::size_t n) { return file.readExactly(to, n); }, out);
 }
 
 void applyMeasurement(MeasurementState& st, const StoredMeasurement& m) {
