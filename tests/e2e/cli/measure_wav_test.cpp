@@ -210,15 +210,7 @@ namespace {
 TEST(WavMeasureRun, ASilentRecordingHasAFlatCorrelationNotAPeak) {
     CliSandbox box;
     const auto wav = box.path("silent.wav");
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(wav.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    const std::vector<short> zeros(2 * 17 * kBlock, 0);
-    sf_writef_short(file, zeros.data(), 17 * kBlock);
-    sf_close(file);
+    ASSERT_TRUE(writePcm16(wav, 8000, 2, std::vector<short>(2 * 17 * kBlock, 0)));
     const std::vector<std::string> args{"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260",
                                         "--dir", box.programDir().string()};
     nlohmann::json j = box.runJson(args);

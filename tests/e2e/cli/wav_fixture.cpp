@@ -20,17 +20,6 @@ std::vector<short> noise(int count, unsigned seed) {
     return values;
 }
 
-bool write(const std::filesystem::path& path, int rateHz, int channels, const std::vector<short>& interleaved) {
-    SF_INFO info{};
-    info.samplerate = rateHz;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) return false;
-    const sf_count_t frames = sf_count_t(interleaved.size()) / channels;
-    const bool written = sf_writef_short(file, interleaved.data(), frames) == frames;
-    return sf_close(file) == 0 && written;
-}
 
 
 // Gaussian common noise plus independent noise on each channel, scaled to
@@ -50,10 +39,22 @@ bool writeNoisyPair(const std::filesystem::path& path, const NoisePair& pair) {
         interleaved.push_back(sample(common[frame + margin] + noise * gauss(random)));
         interleaved.push_back(sample(common[frame + margin - pair.lag] + noise * gauss(random)));
     }
-    return write(path, pair.rateHz, 2, interleaved);
+    return writePcm16(path, pair.rateHz, 2, interleaved);
 }
 
 }  // namespace
+
+bool writePcm16(const std::filesystem::path& path, int rateHz, int channels, const std::vector<short>& interleaved) {
+    SF_INFO info{};
+    info.samplerate = rateHz;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return false;
+    const sf_count_t frames = sf_count_t(interleaved.size()) / channels;
+    const bool written = sf_writef_short(file, interleaved.data(), frames) == frames;
+    return sf_close(file) == 0 && written;
+}
 
 bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair) {
     if (std::isfinite(pair.snrDb)) return writeNoisyPair(path, pair);
@@ -67,11 +68,11 @@ bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair) {
         interleaved.push_back(source[frame + margin]);
         interleaved.push_back(source[frame + margin - pair.lag]);
     }
-    return write(path, pair.rateHz, 2, interleaved);
+    return writePcm16(path, pair.rateHz, 2, interleaved);
 }
 
 bool writeMonoNoise(const std::filesystem::path& path, int rateHz, int frames) {
-    return write(path, rateHz, 1, noise(frames, 5));
+    return writePcm16(path, rateHz, 1, noise(frames, 5));
 }
 
 }  // namespace lc::clirun

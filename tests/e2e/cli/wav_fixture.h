@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace lc::clirun {
 
@@ -19,6 +20,10 @@ struct NoisePair {
 
 // 16-bit PCM WAV; false when libsndfile could not write it.
 bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair);
+
+// A 16-bit PCM WAV of the interleaved samples; false when libsndfile could
+// not write it.
+bool writePcm16(const std::filesystem::path& path, int rateHz, int channels, const std::vector<short>& interleaved);
 
 // A one-channel WAV of `frames` noise samples.
 bool writeMonoNoise(const std::filesystem::path& path, int rateHz, int frames);
