@@ -111,14 +111,19 @@ void assignOutFiles(Manifest& manifest, const fs::path& outDir) {
     }
 }
 
+// The first row that is measured (a recording, not a stored measurement),
+// or none.
+const ManifestRow* firstMeasuredRow(const Manifest& manifest) {
+    for (const ManifestRow& row : manifest.rows)
+        if (!row.stored && row.usageError.empty()) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 bool prepareSharedFolder(const Manifest& manifest, const std::string& dir) {
-    const auto measured = std::find_if(manifest.rows.begin(), manifest.rows.end(), [](const ManifestRow& r) {
-        return !r.stored && r.usageError.empty();
-    });
-    if (measured == manifest.rows.end()) return true;
-    return prepareStartFiles(measured->options, dir);
+    const ManifestRow* measured = firstMeasuredRow(manifest);
+    return !measured || prepareStartFiles(measured->options, dir);
 }
 
 namespace {
@@ -197,10 +202,8 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
         for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
     } catch (const std::system_error&) {
     }
-    const auto measured = std::find_if(manifest.rows.begin(), manifest.rows.end(), [](const ManifestRow& r) {
-        return !r.stored && r.usageError.empty();
-    });
-    if (measured != manifest.rows.end()) {
+    const ManifestRow* measured = firstMeasuredRow(manifest);
+    if (measured) {
         started.dir = measured->options.dir;
         // What the start-up throws fails no row here: each then starts on
         // its own and reports it.
