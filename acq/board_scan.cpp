@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 
 namespace lc {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "files/input_file.h"
 
 namespace lc {

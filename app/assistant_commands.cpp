@@ -1,6 +1,6 @@
 #include "app/assistant_commands.h"
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/assistant.h"
 #include "dsp/leak_position.h"
 

@@ -11,7 +11,7 @@
 #include "app/disturbance.h"
 #include "app/measurement_io.h"
 #include "app/run_sound_velocity.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "dsp/buffer_fit.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"

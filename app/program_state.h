@@ -4,7 +4,7 @@
 //
 // It is made of parts that live beside the code that owns them, so a header
 // includes only the part it needs; the members keep their names:
-//   records (parameterStruct, palaS, KkkfS, ...)   app/records.h
+//   records (parameterStruct, palaS, KkkfS, ...)   records/records.h
 //   sample buffers (ikanal1, fmittelwert1, ...)    dsp/sample_buffers.h
 //   spectrum buffers and fftplan (fspec1, ...)     dsp/spectrum_buffers.h
 //   evaluation scalars (fmitkor, fbewertkkf, ...)  dsp/analysis_scalars.h

@@ -7,7 +7,7 @@
 #include "app/disturbance.h"
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "dsp/correlation.h"
 #include "dsp/frequency_analysis.h"
 #include "dsp/leak_position.h"

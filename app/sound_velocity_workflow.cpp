@@ -1,6 +1,6 @@
 #include "app/sound_velocity_workflow.h"
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/sound_velocity_dialog.h"
 
 namespace lc {

@@ -6,7 +6,7 @@
 #include "acq/gain_control.h"
 #include "app/disturbance.h"
 #include "app/measurement_io.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "dialogs/parameter_files.h"
 #include "dialogs/velocity_tables.h"
 #include "dsp/correlation.h"

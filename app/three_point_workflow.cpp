@@ -1,6 +1,6 @@
 #include "app/three_point_workflow.h"
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/three_point_dialogs.h"
 #include "dsp/leak_position.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "dsp/correlation.h"
 #include "dsp/fft.h"
 #include "dsp/frequency_analysis.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "view/format.h"
 
 namespace lc {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/records.h"
+#include "records/records.h"
 #include "view/texts.h"
 
 namespace lc {

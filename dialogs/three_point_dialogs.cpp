@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "view/format.h"
 
 namespace lc {

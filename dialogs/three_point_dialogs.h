@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

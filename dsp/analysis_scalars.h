@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 
 namespace lc {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

@@ -3,7 +3,7 @@
 // contains it; a DSP function takes it, or one of its parts, explicitly.
 #pragma once
 
-#include "app/records.h"
+#include "records/records.h"
 #include "dsp/analysis_scalars.h"
 #include "dsp/sample_buffers.h"
 #include "dsp/spectrum_buffers.h"

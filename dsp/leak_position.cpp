@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogs/pipe_sections.h"
+#include "records/pipe_sections.h"
 #include "view/format.h"
 #include "view/texts.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/records.h"
+#include "records/records.h"
 #include "view/texts.h"
 
 namespace lc {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/steuer.h"
-#include "dialogs/measurement_setup.h"
+#include "records/steuer.h"
+#include "acq/measurement_setup.h"
 #include "files/input_file.h"
 #include "files/measurement_check.h"
 #include "files/measurement_layout.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

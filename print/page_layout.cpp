@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"

@@ -9,7 +9,7 @@
 #   view/                             texts, colours, formats, curve windows (no Qt)
 #   platform/                         the layer in place of the Windows platform
 #
-# The records (app/records.h) and the named option bytes (app/steuer.h) are
+# The records (records/records.h) and the named option bytes (records/steuer.h) are
 # the ground everybody stands on. Tests and benchmarks may include anything.
 #
 # Usage: scripts/check_includes.sh [project root]
@@ -19,7 +19,7 @@ cd "${1:-$(dirname "$0")/..}"
 # The folder a source or an included header belongs to.
 zone() {
     case "$1" in
-        app/records.h | app/steuer.h) echo ground ;;
+        records/*) echo ground ;;
         app/gui/* | view/gui/* | dialogs/gui/* | print/gui/* | platform/gui/*)
             echo "$1" | cut -d/ -f1-2 ;;
         app/* | view/* | dialogs/* | print/* | platform/* | dsp/* | acq/* | files/* | devbus/* | devstore/*)
@@ -39,7 +39,7 @@ allowed() {
         # The table of curve slots names the spectrum arrays beside the records.
         view) echo "ground platform dsp/spectrum_buffers.h" ;;
         # The signal processing carries neither the board link nor the files.
-        dsp) echo "ground view platform dialogs/pipe_sections.h" ;;
+        dsp) echo "ground view platform" ;;
         acq | files | dialogs) echo "$engine" ;;
         view/gui | dialogs/gui | print | print/gui) echo "$gui" ;;
         app) echo "$engine devstore" ;;
@@ -56,7 +56,7 @@ allowed() {
 }
 
 violations=$(
-    find app dsp acq files dialogs view platform print devbus devstore tools -type f \
+    find records app dsp acq files dialogs view platform print devbus devstore tools -type f \
         \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort |
     while read -r file; do
         from=$(zone "$file")

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

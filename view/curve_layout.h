@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

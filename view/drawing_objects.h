@@ -2,7 +2,7 @@
 // object each curve and bar of the main window is drawn with.
 #pragma once
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

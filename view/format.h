@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

@@ -5,7 +5,7 @@
 
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "platform/gui/qt_translation.h"
 #include "view/builtin_texts.h"
 #include "view/language_vocabulary.h"

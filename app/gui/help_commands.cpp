@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "app/gui/main_window.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "platform/gui/process_start.h"
 #include "print/help_document.h"
 

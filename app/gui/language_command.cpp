@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "app/gui/main_window.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "platform/gui/qt_translation.h"
 #include "print/help_document.h"
 #include "view/language_file.h"

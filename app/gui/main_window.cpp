@@ -22,7 +22,7 @@
 #include "app/measurement_run.h"
 #include "app/startup.h"
 #include "dsp/cursor_columns.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "dsp/leak_position.h"
 #include "print/help_document.h"
 #include "view/colors.h"

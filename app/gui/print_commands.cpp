@@ -5,7 +5,7 @@
 #include <QPrinterInfo>
 
 #include "app/gui/main_window.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "print/gui/print_jobs.h"
 #include "print/page_layout.h"
 #include "view/builtin_texts.h"

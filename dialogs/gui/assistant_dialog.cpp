@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "view/format.h"
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "app/records.h"
+#include "records/records.h"
 #include "view/texts.h"
 #include "dialogs/assistant.h"
 

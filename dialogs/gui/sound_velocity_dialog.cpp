@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/sound_velocity_dialog.h"
 

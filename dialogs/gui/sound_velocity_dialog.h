@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/records.h"
+#include "records/records.h"
 #include "view/texts.h"
 
 namespace lc {

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/three_point_dialogs.h"
 #include "view/gui/ui_text.h"

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "app/records.h"
+#include "records/records.h"
 #include "view/texts.h"
 
 class QLineEdit;

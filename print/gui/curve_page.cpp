@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "platform/gui/device_context.h"
 #include "print/gui/print_session.h"
 #include "view/colors.h"

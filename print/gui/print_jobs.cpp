@@ -3,7 +3,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "platform/gui/device_context.h"
 
 namespace lc {

@@ -2,7 +2,7 @@
 
 #include <QPaintDevice>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
 #include "view/gui/drawing_tables.h"

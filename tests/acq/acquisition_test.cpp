@@ -10,7 +10,7 @@
 #include "acq/board_detection.h"
 #include "acq/board_scan.h"
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "tests/acq/fake_board.h"
 
 namespace lc {

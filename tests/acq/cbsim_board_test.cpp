@@ -15,7 +15,7 @@
 #include "acq/board_detection.h"
 #include "acq/gain_control.h"
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 
 namespace lc {
 namespace {

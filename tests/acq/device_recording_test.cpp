@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "dialogs/velocity_tables.h"
 
 namespace lc {

@@ -6,7 +6,7 @@
 
 #include "acq/gain_control.h"
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "tests/acq/fake_board.h"
 
 namespace lc {

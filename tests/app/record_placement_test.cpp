@@ -13,7 +13,7 @@
 
 #include "app/program_state.h"
 #include "app/startup.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "files/measurement_check.h"
 #include "view/curve_layout.h"
 #include "view/format.h"

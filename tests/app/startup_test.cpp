@@ -8,7 +8,7 @@
 
 #include "app/measurement_io.h"
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "files/measurement_file.h"
 
 namespace lc {

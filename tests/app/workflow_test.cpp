@@ -8,7 +8,7 @@
 
 #include "app/assistant_commands.h"
 #include "app/sound_velocity_workflow.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "app/three_point_workflow.h"
 #include "dialogs/three_point_dialogs.h"
 #include "tests/support/run_fixture.h"

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "app/gui/commands.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/gui/pipe_data_dialog.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/gui/commands.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "view/colors.h"
 #include "view/format.h"
 #include "view/gui/plot.h"

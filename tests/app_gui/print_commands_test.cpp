@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/gui/commands.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "print/page_layout.h"
 #include "tests/app_gui/window_fixture.h"
 #include "view/builtin_texts.h"

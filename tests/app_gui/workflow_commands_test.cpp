@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/gui/assistant_dialog.h"
 #include "workflow_window.h"
 

@@ -1,7 +1,7 @@
 // The assistant's steps and its table of the chosen pipe data.
 #include <gtest/gtest.h>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/assistant.h"
 
 namespace lc {

@@ -2,7 +2,7 @@
 // number, the limits and the fields written.
 #include <gtest/gtest.h>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/three_point_dialogs.h"
 
 namespace lc {

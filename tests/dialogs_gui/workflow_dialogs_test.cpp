@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "platform/gui/message_box.h"

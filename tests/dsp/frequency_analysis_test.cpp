@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "dsp/leak_position.h"
 #include "dsp/spectra.h"
 #include "tests/support/run_fixture.h"

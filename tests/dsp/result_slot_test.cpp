@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 
 namespace lc {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/measurement_io.h"
 #include "app/program_state.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "files/measurement_check.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "print/page_layout.h"
 
 namespace lc {

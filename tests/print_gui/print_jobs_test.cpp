@@ -12,7 +12,7 @@
 
 #include "view/drawing_objects.h"
 #include "app/startup.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "platform/gui/device_context.h"
 #include "print/gui/pdf_report.h"
 #include "print/gui/print_jobs.h"

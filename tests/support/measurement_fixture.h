@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 
 namespace lc::test {
 

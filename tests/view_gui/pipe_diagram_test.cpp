@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program_state.h"
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 #include "tests/support/gui_test_support.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 
 namespace lc::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/frequency_analysis_command.h"
 #include "app/measurement_io.h"
 #include "app/startup.h"
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "files/curve_export.h"
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"

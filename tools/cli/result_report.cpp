@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "app/steuer.h"
+#include "records/steuer.h"
 #include "dsp/leak_position.h"
 #include "dsp/peak_precision.h"
 

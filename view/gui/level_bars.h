@@ -2,7 +2,7 @@
 // the limit marks of the disturbance suppression) and the run-progress bar.
 #pragma once
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 namespace gui { class DeviceContext; }

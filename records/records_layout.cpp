@@ -1,6 +1,6 @@
 // Compile-time check of the stored record layouts: a field that moves breaks
 // every measurement and parameter file written before.
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/steuer.h"  // names of the option bytes ucsteuer[]
+#include "records/steuer.h"  // names of the option bytes ucsteuer[]
 
 namespace lc {
 

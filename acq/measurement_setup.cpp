@@ -1,4 +1,4 @@
-#include "dialogs/measurement_setup.h"
+#include "acq/measurement_setup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The cumulative values of the pipe sections in use, which the set-up and the
 // leak position both need. Kept apart from the set-up's header so that the
 // signal processing does not carry the whole program state with it; it is
-// defined with the set-up (dialogs/measurement_setup.cpp).
+// defined with the set-up (acq/measurement_setup.cpp).
 #pragma once
 
-#include "app/records.h"
+#include "records/records.h"
 
 namespace lc {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "acq/measurement_state.h"
-#include "dialogs/pipe_sections.h"
+#include "records/pipe_sections.h"
 
 namespace lc {
 
