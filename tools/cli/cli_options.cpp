@@ -119,6 +119,20 @@ uint8_t printJobOf(const std::string& value) {
 
 }  // namespace
 
+Shard parseShard(const std::string& text) {
+    const auto slash = text.find('/');
+    const std::string what = "--shard: \"" + text + "\" is not K/N with 0 <= K < N";
+    if (slash == std::string::npos) throw UsageError(what);
+    auto whole = [&](const std::string& part) {
+        if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
+            throw UsageError(what);
+        return std::stoi(part);
+    };
+    Shard shard{whole(text.substr(0, slash)), whole(text.substr(slash + 1))};
+    if (shard.count < 1 || shard.index >= shard.count) throw UsageError(what);
+    return shard;
+}
+
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
     if (args.empty()) throw UsageError("a command is missing");
@@ -145,7 +159,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.empty() || a[0] != '-') {
+        if (a.empty() || a[0] != '-' || (a == "-" && o.command == "batch")) {
             if (!onFile || !o.file.empty()) throw UsageError("unexpected argument \"" + a + "\"");
             o.file = a;
             continue;
@@ -155,7 +169,8 @@ Options parseOptions(const std::vector<std::string>& args) {
                        (o.command == "export" && a == "--csv") ||
                        (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir")) ||
                        (o.command == "batch" && (a == "--jobs" || a == "--dir" || a == "--out-dir" ||
-                                                 a == "--json-lines" || a == "--csv")) ||
+                                                 a == "--json-lines" || a == "--csv" || a == "--shard" ||
+                                                 a == "--skip-existing" || a == "--overwrite")) ||
                        (o.command == "print" && (a == "--job" || a == "--pdf" || a == "--printer" || a == "--dir"));
         if (!allowed) throw UsageError("option " + a + " does not belong to " + o.command);
 
@@ -176,6 +191,9 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--folder") o.folder = value(a);
         else if (a == "--out-dir") o.outDir = value(a);
         else if (a == "--json-lines") o.json = true;
+        else if (a == "--shard") o.shard = parseShard(value(a));
+        else if (a == "--skip-existing") o.skipExisting = true;
+        else if (a == "--overwrite") o.overwrite = true;
         else if (a == "--jobs") {
             float n = parseNumber(value(a), a);
             if (n < 1 || n > 1024 || n != std::floor(n)) throw UsageError("--jobs: a whole number from 1 to 1024");
@@ -210,6 +228,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         throw UsageError(o.command + (o.command == "batch" ? " needs a manifest" : " needs a measurement file"));
     if (o.command == "batch" && o.json && !o.csv.empty())
         throw UsageError("batch writes either JSON lines or --csv FILE");
+    if ((o.skipExisting || o.overwrite) && o.outDir.empty())
+        throw UsageError(std::string(o.skipExisting ? "--skip-existing" : "--overwrite") + " needs --out-dir");
     if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
         throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
     if (o.command == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
@@ -229,7 +249,8 @@ const char* usageText() {
   leakcorr-cli device ls|get NAME DEST [--port P]   the handheld's files
   leakcorr-cli import [--port P | --folder DIR] [--dir DIR] [--json]
                                         import the handheld's recordings into DIR/Vantor
-  leakcorr-cli batch MANIFEST.csv [--jobs N] [--dir DIR] [--out-dir DIR] [--json-lines | --csv FILE]
+  leakcorr-cli batch MANIFEST.csv|- [--jobs N] [--dir DIR] [--out-dir DIR] [--json-lines | --csv FILE]
+                    [--shard K/N] [--skip-existing] [--overwrite]
                                         measure or evaluate every row of a manifest
   leakcorr-cli print FILE.cor --job screen|protocol|all (--pdf OUT.pdf | --printer NAME)
                                         print a stored measurement: its screen view,
@@ -256,9 +277,13 @@ import options:
   Ctrl-C cancels a read from the device; the measurements imported so far are kept
 batch options:
   MANIFEST.csv       header file,sections[,kind,band,curve,window,passes,auto_filter];
-                     one WAV recording or stored .cor per row, sections as L1:V1;L2:V2
-  --jobs N           worker threads (default: one per core)
-  --out-dir DIR      write each row's measurement as DIR/NAME.cor
+                     one WAV recording or stored .cor per row, sections as L1:V1;L2:V2;
+                     - reads it from standard input
+  --jobs N           worker threads (default: one per processor the process may use)
+  --out-dir DIR      write each row's measurement below DIR, its path mirrored, as NAME.cor
+  --shard K/N        only the rows whose manifest line number modulo N is K
+  --skip-existing    skip a row whose measurement in --out-dir is complete (resume a batch)
+  --overwrite        replace measurement files in --out-dir the batch did not write
   --json-lines       one JSON object per row on standard output (the default)
   --csv FILE         one CSV line per row into FILE instead
 print options:
