@@ -219,7 +219,7 @@ bool prepareStartFiles(const Options& o, const std::string& dir) {
 }
 
 int measureCommand(const Options& o) {
-    ProgressMeter meter(stderr);
+    ProgressMeter meter(o.quiet ? nullptr : stderr);
     RunContext context;
     context.meter = &meter;
     return printOutcome(runMeasurement(o, context), o.json);
