@@ -105,25 +105,24 @@ TEST_F(BatchAtScale, TheShardsTogetherGiveExactlyTheRowsOfTheWholeBatch) {
 
 TEST_F(BatchAtScale, AKilledBatchResumesWithSkipExisting) {
     const fs::path out = box.path("out");
-    const auto begin = std::chrono::steady_clock::now();
     const CliResult whole = batch({"--out-dir", out.string(), "--jobs", "2"});
-    const auto duration = std::chrono::steady_clock::now() - begin;
     const std::vector<Json> all = jsonLines(whole.out);
     ASSERT_EQ(all.size(), std::size_t(kRecordings + 2));
 
-    // Killed halfway, or earlier or later when that kill came too late or
-    // too early to leave some rows done and some not.
-    std::size_t writtenBefore = 0;
-    for (double share : {0.5, 0.3, 0.7, 0.15, 0.85}) {
-        fs::remove_all(out);
-        const auto after = std::chrono::duration_cast<std::chrono::microseconds>(duration * share);
-        const CliResult killed = box.runFor({"batch", box.path("m.csv").string(), "--dir", box.programDir().string(),
-                                             "--out-dir", out.string(), "--jobs", "2"},
-                                            after);
-        writtenBefore = fs::exists(out) ? filesBelow(out).size() : 0;
-        if (killed.exitCode == -1 && writtenBefore > 0 && writtenBefore < std::size_t(kRecordings)) break;
-    }
-    ASSERT_GT(writtenBefore, 0u);
+    // Killed once some rows are written and before all are.
+    fs::remove_all(out);
+    auto measurementsWritten = [&] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec))
+            n += it->path().extension() == ".cor";
+        return n;
+    };
+    const CliResult killed = box.runKilledWhen({"batch", box.path("m.csv").string(), "--dir",
+                                                box.programDir().string(), "--out-dir", out.string(), "--jobs", "1"},
+                                               [&] { return measurementsWritten() >= 3; });
+    const std::size_t writtenBefore = measurementsWritten();
+    ASSERT_EQ(killed.exitCode, -1) << "the batch ended before the kill";
     ASSERT_LT(writtenBefore, std::size_t(kRecordings));
     // Only whole measurements were left (a save is renamed into place
     // whole), and nothing else but the temporaries of cut saves.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
                      const std::filesystem::path& input = "/dev/null") const;
 
+    // The same, killed with SIGKILL as soon as `killWhen` (asked every
+    // 200 us while it runs) says so.
+    CliResult runKilledWhen(const std::vector<std::string>& args, const std::function<bool()>& killWhen) const;
+
     // Runs leakcorr-cli with `args` as the last words of the command line
     // `wrapper` (a program that sets up the scene and execs the rest).
     CliResult runWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) const;
@@ -53,7 +58,7 @@ public:
 
 private:
     CliResult spawn(const std::vector<std::string>& argv, std::optional<std::chrono::microseconds> killAfter,
-                    const std::filesystem::path& input) const;
+                    const std::function<bool()>& killWhen, const std::filesystem::path& input) const;
 
     std::filesystem::path root_;
 };
