@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/atomic_file.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/cli/batch_manifest.h"
 #include "tools/cli/batch_runner.h"
 #include "tools/cli/commands.h"
@@ -271,7 +271,7 @@ int batchCommand(const Options& o) {
             meter.showRows(int(done), int(rows), seconds);
         });
     meter.finish();
-    if (toCsv && !writeFileAtomically(o.csv, csv, &error)) {
+    if (toCsv && !writeOutput(o.csv, csv, error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
         return kExitFile;
     }

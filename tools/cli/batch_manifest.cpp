@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
+
+#include "tools/cli/standard_streams.h"
 
 namespace lc::cli {
 namespace {
@@ -98,8 +101,15 @@ std::string csvCell(const std::string& text) {
     return quoted + "\"";
 }
 
-bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
-    manifest.rows.clear();
+namespace {
+
+// The manifest's text: of the file, or of standard input for "-".
+bool readManifestText(const fs::path& path, std::string& text, std::string& error) {
+    if (isStandardStream(path.string())) {
+        if (readStandardInput(text, kMaxManifestBytes, error)) return true;
+        error = "the manifest on standard input: " + error;
+        return false;
+    }
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         error = "cannot read the manifest " + path.string();
@@ -109,12 +119,24 @@ bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) 
         error = "the manifest " + path.string() + " is larger than 64 MB";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         error = "cannot read the manifest " + path.string();
         return false;
     }
-    const fs::path folder = path.parent_path();
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+}  // namespace
+
+bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
+    manifest.rows.clear();
+    std::string text;
+    if (!readManifestText(path, text, error)) return false;
+    std::istringstream in(text);
+    // Rows of a manifest on standard input are relative to the current folder.
+    const fs::path folder = isStandardStream(path.string()) ? fs::path() : path.parent_path();
     std::vector<std::string> header;
     std::string line;
     int number = 0;
@@ -165,7 +187,8 @@ bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) 
         manifest.rows.push_back(std::move(row));
     }
     if (header.empty()) {
-        error = "the manifest " + path.string() + " has no header line";
+        error = "the manifest " + (isStandardStream(path.string()) ? std::string("on standard input") : path.string()) +
+                " has no header line";
         return false;
     }
     return true;

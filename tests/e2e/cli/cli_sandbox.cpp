@@ -61,8 +61,8 @@ CliSandbox::~CliSandbox() {
 
 CliResult CliSandbox::run(const std::vector<std::string>& args) const { return runFor(args, {}); }
 
-CliResult CliSandbox::runFor(const std::vector<std::string>& args,
-                             std::optional<std::chrono::microseconds> killAfter) const {
+CliResult CliSandbox::runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
+                             const fs::path& input) const {
     std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env;
@@ -86,7 +86,7 @@ CliResult CliSandbox::runFor(const std::vector<std::string>& args,
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());

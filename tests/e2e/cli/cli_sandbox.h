@@ -34,8 +34,15 @@ public:
     CliResult run(const std::vector<std::string>& args) const;
 
     // The same, killed with SIGKILL `killAfter` after its start unless it
-    // ended before; exitCode stays -1 when the kill struck.
-    CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter) const;
+    // ended before; exitCode stays -1 when the kill struck. Standard input
+    // reads `input`.
+    CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
+                     const std::filesystem::path& input = "/dev/null") const;
+
+    // Runs leakcorr-cli with standard input read from `input`.
+    CliResult runWithInput(const std::vector<std::string>& args, const std::filesystem::path& input) const {
+        return runFor(args, {}, input);
+    }
 
     // Runs the command with --json appended and parses its standard output;
     // a failed run or unparsable output fails the calling test.
