@@ -15,6 +15,7 @@
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/result_report.h"
 #include "tools/cli/standard_streams.h"
+#include "dsp/spectral_lines.h"
 #if __has_include("tools/cli/device_command.h")
 #include "tools/cli/device_command.h"
 #define LEAKCORR_HAVE_DEVICE_COMMAND 1
@@ -110,7 +111,9 @@ int printCommand(const Options&) {
 
 CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly) {
     CommandOutcome outcome;
+    const std::vector<SpectralLine> lines = excludeCommonLines(st);
     outcome.json = resultJson(st, analysis);
+    addExcludedLines(st.parameterStruct, lines, outcome.json);
     addPeakPrecision(st, outcome.json);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
