@@ -1,15 +1,12 @@
 #include "tools/cli/batch_manifest.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <iostream>
 #include <map>
 #include <sstream>
 
-#include "tools/cli/standard_streams.h"
+#include "platform/regular_file.h"
 
 namespace lc::cli {
 namespace {
@@ -101,42 +98,35 @@ std::string csvCell(const std::string& text) {
     return quoted + "\"";
 }
 
-namespace {
-
-// The manifest's text: of the file, or of standard input for "-".
-bool readManifestText(const fs::path& path, std::string& text, std::string& error) {
-    if (isStandardStream(path.string())) {
-        if (readStandardInput(text, kMaxManifestBytes, error)) return true;
-        error = "the manifest on standard input: " + error;
-        return false;
+bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
+    manifest = Manifest{};
+    std::string text;
+    if (path == "-") {
+        // Read whole, so that the limit holds for a pipe as for a file.
+        std::vector<char> chunk(1 << 16);
+        while (std::cin.read(chunk.data(), std::streamsize(chunk.size())) || std::cin.gcount() > 0) {
+            text.append(chunk.data(), std::size_t(std::cin.gcount()));
+            if (text.size() > kMaxManifestBytes) {
+                error = "the manifest on standard input is larger than 64 MB";
+                return false;
+            }
+        }
+        return parseManifest(text, {}, "on standard input", manifest, error);
     }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = "cannot read the manifest " + path.string();
-        return false;
+    switch (readRegularFile(path, text, kMaxManifestBytes)) {
+        case FileRead::kOk: break;
+        case FileRead::kTooLarge: error = "the manifest " + path.string() + " is larger than 64 MB"; return false;
+        default: error = "cannot read the manifest " + path.string(); return false;
     }
-    if (std::uintmax_t(status.st_size) > kMaxManifestBytes) {
-        error = "the manifest " + path.string() + " is larger than 64 MB";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the manifest " + path.string();
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    if (!parseManifest(text, path.parent_path(), path.string(), manifest, error)) return false;
+    manifest.path = path;
+    return true;
 }
 
-}  // namespace
-
-bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
+bool parseManifest(const std::string& text, const fs::path& folder, const std::string& name, Manifest& manifest,
+                   std::string& error) {
     manifest.rows.clear();
-    std::string text;
-    if (!readManifestText(path, text, error)) return false;
     std::istringstream in(text);
-    // Rows of a manifest on standard input are relative to the current folder.
-    const fs::path folder = isStandardStream(path.string()) ? fs::path() : path.parent_path();
     std::vector<std::string> header;
     std::string line;
     int number = 0;
@@ -187,8 +177,7 @@ bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) 
         manifest.rows.push_back(std::move(row));
     }
     if (header.empty()) {
-        error = "the manifest " + (isStandardStream(path.string()) ? std::string("on standard input") : path.string()) +
-                " has no header line";
+        error = "the manifest " + name + " has no header line";
         return false;
     }
     return true;

@@ -16,6 +16,7 @@
 #include "tools/cli/result_report.h"
 #include "tools/cli/standard_streams.h"
 #include "dsp/spectral_lines.h"
+#include "platform/atomic_file.h"
 #if __has_include("tools/cli/device_command.h")
 #include "tools/cli/device_command.h"
 #define LEAKCORR_HAVE_DEVICE_COMMAND 1
@@ -76,6 +77,18 @@ bool makeFolder(const std::filesystem::path& folder) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return std::filesystem::is_directory(folder);
+}
+
+std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten) {
+    std::vector<std::string> missing = missingStartFiles(folder);
+    if (!startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile))
+        missing.insert(missing.begin(), kStartMeasurementFile);
+    if (missing.empty()) return {};
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    const std::string why = folderWriteProblem(folder);
+    return (missing.size() == 1 ? "the start file " + names + " cannot" : "the start files " + names + " cannot") +
+           " be written in " + folder.string() + (why.empty() ? "" : ": " + why);
 }
 
 bool prepareProgramFolder(const std::filesystem::path& folder) {
@@ -149,6 +162,7 @@ CommandOutcome runEvaluation(const Options& o) {
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {
+    for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s\n", warning.c_str());
     if (outcome.exitCode != kExitOk) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", outcome.error.c_str());
         return outcome.exitCode;
