@@ -1,6 +1,8 @@
 #include "acq/amplifier.h"
 
 #include "acq/board_models.h"
+#include "acq/gain_control.h"
+#include "acq/sound_card.h"
 
 namespace lc {
 namespace {
@@ -31,6 +33,10 @@ void switchAmplifier(MeasurementState& st, bool on) {
 
 void verst(MeasurementState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
     const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
+    if (!model && st.soundCard) {
+        st.soundCard->setGain(uckan == 1 ? 0 : 1, double(ucver0) * double(ucver1) * kStageGainFactor);
+        return;
+    }
     if (!model || !st.cb.pcbDBitOut) return;
     const int32_t port = model->gainPort;
     auto out = [&](int32_t bit, uint16_t value) { st.cb.pcbDBitOut(0, port, bit, value); };

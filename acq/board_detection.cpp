@@ -10,6 +10,7 @@
 #include "acq/board_models.h"
 #include "acq/board_scan.h"
 #include "acq/gain_control.h"
+#include "acq/sound_card_link.h"
 #include "platform/daq_settings.h"
 #include "platform/regular_file.h"
 #include "view/builtin_texts.h"
@@ -109,6 +110,13 @@ void pruefeinlesekarte(MeasurementState& st, TParameterStruct& pa) {
     pa.ucsteuer[steuer::kBoardModel] = 0;
     st.cb = {};
     st.hLibPCMDAS.reset();
+    st.soundCard.reset();
+    st.soundCardFailure = {};
+    // The computer's settings may put a sound card in the board's place.
+    if (const DaqSettings daq = readDaqSettings(); daq.soundCardInput) {
+        useSoundCard(st, pa, daq.soundCard, daq.soundCardRate);
+        return;
+    }
     ad_karte_finden(st, pa);
     const int32_t model = pa.ucsteuer[steuer::kBoardModel];
     if (model == 0) return;
@@ -138,6 +146,7 @@ void boardStartUp(MeasurementState& st) {
 
 void boardShutDown(MeasurementState& st) {
     aus(st);
+    st.soundCard.reset();
     st.cb = {};
     st.hLibPCMDAS.reset();
 }

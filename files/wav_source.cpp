@@ -149,18 +149,33 @@ int16_t toAdUnits(float x) { return adUnits(x); }
 int16_t toAdUnits(int16_t sample16) { return adUnitsOf16Bit(sample16); }
 
 bool WavSource::open(const std::string& path, double rateHz, std::string& error) {
+    // Without blocking, so a FIFO or a device in its place cannot hang the program.
+    const int fd = openRegularFile(path);
+    if (fd < 0) {
+        stream_.reset();
+        error = "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        return false;
+    }
+    return openDescriptor(fd, path, rateHz, error);
+}
+
+bool WavSource::openStandardInput(double rateHz, std::string& error) {
+    // A copy, so that closing the recording leaves standard input open.
+    const int fd = ::dup(STDIN_FILENO);
+    if (fd < 0) {
+        stream_.reset();
+        error = std::string("cannot read standard input: ") + std::strerror(errno);
+        return false;
+    }
+    return openDescriptor(fd, "standard input", rateHz, error);
+}
+
+bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, std::string& error) {
     stream_.reset();
     yellow_.clear();
     green_.clear();
     position_ = pending_ = frames_ = 0;
     fileRate_ = 0;
-
-    // Without blocking, so a FIFO or a device in its place cannot hang the program.
-    const int fd = openRegularFile(path);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
-        return false;
-    }
     auto stream = std::make_unique<Stream>();
     SF_INFO info{};
     {

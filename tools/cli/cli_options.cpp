@@ -73,8 +73,11 @@ Source parseSource(const std::string& text) {
     } else if (text.rfind("wav:", 0) == 0 && text.size() > 4) {
         s.kind = SourceKind::Wav;
         s.wavPath = text.substr(4);
+    } else if (text.rfind("alsa:", 0) == 0 && text.size() > 5) {
+        s.kind = SourceKind::SoundCard;
+        s.soundCard = text.substr(5);
     } else {
-        throw UsageError("--source: expected sim[:SEED], wav:FILE or board");
+        throw UsageError("--source: expected sim[:SEED], wav:FILE, wav:-, alsa:PCM or board");
     }
     return s;
 }
@@ -124,7 +127,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError("a command is missing");
     o.command = args[0];
     static const std::set<std::string> commands{"measure", "evaluate", "info", "export", "device",
-                                                 "import", "batch", "print"};
+                                                 "import", "batch", "print", "record", "play"};
     if (!commands.count(o.command)) throw UsageError("unknown command \"" + o.command + "\"");
     if (o.command == "device") {
         o.rest.assign(args.begin() + 1, args.end());
@@ -132,6 +135,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
 
     const bool onFile = o.command != "measure" && o.command != "import";
+    const bool withCard = o.command == "measure" || o.command == "record";
     // Options each command accepts beside --json.
     const std::set<std::string> evaluation{"--sections", "--band", "--curve", "--window", "--exclude",
                                            "--auto-filter", "--out", "--kind"};
@@ -156,7 +160,9 @@ Options parseOptions(const std::vector<std::string>& args) {
                        (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir")) ||
                        (o.command == "batch" && (a == "--jobs" || a == "--dir" || a == "--out-dir" ||
                                                  a == "--json-lines" || a == "--csv")) ||
-                       (o.command == "print" && (a == "--job" || a == "--pdf" || a == "--printer" || a == "--dir"));
+                       (o.command == "print" && (a == "--job" || a == "--pdf" || a == "--printer" || a == "--dir")) ||
+                       (withCard && a == "--rate") || (o.command == "record" && (a == "--source" || a == "--seconds")) ||
+                       (o.command == "play" && (a == "--channel" || a == "--device"));
         if (!allowed) throw UsageError("option " + a + " does not belong to " + o.command);
 
         if (a == "--json") o.json = true;
@@ -185,6 +191,16 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--pdf") o.pdf = value(a);
         else if (a == "--printer") o.printer = value(a);
         else if (a == "--source") o.measure.source = parseSource(value(a));
+        else if (a == "--rate") {
+            const float hz = parseNumber(value(a), a);
+            if (hz < 1000 || hz > 768000 || hz != std::floor(hz)) throw UsageError("--rate: a whole number of Hz from 1000 to 768000");
+            o.measure.cardRate = unsigned(hz);
+        } else if (a == "--seconds") {
+            const float s = parseNumber(value(a), a);
+            if (!(s > 0) || s > 3600) throw UsageError("--seconds: more than 0, at most 3600");
+            o.sound.seconds = s;
+        } else if (a == "--channel") o.sound.channel = choose(value(a), a, {"both", "1", "2"});
+        else if (a == "--device") o.sound.device = value(a);
         else if (a == "--combine") o.measure.combine = choose(value(a), a, {"sum", "average"});
         else if (a == "--suppression") o.measure.suppression = choose(value(a), a, {"manual", "auto", "off"});
         else if (a == "--passes") {
@@ -207,12 +223,19 @@ Options parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (onFile && o.file.empty())
-        throw UsageError(o.command + (o.command == "batch" ? " needs a manifest" : " needs a measurement file"));
+        throw UsageError(o.command + (o.command == "batch" ? " needs a manifest"
+                                      : o.command == "record" || o.command == "play" ? " needs a WAV file"
+                                                                                     : " needs a measurement file"));
     if (o.command == "batch" && o.json && !o.csv.empty())
         throw UsageError("batch writes either JSON lines or --csv FILE");
     if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
         throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
     if (o.command == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
+    if (o.command == "record" && o.measure.source.kind != SourceKind::SoundCard)
+        throw UsageError("record needs --source alsa:PCM");
+    if (o.command == "record" && o.sound.seconds <= 0) throw UsageError("record needs --seconds S");
+    if (o.measure.cardRate && o.measure.source.kind != SourceKind::SoundCard)
+        throw UsageError("--rate: only a sound card (--source alsa:PCM) has a capture rate");
     if (o.command == "print" && o.pdf.empty() && o.printer.empty())
         throw UsageError("print needs --pdf FILE or --printer NAME");
     if (o.command == "import" && o.port && !o.folder.empty())
@@ -234,9 +257,17 @@ const char* usageText() {
   leakcorr-cli print FILE.cor --job screen|protocol|all (--pdf OUT.pdf | --printer NAME)
                                         print a stored measurement: its screen view,
                                         the protocol, or everything (protocol and all curves)
+  leakcorr-cli record --source alsa:PCM --seconds S [--rate HZ] OUT.wav
+                                        record both channels of a sound card into a WAV file
+  leakcorr-cli play FILE.wav [--channel 1|2|both] [--device PCM]
+                                        listen to a recording on the sound card
+  leakcorr-cli device sound-cards       list the sound cards that capture
 
 measure options:
-  --source sim[:SEED] | wav:FILE | board   signal source (default sim)
+  --source sim[:SEED] | wav:FILE | wav:- | alsa:PCM | board
+                        signal source (default sim); wav:- reads standard input,
+                        alsa:PCM a sound card (ALSA name: default, hw:1,0, plughw:1, ...)
+  --rate HZ             the sound card's capture rate (default: chosen for the set-up)
   --passes N|all        passes to reach (16 for a new run; more continue it);
                         all: every full block of the recording
   --sampling auto|HZ    sampling frequency

@@ -10,6 +10,7 @@
 #include "acq/acquisition.h"
 #include "acq/board_detection.h"
 #include "acq/board_models.h"
+#include "acq/sound_card_link.h"
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
@@ -103,6 +104,11 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     if (m.source.kind == SourceKind::Wav) {
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
         pa.ucsteuer[steuer::kBoardModel] = 0;
+    } else if (m.source.kind == SourceKind::SoundCard) {
+        if (!useSoundCard(*st, pa, m.source.soundCard, m.cardRate))
+            return CommandOutcome::failure(kExitDevice, describe(st->soundCardFailure));
+        boardStartUp(*st);
+        boardSession.st = st.get();
     } else {
         pruefeinlesekarte(*st, pa);
         if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
@@ -124,7 +130,9 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     BlockSource source;
     if (m.source.kind == SourceKind::Wav) {
         std::string error;
-        if (!wav.open(m.source.wavPath, plannedSamplingRate(*st), error)) return CommandOutcome::failure(kExitFile, error);
+        const bool opened = m.source.wavPath == kStandardInput ? wav.openStandardInput(plannedSamplingRate(*st), error)
+                                                               : wav.open(m.source.wavPath, plannedSamplingRate(*st), error);
+        if (!opened) return CommandOutcome::failure(kExitFile, error);
         source.readBlock = [&](ProgramState& s, TParameterStruct& p) {
             if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
                 exhausted = true;
@@ -181,6 +189,12 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         finishMeter();
         if (st->parameterStruct.imittelungen == before) break;
     }
+    // A card that failed ends the run where it was; what it measured is still reported.
+    const SoundCardFailure cardFailure = takeSoundCardFailure(*st);
+    if (cardFailure && st->parameterStruct.imittelungen == 0) return CommandOutcome::failure(kExitDevice, describe(cardFailure));
+    if (cardFailure)
+        std::fprintf(stderr, "leakcorr-cli: the run ended after %d passes: %s\n", int(st->parameterStruct.imittelungen),
+                     describe(cardFailure).c_str());
     if (st->parameterStruct.imittelungen == 0)
         return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
     if (o.evaluation.band || !o.evaluation.excluded.empty()) {
@@ -189,7 +203,9 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     }
 
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
-    return resultOutcome(*st, analysis, o.out, o.json);
+    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
+    if (cardFailure && outcome.exitCode == kExitOk) outcome.exitCode = kExitDevice;
+    return outcome;
 }
 
 bool prepareStartFiles(const Options& o, const std::string& dir) {
