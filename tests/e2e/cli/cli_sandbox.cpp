@@ -63,6 +63,15 @@ CliResult CliSandbox::run(const std::vector<std::string>& args) const { return r
 
 CliResult CliSandbox::runFor(const std::vector<std::string>& args,
                              std::optional<std::chrono::microseconds> killAfter) const {
+    return runProcess(args, killAfter, nullptr);
+}
+
+CliResult CliSandbox::runPiped(const std::vector<std::string>& args, const std::string& input) const {
+    return runProcess(args, {}, &input);
+}
+
+CliResult CliSandbox::runProcess(const std::vector<std::string>& args,
+                                 std::optional<std::chrono::microseconds> killAfter, const std::string* input) const {
     std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env;
@@ -86,7 +95,12 @@ CliResult CliSandbox::runFor(const std::vector<std::string>& args,
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    int pipeFds[2] = {-1, -1};
+    if (input && ::pipe2(pipeFds, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+    if (pipeFds[0] >= 0)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
@@ -96,6 +110,21 @@ CliResult CliSandbox::runFor(const std::vector<std::string>& args,
     posix_spawn_file_actions_destroy(&actions);
     ::close(outFd);
     ::close(errFd);
+    std::thread writer;
+    if (pipeFds[0] >= 0) ::close(pipeFds[0]);
+    if (pipeFds[1] >= 0 && spawned != 0) ::close(pipeFds[1]);
+    if (pipeFds[1] >= 0 && spawned == 0) {
+        // The program reads while the test writes; a reader that stops early closes the pipe.
+        writer = std::thread([fd = pipeFds[1], input] {
+            ::signal(SIGPIPE, SIG_IGN);
+            for (std::size_t done = 0; done < input->size();) {
+                const ssize_t n = ::write(fd, input->data() + done, input->size() - done);
+                if (n <= 0) break;
+                done += std::size_t(n);
+            }
+            ::close(fd);
+        });
+    }
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
         return result;
@@ -114,6 +143,7 @@ CliResult CliSandbox::runFor(const std::vector<std::string>& args,
     }
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (writer.joinable()) writer.join();
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.out = readFile(outPath);
     result.err = readFile(errPath);

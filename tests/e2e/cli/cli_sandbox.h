@@ -37,6 +37,9 @@ public:
     // ended before; exitCode stays -1 when the kill struck.
     CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter) const;
 
+    // Runs it with `input` written into a pipe on its standard input.
+    CliResult runPiped(const std::vector<std::string>& args, const std::string& input) const;
+
     // Runs the command with --json appended and parses its standard output;
     // a failed run or unparsable output fails the calling test.
     nlohmann::json runJson(std::vector<std::string> args) const;
@@ -46,6 +49,8 @@ public:
     std::vector<std::string> files() const;
 
 private:
+    CliResult runProcess(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
+                         const std::string* input) const;
     std::filesystem::path root_;
 };
 
