@@ -11,7 +11,7 @@ packages=(
   qt6-translations-l10n
   clang libclang-rt-dev
 )
-[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev)
+[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy)
 
 missing=()
 for p in "${packages[@]}"; do
