@@ -8,7 +8,7 @@
 #include "acq/alsa_pcm.h"
 #include "acq/capture_mixer.h"
 #include "acq/gain_control.h"
-#include "files/wav_source.h"
+#include "acq/ad_units.h"
 
 namespace lc {
 namespace {
@@ -118,8 +118,8 @@ bool SoundCard::captureDirect(int32_t* channel1, int32_t* channel2, std::size_t 
     if (!pcm_->read(frames_.data(), count, failure_)) return false;
     const float g1 = float(sampleGain_[0]), g2 = float(sampleGain_[1]);
     for (std::size_t i = 0; i < count; ++i) {
-        channel1[i] = toAdUnits(frames_[2 * i] * g1);
-        channel2[i] = toAdUnits(frames_[2 * i + 1] * g2);
+        channel1[i] = adUnits(frames_[2 * i] * g1);
+        channel2[i] = adUnits(frames_[2 * i + 1] * g2);
     }
     return true;
 }
@@ -149,8 +149,8 @@ bool SoundCard::captureResampled(int32_t* channel1, int32_t* channel2, std::size
             std::size_t from = std::min(skip, made);
             skip -= from;
             for (; from < made && done < count; ++from, ++done) {
-                channel1[done] = toAdUnits(r.outLeft[from]);
-                channel2[done] = toAdUnits(r.outRight[from]);
+                channel1[done] = adUnits(r.outLeft[from]);
+                channel2[done] = adUnits(r.outRight[from]);
             }
             if (used == 0 && made == 0) break;
         }

@@ -329,6 +329,19 @@ constexpr BuiltinText kAddedTexts[] = {
     {kTextImportBackupFailed,
      "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt"},
     {kTextNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
+    {kTextSoundCard, "Soundkarte"},
+    {kTextSoundCardMissing, "Die Soundkarte ist nicht vorhanden oder kann nicht geöffnet werden."},
+    {kTextSoundCardOneChannel, "Die Soundkarte nimmt nur einen Kanal auf; gebraucht werden zwei."},
+    {kTextSoundCardRefused, "Die Soundkarte nimmt zwei Kanäle nicht in einem bekannten Format auf."},
+    {kTextSoundCardOverrun, "Messwerte gingen verloren (Überlauf). Die Messung wurde beendet."},
+    {kTextSoundCardGone, "Die Soundkarte ist nicht mehr da (abgezogen?). Die Messung wurde beendet."},
+    {kTextSoundCardStopped, "Die Soundkarte liefert keine Messwerte mehr. Die Messung wurde beendet."},
+    {kTextSoundCardNotPlaying, "Die Soundkarte spielt nicht ab."},
+    {kTextInputTitle, "Messeinrichtung"},
+    {kTextInputBoard, "A/D-Karte"},
+    {kTextInputSoundCard, "Soundkarte"},
+    {kTextInputCardName, "Name der Soundkarte (ALSA):"},
+    {kTextInputNotSaved, "Die Einstellung konnte nicht gespeichert werden"},
 };
 
 constexpr bool addedIdsAscending() {

@@ -17,6 +17,21 @@ inline constexpr int32_t kTextUnreadableMeasurement = 4004;
 inline constexpr int32_t kTextMeasurementNotWritten = 4005;
 inline constexpr int32_t kTextImportBackupFailed = 4006;
 inline constexpr int32_t kTextNotPrinted = 4007;            // the printer or PDF file would not open
+// The sound card in the board's place: its model text, why it does not
+// measure, and the input dialog.
+inline constexpr int32_t kTextSoundCard = 4020;
+inline constexpr int32_t kTextSoundCardMissing = 4021;
+inline constexpr int32_t kTextSoundCardOneChannel = 4022;
+inline constexpr int32_t kTextSoundCardRefused = 4023;
+inline constexpr int32_t kTextSoundCardOverrun = 4024;
+inline constexpr int32_t kTextSoundCardGone = 4025;
+inline constexpr int32_t kTextSoundCardStopped = 4026;
+inline constexpr int32_t kTextSoundCardNotPlaying = 4027;
+inline constexpr int32_t kTextInputTitle = 4028;            // the input dialog: its title
+inline constexpr int32_t kTextInputBoard = 4029;            // its choices and the card's name
+inline constexpr int32_t kTextInputSoundCard = 4030;
+inline constexpr int32_t kTextInputCardName = 4031;
+inline constexpr int32_t kTextInputNotSaved = 4032;
 
 struct BuiltinText {
     int32_t id;

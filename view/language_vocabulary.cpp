@@ -34,7 +34,10 @@ constexpr TextEntry kTextEntries[] = {
     // The texts the program added.
     {303, kTextImportFolder}, {304, kTextChooseViewer}, {305, kTextChooseLanguage},
     {306, kTextUnreadableMeasurement}, {307, kTextMeasurementNotWritten}, {308, kTextImportBackupFailed},
-    {309, kTextNotPrinted},
+    {309, kTextNotPrinted}, {310, kTextSoundCard}, {311, kTextSoundCardMissing}, {312, kTextSoundCardOneChannel},
+    {313, kTextSoundCardRefused}, {314, kTextSoundCardOverrun}, {315, kTextSoundCardGone},
+    {316, kTextSoundCardStopped}, {317, kTextSoundCardNotPlaying}, {318, kTextInputTitle}, {319, kTextInputBoard},
+    {320, kTextInputSoundCard}, {321, kTextInputCardName}, {322, kTextInputNotSaved},
 };
 
 constexpr MenuLabel kMenuLabels[] = {
