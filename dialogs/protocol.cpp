@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "records/text_ids.h"
 #include "view/format.h"
 #include "view/language_vocabulary.h"
 #include "view/texts.h"
@@ -25,11 +26,9 @@ const ProtocolField kFields[] = {
 
 #undef LC_FIELD
 
-constexpr int32_t kTextPlace = 1119;
-constexpr int32_t kTextCurrentMeasurement = 1215;
 constexpr std::size_t kFileTextMax = 34, kFileTextCut = 31;
 
-std::string text(const MeasurementState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
+std::string languageText(const MeasurementState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
     return sprachtext(st.tb, pa.ucsteuer[steuer::kLanguage], id, spracheintrag(id), size);
 }
 
@@ -56,7 +55,7 @@ std::string protocolDateText(const date& messdatum) { return "    " + datumtoasc
 
 std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa) {
     if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved)
-        return "    " + text(st, pa, kTextCurrentMeasurement, 250);
+        return "    " + languageText(st, pa, text::kCurrentMeasurement, 250);
     const std::string& path = st.FileName;
     const std::size_t slash = path.find_last_of("/\\");
     std::string shown = "  " + (slash == std::string::npos ? path : path.substr(slash + 1));
@@ -69,7 +68,8 @@ void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMess
     for (std::size_t i = 0; i < std::size(kFields) && i < texts.size(); ++i) {
         const ProtocolField& f = kFields[i];
         std::string value = firstChars(texts[i], std::size_t(f.maxChars()));
-        if (f.control == kProtocolPlaceControl && value.empty()) value = text(st, pa, kTextPlace, int32_t(f.size));
+        if (f.control == kProtocolPlaceControl && value.empty())
+            value = languageText(st, pa, text::kPlace, int32_t(f.size));
         char* field = reinterpret_cast<char*>(&p) + f.offset;
         std::memset(field, 0, f.size);
         const std::string_view fits = utf8Prefix(value, f.size - 1);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "records/text_ids.h"
+
 namespace lc {
 namespace {
 
@@ -321,27 +323,27 @@ static_assert(std::size(kTexts) == 174);
 // Texts of the dialogs and failures that the instrument's table has no text
 // for; language entries 303 and up stand for them.
 constexpr BuiltinText kAddedTexts[] = {
-    {kTextImportFolder, "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen"},
-    {kTextChooseViewer, "PDF-Betrachter wählen"},
-    {kTextChooseLanguage, "Sprachdatei wählen"},
-    {kTextUnreadableMeasurement, "Die Datei enthält keine lesbare Messung"},
-    {kTextMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
-    {kTextImportBackupFailed,
+    {text::kImportFolder, "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen"},
+    {text::kChooseViewer, "PDF-Betrachter wählen"},
+    {text::kChooseLanguage, "Sprachdatei wählen"},
+    {text::kUnreadableMeasurement, "Die Datei enthält keine lesbare Messung"},
+    {text::kMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
+    {text::kImportBackupFailed,
      "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt"},
-    {kTextNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
-    {kTextSoundCard, "Soundkarte"},
-    {kTextSoundCardMissing, "Die Soundkarte ist nicht vorhanden oder kann nicht geöffnet werden."},
-    {kTextSoundCardOneChannel, "Die Soundkarte nimmt nur einen Kanal auf; gebraucht werden zwei."},
-    {kTextSoundCardRefused, "Die Soundkarte nimmt zwei Kanäle nicht in einem bekannten Format auf."},
-    {kTextSoundCardOverrun, "Messwerte gingen verloren (Überlauf). Die Messung wurde beendet."},
-    {kTextSoundCardGone, "Die Soundkarte ist nicht mehr da (abgezogen?). Die Messung wurde beendet."},
-    {kTextSoundCardStopped, "Die Soundkarte liefert keine Messwerte mehr. Die Messung wurde beendet."},
-    {kTextSoundCardNotPlaying, "Die Soundkarte spielt nicht ab."},
-    {kTextInputTitle, "Messeinrichtung"},
-    {kTextInputBoard, "A/D-Karte"},
-    {kTextInputSoundCard, "Soundkarte"},
-    {kTextInputCardName, "Name der Soundkarte (ALSA):"},
-    {kTextInputNotSaved, "Die Einstellung konnte nicht gespeichert werden"},
+    {text::kNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
+    {text::kSoundCard, "Soundkarte"},
+    {text::kSoundCardMissing, "Die Soundkarte ist nicht vorhanden oder kann nicht geöffnet werden."},
+    {text::kSoundCardOneChannel, "Die Soundkarte nimmt nur einen Kanal auf; gebraucht werden zwei."},
+    {text::kSoundCardRefused, "Die Soundkarte nimmt zwei Kanäle nicht in einem bekannten Format auf."},
+    {text::kSoundCardOverrun, "Messwerte gingen verloren (Überlauf). Die Messung wurde beendet."},
+    {text::kSoundCardGone, "Die Soundkarte ist nicht mehr da (abgezogen?). Die Messung wurde beendet."},
+    {text::kSoundCardStopped, "Die Soundkarte liefert keine Messwerte mehr. Die Messung wurde beendet."},
+    {text::kSoundCardNotPlaying, "Die Soundkarte spielt nicht ab."},
+    {text::kInputTitle, "Messeinrichtung"},
+    {text::kInputBoard, "A/D-Karte"},
+    {text::kInputSoundCard, "Soundkarte"},
+    {text::kInputCardName, "Name der Soundkarte (ALSA):"},
+    {text::kInputNotSaved, "Die Einstellung konnte nicht gespeichert werden"},
 };
 
 constexpr bool addedIdsAscending() {

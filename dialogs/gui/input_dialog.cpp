@@ -8,22 +8,22 @@
 #include <QVBoxLayout>
 
 #include "dialogs/gui/dialog_controls.h"
-#include "view/builtin_texts.h"
+#include "records/text_ids.h"
 
 namespace lc {
 
 TKWInputDlg::TKWInputDlg(InputChoice& choice, const gui::TextSource& texts, QWidget* parent)
     : QDialog(parent), choice_(choice) {
     const auto text = [&](int32_t id) { return QString::fromUtf8(texts.line(id).c_str()); };
-    setWindowTitle(text(kTextInputTitle));
+    setWindowTitle(text(text::kInputTitle));
     auto* layout = new QVBoxLayout(this);
-    auto* board = gui::withId(new QRadioButton(text(kTextInputBoard), this), kInputBoardRadio);
-    soundCard_ = gui::withId(new QRadioButton(text(kTextInputSoundCard), this), kInputSoundCardRadio);
+    auto* board = gui::withId(new QRadioButton(text(text::kInputBoard), this), kInputBoardRadio);
+    soundCard_ = gui::withId(new QRadioButton(text(text::kInputSoundCard), this), kInputSoundCardRadio);
     (choice.soundCard ? soundCard_ : board)->setChecked(true);
     layout->addWidget(board);
     layout->addWidget(soundCard_);
 
-    layout->addWidget(new QLabel(text(kTextInputCardName), this));
+    layout->addWidget(new QLabel(text(text::kInputCardName), this));
     // Any ALSA name may be typed; the device hints are offered.
     name_ = gui::withId(new QComboBox(this), kInputCardNameBox);
     name_->setEditable(true);

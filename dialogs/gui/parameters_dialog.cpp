@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "records/text_ids.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/parameter_files.h"
 #include "dialogs/parameters.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kFrequencyEdit = 236;
 constexpr int kFrequencyLabel = 3034;
 constexpr int kSaveButton = 3066;
-constexpr int32_t kCaptionAttention = 1152, kTextOverwriteIndividual = 1156;
 
 }  // namespace
 
@@ -113,7 +113,7 @@ void TKWParameterDlg::loadSet(bool individual) {
 }
 
 void TKWParameterDlg::CMParameterspeich() {
-    const int answer = messages_.show(gui::textsOf(st_), kCaptionAttention, kTextOverwriteIndividual,
+    const int answer = messages_.show(gui::textsOf(st_), text::kCaptionAttention, text::kOverwriteIndividualParameters,
                                       gui::MsgButtons::YesNoCancel, gui::MsgIcon::Exclamation);
     if (answer != gui::kIdYes) return;
     saveIndividualSet(st_, paS_, frequency_->text().toStdString());

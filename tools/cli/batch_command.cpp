@@ -249,7 +249,7 @@ int batchCommand(const Options& o) {
         for (const auto& c : kCsvColumns) csv += (csv.empty() ? "" : ",") + c;
         csv += "\n";
     }
-    ProgressMeter meter(stderr);
+    ProgressMeter meter(o.quiet ? nullptr : stderr);
     const auto started = std::chrono::steady_clock::now();
     int exitCode = kExitOk;
     const std::size_t rows = manifest.rows.size();

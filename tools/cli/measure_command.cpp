@@ -130,7 +130,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     BlockSource source;
     if (m.source.kind == SourceKind::Wav) {
         std::string error;
-        const bool opened = m.source.wavPath == kStandardInput ? wav.openStandardInput(plannedSamplingRate(*st), error)
+        const bool opened = isStandardStream(m.source.wavPath) ? wav.openStandardInput(plannedSamplingRate(*st), error)
                                                                : wav.open(m.source.wavPath, plannedSamplingRate(*st), error);
         if (!opened) return CommandOutcome::failure(kExitFile, error);
         source.readBlock = [&](ProgramState& s, TParameterStruct& p) {
@@ -222,7 +222,7 @@ bool prepareStartFiles(const Options& o, const std::string& dir) {
 }
 
 int measureCommand(const Options& o) {
-    ProgressMeter meter(stderr);
+    ProgressMeter meter(o.quiet ? nullptr : stderr);
     RunContext context;
     context.meter = &meter;
     return printOutcome(runMeasurement(o, context), o.json);

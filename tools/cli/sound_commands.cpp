@@ -81,7 +81,7 @@ int recordCommand(const Options& o) {
     const std::size_t chunk = std::max<std::size_t>(1, std::size_t(kChunkSeconds * rate));
     std::vector<int16_t> samples(2 * total);
     std::vector<float> frames(2 * chunk);
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const bool terminal = !o.quiet && ::isatty(STDERR_FILENO) == 1;
     for (std::size_t done = 0; done < total;) {
         const std::size_t want = std::min(chunk, total - done);
         if (!pcm->read(frames.data(), want, failure)) {
@@ -100,7 +100,7 @@ int recordCommand(const Options& o) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
         return kExitFile;
     }
-    std::fprintf(stderr, "%s: %zu frames at %u Hz from %s\n", o.file.c_str(), total, rate, name.c_str());
+    if (!o.quiet) std::fprintf(stderr, "%s: %zu frames at %u Hz from %s\n", o.file.c_str(), total, rate, name.c_str());
     return kExitOk;
 }
 
