@@ -103,7 +103,10 @@ std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
     return st;
 }
 
-CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
+namespace {
+
+// The run; `startFilesProblem` tells what the start-up could not write.
+CommandOutcome measureOnce(const Options& o, const RunContext& context, std::string& startFilesProblem) {
     const fs::path folder = programFolder(o.dir);
     if (context.writeStartFile && !makeFolder(folder))
         return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
@@ -136,7 +139,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         if (m.source.seed) st->simRandom.seed(*m.source.seed);
     }
     if (context.writeStartFile)
-        finishStartup(*st);
+        startFilesProblem = unwrittenStartFiles(folder, finishStartup(*st));
     else
         applyStartSetUp(*st);
     applyEvaluationOptions(o.evaluation, pa);
@@ -224,9 +227,6 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     // A card that failed ends the run where it was; what it measured is still reported.
     const SoundCardFailure cardFailure = takeSoundCardFailure(*st);
     if (cardFailure && st->parameterStruct.imittelungen == 0) return CommandOutcome::failure(kExitDevice, describe(cardFailure));
-    if (cardFailure)
-        std::fprintf(stderr, "leakcorr-cli: the run ended after %d passes: %s\n", int(st->parameterStruct.imittelungen),
-                     describe(cardFailure).c_str());
     if (!scanError.empty()) return CommandOutcome::failure(kExitFile, scanError);
     if (st->parameterStruct.imittelungen == 0)
         return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
@@ -238,9 +238,23 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
 
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
     CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
-    if (cardFailure && outcome.exitCode == kExitOk) outcome.exitCode = kExitDevice;
+    if (cardFailure && outcome.exitCode == kExitOk) {
+        outcome.exitCode = kExitDevice;
+        outcome.warnings.push_back("the run ended after " + std::to_string(st->parameterStruct.imittelungen) +
+                                   " passes: " + describe(cardFailure));
+    }
     if (suppressRecording && outcome.exitCode == kExitOk)
         addBlocksDropped(outcome, suppression.blocksRead(), suppression.blocksDropped());
+    return outcome;
+}
+
+}  // namespace
+
+CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
+    std::string startFilesProblem;
+    CommandOutcome outcome = measureOnce(o, context, startFilesProblem);
+    // The measurement does not need its start files; it goes on without them.
+    if (!startFilesProblem.empty()) outcome.warnings.push_back(startFilesProblem + "; the measurement goes on");
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,19 +62,59 @@ CliSandbox::~CliSandbox() {
 
 CliResult CliSandbox::run(const std::vector<std::string>& args) const { return runFor(args, {}); }
 
-CliResult CliSandbox::runFor(const std::vector<std::string>& args,
-                             std::optional<std::chrono::microseconds> killAfter) const {
-    return runProcess(args, killAfter, nullptr);
+CliResult CliSandbox::runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
+                             const fs::path& input) const {
+    std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return spawn(argv, killAfter, {}, input);
+}
+
+CliResult CliSandbox::runKilledWhen(const std::vector<std::string>& args, const std::function<bool()>& killWhen) const {
+    std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return spawn(argv, {}, killWhen, "/dev/null");
+}
+
+CliResult CliSandbox::runWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(LEAKCORR_CLI_PROGRAM);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return spawn(argv, {}, {}, "/dev/null");
 }
 
 CliResult CliSandbox::runPiped(const std::vector<std::string>& args, const std::string& input) const {
-    return runProcess(args, {}, &input);
+    const fs::path fifo = root_ / ".run/stdin";
+    fs::remove(fifo);
+    if (::mkfifo(fifo.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "no FIFO: " << std::strerror(errno);
+        return {};
+    }
+    // The child's open of the FIFO waits for this writer; the writer waits for
+    // a reader at most a minute, so a child that never starts cannot hang the test.
+    std::thread writer([&] {
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 60000; ++tries) {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd < 0) return;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ::signal(SIGPIPE, SIG_IGN);  // a reader that stops early closes the pipe
+        for (std::size_t done = 0; done < input.size();) {
+            const ssize_t n = ::write(fd, input.data() + done, input.size() - done);
+            if (n <= 0) break;
+            done += std::size_t(n);
+        }
+        ::close(fd);
+    });
+    CliResult result = runFor(args, {}, fifo);
+    writer.join();
+    return result;
 }
 
-CliResult CliSandbox::runProcess(const std::vector<std::string>& args,
-                                 std::optional<std::chrono::microseconds> killAfter, const std::string* input) const {
-    std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
-    argv.insert(argv.end(), args.begin(), args.end());
+CliResult CliSandbox::spawn(const std::vector<std::string>& given, std::optional<std::chrono::microseconds> killAfter,
+                            const std::function<bool()>& killWhen, const fs::path& input) const {
+    std::vector<std::string> argv = given;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (!isUserFolderVariable(*e)) env.emplace_back(*e);
@@ -95,46 +136,27 @@ CliResult CliSandbox::runProcess(const std::vector<std::string>& args,
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    int pipeFds[2] = {-1, -1};
-    if (input && ::pipe2(pipeFds, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe: " << std::strerror(errno);
-    if (pipeFds[0] >= 0)
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
+    int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
                               pointers(env).data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outFd);
     ::close(errFd);
-    std::thread writer;
-    if (pipeFds[0] >= 0) ::close(pipeFds[0]);
-    if (pipeFds[1] >= 0 && spawned != 0) ::close(pipeFds[1]);
-    if (pipeFds[1] >= 0 && spawned == 0) {
-        // The program reads while the test writes; a reader that stops early closes the pipe.
-        writer = std::thread([fd = pipeFds[1], input] {
-            ::signal(SIGPIPE, SIG_IGN);
-            for (std::size_t done = 0; done < input->size();) {
-                const ssize_t n = ::write(fd, input->data() + done, input->size() - done);
-                if (n <= 0) break;
-                done += std::size_t(n);
-            }
-            ::close(fd);
-        });
-    }
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
         return result;
     }
     int status = 0;
-    if (killAfter) {
-        const auto deadline = std::chrono::steady_clock::now() + *killAfter;
+    if (killAfter || killWhen) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = killAfter ? Clock::now() + *killAfter : Clock::time_point::max();
         while (::waitpid(pid, &status, WNOHANG) == 0) {
-            const auto left = deadline - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero()) {
+            const auto left = deadline - Clock::now();
+            if (left <= Clock::duration::zero() || (killWhen && killWhen())) {
                 ::kill(pid, SIGKILL);
                 break;
             }
@@ -143,7 +165,6 @@ CliResult CliSandbox::runProcess(const std::vector<std::string>& args,
     }
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (writer.joinable()) writer.join();
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.out = readFile(outPath);
     result.err = readFile(errPath);

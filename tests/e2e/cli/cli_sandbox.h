@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,10 +35,20 @@ public:
     CliResult run(const std::vector<std::string>& args) const;
 
     // The same, killed with SIGKILL `killAfter` after its start unless it
-    // ended before; exitCode stays -1 when the kill struck.
-    CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter) const;
+    // ended before; exitCode stays -1 when the kill struck. Standard input
+    // reads `input` (default: nothing).
+    CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
+                     const std::filesystem::path& input = "/dev/null") const;
 
-    // Runs it with `input` written into a pipe on its standard input.
+    // The same, killed with SIGKILL as soon as `killWhen` (asked every
+    // 200 us while it runs) says so.
+    CliResult runKilledWhen(const std::vector<std::string>& args, const std::function<bool()>& killWhen) const;
+
+    // Runs leakcorr-cli with `args` as the last words of the command line
+    // `wrapper` (a program that sets up the scene and execs the rest).
+    CliResult runWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) const;
+
+    // Runs it with `input` written into a pipe (a FIFO) on its standard input.
     CliResult runPiped(const std::vector<std::string>& args, const std::string& input) const;
 
     // Runs the command with --json appended and parses its standard output;
@@ -49,8 +60,9 @@ public:
     std::vector<std::string> files() const;
 
 private:
-    CliResult runProcess(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
-                         const std::string* input) const;
+    CliResult spawn(const std::vector<std::string>& argv, std::optional<std::chrono::microseconds> killAfter,
+                    const std::function<bool()>& killWhen, const std::filesystem::path& input) const;
+
     std::filesystem::path root_;
 };
 
