@@ -152,8 +152,7 @@ CommandOutcome runEvaluation(const Options& o) {
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {
-    for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s
-", warning.c_str());
+    for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s\n", warning.c_str());
     // A run that its source ended early still has a result to print.
     const bool result = !outcome.json.is_null() || !outcome.text.empty();
     if (outcome.exitCode != kExitOk && !result) {
