@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "acq/measurement_state.h"
+#include "records/records.h"
+#include "acq/board_link.h"
 
 namespace lc {
 
@@ -13,10 +14,10 @@ namespace lc {
 // its most significant bit, deselect. With the sound card in the board's
 // place the gain ucver0 * ucver1 * 40.6324 goes to the card instead. Does
 // nothing without either.
-void verst(MeasurementState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1);
+void verst(BoardLink& link, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1);
 
-// Switch the amplifier on and off; only with a ready board in parameterStruct.
-void ein(MeasurementState& st);
-void aus(MeasurementState& st);
+// Switch the amplifier on and off; only with a ready board in `pa`.
+void ein(BoardLink& link, const TParameterStruct& pa);
+void aus(BoardLink& link, const TParameterStruct& pa);
 
 }  // namespace lc

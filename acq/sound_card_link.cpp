@@ -5,29 +5,29 @@
 
 namespace lc {
 
-bool useSoundCard(MeasurementState& st, TParameterStruct& pa, const std::string& name, unsigned fixedRate) {
-    st.cb = {};
-    st.hLibPCMDAS.reset();
-    st.soundCardFailure = {};
+bool useSoundCard(BoardLink& link, TParameterStruct& pa, const std::string& name, unsigned fixedRate) {
+    link.cb = {};
+    link.hLibPCMDAS.reset();
+    link.soundCardFailure = {};
     pa.ucsteuer[steuer::kBoardModel] = 0;
-    st.soundCard = SoundCard::open(name, fixedRate, st.soundCardFailure);
-    pa.ucsteuer[steuer::kBoardStatus] = st.soundCard ? kBoardReady : kBoardTestFailed;
-    return st.soundCard != nullptr;
+    link.soundCard = SoundCard::open(name, fixedRate, link.soundCardFailure);
+    pa.ucsteuer[steuer::kBoardStatus] = link.soundCard ? kBoardReady : kBoardTestFailed;
+    return link.soundCard != nullptr;
 }
 
-SoundCardFailure takeSoundCardFailure(MeasurementState& st) {
-    if (!st.soundCard) return {};
-    SoundCardFailure failure = st.soundCard->failure();
-    st.soundCard->clearFailure();
+SoundCardFailure takeSoundCardFailure(BoardLink& link, TParameterStruct& shown, TParameterStruct& run) {
+    if (!link.soundCard) return {};
+    SoundCardFailure failure = link.soundCard->failure();
+    link.soundCard->clearFailure();
     if (failure.lasting()) {
-        st.soundCard.reset();
-        st.soundCardFailure = failure;
-        st.parameterStruct.ucsteuer[steuer::kBoardStatus] = kBoardTestFailed;
-        st.palaS.ucsteuer[steuer::kBoardStatus] = kBoardTestFailed;
+        link.soundCard.reset();
+        link.soundCardFailure = failure;
+        shown.ucsteuer[steuer::kBoardStatus] = kBoardTestFailed;
+        run.ucsteuer[steuer::kBoardStatus] = kBoardTestFailed;
     }
     return failure;
 }
 
-std::string soundCardName(const MeasurementState& st) { return st.soundCard ? st.soundCard->name() : std::string(); }
+std::string soundCardName(const BoardLink& link) { return link.soundCard ? link.soundCard->name() : std::string(); }
 
 }  // namespace lc

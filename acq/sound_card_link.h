@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "acq/measurement_state.h"
+#include "acq/board_link.h"
+#include "records/records.h"
 #include "acq/sound_card_failure.h"
 
 namespace lc {
@@ -12,15 +13,16 @@ namespace lc {
 // Opens the capture PCM `name` (capturing at `fixedRate` Hz, 0: chosen for
 // each set-up) as the board: board status 3 and model 0 in `pa` when it
 // captures two channels. Otherwise status 0 (blocks are simulated) and
-// st.soundCardFailure says why. Returns true when the card is ready.
-bool useSoundCard(MeasurementState& st, TParameterStruct& pa, const std::string& name, unsigned fixedRate);
+// link.soundCardFailure says why. Returns true when the card is ready.
+bool useSoundCard(BoardLink& link, TParameterStruct& pa, const std::string& name, unsigned fixedRate);
 
 // The failure of the last block, taken off the card. A lasting one (the card
 // gone, stopped or refusing) releases the card and sets board status 0 in
-// parameterStruct and palaS, so that the program goes on as without a board.
-SoundCardFailure takeSoundCardFailure(MeasurementState& st);
+// both records (parameterStruct and palaS), so that the program goes on as
+// without a board.
+SoundCardFailure takeSoundCardFailure(BoardLink& link, TParameterStruct& shown, TParameterStruct& run);
 
 // The card's name while one is in the board's place, else empty.
-std::string soundCardName(const MeasurementState& st);
+std::string soundCardName(const BoardLink& link);
 
 }  // namespace lc

@@ -76,7 +76,7 @@ struct BoardSession {
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
     ~BoardSession() {
-        if (st) boardShutDown(*st);
+        if (st) boardShutDown(*st, st->parameterStruct);
     }
 };
 
@@ -125,12 +125,12 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     } else if (m.source.kind == SourceKind::SoundCard) {
         if (!useSoundCard(*st, pa, m.source.soundCard, m.cardRate))
             return CommandOutcome::failure(kExitDevice, describe(st->soundCardFailure));
-        boardStartUp(*st);
+        boardStartUp(*st, pa);
         boardSession.st = st.get();
     } else {
-        pruefeinlesekarte(*st, pa);
+        pruefeinlesekarte(*st, *st, pa);
         if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
-            boardStartUp(*st);
+            boardStartUp(*st, pa);
             boardSession.st = st.get();
         } else if (m.source.kind == SourceKind::Board) {
             return CommandOutcome::failure(kExitDevice,
@@ -225,7 +225,7 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         if (st->parameterStruct.imittelungen == before) break;
     }
     // A card that failed ends the run where it was; what it measured is still reported.
-    const SoundCardFailure cardFailure = takeSoundCardFailure(*st);
+    const SoundCardFailure cardFailure = takeSoundCardFailure(*st, st->parameterStruct, st->palaS);
     if (cardFailure && st->parameterStruct.imittelungen == 0) return CommandOutcome::failure(kExitDevice, describe(cardFailure));
     if (!scanError.empty()) return CommandOutcome::failure(kExitFile, scanError);
     if (st->parameterStruct.imittelungen == 0)
