@@ -151,6 +151,8 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     const bool suppressRecording = m.source.kind == SourceKind::Wav && m.suppression != steuer::kSuppressionOff;
     RecordingSuppression suppression;
     std::string scanError;
+    // The passes of a recording in groups, for the scatter of the result.
+    PassGroups groups;
     if (m.source.kind == SourceKind::Wav) {
         std::string error;
         const double rate = plannedSamplingRate(*st);
@@ -162,6 +164,7 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         if (!opened) return CommandOutcome::failure(kExitFile, error);
         if (suppressRecording) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
         source.readBlock = [&, rate](ProgramState& s, TParameterStruct& p) {
+            groups.capture(s, p);
             if (suppressRecording && !suppression.scanned() &&
                 !suppression.scan(m.source.wavPath, rate, p.uieinlese, scanError)) {
                 exhausted = true;
@@ -237,7 +240,9 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     }
 
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
-    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
+    const bool recording = m.source.kind == SourceKind::Wav;
+    if (recording) groups.capture(*st, st->parameterStruct);
+    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json, recording ? &groups : nullptr);
     if (cardFailure && outcome.exitCode == kExitOk) {
         outcome.exitCode = kExitDevice;
         outcome.warnings.push_back("the run ended after " + std::to_string(st->parameterStruct.imittelungen) +
