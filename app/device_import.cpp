@@ -136,6 +136,65 @@ int32_t readRecording(const DevstoreCalls& d, const std::string& source, const R
     return 0;
 }
 
+using RecordingIndex = std::array<uint8_t, kRecordingIndexBytes>;
+
+// Reads of the index from its start, the first on the bus opened already:
+// a lost frame fails a read, and the next one starts afresh. True with the
+// bytes; else code1 and code2 say why.
+bool readIndexRetried(const DevstoreCalls& d, bool& busOpen, RecordingIndex& index, ImportReport& report,
+                      bool& crcValid) {
+    for (int attempt = 0; attempt < kImportReadAttempts; ++attempt) {
+        if (!busOpen && !d.openBus()) continue;
+        busOpen = false;  // every read closes the bus again
+        report.code1 = report.code2 = 0;
+        index.fill(0);
+        if (!d.open(kIndexFile)) {
+            report.code1 = -3;
+            report.failedFile = kIndexFile;
+            d.close();
+            d.closeBus();
+            continue;
+        }
+        crcValid = d.crcValid && d.crcValid(kIndexFile);
+        report.code2 = d.read(index.data(), uint32_t(index.size()));
+        d.close();
+        d.closeBus();
+        if (report.code2 >= 0) {
+            report.failedFile.clear();
+            return true;
+        }
+        report.code1 = -4;
+        report.failedFile = kIndexFile;
+        index.fill(0);
+        if (report.code2 == kDeviceReadCancelled) return false;  // the user asked to stop
+    }
+    return false;
+}
+
+// The index as the recordings are read: without a valid CRC two reads must
+// agree, a third one decides between two that differ.
+bool readIndex(const DevstoreCalls& d, RecordingIndex& index, ImportReport& report) {
+    bool busOpen = true, crcValid = false;
+    if (!readIndexRetried(d, busOpen, index, report, crcValid)) return false;
+    if (crcValid) return true;
+    const int32_t firstCount = report.code2;
+    RecordingIndex second{}, third{};
+    if (!readIndexRetried(d, busOpen, second, report, crcValid)) return false;
+    const int32_t secondCount = report.code2;
+    if (second == index && secondCount == firstCount) return true;
+    if (!readIndexRetried(d, busOpen, third, report, crcValid)) return false;
+    if (third == index && report.code2 == firstCount) return true;
+    if (third == second && report.code2 == secondCount) {
+        index = second;
+        return true;
+    }
+    report.code1 = -4;
+    report.code2 = kReadsDisagree;
+    report.failedFile = kIndexFile;
+    index.fill(0);
+    return false;
+}
+
 }  // namespace
 
 int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart, const std::string& source,
@@ -178,6 +237,8 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     const fs::path target = start / kImportFolder;
     std::error_code ignored;
     fs::create_directories(target, ignored);
+    // The scratch copy of an import that was killed.
+    fs::remove(target / kRawCopyFile, ignored);
 
     // Reach the device; without it the import folder stands in.
     if (!device || device->serialPort(&port) != 1) {
@@ -190,33 +251,10 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     }
     if (!report.fromFolder) report.port = port;
 
-    std::array<uint8_t, kRecordingIndexBytes> index{};
+    RecordingIndex index{};
     bool haveIndex = false;
     if (!report.fromFolder) {
-        // A lost frame fails the read; the index is read again from its start.
-        for (int attempt = 0; attempt < kImportReadAttempts && !haveIndex; ++attempt) {
-            if (attempt > 0 && !device->openBus()) continue;
-            report.code1 = report.code2 = 0;
-            if (!device->open(kIndexFile)) {
-                report.code1 = -3;
-                report.failedFile = kIndexFile;
-                device->close();
-                device->closeBus();
-                continue;
-            }
-            report.code2 = device->read(index.data(), uint32_t(index.size()));
-            device->close();
-            device->closeBus();
-            if (report.code2 < 0) {
-                report.code1 = -4;
-                report.failedFile = kIndexFile;
-                index.fill(0);
-                if (report.code2 == kDeviceReadCancelled) break;  // the user asked to stop
-            } else {
-                haveIndex = true;
-                report.failedFile.clear();
-            }
-        }
+        haveIndex = readIndex(*device, index, report);
     } else if (!folder.empty()) {
         InputFile in(folder / kIndexFile);
         if (in.isOpen()) {
@@ -233,6 +271,19 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
         for (int i = 0; i < kRecordingSlots; ++i) {
             const RecordingSlot& slot = slots[i];
             if (!slot.used) continue;
+            // Line damage the reads did not catch must not name a file:
+            // an index from the device gives only start times that can be.
+            if (!report.fromFolder && !startTimePossible(slot)) {
+                ImportedRecording rec;
+                rec.slot = i;
+                rec.source = recordingFileName(i);
+                rec.result = kImpossibleStartTime;
+                report.code1 = -6;
+                report.code2 = rec.result + 6;
+                report.failedFile = rec.source;
+                report.recordings.push_back(rec);
+                break;
+            }
             st.messdatum.da_day = slot.day;
             st.messdatum.da_mon = slot.month;
             st.messdatum.da_year = slot.year;
