@@ -75,7 +75,7 @@ struct BoardSession {
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
     ~BoardSession() {
-        if (st) boardShutDown(*st);
+        if (st) boardShutDown(*st, st->parameterStruct);
     }
 };
 
@@ -122,9 +122,9 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
         pa.ucsteuer[steuer::kBoardModel] = 0;
     } else {
-        pruefeinlesekarte(*st, pa);
+        pruefeinlesekarte(*st, *st, pa);
         if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
-            boardStartUp(*st);
+            boardStartUp(*st, pa);
             boardSession.st = st.get();
         } else if (m.source.kind == SourceKind::Board) {
             return CommandOutcome::failure(kExitDevice,
