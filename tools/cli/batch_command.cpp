@@ -28,6 +28,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cpu_budget.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/cli/batch_manifest.h"
 #include "tools/cli/batch_outputs.h"
 #include "tools/cli/batch_runner.h"
@@ -317,7 +318,7 @@ int batchCommand(const Options& o) {
             meter.showRows(int(done), int(rows), seconds);
         });
     meter.finish();
-    if (toCsv && !writeFileAtomically(o.csv, csv, &error)) {
+    if (toCsv && !writeOutput(o.csv, csv, error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
         return kExitFile;
     }

@@ -14,6 +14,7 @@
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/result_report.h"
+#include "tools/cli/standard_streams.h"
 #include "dsp/spectral_lines.h"
 #include "platform/atomic_file.h"
 #if __has_include("tools/cli/device_command.h")
@@ -34,6 +35,18 @@ void printJson(const nlohmann::ordered_json& j) {
 std::unique_ptr<ProgramState> openStoredMeasurement(const std::string& path, std::string& error) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
+    if (isStandardStream(path)) {
+        // Far beyond any measurement file; a stream that long is no measurement.
+        constexpr std::size_t kMaxMeasurementBytes = std::size_t(64) << 20;
+        StandardInputFile copy(".cor", kMaxMeasurementBytes, error);
+        if (!copy.ok()) return nullptr;
+        if (int result = openMeasurement(*st, copy.path()); result != kMessOk) {
+            error = std::string("standard input: ") + messFileResultText(result);
+            return nullptr;
+        }
+        st->FileName = path;
+        return st;
+    }
     if (int result = openMeasurement(*st, path); result != kMessOk) {
         error = path + ": " + messFileResultText(result);
         return nullptr;
@@ -178,7 +191,7 @@ int exportCommand(const Options& o) {
     if (!st) return code;
     const std::string csv = curvesCsv(*st);
     std::string error;
-    if (!writeFileAtomically(o.csv, csv, &error)) {
+    if (!writeOutput(o.csv, csv, error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
         return kExitFile;
     }
