@@ -28,6 +28,8 @@ constexpr const char* kImportFolder = "Vantor";
 constexpr const char* kRawCopyFile = ".recording.raw";
 constexpr int32_t kDeviceReadCancelled = -6;  // a read result of Devstore
 
+using RecordingIndex = std::array<uint8_t, kRecordingIndexBytes>;
+
 // Every failure after the bus was opened closes the file and the bus again.
 int32_t closeAndFail(const DevstoreCalls& d, int32_t code) {
     d.close();
@@ -136,65 +138,6 @@ int32_t readRecording(const DevstoreCalls& d, const std::string& source, const R
     return 0;
 }
 
-using RecordingIndex = std::array<uint8_t, kRecordingIndexBytes>;
-
-// Reads of the index from its start, the first on the bus opened already:
-// a lost frame fails a read, and the next one starts afresh. True with the
-// bytes; else code1 and code2 say why.
-bool readIndexRetried(const DevstoreCalls& d, bool& busOpen, RecordingIndex& index, ImportReport& report,
-                      bool& crcValid) {
-    for (int attempt = 0; attempt < kImportReadAttempts; ++attempt) {
-        if (!busOpen && !d.openBus()) continue;
-        busOpen = false;  // every read closes the bus again
-        report.code1 = report.code2 = 0;
-        index.fill(0);
-        if (!d.open(kIndexFile)) {
-            report.code1 = -3;
-            report.failedFile = kIndexFile;
-            d.close();
-            d.closeBus();
-            continue;
-        }
-        crcValid = d.crcValid && d.crcValid(kIndexFile);
-        report.code2 = d.read(index.data(), uint32_t(index.size()));
-        d.close();
-        d.closeBus();
-        if (report.code2 >= 0) {
-            report.failedFile.clear();
-            return true;
-        }
-        report.code1 = -4;
-        report.failedFile = kIndexFile;
-        index.fill(0);
-        if (report.code2 == kDeviceReadCancelled) return false;  // the user asked to stop
-    }
-    return false;
-}
-
-// The index as the recordings are read: without a valid CRC two reads must
-// agree, a third one decides between two that differ.
-bool readIndex(const DevstoreCalls& d, RecordingIndex& index, ImportReport& report) {
-    bool busOpen = true, crcValid = false;
-    if (!readIndexRetried(d, busOpen, index, report, crcValid)) return false;
-    if (crcValid) return true;
-    const int32_t firstCount = report.code2;
-    RecordingIndex second{}, third{};
-    if (!readIndexRetried(d, busOpen, second, report, crcValid)) return false;
-    const int32_t secondCount = report.code2;
-    if (second == index && secondCount == firstCount) return true;
-    if (!readIndexRetried(d, busOpen, third, report, crcValid)) return false;
-    if (third == index && report.code2 == firstCount) return true;
-    if (third == second && report.code2 == secondCount) {
-        index = second;
-        return true;
-    }
-    report.code1 = -4;
-    report.code2 = kReadsDisagree;
-    report.failedFile = kIndexFile;
-    index.fill(0);
-    return false;
-}
-
 }  // namespace
 
 int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart, const std::string& source,
@@ -223,24 +166,18 @@ std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t 
     return name;
 }
 
-ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder,
-                                    uint8_t port, const RecordingEvaluated& evaluated) {
-    ImportReport report;
-    TParameterStruct& pa = st.parameterStruct;
-    const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
-    const fs::path start(st.startverzeichnis);
-    const fs::path backup = start / kBackupFile;
+namespace {
+
+// The measurement shown is saved first: without the copy it would be lost
+// under the imported ones.
+bool backUpShownMeasurement(ProgramState& st, const fs::path& backup, ImportReport& report) {
     report.backupResult = ladspeichname(1, backup);
     if (report.backupResult == kMessOk) report.backupResult = ladspeichmesserg(st, 1, backup);
-    // Without the copy the shown measurement would be lost under the imported ones.
-    if (report.backupResult != kMessOk) return report;
-    const fs::path target = start / kImportFolder;
-    std::error_code ignored;
-    fs::create_directories(target, ignored);
-    // The scratch copy of an import that was killed.
-    fs::remove(target / kRawCopyFile, ignored);
+    return report.backupResult == kMessOk;
+}
 
-    // Reach the device; without it the import folder stands in.
+// Reaches the device; without it the import folder stands in.
+void reachDevice(const DevstoreCalls* device, uint8_t port, ImportReport& report) {
     if (!device || device->serialPort(&port) != 1) {
         report.code1 = -1;
         report.fromFolder = true;
@@ -250,100 +187,196 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
         report.fromFolder = true;
     }
     if (!report.fromFolder) report.port = port;
+}
 
-    RecordingIndex index{};
-    bool haveIndex = false;
-    if (!report.fromFolder) {
-        haveIndex = readIndex(*device, index, report);
-    } else if (!folder.empty()) {
-        InputFile in(folder / kIndexFile);
-        if (in.isOpen()) {
-            in.read(index.data(), index.size());  // a short index leaves its missing slots empty
-            haveIndex = true;
+// Reads of the index from its start, the first on the bus opened already:
+// a lost frame fails a read, and the next one starts afresh. True with the
+// bytes; else code1 and code2 say why.
+bool readIndexRetried(const DevstoreCalls& device, bool& busOpen, RecordingIndex& index, ImportReport& report,
+                      bool& crcValid) {
+    for (int attempt = 0; attempt < kImportReadAttempts; ++attempt) {
+        if (!busOpen && !device.openBus()) continue;
+        busOpen = false;  // every read closes the bus again
+        report.code1 = report.code2 = 0;
+        index.fill(0);
+        if (!device.open(kIndexFile)) {
+            report.code1 = -3;
+            report.failedFile = kIndexFile;
+            device.close();
+            device.closeBus();
+            continue;
+        }
+        crcValid = device.crcValid && device.crcValid(kIndexFile);
+        report.code2 = device.read(index.data(), uint32_t(index.size()));
+        device.close();
+        device.closeBus();
+        if (report.code2 >= 0) {
+            report.failedFile.clear();
+            return true;
+        }
+        report.code1 = -4;
+        report.failedFile = kIndexFile;
+        index.fill(0);
+        if (report.code2 == kDeviceReadCancelled) return false;  // the user asked to stop
+    }
+    return false;
+}
+
+// The index read as the recordings are: the bus checks each frame with one
+// byte only, so without a valid CRC two reads must agree, and a third one
+// decides between two that differ.
+bool readDeviceIndex(const DevstoreCalls& device, RecordingIndex& index, ImportReport& report) {
+    bool busOpen = true, crcValid = false;
+    if (!readIndexRetried(device, busOpen, index, report, crcValid)) return false;
+    if (crcValid) return true;
+    const int32_t firstCount = report.code2;
+    RecordingIndex second{}, third{};
+    if (!readIndexRetried(device, busOpen, second, report, crcValid)) return false;
+    const int32_t secondCount = report.code2;
+    if (second == index && secondCount == firstCount) return true;
+    if (!readIndexRetried(device, busOpen, third, report, crcValid)) return false;
+    if (third == index && report.code2 == firstCount) return true;
+    if (third == second && report.code2 == secondCount) {
+        index = second;
+        return true;
+    }
+    report.code1 = -4;
+    report.code2 = kReadsDisagree;
+    report.failedFile = kIndexFile;
+    index.fill(0);
+    return false;
+}
+
+bool readFolderIndex(const fs::path& folder, RecordingIndex& index) {
+    if (folder.empty()) return false;
+    InputFile in(folder / kIndexFile);
+    if (!in.isOpen()) return false;
+    in.read(index.data(), index.size());  // a short index leaves its missing slots empty
+    return true;
+}
+
+// The start of the recording becomes the date and time of the measurement.
+void takeStartTime(ProgramState& st, const RecordingSlot& slot) {
+    st.messdatum.da_day = slot.day;
+    st.messdatum.da_mon = slot.month;
+    st.messdatum.da_year = slot.year;
+    st.zeitstart.isec = slot.second;
+    st.zeitstart.imin = slot.minute;
+    st.zeitstart.istd = slot.hour;
+    st.zeitstart.fsec = slot.fsec;
+}
+
+// Copies the recording of slot i into memory, through a scratch file: the
+// destination is only ever written whole, with the evaluated measurement.
+void copyRecording(ProgramState& st, const DevstoreCalls* device, const fs::path& folder, const fs::path& target,
+                   ImportedRecording& rec, ImportReport& report) {
+    const fs::path raw = target / kRawCopyFile;
+    createEmpty(raw);
+    if (report.fromFolder) {
+        rec.source = (folder / recordingFileName(rec.slot)).string();
+        rec.result = filefromDisktoPC(st, 1, rec.source, raw);
+    } else {
+        rec.source = recordingFileName(rec.slot);
+        RecordingReadInfo read;
+        rec.result =
+            filefromDSPtoPC(st, *device, 1, rec.source, raw, {kImportReadAttempts, /*verifyUnchecked=*/true}, &read);
+        rec.crcChecked = read.crcChecked;
+        rec.reads = read.reads;
+        if (rec.result <= -1 && rec.result >= -5) {
+            report.code1 = rec.result;
+            report.code2 = 0;
+        } else if (rec.result <= -6) {
+            report.code1 = -6;
+            report.code2 = rec.result + 6;
         }
     }
+    std::error_code ignored;
+    fs::remove(raw, ignored);
+}
 
-    report.indexRead = haveIndex;
-    if (haveIndex) {
-        writeFileAtomically(target / kIndexFile, index.data(), index.size());
-        std::set<std::string> used;
-        const auto slots = parseRecordingIndex(index.data(), index.size());
-        for (int i = 0; i < kRecordingSlots; ++i) {
-            const RecordingSlot& slot = slots[i];
-            if (!slot.used) continue;
-            // Line damage the reads did not catch must not name a file:
-            // an index from the device gives only start times that can be.
-            if (!report.fromFolder && !startTimePossible(slot)) {
-                ImportedRecording rec;
-                rec.slot = i;
-                rec.source = recordingFileName(i);
-                rec.result = kImpossibleStartTime;
-                report.code1 = -6;
-                report.code2 = rec.result + 6;
-                report.failedFile = rec.source;
-                report.recordings.push_back(rec);
-                break;
-            }
-            st.messdatum.da_day = slot.day;
-            st.messdatum.da_mon = slot.month;
-            st.messdatum.da_year = slot.year;
-            st.zeitstart.isec = slot.second;
-            st.zeitstart.imin = slot.minute;
-            st.zeitstart.istd = slot.hour;
-            st.zeitstart.fsec = slot.fsec;
+// Evaluates the recording now in memory and writes it to its destination.
+void evaluateAndStore(ProgramState& st, ImportedRecording& rec, const RecordingEvaluated& evaluated) {
+    evaluateImportedRecording(st);
+    if (evaluated) evaluated(st, rec);
+    st.palaS = st.parameterStruct;
+    std::memset(&st.MessprotokollStruct, 0, sizeof st.MessprotokollStruct);
+    rec.written = ladspeichmesserg(st, 1, rec.destination) == kMessOk;
+    if (!rec.written) rec.destination.clear();
+}
 
-            ImportedRecording rec;
-            rec.slot = i;
-            rec.destination = uniqueDestination(
-                target, importedFileName(slot.day, slot.month, slot.year, slot.hour, slot.minute, slot.second),
-                used);
-            // The raw copy goes to a scratch file: the destination is only
-            // ever written whole, with the evaluated measurement.
-            const fs::path raw = target / kRawCopyFile;
-            createEmpty(raw);
-            if (report.fromFolder) {
-                rec.source = (folder / recordingFileName(i)).string();
-                rec.result = filefromDisktoPC(st, 1, rec.source, raw);
-            } else {
-                rec.source = recordingFileName(i);
-                RecordingReadInfo read;
-                rec.result = filefromDSPtoPC(st, *device, 1, rec.source, raw,
-                                             {kImportReadAttempts, /*verifyUnchecked=*/true}, &read);
-                rec.crcChecked = read.crcChecked;
-                rec.reads = read.reads;
-                if (rec.result <= -1 && rec.result >= -5) {
-                    report.code1 = rec.result;
-                    report.code2 = 0;
-                } else if (rec.result <= -6) {
-                    report.code1 = -6;
-                    report.code2 = rec.result + 6;
-                }
-            }
-            fs::remove(raw, ignored);
-            if (rec.result != 0) rec.destination.clear();
+// Every used slot of the index in turn; the first recording that cannot be
+// copied ends the walk.
+void importRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder, const fs::path& target,
+                      const RecordingIndex& index, const RecordingEvaluated& evaluated, ImportReport& report) {
+    std::set<std::string> used;
+    const auto slots = parseRecordingIndex(index.data(), index.size());
+    for (int i = 0; i < kRecordingSlots; ++i) {
+        const RecordingSlot& slot = slots[i];
+        if (!slot.used) continue;
+        ImportedRecording rec;
+        rec.slot = i;
+        // Line damage the reads did not catch must not name a file: an
+        // index from the device gives only start times that can be.
+        if (!report.fromFolder && !startTimePossible(slot)) {
+            rec.source = recordingFileName(i);
+            rec.result = kImpossibleStartTime;
+            report.code1 = -6;
+            report.code2 = rec.result + 6;
+            report.failedFile = rec.source;
             report.recordings.push_back(rec);
-            if (rec.result != 0) {
-                report.failedFile = report.fromFolder ? recordingFileName(i) : rec.source;
-                break;
-            }
-            evaluateImportedRecording(st);
-            if (evaluated) evaluated(st, rec);
-            st.palaS = pa;
-            std::memset(&st.MessprotokollStruct, 0, sizeof st.MessprotokollStruct);
-            ImportedRecording& done = report.recordings.back();
-            done.written = ladspeichmesserg(st, 1, done.destination) == kMessOk;
-            if (!done.written) done.destination.clear();
+            return;
         }
+        takeStartTime(st, slot);
+        rec.destination = uniqueDestination(
+            target, importedFileName(slot.day, slot.month, slot.year, slot.hour, slot.minute, slot.second), used);
+        copyRecording(st, device, folder, target, rec, report);
+        if (rec.result != 0) {
+            rec.destination.clear();
+            report.recordings.push_back(rec);
+            report.failedFile = report.fromFolder ? recordingFileName(i) : rec.source;
+            return;
+        }
+        report.recordings.push_back(rec);
+        evaluateAndStore(st, report.recordings.back(), evaluated);
     }
+}
 
-    // Restore the measurement shown before, whatever happened.
-    pa.ucsteuer[steuer::kSaveState] = steuer::kImporting;
+// Restores the measurement shown before, whatever happened.
+void restoreShownMeasurement(ProgramState& st, const fs::path& backup, uint8_t runState, uint8_t saveState,
+                             ImportReport& report) {
+    st.parameterStruct.ucsteuer[steuer::kSaveState] = steuer::kImporting;
     st.FileName = backup.string();
     report.restoreResult = openMeasurement(st, backup);
     for (TParameterStruct* p : {&st.parameterStruct, &st.palaS}) {
         p->ucsteuer[steuer::kSaveState] = saveState;
         p->ucsteuer[steuer::kRunState] = runState;
     }
+}
+
+}  // namespace
+
+ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder,
+                                    uint8_t port, const RecordingEvaluated& evaluated) {
+    ImportReport report;
+    const TParameterStruct& pa = st.parameterStruct;
+    const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
+    const fs::path start(st.startverzeichnis);
+    const fs::path backup = start / kBackupFile;
+    if (!backUpShownMeasurement(st, backup, report)) return report;
+    const fs::path target = start / kImportFolder;
+    std::error_code ignored;
+    fs::create_directories(target, ignored);
+    // The scratch copy of an import that was killed.
+    fs::remove(target / kRawCopyFile, ignored);
+
+    reachDevice(device, port, report);
+    RecordingIndex index{};
+    report.indexRead = report.fromFolder ? readFolderIndex(folder, index) : readDeviceIndex(*device, index, report);
+    if (report.indexRead) {
+        writeFileAtomically(target / kIndexFile, index.data(), index.size());
+        importRecordings(st, device, folder, target, index, evaluated, report);
+    }
+    restoreShownMeasurement(st, backup, runState, saveState, report);
     return report;
 }
 
