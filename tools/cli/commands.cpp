@@ -122,12 +122,13 @@ int printCommand(const Options&) {
 }
 #endif
 
-CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly) {
+CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
+                             const PassGroups* groups) {
     CommandOutcome outcome;
     const std::vector<SpectralLine> lines = excludeCommonLines(st);
     outcome.json = resultJson(st, analysis);
     addExcludedLines(st.parameterStruct, lines, outcome.json);
-    addPeakPrecision(st, outcome.json);
+    addPeakPrecision(st, outcome.json, groups);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
         if (result != kMessOk)
