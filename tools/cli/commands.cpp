@@ -13,6 +13,7 @@
 #include "files/curve_export.h"
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
+#include "tools/cli/json_schema_version.h"
 #include "tools/cli/result_report.h"
 #include "tools/cli/standard_streams.h"
 #include "dsp/spectral_lines.h"
@@ -27,7 +28,7 @@ namespace {
 
 void printJson(const nlohmann::ordered_json& j) {
     // Protocol texts of old files may not be UTF-8; replace what is not.
-    std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    std::cout << versioned(j).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace
