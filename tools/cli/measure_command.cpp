@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "acq/acquisition.h"
 #include "acq/board_detection.h"
 #include "acq/board_models.h"
+#include "acq/sound_card_link.h"
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
@@ -114,6 +116,12 @@ std::string connectSource(ProgramState& st, const MeasureOptions& m, BoardSessio
         pa.ucsteuer[steuer::kBoardModel] = 0;
         return {};
     }
+    if (m.source.kind == SourceKind::SoundCard) {
+        if (!useSoundCard(st, pa, m.source.soundCard, m.cardRate)) return describe(st.soundCardFailure);
+        boardStartUp(st, pa);
+        session.st = &st;
+        return {};
+    }
     pruefeinlesekarte(st, st, pa);
     if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
         boardStartUp(st, pa);
@@ -148,20 +156,26 @@ struct RecordingFeed {
     bool exhausted = false;
     bool suppress = false;
 
-    // Opens the recording at the rate the set-up will choose and makes it
-    // the source of the blocks; returns the error, empty when it opened.
-    std::string open(const MeasureOptions& m, ProgramState& st, BlockSource& source) {
+    // Opens the recording (a file or standard input) at the rate the set-up
+    // will choose and makes it the source of the blocks; returns the failure,
+    // nothing when it opened.
+    std::optional<CommandOutcome> open(const MeasureOptions& m, ProgramState& st, BlockSource& source) {
         TParameterStruct& pa = st.parameterStruct;
         suppress = m.suppression != steuer::kSuppressionOff;
         std::string error;
         const double rate = plannedSamplingRate(st);
-        if (!wav.open(m.source.wavPath, rate, error)) return error;
+        // The suppression reads a recording twice; standard input can be read once.
+        if (suppress && isStandardStream(m.source.wavPath))
+            return CommandOutcome::failure(kExitUsage, "--source wav:- is read once: give --suppression off or a file");
+        const bool opened = isStandardStream(m.source.wavPath) ? wav.openStandardInput(rate, error)
+                                                               : wav.open(m.source.wavPath, rate, error);
+        if (!opened) return CommandOutcome::failure(kExitFile, error);
         if (suppress) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
         source.readBlock = [this, &m, rate](ProgramState& s, TParameterStruct& p) { return nextBlock(m, rate, s, p); };
         // A file has no amplifier: setting the gains reads no block, so
         // every full block of the recording is a pass.
         source.setGains = [](ProgramState&, TParameterStruct&) {};
-        return {};
+        return std::nullopt;
     }
 
     bool nextBlock(const MeasureOptions& m, double rate, ProgramState& s, TParameterStruct& p) {
@@ -234,6 +248,10 @@ void runPasses(MeasurementRun& run, const ProgramState& st, int32_t wanted, cons
 // The result of the finished run, with the band options evaluated again.
 CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed& feed) {
     const MeasureOptions& m = o.measure;
+    // A card that failed ends the run where it was; what it measured is still reported.
+    const SoundCardFailure cardFailure = takeSoundCardFailure(st, st.parameterStruct, st.palaS);
+    if (cardFailure && st.parameterStruct.imittelungen == 0)
+        return CommandOutcome::failure(kExitDevice, describe(cardFailure));
     if (!feed.scanError.empty()) return CommandOutcome::failure(kExitFile, feed.scanError);
     if (st.parameterStruct.imittelungen == 0)
         return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
@@ -247,6 +265,11 @@ CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed
     const bool recording = m.source.kind == SourceKind::Wav;
     if (recording) feed.groups.capture(st, st.parameterStruct);
     CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, recording ? &feed.groups : nullptr);
+    if (cardFailure && outcome.exitCode == kExitOk) {
+        outcome.exitCode = kExitDevice;
+        outcome.warnings.push_back("the run ended after " + std::to_string(st.parameterStruct.imittelungen) +
+                                   " passes: " + describe(cardFailure));
+    }
     if (feed.suppress && outcome.exitCode == kExitOk)
         addBlocksDropped(outcome, feed.suppression.blocksRead(), feed.suppression.blocksDropped());
     return outcome;
@@ -270,8 +293,7 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     BlockSource source;
     RecordingFeed feed;
     if (m.source.kind == SourceKind::Wav) {
-        if (const std::string error = feed.open(m, *st, source); !error.empty())
-            return CommandOutcome::failure(kExitFile, error);
+        if (std::optional<CommandOutcome> failure = feed.open(m, *st, source)) return *failure;
     }
 
     UnattendedRun unattended{context.meter};
