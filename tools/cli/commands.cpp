@@ -13,6 +13,7 @@
 #include "files/curve_export.h"
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
+#include "tools/cli/json_schema_version.h"
 #include "tools/cli/result_report.h"
 #include "tools/cli/standard_streams.h"
 #include "dsp/spectral_lines.h"
@@ -27,7 +28,7 @@ namespace {
 
 void printJson(const nlohmann::ordered_json& j) {
     // Protocol texts of old files may not be UTF-8; replace what is not.
-    std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    std::cout << versioned(j).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace
@@ -70,6 +71,9 @@ int runCommand(const Options& o) {
     if (o.command == "import") return importCommand(o);
     if (o.command == "batch") return batchCommand(o);
     if (o.command == "print") return printCommand(o);
+    if (o.command == "record") return recordCommand(o);
+    if (o.command == "play") return playCommand(o);
+    if (!o.rest.empty() && o.rest[0] == "sound-cards") return soundCardsCommand();
     return deviceCommand(o);
 }
 
@@ -174,7 +178,9 @@ CommandOutcome runEvaluation(const Options& o) {
 
 int printOutcome(const CommandOutcome& outcome, bool json) {
     for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s\n", warning.c_str());
-    if (outcome.exitCode != kExitOk) {
+    // A run that its source ended early still has a result to print.
+    const bool result = !outcome.json.is_null() || !outcome.text.empty();
+    if (outcome.exitCode != kExitOk && !result) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", outcome.error.c_str());
         return outcome.exitCode;
     }
@@ -182,7 +188,7 @@ int printOutcome(const CommandOutcome& outcome, bool json) {
         printJson(outcome.json);
     else
         std::cout << outcome.text;
-    return kExitOk;
+    return outcome.exitCode;
 }
 
 int evaluateCommand(const Options& o) { return printOutcome(runEvaluation(o), o.json); }

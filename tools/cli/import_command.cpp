@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/json_schema_version.h"
 #include "tools/cli/result_report.h"
 
 namespace lc::cli {
@@ -85,6 +86,7 @@ const char* recordingResultText(int32_t result, bool fromFolder) {
         case -8: return "the recording does not match its directory entry or its size";
         case -9: return "the recording was not open";
         case -10: return "communication with the device failed";
+        case kImpossibleStartTime: return "the index gives it a date or time that cannot be";
         case -12: return "the read was cancelled";
         default: return "the read failed";
     }
@@ -209,7 +211,7 @@ int importCommand(const Options& o) {
     const bool showMessage = fromDevice && (report.code1 < 0 || report.code2 < 0);
     const Json recordings = recordingsJson(report, evaluations);
     if (o.json) {
-        Json j{{"source", fromDevice ? "device" : "folder"}};
+        Json j{{"schema_version", kJsonSchemaVersion}, {"source", fromDevice ? "device" : "folder"}};
         if (fromDevice && report.port != 0) j["port"] = report.port;
         if (!fromDevice) j["folder"] = o.folder;
         j["vantor"] = (folder / "Vantor").string();
