@@ -49,16 +49,10 @@ std::string readFile(const fs::path& path) {
 }
 
 CliSandbox::CliSandbox() {
-    std::string pattern = (fs::temp_directory_path() / "leakcorr-cli-run-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
     for (const char* sub : {"home", "data", "config", "program", ".run"}) fs::create_directories(root_ / sub);
 }
 
-CliSandbox::~CliSandbox() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
+CliSandbox::~CliSandbox() = default;
 
 CliResult CliSandbox::run(const std::vector<std::string>& args) const { return runFor(args, {}); }
 

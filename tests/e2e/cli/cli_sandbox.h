@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_dir.h"
+
 namespace lc::clirun {
 
 struct CliResult {
@@ -68,7 +70,8 @@ private:
     CliResult spawn(const std::vector<std::string>& argv, std::optional<std::chrono::microseconds> killAfter,
                     const std::function<bool()>& killWhen, const std::filesystem::path& input) const;
 
-    std::filesystem::path root_;
+    test::TempDir tmp_{"leakcorr-cli-run"};
+    std::filesystem::path root_ = tmp_.path();
 };
 
 std::string readFile(const std::filesystem::path& path);
