@@ -63,7 +63,11 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
-void TKWWindow::CMDateioeffnen() {
+void TKWWindow::CMDateioeffnen() { openChosenMeasurement(std::nullopt); }
+
+void TKWWindow::openMeasurementFile(const std::filesystem::path& path) { openChosenMeasurement(path); }
+
+void TKWWindow::openChosenMeasurement(std::optional<std::filesystem::path> given) {
     modally([&] {
         TParameterStruct& pa = st_.parameterStruct;
         const gui::TextSource t = texts();
@@ -73,10 +77,11 @@ void TKWWindow::CMDateioeffnen() {
                 gui::kIdYes)
                 command(CM_SPEICHMESSERG);
         }
-        std::optional<std::filesystem::path> path;
-        if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
+        // A given file was named on the command line or in the recent files.
+        std::optional<std::filesystem::path> path = given;
+        if (!path && pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
             path = std::filesystem::path(st_.FileName);  // handed over by the device import
-        else
+        else if (!path)
             path = chooseFile(FileDialogKind::Open);
 
         if (path) {
@@ -98,6 +103,7 @@ void TKWWindow::CMDateioeffnen() {
                 st_.KsichS = st_.KkkfS;
                 Daten_in_Bildschirm(pa);
                 applyMenuAccess();
+                emit measurementFileUsed(QString::fromStdString(path->string()));
             }
         }
     });
@@ -112,6 +118,8 @@ void TKWWindow::CMSpeichmesserg() {
                 failure.caption = texts().line(kCaptionAttention);
                 failure.text = texts().text(kTextMeasurementNotWritten) + " : \n\n" + path->string();
                 messages_.show(failure);
+            } else {
+                emit measurementFileUsed(QString::fromStdString(path->string()));
             }
             applyMenuAccess();
         }
