@@ -10,7 +10,7 @@
 #include "app/measurement_io.h"
 #include "dsp/correlation.h"
 #include "dsp/leak_position.h"
-#include "files/input_file.h"
+#include "platform/input_file.h"
 #include "files/measurement_file.h"
 #include "platform/atomic_file.h"
 #include "view/curve_layout.h"

@@ -20,7 +20,7 @@ if [ "${1:-}" != --run ]; then
     clang libclang-rt-dev
   )
 fi
-[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev)
+[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy)
 
 missing=()
 for p in "${packages[@]}"; do
