@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QScreen>
-#include <QSettings>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,12 +12,11 @@
 #include "app/first_language.h"
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
-#include "app/gui/recent_files.h"
+#include "app/gui/desktop_session.h"
 #include "app/program_options.h"
 #include "app/program_state.h"
 #include "app/shipped_files.h"
 #include "platform/config_dir.h"
-#include "records/steuer.h"
 
 #ifndef LEAKCORR_VERSION
 #define LEAKCORR_VERSION "unknown"
@@ -74,6 +72,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leakcorr: cannot use the data folder %s\n", folder.c_str());
         return 1;
     }
+    // Relative names (the file dialogs' start) are taken in the program folder.
     std::filesystem::current_path(folder, ec);
 
     auto st = std::make_unique<lc::ProgramState>();
@@ -82,20 +81,14 @@ int main(int argc, char** argv) {
 
     std::filesystem::path settingsFolder;
     lc::ensureConfigDir(&settingsFolder);
-    QSettings settings(QString::fromStdString((settingsFolder / "window.ini").string()), QSettings::IniFormat);
 
     lc::TKWFrame frame(*st);
     frame.window()->setDeviceCalls(lc::devstorePlainCalls());
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame.resize(lc::startSize(screen->availableGeometry()));
-    frame.restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
-    lc::RecentFiles recent(frame.menu(), frame.window(), settings);
-    const auto followLanguage = [&] { recent.setEnglish(st->parameterStruct.ucsteuer[lc::steuer::kLanguage] == 1); };
-    QObject::connect(frame.window(), &lc::TKWWindow::languageChanged, &recent, followLanguage);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &frame,
-                     [&] { settings.setValue(QStringLiteral("geometry"), frame.saveGeometry()); });
+    lc::DesktopSession session(frame, QString::fromStdString((settingsFolder / "window.ini").string()));
     frame.show();
     frame.start(folder);
-    followLanguage();
+    session.followLanguage();
     if (!file.empty()) frame.window()->openMeasurementFile(file);
     return QApplication::exec();
 }

@@ -1,14 +1,16 @@
-// The recently used measurements: saved and opened files go first into the
-// submenu after "Datei öffnen", are kept in the settings across starts, and
-// an entry opens its file.
+// What the window keeps between starts: its geometry, and the recently used
+// measurements (saved and opened files go first into the submenu after
+// "Datei öffnen", are kept across starts, and an entry opens its file).
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 
 #include "app/gui/commands.h"
+#include "app/gui/desktop_session.h"
 #include "app/gui/recent_files.h"
 #include "run_window.h"
 
@@ -78,6 +80,22 @@ TEST(RecentFiles, SavedFileIsOfferedAfterOpenAndOpensAgain) {
     submenu->actions()[0]->trigger();
     EXPECT_EQ(again.st().FileName, first.string());
     EXPECT_EQ(+again.pa().ucsteuer[11], 2);  // opened from a file
+}
+
+TEST(DesktopSession, TheNextStartTakesTheGeometryOfTheLast) {
+    RunWindow w;
+    const QString settingsFile = QString::fromStdString((w.folder() / "window.ini").string());
+    const QRect placed(40, 30, 900, 650);
+    {
+        DesktopSession session(w.frame(), settingsFile);
+        w.frame().setGeometry(placed);
+        QApplication::processEvents();
+    }  // saved as the program ends
+
+    RunWindow again;
+    DesktopSession session(again.frame(), settingsFile);
+    EXPECT_EQ(again.frame().geometry().size(), placed.size());
+    EXPECT_EQ(again.frame().geometry().topLeft(), placed.topLeft());
 }
 
 }  // namespace
