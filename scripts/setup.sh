@@ -8,13 +8,13 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libsndfile1-dev libsoxr-dev nlohmann-json3-dev
+  libsndfile1-dev libsoxr-dev nlohmann-json3-dev libcli11-dev
   fonts-liberation qt6-translations-l10n
 )
 if [ "${1:-}" != --run ]; then
   # Tests, pictures, manual pages, the installed tree and the Debian package, fuzzing.
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
     xvfb xauth poppler-utils
     help2man man-db desktop-file-utils appstream lintian dpkg-dev file
     clang libclang-rt-dev
