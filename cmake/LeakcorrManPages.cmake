@@ -17,8 +17,7 @@ function(leakcorr_man_page target description)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-            sh ${PROJECT_SOURCE_DIR}/scripts/make_manpage.sh $<TARGET_FILE:${target}> "${description}"
-            ${PROJECT_VERSION} ${page}
+            sh ${PROJECT_SOURCE_DIR}/scripts/make_manpage.sh $<TARGET_FILE:${target}> "${description}" ${page}
     DEPENDS ${target} ${PROJECT_SOURCE_DIR}/scripts/make_manpage.sh
     COMMENT "Manual page ${target}(1)")
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

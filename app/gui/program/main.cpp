@@ -17,10 +17,7 @@
 #include "app/program_state.h"
 #include "app/shipped_files.h"
 #include "platform/config_dir.h"
-
-#ifndef LEAKCORR_VERSION
-#define LEAKCORR_VERSION "unknown"
-#endif
+#include "platform/version.h"
 
 namespace {
 
@@ -32,7 +29,7 @@ int answerWithoutWindow(const lc::ProgramOptions& o) {
             std::fputs(lc::programHelpText().c_str(), stdout);
             return 0;
         case lc::ProgramOptions::Action::kVersion:
-            std::fputs(lc::programVersionText(LEAKCORR_VERSION).c_str(), stdout);
+            std::fputs(lc::programVersionText(lc::kVersion).c_str(), stdout);
             return 0;
         case lc::ProgramOptions::Action::kUsageError:
             std::fprintf(stderr, "leakcorr: %s\nTry 'leakcorr --help' for more information.\n", o.error.c_str());

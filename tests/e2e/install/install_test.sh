@@ -57,13 +57,9 @@ export ASAN_OPTIONS=detect_leaks=0
 # A program that cannot find its libraries must not work through the build's.
 unset LD_LIBRARY_PATH
 
-if "$prefix/bin/leakcorr-cli" --version >"$work/version.txt" 2>&1; then
-  grep -q '^leakcorr-cli .*[0-9]' "$work/version.txt" || fail "leakcorr-cli --version: $(cat "$work/version.txt")"
-else
-  # The command line takes --version with its option parser; until then the
-  # manual page carries the version of the build.
-  echo "note: leakcorr-cli has no --version yet"
-fi
+"$prefix/bin/leakcorr-cli" --version >"$work/version.txt" 2>&1 || fail "leakcorr-cli --version"
+grep -q '^leakcorr-cli [0-9]' "$work/version.txt" || fail "leakcorr-cli --version: $(cat "$work/version.txt")"
+"$prefix/bin/devsim" --version | grep -q '^devsim [0-9]' || fail "devsim --version"
 "$prefix/bin/leakcorr-cli" measure --source sim:7 --sections 150:1260 >"$work/measure.txt" 2>"$work/measure.err" \
   || { cat "$work/measure.err"; fail "leakcorr-cli measure --source sim"; }
 grep -q '^Leak at 21.29 m from channel 1' "$work/measure.txt" || fail "measure: $(cat "$work/measure.txt")"
