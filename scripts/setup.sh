@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libsndfile1-dev libsoxr-dev nlohmann-json3-dev libcli11-dev
+  libsndfile1-dev libsoxr-dev libasound2-dev nlohmann-json3-dev libcli11-dev
   fonts-liberation qt6-translations-l10n
 )
 if [ "${1:-}" != --run ]; then
