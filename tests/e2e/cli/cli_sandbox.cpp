@@ -48,6 +48,19 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+void writeText(const fs::path& path, const std::string& text) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
 CliSandbox::CliSandbox() {
     for (const char* sub : {"home", "data", "config", "program", ".run"}) fs::create_directories(root_ / sub);
 }

@@ -76,4 +76,10 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 
+// Writes `text` to `path`, making its folders.
+void writeText(const std::filesystem::path& path, const std::string& text);
+
+// The objects of JSON lines (a batch's standard output), empty lines skipped.
+std::vector<nlohmann::json> jsonLines(const std::string& text);
+
 }  // namespace lc::clirun
