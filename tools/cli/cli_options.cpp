@@ -283,17 +283,17 @@ std::string usageMessage(const CLI::ParseError& e) {
 }
 
 // The help of a command starts with its usage line,
-// "usage: leakcorr-cli measure [OPTIONS]", as help2man and readers expect.
+// "Usage: leakcorr-cli measure [OPTIONS]", and a blank line, as help2man
+// and readers expect.
 class HelpFormatter : public CLI::Formatter {
 public:
     HelpFormatter() {
-        label("Usage", "usage");
         label("SUBCOMMAND", "COMMAND");
         column_width(34);
     }
     std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
         if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
-        return make_usage(app, name) + make_description(app) + make_positionals(app) + make_groups(app, mode) +
+        return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) + make_groups(app, mode) +
                make_subcommands(app, mode) + "\n" + make_footer(app);
     }
 };
@@ -321,7 +321,7 @@ std::unique_ptr<CLI::App> describeCommandLine(Options& o) {
     app->set_version_flag("--version", std::string("leakcorr-cli ") + kVersion, "print the version and exit");
     app->footer(std::string("Options take their value as --opt VALUE or --opt=VALUE. A file named - is standard\n"
                             "input or output.\n"
-                            "\"leakcorr-cli COMMAND --help\" shows the options of one command.\n") +
+                            "\"leakcorr-cli COMMAND --help\" shows a command's usage: its arguments and options.\n") +
                 kExitCodes);
     addCommands(*app, o);
     return app;
