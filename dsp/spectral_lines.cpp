@@ -12,9 +12,10 @@ namespace {
 // Bins either side of a bin that give its local median, and how far a
 // line's flanks are followed at most.
 constexpr int32_t kMedianReach = 32;
-// Bins either side of a line's top that are left out: its main lobe, where
+// Bins either side of a line's top that are left out of the band and over
+// which its pattern is fitted: the main lobe and the first side lobes, where
 // the model of its leakage fits worst.
-constexpr int32_t kMainLobeBins = 3;
+constexpr int32_t kMainLobeBins = 6;
 constexpr int kCancelSweeps = 3;
 constexpr int32_t kLineHalfPowerBins = 4;
 constexpr int kMaxExcludedBands = 9;
