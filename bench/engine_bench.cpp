@@ -1,6 +1,6 @@
 // Benchmarks of the signal-processing engine and the summary the targets are
 // read from: our FFT against FFTW's single-precision in-place complex
-// transform (FFTW_MEASURE), the FFT's RMS error at 131072 points, one pass
+// transform (FFTW_MEASURE, and FFTW_PATIENT beside it), the FFT's RMS error at 131072 points, one pass
 // and one evaluation of both curves in units of one FFT, the frequency
 // analysis, allocations inside a pass or an evaluation, and buffer memory.
 #include <benchmark/benchmark.h>
@@ -135,12 +135,14 @@ void BM_Fft(benchmark::State& state) { ourFft(state, true); }
 void BM_FftScalar(benchmark::State& state) { ourFft(state, false); }
 
 #if LC_BENCH_WITH_FFTW
-void BM_Fftw(benchmark::State& state) {
+void fftwRun(benchmark::State& state, unsigned flags) {
     const auto n = uint32_t(state.range(0));
     const auto re0 = randomFloats(n, 1), im0 = randomFloats(n, 2);
     auto* data = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n));
     auto* pristine = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n));
-    const fftwf_plan plan = fftwf_plan_dft_1d(int(n), data, data, FFTW_BACKWARD, FFTW_MEASURE);
+    // Planned again for every repetition; FFTW's wisdom of the first makes
+    // the others quick.
+    const fftwf_plan plan = fftwf_plan_dft_1d(int(n), data, data, FFTW_BACKWARD, flags);
     for (uint32_t i = 0; i < n; ++i) pristine[i][0] = re0[i], pristine[i][1] = im0[i];
     for (auto _ : state) {
         // The same amount of copying as ours: two arrays' worth.
@@ -153,6 +155,8 @@ void BM_Fftw(benchmark::State& state) {
     fftwf_free(data);
     fftwf_free(pristine);
 }
+void BM_Fftw(benchmark::State& state) { fftwRun(state, FFTW_MEASURE); }
+void BM_FftwPatient(benchmark::State& state) { fftwRun(state, FFTW_PATIENT); }
 #endif
 
 void BM_Pass(benchmark::State& state) {
@@ -199,6 +203,7 @@ void registerAll() {
     each(benchmark::RegisterBenchmark("FftScalar", BM_FftScalar), kFftLengths);
 #if LC_BENCH_WITH_FFTW
     each(benchmark::RegisterBenchmark("Fftw", BM_Fftw), kFftLengths);
+    each(benchmark::RegisterBenchmark("FftwPatient", BM_FftwPatient), kFftLengths);
 #endif
     each(benchmark::RegisterBenchmark("Pass", BM_Pass), kEngineLengths);
     each(benchmark::RegisterBenchmark("KkfberechBoth", BM_KkfberechBoth), kEngineLengths);
@@ -273,7 +278,8 @@ std::size_t bufferBytes(const ProgramState& st) {
                           &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
                           &st.ikohaerenz})
         bytes += v->capacity() * sizeof(int32_t);
-    for (const auto* v : {&st.freal1, &st.freal2, &st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
+    for (const auto* v : {&st.freal1, &st.freal2}) bytes += v->capacity() * sizeof(float);
+    for (const auto* v : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
                           &st.fspec12betrag, &st.fkohaerenz, &st.fkor, &st.fkortop})
         bytes += v->capacity() * sizeof(float);
     return bytes + st.ADValues.capacity() * sizeof(uint16_t) + st.fftplan.memoryBytes();
@@ -285,12 +291,15 @@ void printSummary(const Collector& c) {
     };
     std::printf("\nFFT (input copy subtracted), microseconds, best of the repetitions; vector path %s\n",
                 FftPlan::avx2Available() ? "AVX2" : "not available");
-    std::printf("%8s %12s %12s %12s %10s %8s\n", "N", "ours", "ours scalar", "FFTW", "ours/FFTW", "target");
+    std::printf("%8s %12s %12s %12s %10s %8s %14s %14s\n", "N", "ours", "ours scalar", "FFTW", "ours/FFTW",
+                "target", "FFTW patient", "ours/patient");
     for (uint32_t n : kFftLengths) {
         const double ours = fftTime("Fft", n), scalar = fftTime("FftScalar", n), fftw = fftTime("Fftw", n);
-        std::printf("%8u %12.2f %12.2f %12.2f %10.2f %8s\n", n, ours, scalar, fftw, ours / fftw,
-                    n >= 4096 ? "<= 1.25" : "-");
+        const double patient = fftTime("FftwPatient", n);
+        std::printf("%8u %12.2f %12.2f %12.2f %10.2f %8s %14.2f %14.2f\n", n, ours, scalar, fftw, ours / fftw,
+                    n >= 4096 ? "<= 1.00" : "-", patient, ours / patient);
     }
+    std::printf("(FFTW: FFTW_MEASURE, the yardstick; FFTW patient: FFTW_PATIENT, printed beside it)\n");
     std::printf("\nRMS error against a double reference at N = 131072: %.2e (vector), %.2e (scalar); target < 2e-6\n",
                 rmsError(131072, true), rmsError(131072, false));
 

@@ -4,7 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "dsp/vector_clones.h"
+// The vector path needs GCC's per-function target selection.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define LC_HALF_BAND_HAVE_AVX2 1
+#include <immintrin.h>
+#else
+#define LC_HALF_BAND_HAVE_AVX2 0
+#endif
 
 namespace lc {
 namespace {
@@ -27,17 +33,54 @@ double besselI0(double x) {
     return sum;
 }
 
-// y[m] = 0.5 odd[m + 23] + sum_j pairs[j-1] (even[m + 24 - j] + even[m + 23 + j]).
-LC_VECTOR_CLONES void halfBandRound(const float* __restrict even, const float* __restrict odd,
-                                    const float* __restrict pairs, std::size_t count, float* __restrict out) {
+// y[m] = 0.5 odd[m + 23], then y[m] = fma(pairs[j-1], even[m + 24 - j] +
+// even[m + 23 + j], y[m]) for j = 1 .. 24: in this order on every path, so
+// that an output does not depend on where a round begins or ends.
+inline float halfBandOutput(const float* even, const float* odd, const float* pairs) {
     constexpr int p = HalfBandDecimator::kPairs;
-    for (std::size_t m = 0; m < count; ++m) out[m] = 0.5f * odd[m + p - 1];
-    for (int j = 1; j <= p; ++j) {
-        const float g = pairs[j - 1];
-        const float* __restrict before = even + p - j;
-        const float* __restrict after = even + p - 1 + j;
-        for (std::size_t m = 0; m < count; ++m) out[m] += g * (before[m] + after[m]);
+    float y = 0.5f * odd[p - 1];
+    for (int j = 1; j <= p; ++j) y = std::fma(pairs[j - 1], even[p - j] + even[p - 1 + j], y);
+    return y;
+}
+
+void halfBandRoundScalar(const float* even, const float* odd, const float* pairs, std::size_t count, float* out) {
+    for (std::size_t m = 0; m < count; ++m) out[m] = halfBandOutput(even + m, odd + m, pairs);
+}
+
+#if LC_HALF_BAND_HAVE_AVX2
+bool haveAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
+// Eight outputs per vector, the sums kept in registers over all pairs.
+__attribute__((target("avx2,fma"))) void halfBandRoundAvx2(const float* even, const float* odd,
+                                                           const float* pairs, std::size_t count, float* out) {
+    constexpr int p = HalfBandDecimator::kPairs;
+    const __m256 half = _mm256_set1_ps(0.5f);
+    std::size_t m = 0;
+    for (; m + 16 <= count; m += 16) {
+        __m256 y0 = _mm256_mul_ps(half, _mm256_loadu_ps(odd + m + p - 1));
+        __m256 y1 = _mm256_mul_ps(half, _mm256_loadu_ps(odd + m + 8 + p - 1));
+        for (int j = 1; j <= p; ++j) {
+            const __m256 g = _mm256_broadcast_ss(pairs + j - 1);
+            const float* before = even + m + p - j;
+            const float* after = even + m + p - 1 + j;
+            y0 = _mm256_fmadd_ps(g, _mm256_add_ps(_mm256_loadu_ps(before), _mm256_loadu_ps(after)), y0);
+            y1 = _mm256_fmadd_ps(g, _mm256_add_ps(_mm256_loadu_ps(before + 8), _mm256_loadu_ps(after + 8)), y1);
+        }
+        _mm256_storeu_ps(out + m, y0);
+        _mm256_storeu_ps(out + m + 8, y1);
     }
+    for (; m < count; ++m) out[m] = halfBandOutput(even + m, odd + m, pairs);
+}
+#endif
+
+void halfBandRound(const float* even, const float* odd, const float* pairs, std::size_t count, float* out) {
+#if LC_HALF_BAND_HAVE_AVX2
+    if (haveAvx2()) return halfBandRoundAvx2(even, odd, pairs, count, out);
+#endif
+    halfBandRoundScalar(even, odd, pairs, count, out);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "dsp/half_band_decimator.h"
+#include "dsp/vector_clones.h"
 #include "platform/regular_file.h"
 
 namespace lc {
@@ -57,7 +58,7 @@ inline int16_t adUnitsOf16Bit(int16_t sample) {
 
 // Interleaved frames into one row of samples per channel, as the resampler
 // takes them; 16-bit samples normalised as libsndfile does (s / 32768).
-void deinterleave(const float* __restrict frames, std::size_t count, float* __restrict left,
+LC_VECTOR_CLONES void deinterleave(const float* __restrict frames, std::size_t count, float* __restrict left,
                   float* __restrict right) {
     for (std::size_t i = 0; i < count; ++i) {
         left[i] = frames[2 * i];
@@ -65,7 +66,7 @@ void deinterleave(const float* __restrict frames, std::size_t count, float* __re
     }
 }
 
-void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __restrict left,
+LC_VECTOR_CLONES void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __restrict left,
                   float* __restrict right) {
     constexpr float kScale = 1.0f / 32768.0f;
     for (std::size_t i = 0; i < count; ++i) {
@@ -75,12 +76,13 @@ void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __
 }
 
 // Samples into A/D units: a row of one channel, or interleaved frames into
-// both channels.
-void convert(const float* __restrict samples, std::size_t count, int16_t* __restrict units) {
+// both channels. (Compiled for AVX2 too: the loops of the conversion and the
+// de-interleaving are a good part of reading a recording.)
+LC_VECTOR_CLONES void convert(const float* __restrict samples, std::size_t count, int16_t* __restrict units) {
     for (std::size_t i = 0; i < count; ++i) units[i] = adUnits(samples[i]);
 }
 
-void convert(const float* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+LC_VECTOR_CLONES void convert(const float* __restrict frames, std::size_t count, int16_t* __restrict yellow,
              int16_t* __restrict green) {
     for (std::size_t i = 0; i < count; ++i) {
         yellow[i] = adUnits(frames[2 * i]);
@@ -88,7 +90,7 @@ void convert(const float* __restrict frames, std::size_t count, int16_t* __restr
     }
 }
 
-void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+LC_VECTOR_CLONES void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __restrict yellow,
              int16_t* __restrict green) {
     for (std::size_t i = 0; i < count; ++i) {
         yellow[i] = adUnitsOf16Bit(frames[2 * i]);
