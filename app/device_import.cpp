@@ -6,11 +6,12 @@
 #include <fstream>
 #include <set>
 
+#include "records/text_ids.h"
 #include "acq/device_recording.h"
 #include "app/measurement_io.h"
 #include "dsp/correlation.h"
 #include "dsp/leak_position.h"
-#include "files/input_file.h"
+#include "platform/input_file.h"
 #include "files/measurement_file.h"
 #include "platform/atomic_file.h"
 #include "view/curve_layout.h"
@@ -297,7 +298,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
 
 std::string importMessage(const ProgramState& st, const ImportReport& report) {
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
-    std::string body = sprachtext(st.tb, language, 1152, 191, 250);
+    std::string body = sprachtext(st.tb, language, text::kCaptionAttention, 191, 250);
     if (!report.failedFile.empty() && report.code1 <= -3 && report.code1 >= -6) body += "\n\n" + report.failedFile;
     body += "\n\ncode1  :   " + std::to_string(report.code1);
     body += "\n\ncode2  :   " + std::to_string(report.code2);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "records/text_ids.h"
+
 namespace lc {
 namespace {
 
@@ -321,14 +323,14 @@ static_assert(std::size(kTexts) == 174);
 // Texts of the dialogs and failures that the instrument's table has no text
 // for; language entries 303 and up stand for them.
 constexpr BuiltinText kAddedTexts[] = {
-    {kTextImportFolder, "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen"},
-    {kTextChooseViewer, "PDF-Betrachter wählen"},
-    {kTextChooseLanguage, "Sprachdatei wählen"},
-    {kTextUnreadableMeasurement, "Die Datei enthält keine lesbare Messung"},
-    {kTextMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
-    {kTextImportBackupFailed,
+    {text::kImportFolder, "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen"},
+    {text::kChooseViewer, "PDF-Betrachter wählen"},
+    {text::kChooseLanguage, "Sprachdatei wählen"},
+    {text::kUnreadableMeasurement, "Die Datei enthält keine lesbare Messung"},
+    {text::kMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
+    {text::kImportBackupFailed,
      "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt"},
-    {kTextNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
+    {text::kNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
 };
 
 constexpr bool addedIdsAscending() {

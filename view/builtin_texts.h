@@ -8,22 +8,13 @@
 
 namespace lc {
 
-// Texts the program added to the instrument's table: dialog titles and
-// failures the table has no text for.
-inline constexpr int32_t kTextImportFolder = 4001;          // folder dialog of the device import
-inline constexpr int32_t kTextChooseViewer = 4002;          // file dialog for the PDF viewer
-inline constexpr int32_t kTextChooseLanguage = 4003;        // file dialog of the language command
-inline constexpr int32_t kTextUnreadableMeasurement = 4004;
-inline constexpr int32_t kTextMeasurementNotWritten = 4005;
-inline constexpr int32_t kTextImportBackupFailed = 4006;
-inline constexpr int32_t kTextNotPrinted = 4007;            // the printer or PDF file would not open
-
 struct BuiltinText {
     int32_t id;
     const char* text;  // UTF-8, '\n' for a line break
 };
 
-// The instrument's built-in texts in ascending id order (without the added ones).
+// The instrument's built-in texts in ascending id order (without the ones the
+// program added, text::kImportFolder and after).
 std::span<const BuiltinText> builtinTexts();
 
 // The built-in text of `wident`, or nullptr when that id has none

@@ -3,20 +3,13 @@
 #include <QPaintDevice>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
 #include "view/gui/drawing_tables.h"
 #include "view/gui/ui_text.h"
 
 namespace lc {
-
-namespace {
-
-constexpr int32_t kTextTitle = 1195;
-constexpr int32_t kTextMeasurement = 3016;
-constexpr int32_t kTextCurrentMeasurement = 1215;
-
-}  // namespace
 
 PrinterGeometry printerGeometry(const QPaintDevice& device) {
     // Device units and millimetres of the printable area, as a printer
@@ -54,7 +47,7 @@ void PrintSession::druckenhilf(gui::DeviceContext& dc) {
     dc.setTextColor(colorOf(kBlack));
     dc.setBkOpaque(false);
     int32_t y = int32_t(ta.fdpmy);
-    dc.textOut(pageX(ta, 101), y, texts.line(kTextTitle));
+    dc.textOut(pageX(ta, 101), y, texts.line(text::kProgramName));
     y += h;
     dc.selectPen(Pen1Solschwarz);
     dc.selectBrush(Brushschwarz);
@@ -64,8 +57,8 @@ void PrintSession::druckenhilf(gui::DeviceContext& dc) {
     dc.selectFont(gui::FontId::KwPrnFNT5);
     const bool unsaved = st_.parameterStruct.ucsteuer[steuer::kSaveState] == steuer::kUnsaved;
     dc.textOut(pageX(ta, 12), y,
-               texts.line(kTextMeasurement) + ": " +
-                   (unsaved ? texts.line(kTextCurrentMeasurement, 160) : st_.FileName));
+               texts.line(text::kMeasurementFile) + ": " +
+                   (unsaved ? texts.line(text::kCurrentMeasurement, 160) : st_.FileName));
     dc.setBkOpaque(true);
 }
 

@@ -79,7 +79,7 @@ Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
 const std::vector<std::string> kCsvColumns{
     "file", "exit_code", "error", "passes", "sampling_hz", "fft_points", "kind", "curve", "peak_index", "delay_s",
     "distance_ch1_m", "distance_ch2_m", "delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m",
-    "distance_uncertainty_m", "peak_ambiguous", "correlation_flat", "out_file"};
+    "distance_uncertainty_m", "peak_ambiguous", "correlation_flat", "outside_stretch", "no_coherent_signal", "out_file"};
 
 std::string csvLine(const Json& j) {
     std::string line;
@@ -252,7 +252,7 @@ int batchCommand(const Options& o) {
         for (const auto& c : kCsvColumns) csv += (csv.empty() ? "" : ",") + c;
         csv += "\n";
     }
-    ProgressMeter meter(stderr);
+    ProgressMeter meter(o.quiet ? nullptr : stderr);
     const auto started = std::chrono::steady_clock::now();
     int exitCode = kExitOk;
     const std::size_t rows = manifest.rows.size();

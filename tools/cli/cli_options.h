@@ -1,12 +1,18 @@
-// Command line of leakcorr-cli, parsed into plain settings.
+// Command line of leakcorr-cli, parsed into plain settings (with CLI11, in
+// cli_options.cpp, which says how to add an option or a command).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace lc::cli {
 
@@ -71,13 +77,18 @@ struct Options {
     uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on
+    bool quiet = false;               // no progress or notes on standard error, only errors
+    std::string helpText;             // --help or --version: the text to print instead of a command
 };
+
+// The file name that stands for standard input or output.
+inline bool isStandardStream(const std::string& path) { return path == "-"; }
 
 // Throws UsageError with a message that names the faulty argument.
 Options parseOptions(const std::vector<std::string>& args);
 
-// The help text printed by --help and after a usage error.
-const char* usageText();
+// The commands and options of leakcorr-cli, filling `o` when parsing.
+std::unique_ptr<CLI::App> describeCommandLine(Options& o);
 
 // Limits of the pipe fields of the main window.
 inline constexpr float kMinLength = 1.0f, kMaxLength = 3000.0f;

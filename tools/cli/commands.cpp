@@ -14,6 +14,7 @@
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/result_report.h"
+#include "dsp/spectral_lines.h"
 #include "platform/atomic_file.h"
 #if __has_include("tools/cli/device_command.h")
 #include "tools/cli/device_command.h"
@@ -98,7 +99,9 @@ int printCommand(const Options&) {
 
 CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly) {
     CommandOutcome outcome;
+    const std::vector<SpectralLine> lines = excludeCommonLines(st);
     outcome.json = resultJson(st, analysis);
+    addExcludedLines(st.parameterStruct, lines, outcome.json);
     addPeakPrecision(st, outcome.json);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
