@@ -17,9 +17,11 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program_state.h"
+#include "records/spectrum_buffers.h"
 #include "acq/measurement_setup.h"
 #include "dsp/correlation.h"
 #include "dsp/fft.h"
@@ -117,7 +119,12 @@ void BM_Copy(benchmark::State& state) {
 void ourFft(benchmark::State& state, bool vector) {
     const auto n = uint32_t(state.range(0));
     const auto re0 = randomFloats(n, 1), im0 = randomFloats(n, 2);
-    std::vector<float> re(n), im(n);
+    // In buffers placed as the engine's transform buffers are.
+    SpectrumBuffers placed;
+    placed.freal1.resize(n);
+    placed.freal2.resize(n);
+    auto& re = placed.freal1;
+    auto& im = placed.freal2;
     FftPlan plan;
     plan.prepare(n);
     for (auto _ : state) {
@@ -140,18 +147,20 @@ void fftwRun(benchmark::State& state, unsigned flags) {
     const auto re0 = randomFloats(n, 1), im0 = randomFloats(n, 2);
     auto* data = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n));
     auto* pristine = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n));
-    // Planned again for every repetition; FFTW's wisdom of the first makes
-    // the others quick.
-    const fftwf_plan plan = fftwf_plan_dft_1d(int(n), data, data, FFTW_BACKWARD, flags);
+    // Planned once per length and kind, on the first repetition: a plan
+    // measured again under other load on the machine could come out
+    // another. The plan runs on each repetition's arrays (aligned alike).
+    static std::map<std::pair<uint32_t, unsigned>, fftwf_plan> plans;
+    fftwf_plan& plan = plans[{n, flags}];
+    if (!plan) plan = fftwf_plan_dft_1d(int(n), data, data, FFTW_BACKWARD, flags);
     for (uint32_t i = 0; i < n; ++i) pristine[i][0] = re0[i], pristine[i][1] = im0[i];
     for (auto _ : state) {
         // The same amount of copying as ours: two arrays' worth.
         std::memcpy(data, pristine, sizeof(fftwf_complex) * n);
-        fftwf_execute(plan);
+        fftwf_execute_dft(plan, data, data);
         benchmark::DoNotOptimize(data);
         benchmark::ClobberMemory();
     }
-    fftwf_destroy_plan(plan);
     fftwf_free(data);
     fftwf_free(pristine);
 }
@@ -212,6 +221,9 @@ void registerAll() {
 
 // Keeps every benchmark's time per iteration (µs) by name, e.g. "Fft/4096",
 // the smallest over repetitions: other load on the machine only ever adds.
+// The time is the processor time of the (single) benchmark thread: on a
+// machine whose other work takes turns on the same core, the wall time
+// also counts the turns of the others.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -219,7 +231,7 @@ public:
             if (r.run_type != Run::RT_Iteration) continue;
             std::string name = r.benchmark_name();
             if (const auto cut = name.find("/repeats:"); cut != std::string::npos) name.resize(cut);
-            const double t = r.GetAdjustedRealTime();
+            const double t = r.GetAdjustedCPUTime();
             const auto it = times.find(name);
             if (it == times.end() || t < it->second) times[name] = t;
         }

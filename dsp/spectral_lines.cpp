@@ -1,6 +1,7 @@
 #include "dsp/spectral_lines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,7 +20,9 @@ constexpr int32_t kFloorReach = 256;
 constexpr int32_t kLineHalfPowerBins = 4;
 constexpr int kMaxExcludedBands = 9;
 
-std::vector<double> localMedians(std::span<const float> s, int32_t lo, int32_t hi) {
+// The median of the bins within kMedianReach of each bin b in [lo, hi),
+// b itself left out: the element at the middle of the sorted window.
+std::vector<double> localMediansByPartition(std::span<const float> s, int32_t lo, int32_t hi) {
     std::vector<double> medians(s.size(), 0.0);
     std::vector<float> window;
     for (int32_t b = lo; b < hi; ++b) {
@@ -30,6 +33,50 @@ std::vector<double> localMedians(std::span<const float> s, int32_t lo, int32_t h
         auto middle = window.begin() + std::ptrdiff_t(window.size() / 2);
         std::nth_element(window.begin(), middle, window.end());
         medians[std::size_t(b)] = *middle;
+    }
+    return medians;
+}
+
+// The same medians from one sorted window slid along the bins: from b - 1
+// to b the old centre joins and the new one leaves, one bin enters at the
+// far end and one leaves at the near end. About a tenth of the work of
+// partitioning a fresh window for every bin; values that do not order
+// (NaN) take the way above.
+std::vector<double> localMedians(std::span<const float> s, int32_t lo, int32_t hi) {
+    if (hi <= lo) return std::vector<double>(s.size(), 0.0);
+    for (int32_t k = lo; k < hi; ++k)
+        if (std::isnan(s[std::size_t(k)])) return localMediansByPartition(s, lo, hi);
+    std::vector<double> medians(s.size(), 0.0);
+    std::vector<float> window;
+    window.reserve(2 * kMedianReach + 1);
+    auto insert = [&](float v) { window.insert(std::upper_bound(window.begin(), window.end(), v), v); };
+    auto remove = [&](float v) { window.erase(std::lower_bound(window.begin(), window.end(), v)); };
+    // One value out and one in, in a single shift of the values between.
+    auto replace = [&](float out, float in) {
+        const auto gone = std::lower_bound(window.begin(), window.end(), out);
+        const auto place = std::upper_bound(window.begin(), window.end(), in);
+        if (place > gone) {
+            std::move(gone + 1, place, gone);
+            *(place - 1) = in;
+        } else {
+            std::move_backward(place, gone, gone + 1);
+            *place = in;
+        }
+    };
+    auto at = [&](int32_t k) { return s[std::size_t(k)]; };
+    for (int32_t k = lo + 1; k < std::min(hi, lo + kMedianReach + 1); ++k) insert(at(k));
+    for (int32_t b = lo; b < hi; ++b) {
+        if (b > lo) {
+            replace(at(b), at(b - 1));
+            const bool enters = b + kMedianReach < hi, leaves = b - 1 - kMedianReach >= lo;
+            if (enters && leaves)
+                replace(at(b - 1 - kMedianReach), at(b + kMedianReach));
+            else if (enters)
+                insert(at(b + kMedianReach));
+            else if (leaves)
+                remove(at(b - 1 - kMedianReach));
+        }
+        if (!window.empty()) medians[std::size_t(b)] = window[window.size() / 2];
     }
     return medians;
 }
