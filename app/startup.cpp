@@ -157,7 +157,7 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
         report.startMeasurementWritten =
             ladspeichname(1, start) == kMessOk && ladspeichmesserg(st, 1, start) == kMessOk;
     }
-    report.parameterSetResult = loadStartParameterSets(st);
+    report.parameterSetResult = loadStartParameterSets(st, st);
     report.velocityTableResult = loadStartVelocityTables(st);
     // The start measurement and the parameter sets carry a language byte of
     // their own; the language file of this folder decides.
@@ -166,6 +166,16 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
     st.paS = st.parameterStruct;
     st.paprnS = st.parameterStruct;
     return report;
+}
+
+std::vector<std::string> missingStartFiles(const std::filesystem::path& programFolder) {
+    std::vector<std::string> missing;
+    for (const char* name : {kStartMeasurementFile, kStandardParameterFile, kIndividualParameterFile,
+                             kStandardVelocityFile, kIndividualVelocityFile}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(programFolder / name, ec)) missing.push_back(name);
+    }
+    return missing;
 }
 
 void applyStartSetUp(ProgramState& st) {

@@ -162,14 +162,20 @@ void addBatchCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "batch", "measure or evaluate every row of a manifest", o);
     addFileArgument(*cmd, "MANIFEST.csv",
                     "header file,sections[,kind,band,curve,window,passes,auto_filter]; one WAV recording or stored "
-                    ".cor per row, sections as L1:V1;L2:V2",
+                    ".cor per row, sections as L1:V1;L2:V2; - reads it from standard input",
                     o);
-    value(*cmd, "--jobs", "N", "worker threads (default: one per core)", [&o](const std::string& v) {
-        o.jobs = parseWholeNumber(v, "--jobs", 1, 1024, "a whole number from 1 to 1024");
-    });
+    value(*cmd, "--jobs", "N", "worker threads (default: one per processor the process may use)",
+          [&o](const std::string& v) {
+              o.jobs = parseWholeNumber(v, "--jobs", 1, 1024, "a whole number from 1 to 1024");
+          });
     addDirOption(*cmd, o, "program folder (default the per-user data folder)");
-    value(*cmd, "--out-dir", "DIR", "write each row's measurement as DIR/NAME.cor",
+    value(*cmd, "--out-dir", "DIR", "write each row's measurement below DIR, its path mirrored, as NAME.cor",
           [&o](const std::string& v) { o.outDir = v; });
+    value(*cmd, "--shard", "K/N", "only the rows whose manifest line number modulo N is K",
+          [&o](const std::string& v) { o.shard = parseShard(v); });
+    flag(*cmd, "--skip-existing", o.skipExisting,
+         "skip a row whose measurement in --out-dir is complete: a killed batch resumes");
+    flag(*cmd, "--overwrite", o.overwrite, "replace files in --out-dir that the batch did not write");
     flag(*cmd, "--json-lines", o.json, "one JSON object per row on standard output (the default)");
     value(*cmd, "--csv", "FILE", "one CSV line per row into FILE instead", [&o](const std::string& v) { o.csv = v; });
 }
@@ -201,6 +207,8 @@ void checkCombinations(Options& o) {
     if (onFile && o.file.empty())
         throw UsageError(c + (c == "batch" ? " needs a manifest" : " needs a measurement file"));
     if (c == "batch" && o.json && !o.csv.empty()) throw UsageError("batch writes either JSON lines or --csv FILE");
+    if (c == "batch" && (o.skipExisting || o.overwrite) && o.outDir.empty())
+        throw UsageError(std::string(o.skipExisting ? "--skip-existing" : "--overwrite") + " needs --out-dir");
     if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
         throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
     if (c == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");

@@ -60,6 +60,14 @@ struct MeasureOptions {
     uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
 };
 
+// The rows of a batch one run takes: those whose manifest line number
+// modulo `count` is `index`.
+struct Shard {
+    int index = 0;
+    int count = 1;
+    bool takes(int line) const { return line % count == index; }
+};
+
 struct Options {
     std::string command;  // measure, evaluate, info, export, device, import, batch, print
     std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
@@ -74,6 +82,9 @@ struct Options {
     std::string folder;               // import: the folder the device wrote instead of the device
     int jobs = 0;                     // batch: worker threads; 0: one per core
     std::string outDir;               // batch: folder for each row's measurement file
+    Shard shard;                      // batch: --shard K/N
+    bool skipExisting = false;        // batch: a row whose measurement file is complete is skipped
+    bool overwrite = false;           // batch: measurement files it did not write may be replaced
     uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on

@@ -66,6 +66,18 @@ bool makeFolder(const std::filesystem::path& folder) {
     return std::filesystem::is_directory(folder);
 }
 
+std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten) {
+    std::vector<std::string> missing = missingStartFiles(folder);
+    if (!startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile))
+        missing.insert(missing.begin(), kStartMeasurementFile);
+    if (missing.empty()) return {};
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    const std::string why = folderWriteProblem(folder);
+    return (missing.size() == 1 ? "the start file " + names + " cannot" : "the start files " + names + " cannot") +
+           " be written in " + folder.string() + (why.empty() ? "" : ": " + why);
+}
+
 bool prepareProgramFolder(const std::filesystem::path& folder) {
     if (makeFolder(folder)) return true;
     std::fprintf(stderr, "leakcorr-cli: cannot use the program folder %s\n", folder.c_str());
@@ -137,6 +149,7 @@ CommandOutcome runEvaluation(const Options& o) {
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {
+    for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s\n", warning.c_str());
     if (outcome.exitCode != kExitOk) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", outcome.error.c_str());
         return outcome.exitCode;

@@ -162,7 +162,8 @@ int importCommand(const Options& o) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
     init(*st, folder);
-    finishStartup(*st);
+    if (const std::string problem = unwrittenStartFiles(folder, finishStartup(*st)); !problem.empty())
+        std::fprintf(stderr, "leakcorr-cli: %s; the import goes on\n", problem.c_str());
 
     // The port is chosen after the start-up: a device path may move the
     // configuration folder for the bus, never for the program's settings.

@@ -76,7 +76,7 @@ struct BoardSession {
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
     ~BoardSession() {
-        if (st) boardShutDown(*st);
+        if (st) boardShutDown(*st, st->parameterStruct);
     }
 };
 
@@ -103,7 +103,10 @@ std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
     return st;
 }
 
-CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
+namespace {
+
+// The run; `startFilesProblem` tells what the start-up could not write.
+CommandOutcome measureOnce(const Options& o, const RunContext& context, std::string& startFilesProblem) {
     const fs::path folder = programFolder(o.dir);
     if (context.writeStartFile && !makeFolder(folder))
         return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
@@ -134,9 +137,9 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
         pa.ucsteuer[steuer::kBoardModel] = 0;
     } else {
-        pruefeinlesekarte(*st, pa);
+        pruefeinlesekarte(*st, *st, pa);
         if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
-            boardStartUp(*st);
+            boardStartUp(*st, pa);
             boardSession.st = st.get();
         } else if (m.source.kind == SourceKind::Board) {
             return CommandOutcome::failure(kExitDevice,
@@ -145,7 +148,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         if (m.source.seed) st->simRandom.seed(*m.source.seed);
     }
     if (context.writeStartFile)
-        finishStartup(*st);
+        startFilesProblem = unwrittenStartFiles(folder, finishStartup(*st));
     else
         applyStartSetUp(*st);
     applyEvaluationOptions(o.evaluation, pa);
@@ -238,6 +241,16 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
     if (suppressRecording && outcome.exitCode == kExitOk)
         addBlocksDropped(outcome, suppression.blocksRead(), suppression.blocksDropped());
+    return outcome;
+}
+
+}  // namespace
+
+CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
+    std::string startFilesProblem;
+    CommandOutcome outcome = measureOnce(o, context, startFilesProblem);
+    // The measurement does not need its start files; it goes on without them.
+    if (!startFilesProblem.empty()) outcome.warnings.push_back(startFilesProblem + "; the measurement goes on");
     return outcome;
 }
 

@@ -121,4 +121,18 @@ int parseWholeNumber(const std::string& text, const std::string& option, int low
     return static_cast<int>(n);
 }
 
+Shard parseShard(const std::string& text) {
+    const std::string rule = "--shard: \"" + text + "\" is not K/N with 0 <= K < N";
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) throw UsageError(rule);
+    auto whole = [&](const std::string& part) {
+        if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
+            throw UsageError(rule);
+        return std::stoi(part);
+    };
+    const Shard shard{whole(text.substr(0, slash)), whole(text.substr(slash + 1))};
+    if (shard.count < 1 || shard.index >= shard.count) throw UsageError(rule);
+    return shard;
+}
+
 }  // namespace lc::cli

@@ -27,6 +27,8 @@ std::string parseOut(const std::string& text);
 std::string parsePort(const std::string& text);
 // The index of `value` among `names`.
 uint8_t choose(const std::string& value, const std::string& option, std::initializer_list<const char*> names);
+// "K/N" with 0 <= K < N.
+Shard parseShard(const std::string& text);
 // The print kind of --job: screen, protocol or all.
 uint8_t printJobOf(const std::string& value);
 
