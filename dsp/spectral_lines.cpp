@@ -20,20 +20,21 @@ constexpr int32_t kFloorReach = 256;
 constexpr int32_t kLineHalfPowerBins = 4;
 constexpr int kMaxExcludedBands = 9;
 
-// The median of the bins within kMedianReach of each bin b in [lo, hi),
-// b itself left out: the element at the middle of the sorted window.
+// The median of the bins within kMedianReach of bin b in [lo, hi), b itself
+// left out: the element at the middle of the sorted window (0 for none).
+double medianAround(std::span<const float> s, int32_t b, int32_t lo, int32_t hi) {
+    float window[2 * kMedianReach];
+    std::size_t count = 0;
+    for (int32_t k = std::max(lo, b - kMedianReach); k < std::min(hi, b + kMedianReach + 1); ++k)
+        if (k != b) window[count++] = s[std::size_t(k)];
+    if (count == 0) return 0.0;
+    std::nth_element(window, window + count / 2, window + count);
+    return window[count / 2];
+}
+
 std::vector<double> localMediansByPartition(std::span<const float> s, int32_t lo, int32_t hi) {
     std::vector<double> medians(s.size(), 0.0);
-    std::vector<float> window;
-    for (int32_t b = lo; b < hi; ++b) {
-        window.clear();
-        for (int32_t k = std::max(lo, b - kMedianReach); k < std::min(hi, b + kMedianReach + 1); ++k)
-            if (k != b) window.push_back(s[std::size_t(k)]);
-        if (window.empty()) continue;
-        auto middle = window.begin() + std::ptrdiff_t(window.size() / 2);
-        std::nth_element(window.begin(), middle, window.end());
-        medians[std::size_t(b)] = *middle;
-    }
+    for (int32_t b = lo; b < hi; ++b) medians[std::size_t(b)] = medianAround(s, b, lo, hi);
     return medians;
 }
 
@@ -115,17 +116,20 @@ std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::spa
     const auto top = int32_t(std::min({std::size_t(hi), spectrum1.size(), spectrum2.size()}));
     const auto bottom = int32_t(lo);
     if (top - bottom < 2 * kMedianReach) return lines;
-    const std::vector<double> m1 = localMedians(spectrum1, bottom, top), m2 = localMedians(spectrum2, bottom, top);
+    // Channel 2's medians only where channel 1 has a line: few bins.
+    const std::vector<double> m1 = localMedians(spectrum1, bottom, top);
     for (int32_t b = bottom + 1; b < top - 1; ++b) {
         const auto s = std::size_t(b);
         if (!(spectrum1[s] >= spectrum1[s - 1] && spectrum1[s] > spectrum1[s + 1])) continue;
         const double r1 = ratio(spectrum1, m1, b);
+        if (r1 < kLineExcess) continue;
         // The other channel's line may fall one bin beside.
         int32_t b2 = b;
         for (int32_t k = b - 1; k <= b + 1; ++k)
             if (spectrum2[std::size_t(k)] > spectrum2[std::size_t(b2)]) b2 = k;
-        const double r2 = ratio(spectrum2, m2, b2);
-        if (r1 < kLineExcess || r2 < kLineExcess) continue;
+        const double m2 = medianAround(spectrum2, b2, bottom, top);
+        const double r2 = m2 > 0.0 ? double(spectrum2[std::size_t(b2)]) / m2 : 0.0;
+        if (r2 < kLineExcess) continue;
         if (halfPowerWidth(spectrum1, b, bottom, top) > kLineHalfPowerBins ||
             halfPowerWidth(spectrum2, b2, bottom, top) > kLineHalfPowerBins)
             continue;
