@@ -35,6 +35,9 @@ public:
     // channels or a rate outside kMinWavRateHz..kMaxWavRateHz.
     bool open(const std::string& path, double rateHz, std::string& error,
               Resampling resampling = Resampling::Automatic);
+    // The same for a recording that arrives on standard input (a pipe from
+    // arecord, for instance); its length need not be known.
+    bool openStandardInput(double rateHz, std::string& error, Resampling resampling = Resampling::Automatic);
 
     // The next `count` samples of each channel; false when no full block is
     // left (or the file cannot be read on).
@@ -48,6 +51,7 @@ public:
 
 private:
     struct Stream;
+    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error, Resampling resampling);
     bool fill(std::size_t count);
     void makeRoom(std::size_t more);
 

@@ -149,6 +149,19 @@ constexpr TextEntry kTextEntries[] = {
     {307, text::kMeasurementNotWritten},
     {308, text::kImportBackupFailed},
     {309, text::kNotPrinted},
+    {310, text::kSoundCard},
+    {311, text::kSoundCardMissing},
+    {312, text::kSoundCardOneChannel},
+    {313, text::kSoundCardRefused},
+    {314, text::kSoundCardOverrun},
+    {315, text::kSoundCardGone},
+    {316, text::kSoundCardStopped},
+    {317, text::kSoundCardNotPlaying},
+    {318, text::kInputTitle},
+    {319, text::kInputBoard},
+    {320, text::kInputSoundCard},
+    {321, text::kInputCardName},
+    {322, text::kInputNotSaved},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

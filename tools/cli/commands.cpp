@@ -71,6 +71,9 @@ int runCommand(const Options& o) {
     if (o.command == "import") return importCommand(o);
     if (o.command == "batch") return batchCommand(o);
     if (o.command == "print") return printCommand(o);
+    if (o.command == "record") return recordCommand(o);
+    if (o.command == "play") return playCommand(o);
+    if (!o.rest.empty() && o.rest[0] == "sound-cards") return soundCardsCommand();
     return deviceCommand(o);
 }
 
@@ -165,7 +168,9 @@ CommandOutcome runEvaluation(const Options& o) {
 
 int printOutcome(const CommandOutcome& outcome, bool json) {
     for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s\n", warning.c_str());
-    if (outcome.exitCode != kExitOk) {
+    // A run that its source ended early still has a result to print.
+    const bool result = !outcome.json.is_null() || !outcome.text.empty();
+    if (outcome.exitCode != kExitOk && !result) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", outcome.error.c_str());
         return outcome.exitCode;
     }
@@ -173,7 +178,7 @@ int printOutcome(const CommandOutcome& outcome, bool json) {
         printJson(outcome.json);
     else
         std::cout << outcome.text;
-    return kExitOk;
+    return outcome.exitCode;
 }
 
 int evaluateCommand(const Options& o) { return printOutcome(runEvaluation(o), o.json); }

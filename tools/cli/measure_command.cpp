@@ -11,6 +11,7 @@
 #include "acq/acquisition.h"
 #include "acq/board_detection.h"
 #include "acq/board_models.h"
+#include "acq/sound_card_link.h"
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
@@ -136,6 +137,11 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     if (m.source.kind == SourceKind::Wav) {
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
         pa.ucsteuer[steuer::kBoardModel] = 0;
+    } else if (m.source.kind == SourceKind::SoundCard) {
+        if (!useSoundCard(*st, pa, m.source.soundCard, m.cardRate))
+            return CommandOutcome::failure(kExitDevice, describe(st->soundCardFailure));
+        boardStartUp(*st, pa);
+        boardSession.st = st.get();
     } else {
         pruefeinlesekarte(*st, *st, pa);
         if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
@@ -165,7 +171,12 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     if (m.source.kind == SourceKind::Wav) {
         std::string error;
         const double rate = plannedSamplingRate(*st);
-        if (!wav.open(m.source.wavPath, rate, error)) return CommandOutcome::failure(kExitFile, error);
+        // The suppression reads a recording twice; standard input can be read once.
+        if (suppressRecording && isStandardStream(m.source.wavPath))
+            return CommandOutcome::failure(kExitUsage, "--source wav:- is read once: give --suppression off or a file");
+        const bool opened = isStandardStream(m.source.wavPath) ? wav.openStandardInput(rate, error)
+                                                               : wav.open(m.source.wavPath, rate, error);
+        if (!opened) return CommandOutcome::failure(kExitFile, error);
         if (suppressRecording) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
         source.readBlock = [&, rate](ProgramState& s, TParameterStruct& p) {
             groups.capture(s, p);
@@ -231,6 +242,9 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         finishMeter();
         if (st->parameterStruct.imittelungen == before) break;
     }
+    // A card that failed ends the run where it was; what it measured is still reported.
+    const SoundCardFailure cardFailure = takeSoundCardFailure(*st, st->parameterStruct, st->palaS);
+    if (cardFailure && st->parameterStruct.imittelungen == 0) return CommandOutcome::failure(kExitDevice, describe(cardFailure));
     if (!scanError.empty()) return CommandOutcome::failure(kExitFile, scanError);
     if (st->parameterStruct.imittelungen == 0)
         return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
@@ -244,6 +258,11 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     const bool recording = m.source.kind == SourceKind::Wav;
     if (recording) groups.capture(*st, st->parameterStruct);
     CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json, recording ? &groups : nullptr);
+    if (cardFailure && outcome.exitCode == kExitOk) {
+        outcome.exitCode = kExitDevice;
+        outcome.warnings.push_back("the run ended after " + std::to_string(st->parameterStruct.imittelungen) +
+                                   " passes: " + describe(cardFailure));
+    }
     if (suppressRecording && outcome.exitCode == kExitOk)
         addBlocksDropped(outcome, suppression.blocksRead(), suppression.blocksDropped());
     return outcome;
