@@ -129,10 +129,20 @@ int printCommand(const Options&) {
 CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
                              const PassGroups* groups) {
     CommandOutcome outcome;
+    // The measurement keeps the system's own evaluation (with the lines'
+    // main lobes left out); the result reported is taken after their leakage
+    // is taken off a copy of its spectra as well.
     const std::vector<SpectralLine> lines = excludeCommonLines(st);
-    outcome.json = resultJson(st, analysis);
+    std::unique_ptr<ProgramState> cleaned;
+    if (!lines.empty()) {
+        cleaned = std::make_unique<ProgramState>(st);
+        cancelLines(*cleaned, cleaned->parameterStruct, lines);
+        recomputeMeasurement(*cleaned);
+    }
+    const ProgramState& reported = cleaned ? *cleaned : st;
+    outcome.json = resultJson(reported, analysis);
     addExcludedLines(st.parameterStruct, lines, outcome.json);
-    addPeakPrecision(st, outcome.json, groups);
+    addPeakPrecision(reported, outcome.json, groups);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
         if (result != kMessOk)
@@ -140,7 +150,7 @@ CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string&
         outcome.json["file"] = out;
     }
     if (!jsonOnly)
-        outcome.text = resultText(st, analysis) + precisionText(outcome.json) +
+        outcome.text = resultText(reported, analysis) + precisionText(outcome.json) +
                        (out.empty() ? "" : "Written to " + out + "\n");
     return outcome;
 }
