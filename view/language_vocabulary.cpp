@@ -162,6 +162,10 @@ constexpr TextEntry kTextEntries[] = {
     {320, text::kInputSoundCard},
     {321, text::kInputCardName},
     {322, text::kInputNotSaved},
+    {323, text::kListenChannel1},
+    {324, text::kListenChannel2},
+    {325, text::kListenBoth},
+    {326, text::kListenOff},
 };
 
 constexpr MenuLabel kMenuLabels[] = {
@@ -183,6 +187,8 @@ constexpr MenuLabel kMenuLabels[] = {
     {MenuLabel::kCommand, 159, 13}, {MenuLabel::kCommand, 160, 14}, {MenuLabel::kCommand, 161, 15},
     {MenuLabel::kCommand, 156, 16}, {MenuLabel::kCommand, 157, 17}, {MenuLabel::kCommand, 158, 18},
     {MenuLabel::kCommand, 153, 19}, {MenuLabel::kCommand, 152, 20}, {MenuLabel::kCommand, 706, 34}, {MenuLabel::kCommand, 707, 318},
+    {MenuLabel::kCommand, 708, 323}, {MenuLabel::kCommand, 709, 324}, {MenuLabel::kCommand, 710, 325},
+    {MenuLabel::kCommand, 711, 326},
     // Darstellung
     {MenuLabel::kCommand, 142, 22}, {MenuLabel::kCommand, 101, 23}, {MenuLabel::kCommand, 102, 24},
     {MenuLabel::kCommand, 103, 25}, {MenuLabel::kCommand, 104, 26}, {MenuLabel::kCommand, 105, 27},
