@@ -1,5 +1,6 @@
 #include "app/device_import.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "files/measurement_file.h"
 #include "platform/atomic_file.h"
 #include "view/curve_layout.h"
+#include "view/builtin_texts.h"
+#include "view/language_vocabulary.h"
 #include "view/texts.h"
 
 namespace lc {
@@ -170,6 +173,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
     const fs::path start(st.startverzeichnis);
     const fs::path backup = start / kBackupFile;
+    const std::string shownFile = st.FileName;
     report.backupResult = ladspeichname(1, backup);
     if (report.backupResult == kMessOk) report.backupResult = ladspeichmesserg(st, 1, backup);
     // Without the copy the shown measurement would be lost under the imported ones.
@@ -217,6 +221,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
             }
         }
     } else if (!folder.empty()) {
+        report.folder = folder;
         InputFile in(folder / kIndexFile);
         if (in.isOpen()) {
             in.read(index.data(), index.size());  // a short index leaves its missing slots empty
@@ -288,17 +293,46 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     pa.ucsteuer[steuer::kSaveState] = steuer::kImporting;
     st.FileName = backup.string();
     report.restoreResult = openMeasurement(st, backup);
+    st.FileName = shownFile;  // the shown measurement's own file, not its copy
     for (TParameterStruct* p : {&st.parameterStruct, &st.palaS}) {
         p->ucsteuer[steuer::kSaveState] = saveState;
         p->ucsteuer[steuer::kRunState] = runState;
     }
+    const bool imported = std::any_of(report.recordings.begin(), report.recordings.end(),
+                                      [](const ImportedRecording& r) { return r.written; });
+    if (!imported) {
+        // The copy goes only once the measurement is back; an import folder
+        // with files of earlier imports stays (remove takes only an empty one).
+        if (report.restoreResult == kMessOk) fs::remove(backup, ignored);
+        fs::remove(target, ignored);
+    }
     return report;
+}
+
+bool importFailed(const ImportReport& report) {
+    if (!report.indexRead) return true;
+    for (const ImportedRecording& r : report.recordings)
+        if (r.result != 0 || !r.written) return true;
+    return !report.fromFolder && (report.code1 < 0 || report.code2 < 0);
 }
 
 std::string importMessage(const ProgramState& st, const ImportReport& report) {
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
-    std::string body = sprachtext(st.tb, language, 1152, 191, 250);
-    if (!report.failedFile.empty() && report.code1 <= -3 && report.code1 >= -6) body += "\n\n" + report.failedFile;
+    auto text = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
+    const bool recordingFailed = !report.recordings.empty() && report.recordings.back().result != 0;
+    std::string body;
+    if (report.fromFolder && !report.indexRead && !report.folder.empty())
+        body = text(kTextImportNoIndex) + "\n\n" + report.folder.string();
+    else if (report.fromFolder && !report.indexRead)
+        body = text(report.code1 == -2 ? kTextImportBusFailed : kTextImportNoDevice);
+    else if (!report.indexRead)
+        body = text(kTextImportIndexFailed);
+    else if (recordingFailed)
+        body = text(kTextImportRecordingFailed);
+    else
+        body = sprachtext(st.tb, language, 1152, 191, 250);
+    if (!report.failedFile.empty() && (recordingFailed || (report.code1 <= -3 && report.code1 >= -6)))
+        body += "\n\n" + report.failedFile;
     body += "\n\ncode1  :   " + std::to_string(report.code1);
     body += "\n\ncode2  :   " + std::to_string(report.code2);
     return body;

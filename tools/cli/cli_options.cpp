@@ -237,7 +237,8 @@ const char* usageText() {
 
 measure options:
   --source sim[:SEED] | wav:FILE | board   signal source (default sim)
-  --passes N|all        passes to reach (16 for a new run; more continue it);
+  --passes N|all        passes to reach (16 for a new run; more continue it,
+                        doubling up to 512, then 512 at a time: 2000 gives 2048);
                         all: every full block of the recording
   --sampling auto|HZ    sampling frequency
   --combine sum|average combination of the passes

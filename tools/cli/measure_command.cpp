@@ -80,6 +80,12 @@ struct BoardSession {
 
 }  // namespace
 
+int32_t reachedPasses(int32_t wanted) {
+    int32_t passes = kPassesNewRun;
+    while (passes < wanted) passes = passes < kMaxContinueStep ? 2 * passes : passes + kMaxContinueStep;
+    return passes;
+}
+
 std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
@@ -138,10 +144,30 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         source.setGains = [](ProgramState&, TParameterStruct&) {};
     }
 
+    {
+        // The band is checked against the rate the run will sample at, before it runs.
+        TParameterStruct planned = pa;
+        planned.frechfreq = plannedSamplingRate(*st);
+        if (std::string problem = bandOptionsProblem(o.evaluation, planned); !problem.empty())
+            return CommandOutcome::failure(kExitUsage, problem);
+    }
+    const int32_t wanted = m.allPasses ? INT32_MAX : m.passes;
+    const int32_t reached = m.allPasses ? 0 : reachedPasses(wanted);
+    if (reached != wanted && context.meter)
+        context.meter->status(("--passes " + std::to_string(wanted) + ": a run goes on by doubling, 512 at a time from 512 on, so it makes " +
+                               std::to_string(reached) + " passes")
+                                  .c_str());
+
     ProgressMeter* meter = context.meter;
     RunHooks hooks;
     if (meter) {
-        hooks.showProgress = [&] { meter->show(int(st->PmessdauS.fnormadd), int(st->PmessdauS.fnormfak)); };
+        // The passes of the whole command, not of the continuation under way.
+        hooks.showProgress = [&] {
+            if (reached > 0)
+                meter->show(int(st->ilauf), int(reached));
+            else
+                meter->show(int(st->PmessdauS.fnormadd), int(st->PmessdauS.fnormfak));
+        };
         hooks.showStatus = [&](int code) {
             if (code == kStatusDisturbanceWait || code == kStatusDisturbancePause)
                 meter->status("disturbance: waiting for the level to fall");
@@ -174,7 +200,6 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     finishMeter();
     if (run.startRefused())
         return CommandOutcome::failure(kExitUsage, "no sampling set-up covers the transit time of this stretch");
-    const int32_t wanted = m.allPasses ? INT32_MAX : m.passes;
     while (!exhausted && st->parameterStruct.imittelungen < wanted && st->bshowfort) {
         const int32_t before = st->parameterStruct.imittelungen;
         run.continueRun();
@@ -189,6 +214,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
     }
 
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
+    if (analysis) recomputeManualBand(*st);
     return resultOutcome(*st, analysis, o.out, o.json);
 }
 
