@@ -1,5 +1,5 @@
 // Files that ship with the program rather than being written from built-in
-// defaults: the English language file and the manuals. They lie beside the
+// defaults: the German and English language files and the manuals. They lie beside the
 // program and are copied into the program folder at start-up, where the
 // language command and the help command find them.
 #pragma once
@@ -8,7 +8,7 @@
 
 namespace lc {
 
-inline constexpr const char* kShippedFiles[] = {"english.lan", "cw.pdf", "english.pdf"};
+inline constexpr const char* kShippedFiles[] = {"deutsch.lan", "english.lan", "cw.pdf", "english.pdf"};
 
 // Copies every shipped file found in `shippedFolder` into `programFolder`
 // when it is missing there or older than the shipped one. Returns how many

@@ -9,7 +9,8 @@ constexpr StaticText kSteps[] = {
     {3213, "Eingabe der Position der Geräuschquelle."},
     {3214, "Lk = 0, wenn die Geräuschquelle ausserhalb der Messstrecke und links von Kanal 1 liegt."},
     {3215, "Lk = L1, wenn die Geräuschquelle ausserhalb der Messstrecke und rechts von Kanal 2 liegt."},
-    {3216, "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist \n Lk = Abstand der Geräuschquelle von "
+    // On one line, as a language file's text stands there (its line feeds go).
+    {3216, "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist Lk = Abstand der Geräuschquelle von "
            "Kanal 1."},
     {3217, "Maus-Klick auf den Peak der Geräuschquelle in der Korrelationfunktion."},
     {3218, "Die berechnete Schallgeschwindigkeit Vb wird angezeigt."},

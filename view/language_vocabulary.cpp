@@ -27,14 +27,18 @@ constexpr TextEntry kTextEntries[] = {
     {233, 1195}, {239, 1204}, {245, 1210}, {248, 1213}, {250, 1215}, {252, 1217},
     {254, 1219}, {256, 1221}, {257, 1222}, {258, 1224}, {259, 1225}, {260, 1226},
     {261, 1227}, {264, 1231}, {265, 1232}, {266, 1234}, {267, 1235}, {268, 1237},
-    {275, 1244}, {276, 1245}, {277, 1246}, {278, 1247}, {279, 1248}, {280, 1249},
+    {276, 1245}, {277, 1246}, {278, 1247}, {279, 1248}, {280, 1249},
     {281, 1250}, {282, 1440}, {283, 1441}, {284, 1442}, {285, 1443}, {286, 1444},
     {287, 1445}, {288, 1446}, {289, 1447}, {290, 1448}, {291, 1449}, {293, 1174},
     {294, 1406}, {295, 1410}, {300, 1180}, {301, 1181}, {302, 1236},
     // The texts the program added.
     {303, kTextImportFolder}, {304, kTextChooseViewer}, {305, kTextChooseLanguage},
     {306, kTextUnreadableMeasurement}, {307, kTextMeasurementNotWritten}, {308, kTextImportBackupFailed},
-    {309, kTextNotPrinted},
+    {309, kTextNotPrinted}, {310, kTextNoSecondResult},
+    {312, kTextJobScreen}, {313, kTextJobEverything}, {314, kTextPage},
+    {315, kTextImportNoDevice}, {316, kTextImportNoIndex}, {317, kTextImportIndexFailed},
+    {318, kTextImportRecordingFailed}, {319, kTextImportBusFailed}, {320, kTextOutsideStretch},
+    {321, kTextAnalysisBand},
 };
 
 constexpr MenuLabel kMenuLabels[] = {
@@ -169,6 +173,10 @@ std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry,
     if (text.empty()) return std::nullopt;
     if (removeLineFeeds) sprachezeloe(text);
     return text;
+}
+
+bool germanTexts(uint8_t ucsteuer45, const LanguageTexts& tb) {
+    return ucsteuer45 == 0 || tb.entry(kLanguageCodeEntry) == "de";
 }
 
 std::string frameCaption(const LanguageTexts& tb) {

@@ -7,6 +7,7 @@
 #include "app/gui/main_window.h"
 #include "app/measurement_io.h"
 #include "files/measurement_file.h"
+#include "platform/gui/executable_files.h"
 #include "view/builtin_texts.h"
 
 namespace lc {
@@ -54,9 +55,7 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
         case FileDialogKind::Viewer:
             dialog.setWindowTitle(QString::fromUtf8(t.line(kTextChooseViewer).c_str()));
             dialog.setDirectory(QStringLiteral("/usr/bin"));
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+            gui::chooseProgramIn(dialog);
             break;
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -71,7 +70,7 @@ void TKWWindow::CMDateioeffnen() {
         if (saveState == steuer::kUnsaved || saveState == steuer::kEditedUnsaved) {
             if (messages_.show(t, kCaptionAttention, kTextNotSaved, gui::MsgButtons::YesNo, gui::MsgIcon::Question) ==
                 gui::kIdYes)
-                command(CM_SPEICHMESSERG);
+                saveOnYes();
         }
         std::optional<std::filesystem::path> path;
         if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/gui/main_window.h"
+#include "records/build_info.h"
 #include "records/steuer.h"
 #include "platform/gui/process_start.h"
 #include "print/help_document.h"
@@ -65,7 +66,7 @@ void TKWWindow::CMHiInfo() {
         const gui::TextSource t = texts();
         gui::MessageRequest r;
         r.caption = t.line(kCaptionInfo, 50);
-        r.text = t.text(kTextAbout, 250) + version + "\n\n" + t.text(kTextDateLabel, 25) + datum;
+        r.text = t.text(kTextAbout, 250) + "  " + kProgramVersion + "\n\n" + t.text(kTextDateLabel, 25) + "  " + kBuildDate;
         r.buttons = gui::MsgButtons::Ok;
         r.icon = gui::MsgIcon::None;
         messages_.show(r);

@@ -26,7 +26,7 @@ QLabel* label(QWidget* parent, int id, const QString& text) { return gui::withId
 void okCancelRow(QDialog* d, QVBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    gui::addOkCancel(*d, row, QStringLiteral("OK"));
+    gui::addOkCancel(*d, row, QStringLiteral("&OK"));
     layout->addLayout(row);
 }
 
@@ -108,7 +108,7 @@ void TKWDreiPktMess1Dlg::Bildschirm_in_Daten() { takeNewLength(paS_, field_->tex
 TKWDreiPktMess2Dlg::TKWDreiPktMess2Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointVelocity, parent) {
     setObjectName(QStringLiteral("TKWDreiPktMess2Dlg"));
-    build(1172, builtin(1172), 230, kThreePointVelocityChars, 1117, QStringLiteral("m/sec"));
+    build(1172, builtin(1172), 230, kThreePointVelocityChars, 1117, builtin(1117));
     finishSetup();
 }
 void TKWDreiPktMess2Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(velocityShown())); }

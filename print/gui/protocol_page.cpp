@@ -7,6 +7,7 @@
 
 #include "records/steuer.h"
 #include "platform/gui/device_context.h"
+#include "platform/protocol_settings.h"
 #include "print/gui/print_session.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
@@ -35,7 +36,6 @@ enum ProtocolText : int32_t {
     kTextSketch = 1234,
     kTextSignature = 1235,
     kTextProtocol = 1237,
-    kTextImprint = 1244,
     kTextLength = 1245,
     kTextVelocity = 1246,
     kTextMaterial = 1247,
@@ -227,7 +227,8 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
     dc.textOut(X(50), y + h / 2, std::string(60, '-'));
 
     dc.selectFont(FontId::KwPrnFNT3);
-    dc.textOut(X(13), boxBottom - fonts_.fnt3 - 2, texts.line(kTextImprint));
+    // The operating company's line (a setting of the computer; empty: none).
+    dc.textOut(X(13), boxBottom - fonts_.fnt3 - 2, operatingCompany());
     dc.setBkOpaque(true);
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/gui/device_context.h"
+#include "view/builtin_texts.h"
 #include "view/colors.h"
+#include "view/format.h"
 #include "view/gui/level_bars.h"
 #include "view/gui/pipe_diagram.h"
 #include "view/curve_slots.h"
@@ -95,6 +97,11 @@ void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const Tachse
         case kStatusFrequencyAnalysis: text = texts.line(1437); break;
         case kStatusDisturbancePause: text = texts.line(1406); break;
         case kStatusDisturbanceWait: text = texts.line(1410); break;
+        case kStatusAnalysisBand:
+            text = texts.line(kTextAnalysisBand) + " " + zahltoasc(0, float(pa.iculispec) * pa.ffreqinc) + " - " +
+                   zahltoasc(0, float(pa.icurespec) * pa.ffreqinc) + texts.line(1140) + ", " +
+                   texts.line(pa.ucsteuer[steuer::kShowTop] == 1 ? 1213 : 1210) + " ";
+            break;
         default: {
             const int32_t id = kommentarText(st, ta, pa, int(uix), int(uiy));
             if (id != 0) text = texts.line(id);
