@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/text_ids.h"
 #include "acq/acquisition.h"
 #include "acq/amplifier.h"
 #include "acq/board_models.h"
@@ -66,7 +67,7 @@ void ad_karte_finden(MeasurementState& st, TParameterStruct& pa) {
         return;
     }
     const std::string text = readConfigText(place.configFile);
-    const char* entryText = builtinText(kBoardEntryText);
+    const char* entryText = builtinText(text::kBoardEntry);
     const std::size_t entry = entryText ? text.find(entryText) : std::string::npos;
     if (entry == std::string::npos) {
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoBoardEntry;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "records/text_ids.h"
+
 namespace lc {
 
 // Board status ucsteuer[steuer::kBoardStatus].
@@ -36,13 +38,12 @@ struct BoardModel {
 
 // The entry "Board #0" in cb.cfg, followed by the model name. Names and
 // entry are always the built-in texts, whatever language is loaded.
-inline constexpr int32_t kBoardEntryText = 1153;
 // The model names are searched in this order; model code = index + 1.
 inline constexpr BoardModel kBoardModels[4] = {
-    {1129, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {1, 0}, false, false, 0.5f},    // PCM-DAS16D/12
-    {1130, 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 0}, false, false, 0.5f},  // PCI-DAS1000
-    {1131, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 11}, false, false, 0.5f},  // PC-CARD-DAS16/12
-    {1151, 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f, {10, 0}, true, true, 0.0f},     // PMD-1208FS
+    {text::kBoardPcmDas16d12, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {1, 0}, false, false, 0.5f},    // PCM-DAS16D/12
+    {text::kBoardPciDas1000, 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 0}, false, false, 0.5f},  // PCI-DAS1000
+    {text::kBoardPcCardDas16, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 11}, false, false, 0.5f},  // PC-CARD-DAS16/12
+    {text::kBoardPmd1208fs, 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f, {10, 0}, true, true, 0.0f},     // PMD-1208FS
 };
 
 // The model of code 1..4, or nullptr for any other code.

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "acq/measurement_setup.h"
-#include "files/input_file.h"
+#include "platform/input_file.h"
 
 namespace lc {
 namespace {

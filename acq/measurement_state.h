@@ -4,11 +4,11 @@
 // where it needs more than one of its parts.
 #pragma once
 
+#include "records/program_files.h"
+#include "view/texts.h"
+#include "dsp/dsp_state.h"
 #include "acq/board_link.h"
 #include "acq/run_scalars.h"
-#include "dsp/dsp_state.h"
-#include "files/program_files.h"
-#include "view/texts.h"
 
 namespace lc {
 

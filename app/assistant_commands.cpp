@@ -1,6 +1,7 @@
 #include "app/assistant_commands.h"
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "dialogs/assistant.h"
 #include "dsp/leak_position.h"
 
@@ -8,9 +9,6 @@ namespace lc {
 namespace {
 
 using namespace steuer;
-
-constexpr int kCaptionAttention = 1152;
-constexpr int kTextNotSaved = 1144;
 
 }  // namespace
 
@@ -47,7 +45,8 @@ void assiEnd(ProgramState& st, const WorkflowHooks& hooks) {
     }
     const uint8_t saved = st.parameterStruct.ucsteuer[kSaveState];
     if ((saved == kUnsaved || saved == kEditedUnsaved) && hooks.message &&
-        hooks.message(kCaptionAttention, kTextNotSaved, WorkflowButtons::YesNo, WorkflowIcon::Question) == kAnswerYes)
+        hooks.message(text::kCaptionAttention, text::kNotSaved, WorkflowButtons::YesNo, WorkflowIcon::Question) ==
+            kAnswerYes)
         callHook(hooks.save);
     st.bshowstart = st.bshowassistart = true;
     st.bshowstop = st.bshowfort = st.bshowassiend = false;

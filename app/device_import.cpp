@@ -7,11 +7,12 @@
 #include <fstream>
 #include <set>
 
+#include "records/text_ids.h"
 #include "acq/device_recording.h"
 #include "app/measurement_io.h"
 #include "dsp/correlation.h"
 #include "dsp/leak_position.h"
-#include "files/input_file.h"
+#include "platform/input_file.h"
 #include "files/measurement_file.h"
 #include "platform/atomic_file.h"
 #include "view/curve_layout.h"
@@ -318,19 +319,19 @@ bool importFailed(const ImportReport& report) {
 
 std::string importMessage(const ProgramState& st, const ImportReport& report) {
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
-    auto text = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
+    auto say = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
     const bool recordingFailed = !report.recordings.empty() && report.recordings.back().result != 0;
     std::string body;
     if (report.fromFolder && !report.indexRead && !report.folder.empty())
-        body = text(kTextImportNoIndex) + "\n\n" + report.folder.string();
+        body = say(text::kImportNoIndex) + "\n\n" + report.folder.string();
     else if (report.fromFolder && !report.indexRead)
-        body = text(report.code1 == -2 ? kTextImportBusFailed : kTextImportNoDevice);
+        body = say(report.code1 == -2 ? text::kImportBusFailed : text::kImportNoDevice);
     else if (!report.indexRead)
-        body = text(kTextImportIndexFailed);
+        body = say(text::kImportIndexFailed);
     else if (recordingFailed)
-        body = text(kTextImportRecordingFailed);
+        body = say(text::kImportRecordingFailed);
     else
-        body = sprachtext(st.tb, language, 1152, 191, 250);
+        body = sprachtext(st.tb, language, text::kCaptionAttention, 191, 250);
     if (!report.failedFile.empty() && (recordingFailed || (report.code1 <= -3 && report.code1 >= -6)))
         body += "\n\n" + report.failedFile;
     body += "\n\ncode1  :   " + std::to_string(report.code1);

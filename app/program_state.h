@@ -6,11 +6,12 @@
 // includes only the part it needs; the members keep their names:
 //   records (parameterStruct, palaS, KkkfS, ...)   records/records.h
 //   sample buffers (ikanal1, fmittelwert1, ...)    dsp/sample_buffers.h
-//   spectrum buffers and fftplan (fspec1, ...)     dsp/spectrum_buffers.h
+//   spectrum buffers (fspec1, fkor, ...)           records/spectrum_buffers.h
+//   FFT plan (fftplan)                             dsp/dsp_state.h
 //   evaluation scalars (fmitkor, fbewertkkf, ...)  dsp/analysis_scalars.h
 //   board link (cb, hLibPCMDAS, ADValues, ...)     acq/board_link.h
 //   run scalars (bshowstart, ilauf, ...)           acq/run_scalars.h
-//   program files (verzeichnis, ivmat, ...)        files/program_files.h
+//   program files (verzeichnis, ivmat, ...)        records/program_files.h
 //   texts (tb)                                     view/texts.h
 #pragma once
 

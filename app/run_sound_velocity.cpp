@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "records/text_ids.h"
 #include "dsp/leak_position.h"
 #include "view/format.h"
 #include "view/texts.h"
@@ -9,9 +10,9 @@
 namespace lc {
 namespace {
 
-constexpr int32_t kCaptionSoundVelocity = 1157, kCaptionEntry = 195;
-constexpr int32_t kTextAdoptVelocity = 1168, kAdoptEntry = 206;
-constexpr int32_t kTextVelocityOutOfRange = 1177, kOutOfRangeEntry = 215;
+constexpr int32_t kCaptionEntry = 195;  // the language entries of the three texts
+constexpr int32_t kAdoptEntry = 206;
+constexpr int32_t kOutOfRangeEntry = 215;
 
 std::string languageText(const ProgramState& st, int32_t wident, int32_t ident) {
     return sprachtext(st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage], wident, ident, 1024);
@@ -26,10 +27,10 @@ void offerSoundVelocity(ProgramState& st, const std::function<bool(const RunMess
     const float vb = st.ergebnisStruct.fvschallberech[k][v];
 
     RunMessage m;
-    m.captionId = kCaptionSoundVelocity;
-    m.caption = languageText(st, kCaptionSoundVelocity, kCaptionEntry);
+    m.captionId = text::kCaptionSoundVelocity;
+    m.caption = languageText(st, text::kCaptionSoundVelocity, kCaptionEntry);
     if (vb > kMinPlausibleVelocity && vb < kMaxPlausibleVelocity) {
-        m.text = languageText(st, kTextAdoptVelocity, kAdoptEntry) + zahltoasc(0, vb);
+        m.text = languageText(st, text::kSoundVelocityAdoptWithValue, kAdoptEntry) + zahltoasc(0, vb);
         m.askYesNo = true;
         if (message && message(m)) {
             ps.fvschall[0][0][k] = vb;
@@ -37,7 +38,7 @@ void offerSoundVelocity(ProgramState& st, const std::function<bool(const RunMess
         }
         return;
     }
-    m.text = languageText(st, kTextVelocityOutOfRange, kOutOfRangeEntry);
+    m.text = languageText(st, text::kSoundVelocityOutOfRange, kOutOfRangeEntry);
     if (message) message(m);
 }
 

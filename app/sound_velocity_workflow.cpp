@@ -1,6 +1,7 @@
 #include "app/sound_velocity_workflow.h"
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "dialogs/sound_velocity_dialog.h"
 
 namespace lc {
@@ -8,15 +9,11 @@ namespace {
 
 using namespace steuer;
 
-constexpr int kCaptionOperatingError = 1115;
-constexpr int kTextOneSectionOnly = 1114;
-constexpr int kTextExplain = 1159;
-constexpr int kTextShownMeasurementUsable = 1165;
-constexpr int kTextLkMeaning = 1163;
-constexpr int kTextEnterLkAndClick = 1166;
 // A new measurement: set-up, artificial leak, V1 below the real velocity,
 // the meaning of Lk, then L1, V1 and Lk entered and a run started.
-constexpr int kNewMeasurementTexts[] = {1160, 1162, 1161, 1163, 1164};
+constexpr int kNewMeasurementTexts[] = {text::kSoundVelocitySetUpAsStandard, text::kSoundVelocityNeedsKnownLeak,
+                                        text::kSoundVelocityV1BelowReal, text::kSoundVelocityWhereLkIs,
+                                        text::kSoundVelocityEnterL1V1Lk};
 
 class SoundVelocityDialogue {
 public:
@@ -25,10 +22,10 @@ public:
     void run() {
         callHook(h_.stopTimer);
         if (ps_.ucsteuer[kSectionCount] != 0) {
-            ask(kCaptionOperatingError, kTextOneSectionOnly, WorkflowButtons::Ok);
+            ask(text::kCaptionOperatingError, text::kSoundVelocityOneSectionOnly, WorkflowButtons::Ok);
             return modeOff();
         }
-        switch (ask(kSoundVelocityCaption, kTextExplain, WorkflowButtons::YesNoCancel)) {
+        switch (ask(text::kCaptionSoundVelocity, text::kSoundVelocityOfferExplanation, WorkflowButtons::YesNoCancel)) {
             case kAnswerNo: return modeOn();
             case kAnswerYes: return guided() ? modeOn() : modeOff();
             default: return modeOff();
@@ -43,12 +40,13 @@ private:
     bool guided() {
         st_.paS = ps_;
         if (h_.dialog && h_.dialog(kDialogSoundVelocity) == kDialogOk) ps_ = st_.paS;
-        switch (ask(kSoundVelocityCaption, kTextShownMeasurementUsable, WorkflowButtons::YesNoCancel)) {
+        switch (ask(text::kCaptionSoundVelocity, text::kSoundVelocityShownUsable, WorkflowButtons::YesNoCancel)) {
             case kAnswerYes:
-                ask(kSoundVelocityCaption, kTextLkMeaning, WorkflowButtons::Ok);
-                return ask(kSoundVelocityCaption, kTextEnterLkAndClick, WorkflowButtons::OkCancel) == kAnswerOk;
+                ask(text::kCaptionSoundVelocity, text::kSoundVelocityWhereLkIs, WorkflowButtons::Ok);
+                return ask(text::kCaptionSoundVelocity, text::kSoundVelocityEnterLkAndClick,
+                           WorkflowButtons::OkCancel) == kAnswerOk;
             case kAnswerNo:
-                for (int text : kNewMeasurementTexts) ask(kSoundVelocityCaption, text, WorkflowButtons::Ok);
+                for (int text : kNewMeasurementTexts) ask(text::kCaptionSoundVelocity, text, WorkflowButtons::Ok);
                 return true;
             default: return false;
         }

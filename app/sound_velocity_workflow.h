@@ -9,9 +9,6 @@
 
 namespace lc {
 
-// Caption of every message box of the dialogue.
-inline constexpr int kSoundVelocityCaption = 1157;
-
 // The command (160). With more than one section only the operating error
 // is shown; every Cancel leaves the standard measurement checked.
 void vSchallMess(ProgramState& st, const WorkflowHooks& hooks);

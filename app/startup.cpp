@@ -168,6 +168,16 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
     return report;
 }
 
+std::vector<std::string> missingStartFiles(const std::filesystem::path& programFolder) {
+    std::vector<std::string> missing;
+    for (const char* name : {kStartMeasurementFile, kStandardParameterFile, kIndividualParameterFile,
+                             kStandardVelocityFile, kIndividualVelocityFile}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(programFolder / name, ec)) missing.push_back(name);
+    }
+    return missing;
+}
+
 void applyStartSetUp(ProgramState& st) {
     st.palaS = st.parameterStruct;
     st.paS = st.parameterStruct;

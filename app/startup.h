@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/program_state.h"
 
@@ -44,6 +46,10 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
 // The end of the start: the sampling set-up on parameterStruct and
 // cwstart.cor written again from the current state.
 bool finishStartup(ProgramState& st);
+
+// The start files (cwstart.cor, the parameter sets, the velocity tables)
+// that are not in `programFolder`: those the start-up could not write.
+std::vector<std::string> missingStartFiles(const std::filesystem::path& programFolder);
 
 // finishStartup without writing cwstart.cor: for runs that share one program
 // folder whose start file is already written (the batch workers).

@@ -1,6 +1,7 @@
 #include "app/three_point_workflow.h"
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "dialogs/three_point_dialogs.h"
 #include "dsp/leak_position.h"
 
@@ -8,13 +9,6 @@ namespace lc {
 namespace {
 
 using namespace steuer;
-
-constexpr int kCaptionOperatingError = 1115;
-constexpr int kTextPreconditions = 1116;
-constexpr int kTextUseShownAsFirst = 1169;
-constexpr int kTextMoveAChannel = 1170;
-constexpr int kTextContinueFirst = 1175;
-constexpr int kTextContinueSecond = 1176;
 
 class ThreePointWorkflow {
 public:
@@ -24,7 +18,7 @@ public:
         callHook(h_.stopTimer);
         ps_.ucsteuer[kSoundVelocityMode] = 0;
         if (ps_.ucsteuer[kSectionCount] != 0 || ps_.ucsteuer[kKind] != kKindCross) {
-            ask(kCaptionOperatingError, kTextPreconditions, WorkflowButtons::Ok);
+            ask(text::kCaptionOperatingError, text::kThreePointPreconditions, WorkflowButtons::Ok);
             abandon();
             return;
         }
@@ -37,7 +31,8 @@ public:
         ps_.ucsteuer[kThreePointStep] = kStepNotStarted;
         callHook(h_.fillEditFields);
 
-        const int answer = ask(kThreePointCaption, kTextUseShownAsFirst, WorkflowButtons::YesNoCancel);
+        const int answer =
+            ask(text::kCaptionThreePoint, text::kThreePointUseShownAsFirst, WorkflowButtons::YesNoCancel);
         if (answer == kAnswerCancel || (answer != kAnswerYes && answer != kAnswerNo)) return abandon();
         if (answer == kAnswerNo && !firstMeasurement()) return abandon();
         if (!firstTaken()) return abandon();
@@ -60,7 +55,7 @@ private:
     // A run and as many continuations as the user asks for.
     bool measure(int continueQuestion) {
         if (!h_.startRun || !h_.startRun()) return false;
-        while (ask(kThreePointCaption, continueQuestion, WorkflowButtons::YesNo) == kAnswerYes)
+        while (ask(text::kCaptionThreePoint, continueQuestion, WorkflowButtons::YesNo) == kAnswerYes)
             if (!h_.continueRun || !h_.continueRun()) return false;
         return true;
     }
@@ -70,7 +65,7 @@ private:
         if (edit(kDialogThreePointVelocity) != kDialogOk) return false;
         if (edit(kDialogThreePointLength) != kDialogOk) return false;
         callHook(h_.fillEditFields);
-        return measure(kTextContinueFirst);
+        return measure(text::kThreePointContinueFirst);
     }
 
     bool firstTaken() {
@@ -78,7 +73,7 @@ private:
         ergebnisberech(ps_, st_.ergebnisStruct);
         callHook(h_.fillEditFields);
         ps_.ucsteuer[kThreePointStep] = kStepFirstTaken;
-        return ask(kThreePointCaption, kTextMoveAChannel, WorkflowButtons::OkCancel) == kAnswerOk;
+        return ask(text::kCaptionThreePoint, text::kThreePointMoveAChannel, WorkflowButtons::OkCancel) == kAnswerOk;
     }
 
     // Cancel in its dialogs abandons the workflow; a dialog that ends
@@ -95,7 +90,7 @@ private:
         ps_.flaenge3pkt[0] = ps_.flaenge[0][0][kKindCross];
         ergebnisberech(ps_, st_.ergebnisStruct);
         callHook(h_.fillEditFields);
-        if (!measure(kTextContinueSecond)) return Outcome::kAbandoned;
+        if (!measure(text::kThreePointContinueSecond)) return Outcome::kAbandoned;
         message3pktmes(h_.threePointResult, st_, ps_, st_.ergebnisStruct);
         ps_.ucsteuer[kThreePointStep] = kStepSecondRunning;
         return Outcome::kMeasured;

@@ -8,9 +8,6 @@
 
 namespace lc {
 
-// Caption of every message box of the workflow.
-inline constexpr int kThreePointCaption = 3203;
-
 // The command (161) with its questions, dialogs and runs. Gives up with the
 // standard measurement checked (phase and step 0) on every Cancel, on a
 // dialog of the first measurement that ends otherwise and when the window

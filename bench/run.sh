@@ -2,16 +2,22 @@
 # Builds the engine benchmarks in Release and prints the figures: our FFT
 # against FFTW, the RMS error at 131072 points, one pass and one evaluation
 # against one FFT, the frequency analysis, and the buffer memory; then the
-# batch throughput (time per recording on one worker, scaling over all cores).
+# batch throughput (time per recording on one worker, scaling over all cores);
+# then the accuracy of the batch on generated scenes beside numpy's textbook
+# estimators (bench/accuracy/run_accuracy.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LEAKCORR_SETUP_BENCH=1 scripts/setup.sh
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEAKCORR_BUILD_BENCH=ON \
   -DLEAKCORR_BUILD_TESTS=OFF -DLEAKCORR_BUILD_GUI=OFF -DLEAKCORR_SANITIZE=OFF >/dev/null
-ninja -C "$build" lc_bench lc_batch_bench >/dev/null
+ninja -C "$build" ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} lc_bench lc_batch_bench leakcorr-cli >/dev/null
+# Debian's Python with its numpy, whatever else is first on PATH.
+accuracy=(/usr/bin/python3 bench/accuracy/run_accuracy.py --cli "$build/tools/cli/leakcorr-cli")
+if [ "${LEAKCORR_BENCH_ACCURACY_ONLY:-0}" = 1 ]; then exec "${accuracy[@]}" "$@"; fi
 # Several repetitions by default: the summary takes the best of them, which
 # other load on the machine cannot make look better than it is.
 [ $# -eq 0 ] && set -- --benchmark_repetitions=5 --benchmark_min_time=0.2
 [ "${LEAKCORR_BENCH_BATCH_ONLY:-0}" = 1 ] || "$build/bench/lc_bench" "$@"
-exec "$build/bench/lc_batch_bench"
+"$build/bench/lc_batch_bench"
+[ "${LEAKCORR_BENCH_BATCH_ONLY:-0}" = 1 ] || "${accuracy[@]}"

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "view/format.h"
 
 namespace lc {
 namespace {
 
-constexpr int32_t kFirstMaterialText = 1441, kFirstMaterialEntry = 283;
+constexpr int32_t kFirstMaterialEntry = 283;  // language entry of the first material name
 constexpr int32_t kMaterialChars = 20;
 constexpr int kMaterials = 9;
 
@@ -62,7 +63,7 @@ std::array<AssistantPipeRow, 3> assistantPipeTable(const TParameterStruct& paS, 
         row.length = zahltoasc(2, paS.flaenge[s][n][k]);
         row.velocity = zahltoasc(0, paS.fvschall[s][n][k]);
         const int material = std::min<int>(paS.crohrmat[s][n][k], kMaterials - 1);
-        row.material = sprachtext(tb, language, kFirstMaterialText + material, kFirstMaterialEntry + material,
+        row.material = sprachtext(tb, language, text::kFirstMaterialName + material, kFirstMaterialEntry + material,
                                   kMaterialChars + 1);
         row.diameter = zahltoasc(0, paS.frohrdn[s][n][k]);
     }

@@ -14,6 +14,36 @@ namespace lc {
 
 inline constexpr int kDialogAssistant = 200;
 
+// Control ids of the dialog; a label's or a button's id is also the id of the
+// text a language file puts on it.
+namespace assistant_ids {
+enum Control : int {
+    kStep1Text = 1188,  // the instructions of the four steps
+    kStep2Text = 1189,
+    kStep3Text = 1190,
+    kStep4Text = 1191,
+    kStepNumber1 = 3094,  // + step: the blinking step numbers
+    kProtocol = 3300,
+    kOk1 = 3301,
+    kOneSection = 3302,
+    kTwoSections = 3303,
+    kThreeSections = 3304,
+    kOk2 = 3305,
+    kPipeData = 3306,
+    kOk3 = 3307,
+    kCheck = 3308,
+    kPipeDataHeading = 1192,
+    kLengthHeading = 1245,
+    kVelocityHeading = 1246,
+    kMaterialHeading = 1247,
+    kDiameterHeading = 1248,
+    kFirstLengthCell = 3103,  // + section; the velocity, material and diameter
+    kFirstVelocityCell = 3106,  // cells follow in steps of three
+    kFirstMaterialCell = 3109,
+    kFirstDiameterCell = 3112,
+};
+}  // namespace assistant_ids
+
 class AssistantSteps {
 public:
     // The step that is due: 0 protocol, 1 section count, 2 pipe data, 3 check.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/input_file.h"
+#include "platform/input_file.h"
 #include "platform/atomic_file.h"
 
 namespace lc {

@@ -11,6 +11,36 @@
 
 namespace lc {
 
+// Control ids of the dialog; a button's id is also the id of the text a
+// language file puts on it.
+namespace parameter_ids {
+enum Control : int {
+    kCrossCorrelation = 3061,
+    kAutoCorrelation1 = 3062,
+    kAutoCorrelation2 = 3063,
+    kSummation = 3064,
+    kAveraging = 3065,
+    kSaveIndividualSet = 3066,
+    kFilterManual = 3067,
+    kGainManual = 3068,
+    kGainAutomatic = 3069,
+    kSuppressionManual = 3070,
+    kSuppressionAutomatic = 3071,
+    kStandardSet = 3072,
+    kIndividualSet = 3073,
+    kSamplingAutomatic = 3074,
+    kSamplingManual = 3075,
+    kFilterAutomatic = 3076,
+    kWindowHanning = 3077,
+    kWindowRectangle = 3078,
+    kCorrelationNotRising = 3079,
+    kCorrelationRising = 3080,
+    kSuppressionOff = 3084,
+    kFrequencyLabel = 3034,
+    kFrequencyField = 236,
+};
+}  // namespace parameter_ids
+
 struct ParameterChoice {
     int control;     // id of the radio button
     int byte;        // option byte it sets

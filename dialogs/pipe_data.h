@@ -14,21 +14,42 @@
 
 namespace lc {
 
-// Control ids of dialog 207.
+// Control ids of dialog 207; a label's id is also the id of its text.
 namespace pipe_ids {
-inline constexpr int kNumberHeader = 3093;
-inline constexpr int kLengthHeader = 1245, kVelocityHeader = 1246, kMaterialHeader = 1247, kDiameterHeader = 1248;
-inline constexpr int kNumber[3] = {3094, 3095, 3096};
-inline constexpr int kLength[3] = {3103, 3104, 3105};
-inline constexpr int kVelocity[3] = {3106, 3107, 3108};
-inline constexpr int kMaterial[3] = {3109, 3110, 3111};
-inline constexpr int kDiameter[3] = {3112, 3113, 3114};
-inline constexpr int kDiameterRowHeading = 1440;
-inline constexpr int kFirstDiameterHeading = 3400;  // + diameter index
-inline constexpr int kFirstMaterialName = 1441;     // + material index
-inline constexpr int kFirstCell = 3580;             // + 20 * material + diameter
-inline constexpr int kStandardTable = 3082, kIndividualTable = 3083;
-inline constexpr int kHint = 3151;
+enum Control : int {
+    kNumberHeader = 3093,
+    kLengthHeader = 1245,
+    kVelocityHeader = 1246,
+    kMaterialHeader = 1247,
+    kDiameterHeader = 1248,
+    kNumber1 = 3094,  // the section numbers 1 to 3
+    kNumber2 = 3095,
+    kNumber3 = 3096,
+    kLength1 = 3103,  // the fields of sections 1 to 3
+    kLength2 = 3104,
+    kLength3 = 3105,
+    kVelocity1 = 3106,
+    kVelocity2 = 3107,
+    kVelocity3 = 3108,
+    kMaterial1 = 3109,
+    kMaterial2 = 3110,
+    kMaterial3 = 3111,
+    kDiameter1 = 3112,
+    kDiameter2 = 3113,
+    kDiameter3 = 3114,
+    kDiameterRowHeading = 1440,
+    kFirstDiameterHeading = 3400,  // + diameter index
+    kFirstMaterialName = 1441,     // + material index
+    kFirstCell = 3580,             // + 20 * material + diameter
+    kStandardTable = 3082,
+    kIndividualTable = 3083,
+    kHint = 3151,
+};
+inline constexpr Control kNumber[3] = {kNumber1, kNumber2, kNumber3};
+inline constexpr Control kLength[3] = {kLength1, kLength2, kLength3};
+inline constexpr Control kVelocity[3] = {kVelocity1, kVelocity2, kVelocity3};
+inline constexpr Control kMaterial[3] = {kMaterial1, kMaterial2, kMaterial3};
+inline constexpr Control kDiameter[3] = {kDiameter1, kDiameter2, kDiameter3};
 }  // namespace pipe_ids
 
 inline constexpr int kFieldChars = 6;             // length and velocity fields

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "records/text_ids.h"
 #include "view/format.h"
 #include "view/language_vocabulary.h"
 #include "view/texts.h"
@@ -9,27 +10,27 @@
 namespace lc {
 namespace {
 
+using namespace protocol_ids;
+
 #define LC_FIELD(control, member) \
     ProtocolField { control, offsetof(TMessprotokollStruct, member), sizeof(TMessprotokollStruct::member) }
 
 const ProtocolField kFields[] = {
-    LC_FIELD(3004, cne1), LC_FIELD(3005, cne2), LC_FIELD(3006, cne3),  // Auftragnehmer
-    LC_FIELD(3009, cge1), LC_FIELD(3010, cge2), LC_FIELD(3011, cge3),  // Auftraggeber
-    LC_FIELD(3001, csta),                                              // Ort
-    LC_FIELD(3018, cmp1), LC_FIELD(3019, cmp2),                        // Kanal 1
-    LC_FIELD(3020, cmp3), LC_FIELD(3021, cmp4),                        // Kanal 2
-    LC_FIELD(3003, cnam),                                              // Name
-    LC_FIELD(3014, cski),                                              // Nr. der Schadenskizze
-    LC_FIELD(3017, cbem),                                              // Kommentar
+    LC_FIELD(kContractor1, cne1), LC_FIELD(kContractor2, cne2), LC_FIELD(kContractor3, cne3),
+    LC_FIELD(kClient1, cge1),     LC_FIELD(kClient2, cge2),     LC_FIELD(kClient3, cge3),
+    LC_FIELD(kPlace, csta),
+    LC_FIELD(kChannel1Place, cmp1), LC_FIELD(kChannel1Note, cmp2),
+    LC_FIELD(kChannel2Place, cmp3), LC_FIELD(kChannel2Note, cmp4),
+    LC_FIELD(kName, cnam),
+    LC_FIELD(kSketchNumber, cski),
+    LC_FIELD(kComment, cbem),
 };
 
 #undef LC_FIELD
 
-constexpr int32_t kTextPlace = 1119;
-constexpr int32_t kTextCurrentMeasurement = 1215;
 constexpr std::size_t kFileTextMax = 34, kFileTextCut = 31;
 
-std::string text(const MeasurementState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
+std::string languageText(const MeasurementState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
     return sprachtext(st.tb, pa.ucsteuer[steuer::kLanguage], id, spracheintrag(id), size);
 }
 
@@ -56,7 +57,7 @@ std::string protocolDateText(const date& messdatum) { return "    " + datumtoasc
 
 std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa) {
     if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved)
-        return "    " + text(st, pa, kTextCurrentMeasurement, 250);
+        return "    " + languageText(st, pa, text::kCurrentMeasurement, 250);
     const std::string& path = st.FileName;
     const std::size_t slash = path.find_last_of("/\\");
     std::string shown = "  " + (slash == std::string::npos ? path : path.substr(slash + 1));
@@ -69,7 +70,8 @@ void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMess
     for (std::size_t i = 0; i < std::size(kFields) && i < texts.size(); ++i) {
         const ProtocolField& f = kFields[i];
         std::string value = firstChars(texts[i], std::size_t(f.maxChars()));
-        if (f.control == kProtocolPlaceControl && value.empty()) value = text(st, pa, kTextPlace, int32_t(f.size));
+        if (f.control == protocol_ids::kPlace && value.empty())
+            value = languageText(st, pa, text::kPlace, int32_t(f.size));
         char* field = reinterpret_cast<char*>(&p) + f.offset;
         std::memset(field, 0, f.size);
         const std::string_view fits = utf8Prefix(value, f.size - 1);

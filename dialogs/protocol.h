@@ -21,10 +21,37 @@ struct ProtocolField {
 // Every edit of the dialog with its field, in the order of the dialog.
 std::span<const ProtocolField> protocolFields();
 
-inline constexpr int kProtocolDateControl = 3002;
-inline constexpr int kProtocolFileControl = 3022;
-inline constexpr int kProtocolCommentControl = 3017;
-inline constexpr int kProtocolPlaceControl = 3001;
+// Control ids of the dialog; a label's id is also the id of its text.
+namespace protocol_ids {
+enum Control : int {
+    kPlace = 3001,
+    kDate = 3002,  // read-only
+    kName = 3003,
+    kContractor1 = 3004,  // three lines each
+    kContractor2 = 3005,
+    kContractor3 = 3006,
+    kClient1 = 3009,
+    kClient2 = 3010,
+    kClient3 = 3011,
+    kSketchNumber = 3014,
+    kComment = 3017,
+    kChannel1Place = 3018,  // two fields per channel
+    kChannel1Note = 3019,
+    kChannel2Place = 3020,
+    kChannel2Note = 3021,
+    kFile = 3022,  // read-only
+    kDateLabel = 3007,
+    kClientLabel = 3008,
+    kContractorLabel = 3012,
+    kChannel1Label = 3013,
+    kChannel2Label = 3015,
+    kFileLabel = 3016,
+    kNameLabel = 3023,
+    kCommentLabel = 3024,
+    kSketchNumberLabel = 3025,
+    kPlaceLabel = 3026,
+};
+}  // namespace protocol_ids
 
 // The text of a field as stored (up to its terminating zero).
 std::string protocolText(const TMessprotokollStruct& p, const ProtocolField& f);

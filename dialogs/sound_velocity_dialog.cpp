@@ -3,23 +3,26 @@
 namespace lc {
 namespace {
 
+using namespace sound_velocity_ids;
+
 constexpr StaticText kSteps[] = {
-    {3211, "Korrelationsmessung mit Geräuschquelle bekannter Position durchführen."},
-    {3212, "Die Schallgeschwindigkeit V1 muss kleiner als die wirkliche Schallgeschwindigkeit sein."},
-    {3213, "Eingabe der Position der Geräuschquelle."},
-    {3214, "Lk = 0, wenn die Geräuschquelle ausserhalb der Messstrecke und links von Kanal 1 liegt."},
-    {3215, "Lk = L1, wenn die Geräuschquelle ausserhalb der Messstrecke und rechts von Kanal 2 liegt."},
+    {kStep1, "Korrelationsmessung mit Geräuschquelle bekannter Position durchführen."},
+    {kStep1Condition, "Die Schallgeschwindigkeit V1 muss kleiner als die wirkliche Schallgeschwindigkeit sein."},
+    {kStep2, "Eingabe der Position der Geräuschquelle."},
+    {kStep2Left, "Lk = 0, wenn die Geräuschquelle ausserhalb der Messstrecke und links von Kanal 1 liegt."},
+    {kStep2Right, "Lk = L1, wenn die Geräuschquelle ausserhalb der Messstrecke und rechts von Kanal 2 liegt."},
     // On one line, as a language file's text stands there (its line feeds go).
-    {3216, "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist Lk = Abstand der Geräuschquelle von "
+    {kStep2Inside, "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist Lk = Abstand der Geräuschquelle von "
            "Kanal 1."},
-    {3217, "Maus-Klick auf den Peak der Geräuschquelle in der Korrelationfunktion."},
-    {3218, "Die berechnete Schallgeschwindigkeit Vb wird angezeigt."},
-    {3219, "( Diese allgemeine Beschreibung der Vorgehensweise wird für jeden weiteren Schritt detailliert "
+    {kStep3, "Maus-Klick auf den Peak der Geräuschquelle in der Korrelationfunktion."},
+    {kStep4, "Die berechnete Schallgeschwindigkeit Vb wird angezeigt."},
+    {kClosingNote, "( Diese allgemeine Beschreibung der Vorgehensweise wird für jeden weiteren Schritt detailliert "
            "erläutert.)"},
 };
 
 constexpr StaticText kSketch[] = {
-    {3220, " Kanal 1 "}, {3221, " Kanal 2"}, {3222, "Lk = 0"}, {3223, "Lk = L1"}, {3224, " Lk"}, {3225, " L1"},
+    {kSketchChannel1, " Kanal 1 "}, {kSketchChannel2, " Kanal 2"}, {kSketchLkZero, "Lk = 0"},
+    {kSketchLkL1, "Lk = L1"},         {kSketchLk, " Lk"},              {kSketchL1, " L1"},
 };
 
 }  // namespace
@@ -31,13 +34,13 @@ const char* soundVelocityStepNumber(int32_t id) {
     // Point 1 is the measurement with its condition on V1; point 2 the
     // position of the source with its three rules.
     switch (id) {
-        case 3211: return "1.";
-        case 3213: return "2.";
-        case 3214: return "2.1";
-        case 3215: return "2.2";
-        case 3216: return "2.3";
-        case 3217: return "3.";
-        case 3218: return "4.";
+        case kStep1: return "1.";
+        case kStep2: return "2.";
+        case kStep2Left: return "2.1";
+        case kStep2Right: return "2.2";
+        case kStep2Inside: return "2.3";
+        case kStep3: return "3.";
+        case kStep4: return "4.";
         default: return "";
     }
 }

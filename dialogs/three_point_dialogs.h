@@ -17,6 +17,24 @@ inline constexpr int kDialogThreePointNewLength = 203;
 inline constexpr int kDialogThreePointVelocity = 204;
 inline constexpr int kDialogThreePointLength = 205;
 
+// Control ids of the four dialogs; a label's id is also the id of its text.
+namespace three_point_ids {
+enum Control : int {
+    kChannelQuestion = 3230,  // 202
+    kYellowChannel = 3231,
+    kGreenChannel = 3232,
+    kNewLengthPrompt = 3233,  // 203
+    kNewLengthField = 235,
+    kNewLengthNote = 3234,
+    kVelocityPrompt = 1172,  // 204
+    kVelocityField = 230,
+    kVelocityUnit = 1117,
+    kLengthPrompt = 1186,  // 205
+    kLengthField = 234,
+    kMetres = 1138,  // the unit beside both length fields
+};
+}  // namespace three_point_ids
+
 // Characters the edit fields take.
 inline constexpr int kThreePointLengthChars = 6;
 inline constexpr int kThreePointVelocityChars = 4;

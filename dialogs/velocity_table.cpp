@@ -9,7 +9,7 @@ namespace lc {
 namespace {
 
 constexpr float kVelocityMin = 150.0f, kVelocityMax = 2000.0f;
-constexpr int kIdBase = 3400, kRowPitch = 20;
+constexpr int kIdBase = table_ids::kFirstDiameterHeading, kRowPitch = 20;
 constexpr int kStandardRowOffset = 8;  // the small rows lie eight id rows below the edits
 
 }  // namespace

@@ -16,14 +16,17 @@ inline constexpr int kWindowMaterials = 5;
 inline constexpr int kWindowDiameters = 12;
 using TableWindowTexts = std::array<std::array<std::string, kWindowDiameters>, kWindowMaterials>;
 
-// Control ids of dialog 208.
+// Control ids of dialog 208; a label's id is also the id of its text. The
+// cells lie 20 ids a row below the diameter headings (tableEditControl).
 namespace table_ids {
-inline constexpr int kTitle = 3201;
-inline constexpr int kDiameterRowHeading = 1440;
-inline constexpr int kFirstDiameterHeading = 3400;  // + column
-inline constexpr int kFirstMaterialName = 1441;     // + row
-inline constexpr int kOtherDiameters = 3091;
-inline constexpr int kOtherMaterials = 3090;
+enum Control : int {
+    kTitle = 3201,
+    kDiameterRowHeading = 1440,
+    kFirstDiameterHeading = 3400,  // + column
+    kFirstMaterialName = 1441,     // + row
+    kOtherDiameters = 3091,
+    kOtherMaterials = 3090,
+};
 }  // namespace table_ids
 
 // Edit cell and small standard cell of window row r (0..4), column c (0..11).

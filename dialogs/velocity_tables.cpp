@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/input_file.h"
+#include "platform/input_file.h"
 #include "platform/atomic_file.h"
 
 namespace lc {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "files/program_files.h"
+#include "records/program_files.h"
 
 namespace lc {
 

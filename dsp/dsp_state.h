@@ -4,12 +4,15 @@
 #pragma once
 
 #include "records/records.h"
+#include "records/spectrum_buffers.h"
 #include "dsp/analysis_scalars.h"
+#include "dsp/fft.h"
 #include "dsp/sample_buffers.h"
-#include "dsp/spectrum_buffers.h"
 
 namespace lc {
 
-struct DspState : ProgramRecords, SampleBuffers, SpectrumBuffers, AnalysisScalars {};
+struct DspState : ProgramRecords, SampleBuffers, SpectrumBuffers, AnalysisScalars {
+    FftPlan fftplan;  // bit reversal and twiddles of the transform length in use
+};
 
 }  // namespace lc

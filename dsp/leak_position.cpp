@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records/pipe_sections.h"
+#include "records/text_ids.h"
 #include "view/format.h"
 #include "view/texts.h"
 
@@ -183,19 +184,23 @@ ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct
     auto text = [&](int32_t id, int32_t entry) { return sprachtext(st.tb, language, id, entry, 300); };
 
     ThreePointMessage m;
-    m.captionId = 3203;
+    m.captionId = text::kCaptionThreePoint;
     const uint8_t outcome = pa.ucsteuer[steuer::kThreePointOutcome];
     std::string& body = m.body;
-    body = text(1178, 216) + (pa.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointMovedYellow ? "  1" : "  2") + "\n\n";
+    body = text(text::kThreePointMovedChannel, 216) +
+           (pa.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointMovedYellow ? "  1" : "  2") + "\n\n";
     if (outcome >= 1 && outcome <= 4) {
-        body += text(1182, 220) + "\n\n" + std::string(10, ' ') + zahltoasc(0, er.fvschall3pkt) + " " +
-                text(1117, 113) + "\n\n" + text(1185, 223) + "\n\n";
-        body += text(3013, 48) + ":" + "   " + zahltoasc(2, er.fd1n) + " " + text(1138, 178) + std::string(8, ' ');
-        body += text(3015, 49) + ":" + "   " + zahltoasc(2, er.fd2n) + " " + text(1138, 178) + " " + "\n\n";
-        body += text(1187, 225);
+        body += text(text::kThreePointComputedVelocity, 220) + "\n\n" + std::string(10, ' ') +
+                zahltoasc(0, er.fvschall3pkt) + " " + text(text::kUnitVelocity, 113) + "\n\n" +
+                text(text::kThreePointCorrectedDistances, 223) + "\n\n";
+        body += text(text::kChannel1, 48) + ":" + "   " + zahltoasc(2, er.fd1n) + " " + text(text::kUnitMetres, 178) +
+                std::string(8, ' ');
+        body += text(text::kChannel2, 49) + ":" + "   " + zahltoasc(2, er.fd2n) + " " + text(text::kUnitMetres, 178) +
+                " " + "\n\n";
+        body += text(text::kSoundVelocityAdopt, 225);
         m.askYesNo = true;
     } else {
-        body += text(1177, 215);
+        body += text(text::kSoundVelocityOutOfRange, 215);
         m.askYesNo = false;
     }
     return m;

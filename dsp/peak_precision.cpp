@@ -15,6 +15,8 @@ namespace {
 // truncated sinc places the maximum of a narrow peak to a few thousandths of
 // a sample, short enough to stay cheap.
 constexpr int kKernelHalfWidth = 16;
+// Closer to a tap than this (in samples), the interpolation is the tap.
+constexpr double kExactTapTolerance = 1e-9;
 
 double sinc(double x) {
     if (std::fabs(x) < 1e-12) return 1.0;
@@ -34,19 +36,21 @@ double median(std::span<const float> curve) {
 
 double interpolatedValue(std::span<const float> curve, double t) {
     const auto size = std::ptrdiff_t(curve.size());
-    const auto base = std::ptrdiff_t(std::floor(t));
-    // sin(pi (t - k)) = (-1)^k sin(pi t): one sine for the sinc of every tap.
-    const double sinPiT = std::sin(std::numbers::pi * t);
+    const double whole = std::floor(t);
+    const auto base = std::ptrdiff_t(whole);
+    // The phase is taken from t - floor(t), which is exact: sin(pi t) of the
+    // full index loses digits that t - k near a tap does not have.
+    const double phase = t - whole;
+    if (phase < kExactTapTolerance) return base >= 0 && base < size ? double(curve[std::size_t(base)]) : 0.0;
+    if (1.0 - phase < kExactTapTolerance) return base + 1 >= 0 && base + 1 < size ? double(curve[std::size_t(base + 1)]) : 0.0;
+    // sin(pi (t - k)) = (-1)^(base - k) sin(pi phase): one sine for every tap.
+    const double sinPhase = std::sin(std::numbers::pi * phase);
     double sum = 0.0;
     for (std::ptrdiff_t k = base - kKernelHalfWidth + 1; k <= base + kKernelHalfWidth; ++k) {
         if (k < 0 || k >= size) continue;
-        const double x = t - double(k);
-        double weight = 1.0;
-        if (std::fabs(x) >= 1e-12) {
-            const double sinPiX = (k % 2 == 0 ? sinPiT : -sinPiT);
-            weight = sinPiX / (std::numbers::pi * x) * sinc(x / kKernelHalfWidth);
-        }
-        if (std::fabs(x) >= kKernelHalfWidth) weight = 0.0;
+        const double x = phase + double(base - k);  // exact: small integers plus the phase
+        const double sinPiX = ((base - k) % 2 == 0 ? sinPhase : -sinPhase);
+        const double weight = sinPiX / (std::numbers::pi * x) * sinc(x / kKernelHalfWidth);
         sum += double(curve[std::size_t(k)]) * weight;
     }
     return sum;
@@ -63,7 +67,11 @@ double interpolatePeak(std::span<const float> curve, int32_t peak) {
     const double lo = std::max(0.0, double(peak) - 1.0), hi = std::min(last, double(peak) + 1.0);
     constexpr double kStep = 0.1;
     double best = std::clamp(double(peak), lo, hi), bestValue = interpolatedValue(curve, best);
-    for (double t = lo; t <= hi + 1e-9; t += kStep) {
+    // Every point of the scan from lo, not by adding the step up: the sum
+    // would stop a hair short of the taps.
+    const int steps = int(std::lround((hi - lo) / kStep));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = std::min(hi, lo + double(i) * kStep);
         const double v = interpolatedValue(curve, t);
         if (v > bestValue) best = t, bestValue = v;
     }

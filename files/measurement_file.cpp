@@ -10,7 +10,7 @@
 
 #include "records/steuer.h"
 #include "acq/measurement_setup.h"
-#include "files/input_file.h"
+#include "platform/input_file.h"
 #include "files/measurement_check.h"
 #include "files/measurement_layout.h"
 #include "platform/atomic_file.h"

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace lc {
@@ -102,24 +103,42 @@ bool isTemporaryOf(const fs::path& candidate, const fs::path& path) {
 }
 
 int removeStaleTemporaries(const fs::path& folder) {
+    return removeStaleTemporaries(folder, [](const std::string&) { return true; });
+}
+
+int removeStaleTemporaries(const fs::path& folder, const std::function<bool(const std::string& name)>& isTarget) {
     const std::size_t suffix = std::strlen(kTemporaryMark) + kUniqueChars;
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() <= suffix) continue;
-        if (isTemporaryName(name, name.substr(0, name.size() - suffix)) && removeWhenStale(it->path())) ++removed;
+        const std::string target = name.substr(0, name.size() - suffix);
+        if (isTemporaryName(name, target) && isTarget(target) && removeWhenStale(it->path())) ++removed;
     }
     return removed;
 }
 
-bool folderTakesFile(const fs::path& path) {
+bool folderTakesFile(const fs::path& path, std::string* error) {
     std::string name;
     const int fd = createLockedTemporary(name, path);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(error, "cannot create a file beside " + path.string());
     ::unlink(name.c_str());
     ::close(fd);
     return true;
+}
+
+std::string folderWriteProblem(const fs::path& folder) {
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return "its file system is read-only";
+        // Root may fill the blocks kept back for it; a file system without
+        // an inode count reports none free.
+        const auto blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+        if (blocks == 0 || (fs.f_files > 0 && fs.f_favail == 0)) return "no space is left on its file system";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "it cannot be written";
+    return {};
 }
 
 bool writeFileAtomically(const fs::path& path, const void* data, std::size_t size, std::string* error) {

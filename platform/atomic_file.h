@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace lc {
@@ -23,8 +24,14 @@ inline bool writeFileAtomically(const std::filesystem::path& path, const std::st
 }
 
 // True when a save to `path` could create its temporary file: the folder
-// exists and takes a new file. Leaves nothing behind.
-bool folderTakesFile(const std::filesystem::path& path);
+// exists and takes a new file. Leaves nothing behind; `error` (when given)
+// says why not.
+bool folderTakesFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Why files cannot be written in `folder`, as far as the file system tells:
+// "no space is left on its file system", "its file system is read-only",
+// "it cannot be written", or empty when it takes files.
+std::string folderWriteProblem(const std::filesystem::path& folder);
 
 // The temporary of a write of `path`: "<name>.tmp-XXXXXX" beside it.
 bool isTemporaryOf(const std::filesystem::path& candidate, const std::filesystem::path& path);
@@ -32,5 +39,10 @@ bool isTemporaryOf(const std::filesystem::path& candidate, const std::filesystem
 // Removes the temporaries in `folder` (of any file there) that no running
 // write holds; returns how many were removed.
 int removeStaleTemporaries(const std::filesystem::path& folder);
+
+// The same for the temporaries of the files in `folder` whose names
+// `isTarget` takes.
+int removeStaleTemporaries(const std::filesystem::path& folder,
+                           const std::function<bool(const std::string& name)>& isTarget);
 
 }  // namespace lc

@@ -1,81 +1,94 @@
 #!/bin/sh
-# Fails when an #include "..." of the sources crosses a forbidden edge between
-# folders. Dependencies point downward:
+# Fails when an #include "..." of the sources points against the order of the
+# folders, or when two folders include each other. The folders, bottom-up; a
+# folder includes only folders of a lower line, never one of its own line:
 #
-#   app/, app/gui/, tools/cli/        the program and the command line
-#   tools/manual/                     the manual's pictures of the program
-#   view/gui/, dialogs/gui/, print/   the window's drawing, dialogs and printing
-#   dsp/, files/, acq/, dialogs/      the engine (no Qt)
-#   view/                             texts, colours, formats, curve windows (no Qt)
-#   platform/                         the layer in place of the Windows platform
+#   records/ platform/           the shared records, option bytes and text ids;
+#                                the layer in place of the Windows platform
+#   view/                        texts, colours, formats, curve windows (no Qt)
+#   dsp/                         the signal processing
+#   acq/                         the board, the set-up that sizes the buffers
+#   files/                       the program's files; a measurement file sizes
+#                                its buffers through the set-up
+#   dialogs/                     the dialogs' headless parts
+#   print/                       the page layout of the printouts
+#   platform/gui/                the Qt platform layer
+#   view/gui/                    the window's drawing
+#   dialogs/gui/                 the Qt dialogs
+#   print/gui/                   the print jobs
+#   devbus/                      the serial bus to the devices
+#   devstore/                    the device store on the bus
+#   app/                         the program
+#   app/gui/                     the main window
+#   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/
 #
-# The records (records/records.h) and the named option bytes (records/steuer.h) are
-# the ground everybody stands on. Tests and benchmarks may include anything.
+# Tests and benchmarks may include anything.
 #
 # Usage: scripts/check_includes.sh [project root]
 set -eu
 cd "${1:-$(dirname "$0")/..}"
 
-# The folder a source or an included header belongs to.
-zone() {
-    case "$1" in
-        records/*) echo ground ;;
-        app/gui/* | view/gui/* | dialogs/gui/* | print/gui/* | platform/gui/*)
-            echo "$1" | cut -d/ -f1-2 ;;
-        app/* | view/* | dialogs/* | print/* | platform/* | dsp/* | acq/* | files/* | devbus/* | devstore/*)
-            echo "${1%%/*}" ;;
-        tools/*/*) echo "$1" | cut -d/ -f1-2 ;;
-        *) echo other ;;
-    esac
-}
+layers="records platform
+view
+dsp
+acq
+files
+dialogs
+print
+platform/gui
+view/gui
+dialogs/gui
+print/gui
+devbus
+devstore
+app
+app/gui
+tools/cli tools/manual tools/devsim tools/cbsim"
 
-# What each folder may include besides itself: folders, or single headers.
-engine="ground view platform dsp acq files dialogs"
-gui="$engine platform/gui view/gui dialogs/gui print print/gui"
-allowed() {
-    case "$1" in
-        platform) echo "" ;;
-        platform/gui) echo "platform" ;;
-        # The table of curve slots names the spectrum arrays beside the records.
-        view) echo "ground platform dsp/spectrum_buffers.h" ;;
-        # The signal processing carries neither the board link nor the files.
-        dsp) echo "ground view platform" ;;
-        acq | files | dialogs) echo "$engine" ;;
-        view/gui | dialogs/gui | print | print/gui) echo "$gui" ;;
-        app) echo "$engine devstore" ;;
-        app/gui) echo "$gui app devstore" ;;
-        # The print command makes its pages with the print jobs' one entry.
-        tools/cli) echo "$engine app devstore print/gui/pdf_report.h" ;;
-        tools/manual) echo "$gui app app/gui" ;;
-        devbus) echo "platform" ;;
-        devstore) echo "devbus platform" ;;
-        tools/devsim) echo "devbus platform" ;;
-        tools/cbsim) echo "acq platform" ;;
-        *) echo "" ;;
-    esac
-}
-
+folders=$(echo "$layers" | tr ' ' '\n' | cut -d/ -f1 | sort -u)
 violations=$(
-    find records app dsp acq files dialogs view platform print devbus devstore tools -type f \
-        \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort |
-    while read -r file; do
-        from=$(zone "$file")
-        grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' "$file" |
-        while IFS= read -r line; do
-            header=$(echo "$line" | sed 's/^[^"]*"\([^"]*\)".*/\1/')
-            to=$(zone "$header")
-            [ "$to" = "$from" ] || [ "$to" = other ] && continue
-            ok=no
-            for a in $(allowed "$from"); do
-                [ "$a" = "$to" ] || [ "$a" = "$header" ] && ok=yes
-            done
-            [ "$ok" = yes ] || echo "$file:${line%%:*}: $from must not include $header"
-        done
-    done
+    find $folders -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort |
+    xargs grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' /dev/null |
+    awk -v layers="$layers" '
+        # The folder a source or an included header belongs to.
+        function zone(path, p, n) {
+            n = split(path, p, "/")
+            if (n >= 3 && (p[2] == "gui" || p[1] == "tools")) return p[1] "/" p[2]
+            return n >= 2 ? p[1] : "other"
+        }
+        BEGIN {
+            n = split(layers, line, "\n")
+            for (i = 1; i <= n; ++i) {
+                m = split(line[i], z, " ")
+                for (j = 1; j <= m; ++j) rank[z[j]] = i
+            }
+        }
+        {
+            split($0, part, ":")
+            file = part[1]
+            header = $0
+            sub(/^[^"]*"/, "", header)
+            sub(/".*$/, "", header)
+            from = zone(file)
+            to = zone(header)
+            if (from == to || !(to in rank)) next
+            if (!(from in rank))
+                print file ":" part[2] ": " from " is outside the order of the folders"
+            else if (rank[to] >= rank[from])
+                print file ":" part[2] ": " from " must not include " header " (" to " is not below " from ")"
+            edge[from " " to] = 1
+        }
+        END {
+            # Two folders that include each other, whatever the order says.
+            for (e in edge) {
+                split(e, p, " ")
+                if (p[1] < p[2] && ((p[2] " " p[1]) in edge)) print p[1] " and " p[2] " include each other"
+            }
+        }'
 )
 if [ -n "$violations" ]; then
     echo "$violations"
-    echo "includes that cross a forbidden edge (see scripts/check_includes.sh)"
+    echo "includes against the order of the folders (see scripts/check_includes.sh)"
     exit 1
 fi
-echo "includes follow the dependency rule"
+echo "includes follow the order of the folders"

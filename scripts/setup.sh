@@ -6,12 +6,12 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libsoxr-dev nlohmann-json3-dev
+  libsndfile1-dev libsoxr-dev nlohmann-json3-dev libcli11-dev python3-jsonschema
   fonts-liberation xvfb xauth poppler-utils
   qt6-translations-l10n
   clang libclang-rt-dev
 )
-[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev)
+[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "records/text_ids.h"
+
 namespace lc {
 namespace {
 
@@ -325,27 +327,28 @@ static_assert(std::size(kTexts) == 176);
 // Texts of the dialogs and failures that the instrument's table has no text
 // for; language entries 303 and up stand for them.
 constexpr BuiltinText kAddedTexts[] = {
-    {kTextImportFolder, "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen"},
-    {kTextChooseViewer, "PDF-Betrachter wählen"},
-    {kTextChooseLanguage, "Sprachdatei wählen"},
-    {kTextUnreadableMeasurement, "Die Datei enthält keine lesbare Messung"},
-    {kTextMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
-    {kTextImportBackupFailed,
+    {text::kImportFolder, "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen"},
+    {text::kChooseViewer, "PDF-Betrachter wählen"},
+    {text::kChooseLanguage, "Sprachdatei wählen"},
+    {text::kUnreadableMeasurement, "Die Datei enthält keine lesbare Messung"},
+    {text::kMeasurementNotWritten, "Die Messung konnte nicht gespeichert werden"},
+    {text::kImportBackupFailed,
      "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt"},
-    {kTextNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
-    {kTextNoSecondResult, "kein Ergebnis: Vb ungeeignet"},
-    {kTextJobScreen, "Aktueller Bildschirm"},
-    {kTextJobEverything, "Alles"},
-    {kTextPage, "Seite"},
-    {kTextImportNoDevice, "Das Gerät antwortet nicht; es wurde nichts importiert."},
-    {kTextImportNoIndex,
+    {text::kNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
+    {text::kNoSecondResult, "kein Ergebnis: Vb ungeeignet"},
+    {text::kJobScreen, "Aktueller Bildschirm"},
+    {text::kJobEverything, "Alles"},
+    {text::kPage, "Seite"},
+    {text::kImportNoDevice, "Das Gerät antwortet nicht; es wurde nichts importiert."},
+    {text::kImportNoIndex,
      "Im gewählten Ordner liegt kein Verzeichnis der Aufnahmen (erhuedsp.kor);\nes wurde nichts importiert."},
-    {kTextImportIndexFailed, "Das Verzeichnis der Aufnahmen konnte nicht vom Gerät gelesen werden;\nes wurde nichts importiert."},
-    {kTextImportRecordingFailed,
+    {text::kImportIndexFailed,
+     "Das Verzeichnis der Aufnahmen konnte nicht vom Gerät gelesen werden;\nes wurde nichts importiert."},
+    {text::kImportRecordingFailed,
      "Eine Aufnahme konnte nicht gelesen werden; der Import endet hier,\ndie Aufnahmen davor sind importiert."},
-    {kTextImportBusFailed, "Der Bus zum Gerät konnte nicht geöffnet werden; es wurde nichts importiert."},
-    {kTextOutsideStretch, "außerhalb der Messstrecke"},
-    {kTextAnalysisBand, " Frequenzanalyse: gewähltes Band"},
+    {text::kImportBusFailed, "Der Bus zum Gerät konnte nicht geöffnet werden; es wurde nichts importiert."},
+    {text::kOutsideStretch, "außerhalb der Messstrecke"},
+    {text::kAnalysisBand, " Frequenzanalyse: gewähltes Band"},
 };
 
 constexpr bool addedIdsAscending() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records/records.h"
-#include "dsp/spectrum_buffers.h"
+#include "records/spectrum_buffers.h"
 
 namespace lc {
 

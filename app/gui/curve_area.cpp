@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "records/text_ids.h"
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "dsp/correlation.h"
@@ -132,14 +133,15 @@ void TKWWindow::kommentplusdaten(gui::DeviceContext& dc, const TachsenStruct& ta
         std::string unit;
         if (!slot.spectrum) {
             value = float(k.icurs - int64_t(pa.uiberechsegd4)) * 1000.0f * pa.fzeitinc;
-            unit = t.line(1139, 30);
+            unit = t.line(text::kUnitMilliseconds, 30);
         } else {
             value = float(k.icursli) * pa.ffreqinc;
-            unit = t.line(1140, 30);
+            unit = t.line(text::kUnitHertz, 30);
         }
         k = saved;
         dc.textOut(ta.ixpix / 3, ta.iy4 + 6, " " + zahltoasc(1, value) + unit + " ");
-        dc.textOut(ta.ixpix / 2, ta.iy4 + 6, t.line(1429) + " = " + std::to_string(pa.imittelungen) + " ");
+        dc.textOut(ta.ixpix / 2, ta.iy4 + 6,
+                   t.line(text::kNumberOfAverages) + " = " + std::to_string(pa.imittelungen) + " ");
     }
 }
 

@@ -2,6 +2,7 @@
 // reads, evaluates and stores them and brings the shown measurement back;
 // the window chooses the folder when the device does not answer, reports
 // failures and redraws.
+#include "records/text_ids.h"
 #include "app/gui/main_window.h"
 #include "files/measurement_file.h"
 #include "view/builtin_texts.h"
@@ -10,7 +11,6 @@ namespace lc {
 
 namespace {
 
-constexpr int32_t kCaptionDeviceTest = 1128;
 
 }  // namespace
 
@@ -25,14 +25,14 @@ void TKWWindow::CMVantor() {
         }
         if (report.backupResult != kMessOk) {
             gui::MessageRequest r;
-            r.caption = texts().line(kCaptionDeviceTest);
-            r.text = texts().text(kTextImportBackupFailed) + " : \n\n" +
+            r.caption = texts().line(text::kCaptionDeviceTest);
+            r.text = texts().text(text::kImportBackupFailed) + " : \n\n" +
                      (std::filesystem::path(st_.startverzeichnis) / "cwtmp.cor").string();
             r.icon = gui::MsgIcon::Exclamation;
             messages_.show(r);
         } else if (importFailed(report)) {
             gui::MessageRequest r;
-            r.caption = texts().line(kCaptionDeviceTest);
+            r.caption = texts().line(text::kCaptionDeviceTest);
             r.text = importMessage(st_, report);
             r.icon = gui::MsgIcon::Exclamation;
             messages_.show(r);

@@ -3,21 +3,19 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
+#include "records/text_ids.h"
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "app/measurement_io.h"
 #include "files/measurement_file.h"
 #include "platform/gui/executable_files.h"
+#include "platform/gui/wait_cursor.h"
 #include "view/builtin_texts.h"
 
 namespace lc {
 
 namespace {
 
-constexpr int32_t kCaptionAttention = 1152;
-constexpr int32_t kTextNotSaved = 1144;
-constexpr int32_t kTextBadExtension = 1179;
-constexpr int32_t kTextNoSuchFile = 1193;
 
 }  // namespace
 
@@ -31,7 +29,7 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
     switch (kind) {
         case FileDialogKind::ImportFolder:
             // Asked only when the device did not answer: the title says so.
-            dialog.setWindowTitle(QString::fromUtf8(t.line(kTextImportFolder).c_str()));
+            dialog.setWindowTitle(QString::fromUtf8(t.line(text::kImportFolder).c_str()));
             dialog.setFileMode(QFileDialog::Directory);
             dialog.setOption(QFileDialog::ShowDirsOnly);
             break;
@@ -47,13 +45,13 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
             dialog.setDefaultSuffix(QStringLiteral("cor"));
             break;
         case FileDialogKind::Language:
-            dialog.setWindowTitle(QString::fromUtf8(t.line(kTextChooseLanguage).c_str()));
+            dialog.setWindowTitle(QString::fromUtf8(t.line(text::kChooseLanguage).c_str()));
             dialog.setNameFilter(QStringLiteral("*.lan"));
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
             dialog.setFileMode(QFileDialog::ExistingFile);
             break;
         case FileDialogKind::Viewer:
-            dialog.setWindowTitle(QString::fromUtf8(t.line(kTextChooseViewer).c_str()));
+            dialog.setWindowTitle(QString::fromUtf8(t.line(text::kChooseViewer).c_str()));
             dialog.setDirectory(QStringLiteral("/usr/bin"));
             gui::chooseProgramIn(dialog);
             break;
@@ -68,8 +66,8 @@ void TKWWindow::CMDateioeffnen() {
         const gui::TextSource t = texts();
         const uint8_t saveState = pa.ucsteuer[steuer::kSaveState];
         if (saveState == steuer::kUnsaved || saveState == steuer::kEditedUnsaved) {
-            if (messages_.show(t, kCaptionAttention, kTextNotSaved, gui::MsgButtons::YesNo, gui::MsgIcon::Question) ==
-                gui::kIdYes)
+            if (messages_.show(t, text::kCaptionAttention, text::kNotSaved, gui::MsgButtons::YesNo,
+                               gui::MsgIcon::Question) == gui::kIdYes)
                 saveOnYes();
         }
         std::optional<std::filesystem::path> path;
@@ -79,15 +77,18 @@ void TKWWindow::CMDateioeffnen() {
             path = chooseFile(FileDialogKind::Open);
 
         if (path) {
-            const int result = openMeasurement(st_, *path);
+            const int result = [&] {
+                const gui::WaitCursor reading;
+                return openMeasurement(st_, *path);
+            }();
             gui::MessageRequest failure;
-            failure.caption = t.line(kCaptionAttention);
+            failure.caption = t.line(text::kCaptionAttention);
             if (result == kMessBadName)
-                failure.text = t.text(kTextBadExtension);
+                failure.text = t.text(text::kNotACorFile);
             else if (result == kMessCannotOpen)
-                failure.text = t.text(kTextNoSuchFile) + " : \n\n" + path->string();
+                failure.text = t.text(text::kNoSuchFile) + " : \n\n" + path->string();
             else if (result != kMessOk)
-                failure.text = t.text(kTextUnreadableMeasurement) + " : \n\n" + path->string();
+                failure.text = t.text(text::kUnreadableMeasurement) + " : \n\n" + path->string();
             if (result != kMessOk) {
                 // The import's file was not taken over.
                 if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
@@ -105,11 +106,14 @@ void TKWWindow::CMDateioeffnen() {
 void TKWWindow::CMSpeichmesserg() {
     modally([&] {
         if (const std::optional<std::filesystem::path> path = chooseFile(FileDialogKind::Save)) {
-            const int result = saveMeasurement(st_, *path);
+            const int result = [&] {
+                const gui::WaitCursor writing;
+                return saveMeasurement(st_, *path);
+            }();
             if (result != kMessOk) {
                 gui::MessageRequest failure;
-                failure.caption = texts().line(kCaptionAttention);
-                failure.text = texts().text(kTextMeasurementNotWritten) + " : \n\n" + path->string();
+                failure.caption = texts().line(text::kCaptionAttention);
+                failure.text = texts().text(text::kMeasurementNotWritten) + " : \n\n" + path->string();
                 messages_.show(failure);
             }
             applyMenuAccess();

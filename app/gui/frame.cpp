@@ -6,6 +6,7 @@
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "platform/gui/qt_translation.h"
 #include "view/builtin_texts.h"
 #include "view/language_vocabulary.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The frame caption: built-in text 1111 on one line, at most 99 characters.
 QString builtinCaption() {
-    std::string caption = builtinText(1111) ? builtinText(1111) : "";
+    std::string caption = builtinText(text::kFrameCaption) ? builtinText(text::kFrameCaption) : "";
     for (char& ch : caption)
         if (ch == '\n') ch = ' ';
     return QString::fromUtf8(std::string(utf8Prefix(caption, 99)).c_str());

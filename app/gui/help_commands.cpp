@@ -5,18 +5,13 @@
 #include "app/gui/main_window.h"
 #include "records/build_info.h"
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "platform/gui/process_start.h"
 #include "print/help_document.h"
 
 namespace lc {
 
 namespace {
-
-constexpr int32_t kCaptionNoViewer = 1180;
-constexpr int32_t kTextEnterViewerPath = 1181;
-constexpr int32_t kCaptionInfo = 1195;
-constexpr int32_t kTextAbout = 1227;
-constexpr int32_t kTextDateLabel = 3007;
 
 std::string pathVariable() {
     const char* path = std::getenv("PATH");
@@ -46,7 +41,8 @@ void TKWWindow::CMHiInhalt() {
             }
         }
         if (!done) {
-            messages_.show(texts(), kCaptionNoViewer, kTextEnterViewerPath, gui::MsgButtons::Ok, gui::MsgIcon::None);
+            messages_.show(texts(), text::kCaptionViewerNotFound, text::kEnterViewerPath, gui::MsgButtons::Ok,
+                           gui::MsgIcon::None);
             bool started = false;
             if (const std::optional<std::filesystem::path> viewer = chooseFile(FileDialogKind::Viewer)) {
                 if (st_.SprachName.empty())
@@ -65,8 +61,9 @@ void TKWWindow::CMHiInfo() {
     modally([&] {
         const gui::TextSource t = texts();
         gui::MessageRequest r;
-        r.caption = t.line(kCaptionInfo, 50);
-        r.text = t.text(kTextAbout, 250) + "  " + kProgramVersion + "\n\n" + t.text(kTextDateLabel, 25) + "  " + kBuildDate;
+        r.caption = t.line(text::kProgramName, 50);
+        r.text = t.text(text::kAbout, 250) + "  " + kProgramVersion + "\n\n" + t.text(text::kDate, 25) + "  " +
+                 kBuildDate;
         r.buttons = gui::MsgButtons::Ok;
         r.icon = gui::MsgIcon::None;
         messages_.show(r);

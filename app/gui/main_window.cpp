@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "records/text_ids.h"
 #include "acq/board_detection.h"
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
@@ -47,9 +48,15 @@ struct ButtonSpec {
     const char* text;
 };
 constexpr ButtonSpec kButtons[10] = {
-    {ID_ZEITZOOMPLUS, 1112, ""},     {ID_ZEITZOOMMINUS, 1113, ""},     {ID_GELBPLUS, 0, "v"},
-    {ID_GRUENPLUS, 0, "v"},          {ID_FREQUENZZOOMPLUS, 1154, ""},  {ID_FREQUENZZOOMMINUS, 1155, ""},
-    {ID_VERSTGELBPLUS, 0, "+"},      {ID_VERSTGELBMINUS, 0, "-"},      {ID_VERSTGRUENPLUS, 0, "+"},
+    {ID_ZEITZOOMPLUS, text::kTimeZoomPlus, ""},
+    {ID_ZEITZOOMMINUS, text::kTimeZoomMinus, ""},
+    {ID_GELBPLUS, 0, "v"},
+    {ID_GRUENPLUS, 0, "v"},
+    {ID_FREQUENZZOOMPLUS, text::kFrequencyZoomPlus, ""},
+    {ID_FREQUENZZOOMMINUS, text::kFrequencyZoomMinus, ""},
+    {ID_VERSTGELBPLUS, 0, "+"},
+    {ID_VERSTGELBMINUS, 0, "-"},
+    {ID_VERSTGRUENPLUS, 0, "+"},
     {ID_VERSTGRUENMINUS, 0, "-"},
 };
 
@@ -196,7 +203,8 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     finishStartup(st_);
     setUp_ = true;
     if (!timer_.start(kTimerPeriodMs))
-        messages_.show(texts(), 1128, 1132, gui::MsgButtons::Ok, gui::MsgIcon::Exclamation);
+        messages_.show(texts(), text::kCaptionDeviceTest, text::kNoTimer, gui::MsgButtons::Ok,
+                       gui::MsgIcon::Exclamation);
     if (menu_) menu_->refresh();
     invalidate();
 }
@@ -214,14 +222,15 @@ void TKWWindow::CheckInputChannel() {
     r.icon = gui::MsgIcon::Exclamation;
     if (status == 1) {
         r.caption = "cbw32.dll";
-        r.text = t.text(1236);
+        r.text = t.text(text::kDriverMissing);
     } else {
         const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
-        r.caption = t.line(1128);
+        r.caption = t.line(text::kCaptionDeviceTest);
         if (model)
-            r.text = t.text(model->nameText) + " \n\n" + t.text(1249) + t.text(1250);
+            r.text = t.text(model->nameText) + " \n\n" + t.text(text::kPcCardNotWorking) +
+                     t.text(text::kSimulatedMeasurementsPossible);
         else
-            r.text = t.text(1250);
+            r.text = t.text(text::kSimulatedMeasurementsPossible);
     }
     messages_.show(r);
 }
@@ -323,15 +332,15 @@ void TKWWindow::placeControls() {
     const int u = ta.ixpix / 6;
     const int lengthWidth = std::max(8, u - 3 * r - r / 2), velocityWidth = std::max(8, u - 4 * r - r / 2);
     auto place = [&](int id, int x, int w) { edit(id)->setGeometry(x, y, w, ta.itextheight); };
-    place(ID_ROHR1, textWidth(1122) + 2, lengthWidth);
-    place(ID_ROHRV, textWidth(1122) + 2, lengthWidth);
-    place(ID_ROHR2, u + textWidth(1123) + 2, lengthWidth);
-    place(ID_ROHR3, 2 * u + textWidth(1124) + 2, lengthWidth);
-    place(ID_VS1, 3 * u + textWidth(1125) + 2, velocityWidth);
-    place(ID_VS2, 4 * u + textWidth(1126) + 2, velocityWidth);
-    place(ID_VS3, 5 * u + textWidth(1127) + 2, velocityWidth);
-    place(ID_ROHRK, u + u / 2 + textWidth(1141), lengthWidth);
-    place(ID_ROHRN, u + u / 2 + textWidth(1146), lengthWidth);
+    place(ID_ROHR1, textWidth(text::kLabelL1) + 2, lengthWidth);
+    place(ID_ROHRV, textWidth(text::kLabelL1) + 2, lengthWidth);
+    place(ID_ROHR2, u + textWidth(text::kLabelL2) + 2, lengthWidth);
+    place(ID_ROHR3, 2 * u + textWidth(text::kLabelL3) + 2, lengthWidth);
+    place(ID_VS1, 3 * u + textWidth(text::kLabelV1) + 2, velocityWidth);
+    place(ID_VS2, 4 * u + textWidth(text::kLabelV2) + 2, velocityWidth);
+    place(ID_VS3, 5 * u + textWidth(text::kLabelV3) + 2, velocityWidth);
+    place(ID_ROHRK, u + u / 2 + textWidth(text::kLabelLk), lengthWidth);
+    place(ID_ROHRN, u + u / 2 + textWidth(text::kLabelNewLength), lengthWidth);
 }
 
 void TKWWindow::draw(const std::function<void(gui::DeviceContext&)>& f) {
@@ -499,7 +508,8 @@ bool TKWWindow::unsavedMeasurement() const {
 
 bool TKWWindow::askToSaveBeforeClosing() {
     if (!unsavedMeasurement()) return true;
-    const int answer = messages_.show(texts(), 1152, 1144, gui::MsgButtons::YesNoCancel, gui::MsgIcon::Question);
+    const int answer = messages_.show(texts(), text::kCaptionAttention, text::kNotSaved, gui::MsgButtons::YesNoCancel,
+                                      gui::MsgIcon::Question);
     if (answer == gui::kIdCancel) return false;
     if (answer == gui::kIdYes) {
         saveOnYes();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "records/text_ids.h"
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "view/curve_slots.h"
@@ -48,10 +49,10 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
     const auto& u = pa.ucsteuer;
     const int k = steuer::kindIndex(u), n = steuer::sectionIndex(u);
     const gui::TextSource t = texts();
-    button(ID_ZEITZOOMPLUS)->setText(QString::fromUtf8(t.line(1112).c_str()));
-    button(ID_ZEITZOOMMINUS)->setText(QString::fromUtf8(t.line(1113).c_str()));
-    button(ID_FREQUENZZOOMPLUS)->setText(QString::fromUtf8(t.line(1154).c_str()));
-    button(ID_FREQUENZZOOMMINUS)->setText(QString::fromUtf8(t.line(1155).c_str()));
+    button(ID_ZEITZOOMPLUS)->setText(QString::fromUtf8(t.line(text::kTimeZoomPlus).c_str()));
+    button(ID_ZEITZOOMMINUS)->setText(QString::fromUtf8(t.line(text::kTimeZoomMinus).c_str()));
+    button(ID_FREQUENZZOOMPLUS)->setText(QString::fromUtf8(t.line(text::kFrequencyZoomPlus).c_str()));
+    button(ID_FREQUENZZOOMMINUS)->setText(QString::fromUtf8(t.line(text::kFrequencyZoomMinus).c_str()));
 
     setCheckMarks(pa);
 

@@ -6,6 +6,7 @@
 
 #include "app/gui/main_window.h"
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "print/gui/print_jobs.h"
 #include "print/page_layout.h"
 #include "view/builtin_texts.h"
@@ -14,7 +15,6 @@ namespace lc {
 
 namespace {
 
-constexpr int32_t kCaptionAttention = 1152;
 
 }  // namespace
 
@@ -50,10 +50,10 @@ void TKWWindow::printCommand(uint8_t job) {
         const bool accepted = printDialog_ ? printDialog_(printer, pages) : showPrintDialog(printer, pages, title);
         if (accepted && printJob(printer, *printout) < 0) {
             gui::MessageRequest failure;
-            failure.caption = texts().line(kCaptionAttention);
-            failure.text = texts().text(kTextNotPrinted) + " : \n\n" +
-                           (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName())
-                               .toStdString();
+            failure.caption = texts().line(text::kCaptionAttention);
+            failure.text =
+                texts().text(text::kNotPrinted) + " : \n\n" +
+                (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()).toStdString();
             messages_.show(failure);
         }
     });

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <type_traits>
 
+#include "records/text_ids.h"
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "view/colors.h"
@@ -180,7 +181,8 @@ bool TKWWindow::askRunMessage(const RunMessage& m) {
 
 void TKWWindow::startDisplayTimer() {
     if (!timer_.start(kTimerPeriodMs))
-        messages_.show(texts(), 1128, 1132, gui::MsgButtons::Ok, gui::MsgIcon::Exclamation);
+        messages_.show(texts(), text::kCaptionDeviceTest, text::kNoTimer, gui::MsgButtons::Ok,
+                       gui::MsgIcon::Exclamation);
 }
 
 bool TKWWindow::closeRequestedDuringRun() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "records/text_ids.h"
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "dialogs/gui/parameters_dialog.h"
@@ -17,9 +18,6 @@ namespace {
 
 using namespace steuer;
 
-constexpr int32_t kCaptionOperatingError = 1115;
-constexpr int32_t kTextOneSectionOnly = 1149;
-
 // Runs the dialog `id` on paS; true for OK.
 bool runOnCopy(TKWWindow& w, int id) { return w.runDialog(id) == gui::kIdOk; }
 
@@ -27,8 +25,8 @@ void sections(TKWWindow& w, uint8_t n) {
     ProgramState& st = w.state();
     TParameterStruct& pa = st.parameterStruct;
     if (n > 0 && (pa.ucsteuer[kThreePointPhase] != kThreePointOff || pa.ucsteuer[kSoundVelocityMode] != 0)) {
-        w.messages().show(w.texts(), kCaptionOperatingError, kTextOneSectionOnly, gui::MsgButtons::Ok,
-                          gui::MsgIcon::Exclamation);
+        w.messages().show(w.texts(), text::kCaptionOperatingError, text::kSeveralSectionsStandardOnly,
+                          gui::MsgButtons::Ok, gui::MsgIcon::Exclamation);
         w.invalidate();
         return;
     }

@@ -64,6 +64,10 @@ private:
     bool raised_ = false;
 };
 
+// A reply cut short ends in the time-out with a last byte that is no check
+// byte; it is retried as a lost reply is.
+bool lostOrCut(TransferStatus status) { return status == TS_TIMEOUT || status == (TS_TIMEOUT | TS_CHECK); }
+
 void writeTrace(TransferStatus status, std::size_t echoCount, std::size_t replyLength, const std::uint8_t* received,
                 std::size_t receivedCount) {
     ErrorText& text = state().errorText;
@@ -219,7 +223,7 @@ bool PollNewDevice(std::uint32_t* fab) {
         status = ExchangeFrame(request, 1, reply, &replyLength);
         waitMs(5);
         ++attempts;
-        if (status == TS_TIMEOUT && attempts < 2) continue;
+        if (lostOrCut(status) && attempts < 2) continue;
         if (status == TS_CHECK && attempts < 8) continue;
         break;
     }
@@ -239,7 +243,7 @@ TransferStatus ActivateDevice(std::uint32_t fab) {
         status = ExchangeFrame(request, 5, reply, &replyLength);
         waitMs(3);
         ++attempts;
-        if ((status == TS_TIMEOUT || status == TS_CHECK) && attempts < 2) continue;
+        if ((lostOrCut(status) || status == TS_CHECK) && attempts < 2) continue;
         return status;
     }
 }

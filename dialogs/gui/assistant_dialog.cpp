@@ -17,8 +17,8 @@ namespace lc {
 namespace {
 
 constexpr int kBlinkMs = 500;
-constexpr int kNumberIds[4] = {3094, 3095, 3096, 3097};
-constexpr int kCellIds[4][3] = {{3103, 3104, 3105}, {3106, 3107, 3108}, {3109, 3110, 3111}, {3112, 3113, 3114}};
+using namespace assistant_ids;
+constexpr int kFirstCells[4] = {kFirstLengthCell, kFirstVelocityCell, kFirstMaterialCell, kFirstDiameterCell};
 
 constexpr int kIdOkButton = 1, kIdCancelButton = 2;
 
@@ -40,7 +40,7 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
         auto* frame = new QFrame(this);
         frame->setFrameShape(QFrame::StyledPanel);
         auto* row = new QHBoxLayout(frame);
-        QLabel* n = label(frame, kNumberIds[step], {});
+        QLabel* n = label(frame, kStepNumber1 + step, {});
         QFont big = n->font();
         big.setBold(true);
         big.setPointSize(big.pointSize() + 4);
@@ -64,14 +64,15 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
         return b;
     };
 
-    QHBoxLayout* r1 = stepRow(0, 1188, "Fuellen Sie bitte das Messprotokoll aus.");
-    button(r1, 3300, "&Messprotokoll", &TKWAssistentDlg::CMMessprotokoll);
-    button(r1, 3301, "OK&1", &TKWAssistentDlg::CMOK1);
+    QHBoxLayout* r1 = stepRow(0, kStep1Text, "Fuellen Sie bitte das Messprotokoll aus.");
+    button(r1, kProtocol, "&Messprotokoll", &TKWAssistentDlg::CMMessprotokoll);
+    button(r1, kOk1, "OK&1", &TKWAssistentDlg::CMOK1);
 
-    QHBoxLayout* r2 = stepRow(1, 1189,
+    QHBoxLayout* r2 = stepRow(1, kStep2Text,
                               "Geben Sie die Anzahl der Rohrabschnitte ein: \nWie oft aendert sich das Material bzw. "
                               "\nder Durchmesser der Leitung ?");
-    const std::pair<int, const char*> radios[3] = {{3302, "&ein"}, {3303, "&zwei"}, {3304, "&drei"}};
+    const std::pair<int, const char*> radios[3] = {
+        {kOneSection, "&ein"}, {kTwoSections, "&zwei"}, {kThreeSections, "&drei"}};
     auto* radioColumn = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         radios_[size_t(i)] = gui::withId(new QRadioButton(utf8(radios[i].second), this), radios[i].first);
@@ -80,30 +81,33 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
         connect(radios_[size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseSections(i + 1); });
     }
     r2->addLayout(radioColumn);
-    button(r2, 3305, "OK&2", &TKWAssistentDlg::CMOK2);
+    button(r2, kOk2, "OK&2", &TKWAssistentDlg::CMOK2);
 
-    QHBoxLayout* r3 = stepRow(2, 1190,
+    QHBoxLayout* r3 = stepRow(2, kStep3Text,
                               "Geben Sie die Rohrdaten ein: die Länge, \nden Durchmesser und das Material.\nBeginnen "
                               "Sie bei mehreren Rohrabschnitten \nimmer beim gelben Kanal 1.");
-    button(r3, 3306, "&Rohrdaten", &TKWAssistentDlg::CMRohrdaten);
-    button(r3, 3307, "OK&3", &TKWAssistentDlg::CMOK3);
+    button(r3, kPipeData, "&Rohrdaten", &TKWAssistentDlg::CMRohrdaten);
+    button(r3, kOk3, "OK&3", &TKWAssistentDlg::CMOK3);
 
-    QHBoxLayout* r4 = stepRow(3, 1191, "Sind alle Eingaben korrekt ?");
-    button(r4, 3308, "&Kontrolle der Daten", &TKWAssistentDlg::CMKontrolle);
+    QHBoxLayout* r4 = stepRow(3, kStep4Text, "Sind alle Eingaben korrekt ?");
+    button(r4, kCheck, "&Kontrolle der Daten", &TKWAssistentDlg::CMKontrolle);
     QPushButton* ok = button(r4, kIdOkButton, "OK: &Start der Messung", &TKWAssistentDlg::accept);
     ok->setDefault(false);
 
     // The chosen pipe data, one row per section.
     auto* table = new QGridLayout;
-    table->addWidget(label(this, 1192, QStringLiteral("Gewaehlte Rohrdaten")), 0, 0, 1, 5);
+    table->addWidget(label(this, kPipeDataHeading, QStringLiteral("Gewaehlte Rohrdaten")), 0, 0, 1, 5);
     const std::pair<int, const char*> heads[4] = {
-        {1245, "Länge [m]"}, {1246, "v-Schall [m/s]"}, {1247, "Material"}, {1248, "DN [mm]"}};
+        {kLengthHeading, "Länge [m]"},
+        {kVelocityHeading, "v-Schall [m/s]"},
+        {kMaterialHeading, "Material"},
+        {kDiameterHeading, "DN [mm]"}};
     for (int c = 0; c < 4; ++c) table->addWidget(label(this, heads[c].first, utf8(heads[c].second)), 1, c + 1);
     for (int s = 0; s < 3; ++s) {
         rowNumbers_[size_t(s)] = new QLabel(QString::number(s + 1) + QStringLiteral("."), this);
         table->addWidget(rowNumbers_[size_t(s)], s + 2, 0);
         for (int c = 0; c < 4; ++c) {
-            QLabel* cell = label(this, kCellIds[c][s], {});
+            QLabel* cell = label(this, kFirstCells[c] + s, {});
             cell->setFrameShape(QFrame::Panel);
             cell->setFrameShadow(QFrame::Sunken);
             cell->setMinimumWidth(90);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "records/text_ids.h"
 #include "view/language_vocabulary.h"
 
 namespace lc::gui {
@@ -91,10 +92,9 @@ void addOkCancel(QDialog& dialog, QBoxLayout* row, const QString& okText) {
 
 void showCannotOpen(const MessageBoxes& messages, const TextSource& texts, std::string_view separator,
                     const std::filesystem::path& path) {
-    constexpr int32_t kCaptionInputError = 1118, kTextCannotOpen = 1150;
     MessageRequest r;
-    r.caption = texts.line(kCaptionInputError);
-    r.text = texts.text(kTextCannotOpen) + std::string(separator) + path.string();
+    r.caption = texts.line(text::kCaptionInputError);
+    r.text = texts.text(text::kCannotOpenFile) + std::string(separator) + path.string();
     r.icon = MsgIcon::Exclamation;
     messages.show(r);
 }

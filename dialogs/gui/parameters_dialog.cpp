@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "records/text_ids.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/parameter_files.h"
 #include "dialogs/parameters.h"
@@ -16,14 +17,7 @@
 
 namespace lc {
 
-namespace {
-
-constexpr int kFrequencyEdit = 236;
-constexpr int kFrequencyLabel = 3034;
-constexpr int kSaveButton = 3066;
-constexpr int32_t kCaptionAttention = 1152, kTextOverwriteIndividual = 1156;
-
-}  // namespace
+using namespace parameter_ids;
 
 TKWParameterDlg::TKWParameterDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages)
     : QDialog(parent), st_(st), paS_(st.paS), messages_(messages) {
@@ -51,7 +45,7 @@ TKWParameterDlg::TKWParameterDlg(QWidget* parent, MeasurementState& st, const gu
         if (c.byte == steuer::kManualSampling && c.value == 1) {
             auto* row = new QHBoxLayout;
             row->addWidget(gui::withId(new QLabel(QString::fromUtf8("       Abtastfrequenz [Hz]"), group), kFrequencyLabel));
-            frequency_ = gui::withId(new QLineEdit(group), kFrequencyEdit);
+            frequency_ = gui::withId(new QLineEdit(group), kFrequencyField);
             frequency_->setMaxLength(kManualFrequencyChars);
             frequency_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
             row->addWidget(frequency_);
@@ -60,7 +54,7 @@ TKWParameterDlg::TKWParameterDlg(QWidget* parent, MeasurementState& st, const gu
         }
     }
     auto* buttons = new QHBoxLayout;
-    auto* save = gui::withId(new QPushButton(QString::fromUtf8("&Parameter speichern"), this), kSaveButton);
+    auto* save = gui::withId(new QPushButton(QString::fromUtf8("&Parameter speichern"), this), kSaveIndividualSet);
     buttons->addWidget(save);
     buttons->addStretch();
     gui::addOkCancel(*this, buttons);
@@ -87,12 +81,12 @@ void TKWParameterDlg::Daten_in_Bildschirm() {
 }
 
 void TKWParameterDlg::chooseButton(int control) {
-    if (control == 3072 || control == 3073) {
-        loadSet(control == 3073);
+    if (control == kStandardSet || control == kIndividualSet) {
+        loadSet(control == kIndividualSet);
         return;
     }
     choose(paS_, control);
-    if (control == 3074 || control == 3075)
+    if (control == kSamplingAutomatic || control == kSamplingManual)
         Daten_in_Bildschirm();  // shows or hides the frequency field
     else
         for (const ParameterChoice& c : parameterChoices())
@@ -105,19 +99,19 @@ void TKWParameterDlg::loadSet(bool individual) {
         gui::showCannotOpen(messages_, gui::textsOf(st_), individual ? " \n\n" : " : \n\n",
                             parameterFilePath(st_, individual));
         // Only the set's mark moves; the rest of the dialog stays as it was.
-        for (int id : {3072, 3073})
-            gui::control<QRadioButton>(*this, id)->setChecked((id == 3073) == individual);
+        for (int id : {kStandardSet, kIndividualSet})
+            gui::control<QRadioButton>(*this, id)->setChecked((id == kIndividualSet) == individual);
         return;
     }
     Daten_in_Bildschirm();
 }
 
 void TKWParameterDlg::CMParameterspeich() {
-    const int answer = messages_.show(gui::textsOf(st_), kCaptionAttention, kTextOverwriteIndividual,
+    const int answer = messages_.show(gui::textsOf(st_), text::kCaptionAttention, text::kOverwriteIndividualParameters,
                                       gui::MsgButtons::YesNoCancel, gui::MsgIcon::Exclamation);
     if (answer != gui::kIdYes) return;
     saveIndividualSet(st_, paS_, frequency_->text().toStdString());
-    for (int id : {3072, 3073}) gui::control<QRadioButton>(*this, id)->setChecked(id == 3073);
+    for (int id : {kStandardSet, kIndividualSet}) gui::control<QRadioButton>(*this, id)->setChecked(id == kIndividualSet);
 }
 
 void TKWParameterDlg::Bildschirm_in_Parameter() { takeManualFrequency(st_, paS_, frequency_->text().toStdString()); }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "records/text_ids.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/velocity_tables.h"
 #include "view/gui/ui_text.h"
@@ -174,7 +175,7 @@ void TKWRohrdatenDlg::showNumbers() {
 
 void TKWRohrdatenDlg::showTable() {
     const gui::TextSource t = gui::textsOf(st_);
-    gui::setControlText(*this, kDiameterRowHeading, gui::qs(t.line(1440)));
+    gui::setControlText(*this, kDiameterRowHeading, gui::qs(t.line(text::kDiameterRowHeading)));
     for (int m = 0; m < kMaterialCount; ++m) {
         materialNames_[size_t(m)]->setText(gui::qs(materialName(st_, paS_, m)));
         for (int d = 0; d < kDiameterCount; ++d) {

@@ -42,7 +42,7 @@ TKWMessprotokollDlg::TKWMessprotokollDlg(QWidget* parent, MeasurementState& st) 
     std::map<int, QWidget*> byId;
     for (const ProtocolField& f : protocolFields()) {
         QWidget* w;
-        if (f.control == kProtocolCommentControl) {
+        if (f.control == protocol_ids::kComment) {
             auto* e = new QPlainTextEdit(this);
             e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             e->setTabChangesFocus(true);
@@ -64,32 +64,33 @@ TKWMessprotokollDlg::TKWMessprotokollDlg(QWidget* parent, MeasurementState& st) 
 
     auto* g = new QGridLayout;
     int row = 0;
-    g->addWidget(label(3012, "Auftragnehmer"), row, 0, Qt::AlignTop);
-    for (int id : {3004, 3005, 3006}) g->addWidget(byId[id], row++, 1, 1, 3);
-    g->addWidget(label(3008, "Auftraggeber"), row, 0, Qt::AlignTop);
-    for (int id : {3009, 3010, 3011}) g->addWidget(byId[id], row++, 1, 1, 3);
-    g->addWidget(label(3026, "Ort"), row, 0);
-    g->addWidget(byId[3001], row, 1);
-    g->addWidget(label(3007, "Datum"), row, 2, Qt::AlignRight);
-    g->addWidget(gui::withId(new QLabel(this), kProtocolDateControl), row++, 3);
-    g->addWidget(label(3013, "Kanal 1"), row, 0);
-    g->addWidget(byId[3018], row, 1);
-    g->addWidget(byId[3019], row++, 2, 1, 2);
-    g->addWidget(label(3015, "Kanal 2"), row, 0);
-    g->addWidget(byId[3020], row, 1);
-    g->addWidget(byId[3021], row++, 2, 1, 2);
-    g->addWidget(label(3023, "Name:"), row, 0);
-    g->addWidget(byId[3003], row, 1);
-    g->addWidget(label(3016, "Datei"), row, 2, Qt::AlignRight);
-    g->addWidget(gui::withId(new QLabel(this), kProtocolFileControl), row++, 3);
-    g->addWidget(label(3025, "Nr. der Schadenskizze:"), row, 0);
-    g->addWidget(byId[3014], row++, 1, Qt::AlignLeft);
-    narrow(3014, "0000");
-    g->addWidget(label(3024, "Kommentar"), row, 0, Qt::AlignTop);
-    g->addWidget(byId[kProtocolCommentControl], row++, 1, 1, 3);
+    using namespace protocol_ids;
+    g->addWidget(label(kContractorLabel, "Auftragnehmer"), row, 0, Qt::AlignTop);
+    for (int id : {kContractor1, kContractor2, kContractor3}) g->addWidget(byId[id], row++, 1, 1, 3);
+    g->addWidget(label(kClientLabel, "Auftraggeber"), row, 0, Qt::AlignTop);
+    for (int id : {kClient1, kClient2, kClient3}) g->addWidget(byId[id], row++, 1, 1, 3);
+    g->addWidget(label(kPlaceLabel, "Ort"), row, 0);
+    g->addWidget(byId[kPlace], row, 1);
+    g->addWidget(label(kDateLabel, "Datum"), row, 2, Qt::AlignRight);
+    g->addWidget(gui::withId(new QLabel(this), kDate), row++, 3);
+    g->addWidget(label(kChannel1Label, "Kanal 1"), row, 0);
+    g->addWidget(byId[kChannel1Place], row, 1);
+    g->addWidget(byId[kChannel1Note], row++, 2, 1, 2);
+    g->addWidget(label(kChannel2Label, "Kanal 2"), row, 0);
+    g->addWidget(byId[kChannel2Place], row, 1);
+    g->addWidget(byId[kChannel2Note], row++, 2, 1, 2);
+    g->addWidget(label(kNameLabel, "Name:"), row, 0);
+    g->addWidget(byId[kName], row, 1);
+    g->addWidget(label(kFileLabel, "Datei"), row, 2, Qt::AlignRight);
+    g->addWidget(gui::withId(new QLabel(this), kFile), row++, 3);
+    g->addWidget(label(kSketchNumberLabel, "Nr. der Schadenskizze:"), row, 0);
+    g->addWidget(byId[kSketchNumber], row++, 1, Qt::AlignLeft);
+    narrow(kSketchNumber, "0000");
+    g->addWidget(label(kCommentLabel, "Kommentar"), row, 0, Qt::AlignTop);
+    g->addWidget(byId[kComment], row++, 1, 1, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    for (int id : {3004, 3009}) byId[id]->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    for (int id : {kContractor1, kClient1}) byId[id]->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -110,8 +111,8 @@ void TKWMessprotokollDlg::Daten_in_Bildschirm() {
         if (auto* e = qobject_cast<QLineEdit*>(edits_[i])) e->setText(text);
         else if (auto* p = qobject_cast<QPlainTextEdit*>(edits_[i])) p->setPlainText(text);
     }
-    gui::setControlText(*this, kProtocolDateControl, gui::qs(protocolDateText(st_.messdatum)));
-    gui::setControlText(*this, kProtocolFileControl, gui::qs(protocolFileText(st_, pa)));
+    gui::setControlText(*this, protocol_ids::kDate, gui::qs(protocolDateText(st_.messdatum)));
+    gui::setControlText(*this, protocol_ids::kFile, gui::qs(protocolFileText(st_, pa)));
 }
 
 void TKWMessprotokollDlg::Bildschirm_in_Messprotokoll() {

@@ -70,11 +70,11 @@ private:
 
     static QPoint labelPlace(int id, int w, int h) {
         switch (id) {
-            case 3220: return {kChannel1 - w / 2, kPipeTop - 16 - h};
-            case 3221: return {kChannel2 - w / 2, kPipeTop - 16 - h};
-            case 3222: return {kOuterLeft, kPipeBottom + 6};
-            case 3223: return {kOuterRight - w, kPipeBottom + 6};
-            case 3224: return {(kChannel1 + kSource) / 2 - w / 2, kArrowLk - 4 - h};
+            case sound_velocity_ids::kSketchChannel1: return {kChannel1 - w / 2, kPipeTop - 16 - h};
+            case sound_velocity_ids::kSketchChannel2: return {kChannel2 - w / 2, kPipeTop - 16 - h};
+            case sound_velocity_ids::kSketchLkZero: return {kOuterLeft, kPipeBottom + 6};
+            case sound_velocity_ids::kSketchLkL1: return {kOuterRight - w, kPipeBottom + 6};
+            case sound_velocity_ids::kSketchLk: return {(kChannel1 + kSource) / 2 - w / 2, kArrowLk - 4 - h};
             default: return {(kChannel1 + kChannel2) / 2 - w / 2, kArrowL1 - 4 - h};
         }
     }
@@ -93,7 +93,7 @@ TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts&
     for (const StaticText& t : soundVelocitySteps()) {
         QLabel* text = gui::withId(new QLabel(QString::fromUtf8(t.text), this), t.id);
         text->setWordWrap(true);
-        if (t.id == 3219) {
+        if (t.id == sound_velocity_ids::kClosingNote) {
             steps->addWidget(text, row++, 0, 1, 2);  // the closing note spans both columns
             continue;
         }

@@ -8,12 +8,15 @@
 #include <QVBoxLayout>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/three_point_dialogs.h"
 #include "view/gui/ui_text.h"
 
 namespace lc {
 namespace {
+
+using namespace three_point_ids;
 
 const QString kCaption = QStringLiteral("3 - Punkt - Messung");
 
@@ -37,9 +40,9 @@ TKWDreiPktMessDlg::TKWDreiPktMessDlg(TParameterStruct& paS, const LanguageTexts&
     setObjectName(QStringLiteral("TKWDreiPktMessDlg"));
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label(this, 3230, QStringLiteral("Welchen Kanal haben Sie umgesetzt ?")));
-    yellow_ = gui::withId(new QRadioButton(QStringLiteral("Gelber Kanal  &1"), this), 3231);
-    green_ = gui::withId(new QRadioButton(QStringLiteral("Gruener Kanal  &2"), this), 3232);
+    layout->addWidget(label(this, kChannelQuestion, QStringLiteral("Welchen Kanal haben Sie umgesetzt ?")));
+    yellow_ = gui::withId(new QRadioButton(QStringLiteral("Gelber Kanal  &1"), this), kYellowChannel);
+    green_ = gui::withId(new QRadioButton(QStringLiteral("Gruener Kanal  &2"), this), kGreenChannel);
     for (QRadioButton* r : {yellow_, green_}) {
         r->setAutoExclusive(false);  // only the program sets the check state
         layout->addWidget(r);
@@ -98,8 +101,8 @@ void TKWDreiPktMessValueDlg::accept() {
 TKWDreiPktMess1Dlg::TKWDreiPktMess1Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointNewLength, parent) {
     setObjectName(QStringLiteral("TKWDreiPktMess1Dlg"));
-    build(3233, QStringLiteral("Geben Sie die neue Länge der Messstrecke ***L ein:"), 235, kThreePointLengthChars, 1138,
-          builtin(1138), 3234, QStringLiteral("Mit - OK - starten Sie die Messung mit der neuen Messstrecke."));
+    build(kNewLengthPrompt, QStringLiteral("Geben Sie die neue Länge der Messstrecke ***L ein:"), kNewLengthField,
+          kThreePointLengthChars, kMetres, builtin(kMetres), kNewLengthNote, QStringLiteral("Mit - OK - starten Sie die Messung mit der neuen Messstrecke."));
     finishSetup();
 }
 void TKWDreiPktMess1Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(newLengthShown(paS_))); }
@@ -108,7 +111,8 @@ void TKWDreiPktMess1Dlg::Bildschirm_in_Daten() { takeNewLength(paS_, field_->tex
 TKWDreiPktMess2Dlg::TKWDreiPktMess2Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointVelocity, parent) {
     setObjectName(QStringLiteral("TKWDreiPktMess2Dlg"));
-    build(1172, builtin(1172), 230, kThreePointVelocityChars, 1117, builtin(1117));
+    build(kVelocityPrompt, builtin(kVelocityPrompt), kVelocityField, kThreePointVelocityChars, kVelocityUnit,
+          builtin(text::kUnitVelocity));
     finishSetup();
 }
 void TKWDreiPktMess2Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(velocityShown())); }
@@ -117,7 +121,7 @@ void TKWDreiPktMess2Dlg::Bildschirm_in_Daten() { takeVelocity(paS_, field_->text
 TKWDreiPktMess3Dlg::TKWDreiPktMess3Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointLength, parent) {
     setObjectName(QStringLiteral("TKWDreiPktMess3Dlg"));
-    build(1186, builtin(1186).trimmed(), 234, kThreePointLengthChars, 1138, builtin(1138));
+    build(kLengthPrompt, builtin(kLengthPrompt).trimmed(), kLengthField, kThreePointLengthChars, kMetres, builtin(kMetres));
     finishSetup();
 }
 void TKWDreiPktMess3Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(lengthShown(paS_))); }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "records/text_ids.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/pipe_data.h"
 #include "view/gui/ui_text.h"
@@ -90,7 +91,7 @@ void TKWTabelleDlg::Daten_in_Bildschirm() {
 void TKWTabelleDlg::vstabinbssta() {
     const uint8_t q = paS_.ucsteuer[steuer::kTableQuarter];
     const TableWindow w = tableWindow(q);
-    gui::setControlText(*this, kDiameterRowHeading, gui::qs(gui::textsOf(st_).line(1440)));
+    gui::setControlText(*this, kDiameterRowHeading, gui::qs(gui::textsOf(st_).line(text::kDiameterRowHeading)));
     for (int r = 0; r < kWindowMaterials; ++r)
         materials_[size_t(r)]->setText(gui::qs(materialName(st_, paS_, w.firstMaterial + r)));
     for (int c = 0; c < kWindowDiameters; ++c) diameters_[size_t(c)]->setText(QString::number(st_.idn[w.firstDiameter + c]));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "print/gui/print_session.h"
 #include "view/colors.h"
@@ -19,7 +20,9 @@ namespace lc {
 
 namespace {
 
-constexpr int32_t kCaptions[kPrintCurveCount] = {1210, 1213, 1217, 1224, 1225, 1226};
+constexpr int32_t kCaptions[kPrintCurveCount] = {text::kCorrelationFunction, text::kTopFunction,
+                                                 text::kCoherence,           text::kCrossSpectrum,
+                                                 text::kSpectrumChannel1,    text::kSpectrumChannel2};
 
 }  // namespace
 

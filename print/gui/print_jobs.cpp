@@ -5,7 +5,7 @@
 
 #include "records/steuer.h"
 #include "platform/gui/device_context.h"
-#include "view/builtin_texts.h"
+#include "records/text_ids.h"
 #include "view/gui/ui_text.h"
 
 namespace lc {
@@ -44,9 +44,9 @@ void TKWDruckenMessprotokoll::PrintPage(gui::DeviceContext& dc, int32_t) {
 std::string printJobTitle(uint8_t job, const MeasurementState& st) {
     const gui::TextSource texts = gui::textsOf(st);
     switch (job) {
-        case steuer::kPrintEverything: return texts.line(kTextJobEverything);
-        case steuer::kPrintProtocol: return texts.line(1237);  // "Messprotokoll"
-        default: return texts.line(kTextJobScreen);
+        case steuer::kPrintEverything: return texts.line(text::kJobEverything);
+        case steuer::kPrintProtocol: return texts.line(text::kProtocol);
+        default: return texts.line(text::kJobScreen);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/builtin_texts.h"
 #include "view/colors.h"
@@ -10,14 +11,6 @@
 #include "view/gui/ui_text.h"
 
 namespace lc {
-
-namespace {
-
-constexpr int32_t kTextTitle = 1195;
-constexpr int32_t kTextMeasurement = 3016;
-constexpr int32_t kTextCurrentMeasurement = 1215;
-
-}  // namespace
 
 PrinterGeometry printerGeometry(const QPaintDevice& device) {
     // Device units and millimetres of the printable area, as a printer
@@ -55,7 +48,7 @@ void PrintSession::druckenhilf(gui::DeviceContext& dc, int32_t page) {
     dc.setTextColor(colorOf(kBlack));
     dc.setBkOpaque(false);
     int32_t y = int32_t(ta.fdpmy);
-    dc.textOut(pageX(ta, 101), y, texts.line(kTextTitle));
+    dc.textOut(pageX(ta, 101), y, texts.line(text::kProgramName));
     y += h;
     dc.selectPen(Pen1Solschwarz);
     dc.selectBrush(Brushschwarz);
@@ -65,10 +58,11 @@ void PrintSession::druckenhilf(gui::DeviceContext& dc, int32_t page) {
     dc.selectFont(gui::FontId::KwPrnFNT5);
     const bool unsaved = st_.parameterStruct.ucsteuer[steuer::kSaveState] == steuer::kUnsaved;
     dc.textOut(pageX(ta, 12), y,
-               texts.line(kTextMeasurement) + ": " +
-                   (unsaved ? texts.line(kTextCurrentMeasurement, 160) : st_.FileName));
+               texts.line(text::kMeasurementFile) + ": " +
+                   (unsaved ? texts.line(text::kCurrentMeasurement, 160) : st_.FileName));
     if (page > 0 && pageCount_ > 0) {
-        const std::string number = texts.line(kTextPage) + " " + std::to_string(page) + " / " + std::to_string(pageCount_);
+        const std::string number =
+            texts.line(text::kPage) + " " + std::to_string(page) + " / " + std::to_string(pageCount_);
         dc.textOut(pageX(ta, 190) - dc.textExtent(number).width(), y, number);
     }
     dc.setBkOpaque(true);

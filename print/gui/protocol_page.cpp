@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "platform/protocol_settings.h"
 #include "print/gui/print_session.h"
@@ -22,29 +23,6 @@
 namespace lc {
 
 namespace {
-
-enum ProtocolText : int32_t {
-    kTextTitle = 1195,
-    kTextClock = 1204,
-    kTextCorrelation = 1210,
-    kTextCurrentMeasurement = 1215,
-    kTextChannel = 1219,
-    kTextFilter = 1221,
-    kTextHz = 1222,
-    kTextNumber = 1231,
-    kTextAverages = 1232,
-    kTextSketch = 1234,
-    kTextSignature = 1235,
-    kTextProtocol = 1237,
-    kTextLength = 1245,
-    kTextVelocity = 1246,
-    kTextMaterial = 1247,
-    kTextDiameter = 1248,
-    kTextMaterials = 1441,  // + material code
-    kTextChannel1 = 3013,
-    kTextChannel2 = 3015,
-    kTextMeasurement = 3016,
-};
 
 // A text field of the protocol record, which a file may leave unterminated;
 // old files hold Windows-1252 text.
@@ -90,8 +68,8 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
     // Title.
     const int32_t y0 = int32_t(ta.fdpmy);
     dc.selectFont(FontId::KwPrnFNT5b);
-    dc.textOut(X(12), y0, texts.line(kTextProtocol));
-    dc.textOut(X(101), y0, texts.line(kTextTitle));
+    dc.textOut(X(12), y0, texts.line(text::kProtocol));
+    dc.textOut(X(101), y0, texts.line(text::kProgramName));
     const int32_t y1 = y0 + h;
     bar(X(12), y1, X(190), y1 + 6);
 
@@ -114,8 +92,8 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
     const bool unsaved = pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved;
     dc.textOut(X(12), y1 + 9 * h,
                field(mp.csta) + "     " + datumtoasci(st_.messdatum) + "     " + zeittoasci(st_.zeitstart) + " " +
-                   texts.line(kTextClock) + "   " + texts.line(kTextMeasurement) + ": " +
-                   (unsaved ? texts.line(kTextCurrentMeasurement, 160) : st_.FileName));
+                   texts.line(text::kClock) + "   " + texts.line(text::kMeasurementFile) + ": " +
+                   (unsaved ? texts.line(text::kCurrentMeasurement, 160) : st_.FileName));
 
     // Measuring points of the two channels.
     int32_t y = y1 + 11 * h;
@@ -126,8 +104,8 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
         dc.rectangle(l, y + h + 8, r, y + h + 8 + 2 * h + 16);
     }
     dc.selectFont(FontId::KwPrnFNT5b);
-    dc.textOut(X(13), y + 4, texts.line(kTextChannel1));
-    dc.textOut(X(101), y + 4, texts.line(kTextChannel2));
+    dc.textOut(X(13), y + 4, texts.line(text::kChannel1));
+    dc.textOut(X(101), y + 4, texts.line(text::kChannel2));
     dc.selectFont(FontId::KwPrnFNT5);
     dc.textOut(X(13), y + h + 12, field(mp.cmp1));
     dc.textOut(X(101), y + h + 12, field(mp.cmp3));
@@ -149,7 +127,8 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
     const int32_t n = std::min<int32_t>(pa.ucsteuer[steuer::kSectionCount], 2);
     const int32_t k = std::min<int32_t>(pa.ucsteuer[steuer::kKind], 2);
     const int32_t cols[5][2] = {{X(12), X(26)}, {X(26) + 2, X(67)}, {X(67), X(108)}, {X(108), X(149)}, {X(149), X(190)}};
-    const int32_t heads[5] = {kTextNumber, kTextLength, kTextVelocity, kTextMaterial, kTextDiameter};
+    const int32_t heads[5] = {text::kNumberAbbreviation, text::kLengthHeading, text::kVelocityHeading,
+                              text::kMaterialHeading, text::kDiameterHeading};
     dc.selectPen(Pen2Solschwarz);
     dc.selectBrush(Brushweiss);
     for (int c = 0; c < 5; ++c) {
@@ -163,7 +142,7 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
             std::to_string(s + 1),
             zahltoasc(2, pa.flaenge[s][n][k]),
             zahltoasc(0, pa.fvschall[s][n][k]),
-            texts.line(kTextMaterials + pa.crohrmat[s][n][k], 40),
+            texts.line(text::kFirstMaterialName + pa.crohrmat[s][n][k], 40),
             zahltoasc(0, pa.frohrdn[s][n][k]),
         };
         for (int c = 0; c < 5; ++c) {
@@ -175,17 +154,17 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
     // Filter band and number of averages.
     y = r0 + (n + 2) * h;
     dc.textOut(X(12), y,
-               texts.line(kTextFilter) + "  " + zahltoasc(0, er.fugr[k][0]) + "  -  " + zahltoasc(0, er.fogr[k][0]) +
-                   " " + texts.line(kTextHz) + "          " + texts.line(kTextAverages) +
+               texts.line(text::kFilter) + "  " + zahltoasc(0, er.fugr[k][0]) + "  -  " + zahltoasc(0, er.fogr[k][0]) +
+                   " " + texts.line(text::kHz) + "          " + texts.line(text::kAverages) +
                    std::to_string(pa.imitwertlauf));
 
     // The correlation curve between the two channel labels.
     y += 2 * h;
-    const std::string channel = texts.line(kTextChannel);
+    const std::string channel = texts.line(text::kChannel);
     dc.textOut(X(13), y, channel + " 1");
     dc.textOut(X(175), y, channel + " 2");
     dc.selectFont(FontId::KwPrnFNT5b);
-    dc.textOut(X(85), y, texts.line(kTextCorrelation));
+    dc.textOut(X(85), y, texts.line(text::kCorrelationFunction));
     y += h;
     TKurvenStruct& kkf = st_.KpkkfS;
     kkf.iyt = y;
@@ -218,11 +197,11 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
     dc.selectBrush(Brushweiss);
     dc.rectangle(X(12), y, X(190), boxBottom);
     dc.selectFont(FontId::KwPrnFNT3b);
-    dc.textOut(X(13), y + 4, texts.line(kTextSketch) + field(mp.cski));
+    dc.textOut(X(13), y + 4, texts.line(text::kSketch) + field(mp.cski));
 
     dc.selectFont(FontId::KwPrnFNT5);
     y = boxBottom + h;
-    dc.textOut(X(13), y, texts.line(kTextSignature));
+    dc.textOut(X(13), y, texts.line(text::kSignature));
     dc.textOut(X(132), y, field(mp.cnam));
     dc.textOut(X(50), y + h / 2, std::string(60, '-'));
 

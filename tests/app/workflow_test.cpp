@@ -9,6 +9,7 @@
 #include "app/assistant_commands.h"
 #include "app/sound_velocity_workflow.h"
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "app/three_point_workflow.h"
 #include "dialogs/three_point_dialogs.h"
 #include "tests/support/run_fixture.h"
@@ -66,7 +67,7 @@ struct ScriptedUser {
         };
         h.checkMeasurementKind = [this](bool a, bool b, bool c) { standard = a, soundVelocity = b, threePoint = c; };
         h.threePointResult = [this](const ThreePointMessage&) {
-            asked.push_back(kThreePointCaption);
+            asked.push_back(text::kCaptionThreePoint);
             return true;
         };
         h.save = [this] { ++saves; };
@@ -103,7 +104,9 @@ TEST(ThreePointWorkflow, TwoMeasurementsGiveLeakAndVelocity) {
     dreiPktMess(*st, u.hooks());
 
     EXPECT_EQ(u.opened, (std::vector<int>{204, 205, 202, 203}));
-    EXPECT_EQ(u.asked, (std::vector<int>{1169, 1175, 1175, 1170, 1176, kThreePointCaption}));
+    EXPECT_EQ(u.asked, (std::vector<int>{text::kThreePointUseShownAsFirst, text::kThreePointContinueFirst,
+                                         text::kThreePointContinueFirst, text::kThreePointMoveAChannel,
+                                         text::kThreePointContinueSecond, text::kCaptionThreePoint}));
     EXPECT_EQ(u.starts, 2);
     EXPECT_EQ(u.continues, 1);
     const TParameterStruct& pa = st->parameterStruct;

@@ -10,6 +10,7 @@
 
 #include "app/gui/commands.h"
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "print/page_layout.h"
 #include "tests/app_gui/window_fixture.h"
 #include "view/builtin_texts.h"
@@ -101,7 +102,7 @@ TEST(PrintCommands, AFileThatCannotBeWrittenIsReported) {
     const size_t before = w.shown().size();
     w.window().command(CM_DRUCKENMEPROT);
     ASSERT_EQ(w.shown().size(), before + 1);
-    EXPECT_EQ(w.shown().back().text.rfind(builtinText(kTextNotPrinted), 0), 0u) << "a text a language file replaces";
+    EXPECT_EQ(w.shown().back().text.rfind(builtinText(text::kNotPrinted), 0), 0u) << "a text a language file replaces";
     EXPECT_NE(w.shown().back().text.find(pdf.string()), std::string::npos);
     EXPECT_FALSE(fs::exists(pdf));
 }

@@ -207,6 +207,31 @@ TEST(Options, BuildTheLineTheyDescribe) {
     EXPECT_FALSE(buildLine(none, &line, &error, &warnings)) << "a line needs a device";
 }
 
+TEST(Options, JoinedValuesAndTheOrderGiven) {
+    std::vector<std::string> args = {"devsim", "--device=7", "--devices", "1", "--device", "8", "--port=/dev/x",
+                                     "--pty", "--fault=drop:2@poll", "--fault", "corrupt", "--baud=19200"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseOptions(static_cast<int>(argv.size()), argv.data(), &o, &error)) << error;
+    EXPECT_EQ(o.devices, (std::vector<std::uint32_t>{7, 2000001, 8})) << "as given on the line";
+    EXPECT_EQ(o.port, "") << "the later --pty counts";
+    ASSERT_EQ(o.faults.size(), 2u);
+    EXPECT_EQ(o.faults[0].count, 2);
+    EXPECT_EQ(o.baud, 19200u);
+    EXPECT_TRUE(o.helpText.empty());
+
+    for (const char* flag : {"--help", "--version"}) {
+        std::vector<std::string> ask = {"devsim", flag};
+        std::vector<char*> v;
+        for (auto& a : ask) v.push_back(a.data());
+        Options asked;
+        ASSERT_TRUE(parseOptions(2, v.data(), &asked, &error)) << flag;
+        EXPECT_FALSE(asked.helpText.empty()) << flag;
+    }
+}
+
 Request activation(std::uint32_t fab) {
     FrameParser parser;
     std::vector<std::uint8_t> frame = {0x80, std::uint8_t(fab), std::uint8_t(fab >> 8), std::uint8_t(fab >> 16),
@@ -265,6 +290,12 @@ TEST(Program, HelpDocumentsTheCommandLine) {
     for (const char* item : {"--pty", "--port", "--flash DIR", "--no-echo", "--fault KIND", "--devices N",
                              "--cut-chain", "--bad-crc", "first line of standard output"})
         EXPECT_NE(help.find(item), std::string::npos) << item;
+}
+
+TEST(Program, VersionIsOneLine) {
+    const std::string version = runProgram(std::string(DEVSIM_PROGRAM) + " --version");
+    EXPECT_EQ(version.rfind("devsim ", 0), 0u) << version;
+    EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 1) << version;
 }
 
 TEST(Program, PrintsThePseudoTerminalFirstAndServesUntilTerminated) {

@@ -140,7 +140,7 @@ TEST_P(BadPollReplyTest, IsNotTakenForADevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadPollReplyTest,
-                         ::testing::Values(PollCase{"truncate=1", 1},   // 5 bytes: time-out and check error
+                         ::testing::Values(PollCase{"truncate=1", 2},   // 5 bytes: cut, retried as lost
                                            PollCase{"truncate=6", 2},   // echo only: time-out, 2 attempts
                                            PollCase{"extra-byte", 1},   // 7 bytes: wrong size
                                            PollCase{"corrupt", 8},      // check errors: 8 attempts

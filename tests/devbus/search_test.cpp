@@ -170,6 +170,20 @@ TEST_F(SearchTest, SearchFailures) {
     EXPECT_EQ(errorText(), "error writing time out time!");
 }
 
+TEST_F(SearchTest, ACutActivationReplyIsTriedAgainAsALostOneIs) {
+    serve(lineWith({11}));
+    for (const char* fault : {"truncate=1@activate", "truncate=3@activate", "drop@activate"}) {
+        SCOPED_TRACE(fault);
+        clearReceived();
+        addFault(fault);
+        EXPECT_EQ(StartCommunication(1000), 1) << errorText();
+        EXPECT_EQ(received("activate"), 2);
+        addFault(fault);
+        EXPECT_EQ(ActivateCommand(11), 1) << errorText();
+        EXPECT_EQ(StopCommunication(), 1) << "the device is released and answers the next poll";
+    }
+}
+
 TEST_F(SearchTest, ActivateCommandOfADeviceThatIsGone) {
     startWith(lineWith({11}), 1);
     EXPECT_EQ(ActivateCommand(11), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -42,6 +43,28 @@ TEST(PeakPrecision, InterpolationFindsTheTopOfBandLimitedPeaks) {
             EXPECT_FALSE(p.flat);
             EXPECT_NEAR(p.position, at, 0.01);
         }
+    }
+}
+
+// A broad peak halfway between two nearly equal samples: a scan that
+// reaches a tap only up to rounding (t = k - 1e-12) weighs that tap up to a
+// tenth too much when the phase comes from sin(pi t) of the whole index, so
+// the tap, barely below the top, wins and the edge of the scan is taken.
+TEST(PeakPrecision, TopBetweenTwoNearlyEqualSamplesIsExactToTheArithmetic) {
+    for (int p = 1900; p < 1940; ++p) {
+        for (double frac : {0.5, 0.49, 0.51}) {
+            SCOPED_TRACE(testing::Message() << "peak " << p << " + " << frac);
+            const double at = p + frac;
+            const auto c = peakCurve(4097, at, 0.2, 0.0);
+            EXPECT_NEAR(interpolatePeak(c, p), at, 0.005);
+            EXPECT_NEAR(interpolatePeak(c, p + 1), at, 0.005);
+        }
+    }
+    // Next to a tap the interpolation is the tap, from either side.
+    const auto c = peakCurve(4097, 2000.3, 0.9, 0.0);
+    for (double t : {2000.0, std::nextafter(2000.0, 0.0), 2000.0 - 1e-12, 2000.0 + 1e-12, 1999.9999999999982}) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << t);
+        EXPECT_NEAR(interpolatedValue(c, t), c[2000], 1e-6);
     }
 }
 

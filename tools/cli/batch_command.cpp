@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/cpu_budget.h"
 #include "tools/cli/batch_manifest.h"
+#include "tools/cli/batch_outputs.h"
 #include "tools/cli/batch_runner.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/progress_meter.h"
@@ -47,6 +49,11 @@ struct StartedFolder {
 
 CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started) {
     if (!row.usageError.empty()) return CommandOutcome::failure(kExitUsage, row.usageError);
+    if (row.skip) {
+        CommandOutcome skipped;
+        skipped.skipped = true;
+        return skipped;
+    }
     // A row never takes the batch down: what the engine throws fails the row.
     try {
         if (row.stored) return runEvaluation(row.options);
@@ -61,12 +68,17 @@ CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started) {
     }
 }
 
-// The row's object: its file first, then the fields of measure --json (the
-// written measurement under "out_file"), or its error and exit code.
+// The row's object: its file and manifest line first, then the fields of
+// measure --json (the written measurement under "out_file"), or its error
+// and exit code, or that it was skipped.
 Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
-    Json j{{"file", row.file}};
+    Json j{{"file", row.file}, {"line", row.line}};
+    if (outcome.skipped) {
+        j["skipped"] = true;
+        j["out_file"] = row.outFile.string();
+        return j;
+    }
     if (outcome.exitCode != kExitOk) {
-        j["line"] = row.line;
         j["error"] = outcome.error;
         j["exit_code"] = outcome.exitCode;
         return j;
@@ -78,7 +90,8 @@ Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
 const std::vector<std::string> kCsvColumns{
     "file", "exit_code", "error", "passes", "sampling_hz", "fft_points", "kind", "curve", "peak_index", "delay_s",
     "distance_ch1_m", "distance_ch2_m", "delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m",
-    "distance_uncertainty_m", "peak_ambiguous", "correlation_flat", "out_file"};
+    "distance_uncertainty_m", "peak_ambiguous", "correlation_flat", "outside_stretch", "no_coherent_signal", "out_file",
+    "line", "skipped"};
 
 std::string csvLine(const Json& j) {
     std::string line;
@@ -97,25 +110,11 @@ std::string csvLine(const Json& j) {
     return line + "\n";
 }
 
-// The written measurement of each row: DIR/NAME.cor after the row's file,
-// with _2, _3 .. for names that come twice.
-void assignOutFiles(Manifest& manifest, const fs::path& outDir) {
-    std::map<std::string, int> seen;
-    for (ManifestRow& row : manifest.rows) {
-        if (!row.usageError.empty()) continue;
-        const std::string stem = row.path.stem().string();
-        const int n = ++seen[stem];
-        std::string name = stem;
-        if (n > 1) name.append("_").append(std::to_string(n));
-        row.options.out = (outDir / name.append(".cor")).string();
-    }
-}
-
 // The first row that is measured (a recording, not a stored measurement),
 // or none.
 const ManifestRow* firstMeasuredRow(const Manifest& manifest) {
     for (const ManifestRow& row : manifest.rows)
-        if (!row.stored && row.usageError.empty()) return &row;
+        if (!row.stored && row.usageError.empty() && !row.skip) return &row;
     return nullptr;
 }
 
@@ -181,7 +180,7 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const std::size_t rows = manifest.rows.size();
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableCpus();
     jobs = std::min<std::size_t>(jobs > 0 ? jobs : cores, std::max<std::size_t>(rows, 1));
     ResultQueue queue(rows);
     std::atomic<std::size_t> next = 0;
@@ -225,22 +224,69 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     for (auto& w : workers) w.join();
 }
 
+namespace {
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "leakcorr-cli: %s\n", why.c_str());
+    return kExitFile;
+}
+
+// The rows of this run's shard; with --skip-existing those whose
+// measurement is written whole are marked to be skipped. A row would write
+// over a file the batch did not make: the reason, unless --overwrite.
+std::string selectRows(Manifest& manifest, const Options& o) {
+    std::vector<ManifestRow> selected;
+    for (ManifestRow& row : manifest.rows) {
+        if (!o.shard.takes(row.line)) continue;
+        if (!row.outFile.empty() && row.usageError.empty()) {
+            const ExistingOutput existing = existingOutput(row.outFile);
+            if (existing == ExistingOutput::kComplete && o.skipExisting) {
+                row.skip = true;
+            } else if (existing != ExistingOutput::kNone && !o.overwrite) {
+                return "the measurement of manifest line " + std::to_string(row.line) + " would replace " +
+                       row.outFile.string() +
+                       (existing == ExistingOutput::kComplete
+                            ? "; --skip-existing keeps what is written, --overwrite replaces it"
+                            : ", which is no measurement the batch wrote; --overwrite replaces it");
+            }
+        }
+        selected.push_back(std::move(row));
+    }
+    manifest.rows = std::move(selected);
+    return {};
+}
+
+// The folders the rows' measurements go to, made before the first row.
+bool makeOutFolders(const Manifest& manifest, std::string& error) {
+    for (const ManifestRow& row : manifest.rows)
+        if (!row.outFile.empty() && !row.skip && !makeFolder(row.outFile.parent_path())) {
+            error = "cannot use the folder " + row.outFile.parent_path().string();
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 int batchCommand(const Options& o) {
     Manifest manifest;
     std::string error;
-    if (!readManifest(o.file, manifest, error)) {
-        std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
-        return kExitFile;
-    }
+    if (!readManifest(o.file, manifest, error)) return refuse(error);
     const fs::path folder = programFolder(o.dir);
     for (ManifestRow& row : manifest.rows) row.options.dir = folder.string();
+    // Everything that would make the batch fail as a whole is found before
+    // its first row: a full night's work is not lost on its last line.
     if (!o.outDir.empty()) {
-        if (!makeFolder(o.outDir)) {
-            std::fprintf(stderr, "leakcorr-cli: cannot use the folder %s\n", o.outDir.c_str());
-            return kExitFile;
-        }
+        if (!makeFolder(o.outDir)) return refuse("cannot use the folder " + o.outDir);
+        // Named over the whole manifest: every shard gives a row the same name.
         assignOutFiles(manifest, o.outDir);
     }
+    if (error = outputOverInput(manifest, o.csv); !error.empty()) return refuse(error);
+    if (error = selectRows(manifest, o); !error.empty()) return refuse(error);
+    if (!makeOutFolders(manifest, error)) return refuse(error);
+    if (!o.csv.empty() && o.csv != "-" && !folderTakesFile(o.csv, &error)) return refuse(error);
+    // Saves that a killed batch left unfinished.
+    sweepOutputTemporaries(manifest);
     if (!prepareProgramFolder(folder) || !prepareSharedFolder(manifest, folder.string())) return kExitFile;
 
     const bool toCsv = !o.csv.empty();
@@ -249,7 +295,7 @@ int batchCommand(const Options& o) {
         for (const auto& c : kCsvColumns) csv += (csv.empty() ? "" : ",") + c;
         csv += "\n";
     }
-    ProgressMeter meter(stderr);
+    ProgressMeter meter(o.quiet ? nullptr : stderr);
     const auto started = std::chrono::steady_clock::now();
     int exitCode = kExitOk;
     const std::size_t rows = manifest.rows.size();

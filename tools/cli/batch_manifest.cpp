@@ -1,12 +1,12 @@
 #include "tools/cli/batch_manifest.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
+
+#include "platform/regular_file.h"
 
 namespace lc::cli {
 namespace {
@@ -99,22 +99,34 @@ std::string csvCell(const std::string& text) {
 }
 
 bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
+    manifest = Manifest{};
+    std::string text;
+    if (path == "-") {
+        // Read whole, so that the limit holds for a pipe as for a file.
+        std::vector<char> chunk(1 << 16);
+        while (std::cin.read(chunk.data(), std::streamsize(chunk.size())) || std::cin.gcount() > 0) {
+            text.append(chunk.data(), std::size_t(std::cin.gcount()));
+            if (text.size() > kMaxManifestBytes) {
+                error = "the manifest on standard input is larger than 64 MB";
+                return false;
+            }
+        }
+        return parseManifest(text, {}, "on standard input", manifest, error);
+    }
+    switch (readRegularFile(path, text, kMaxManifestBytes)) {
+        case FileRead::kOk: break;
+        case FileRead::kTooLarge: error = "the manifest " + path.string() + " is larger than 64 MB"; return false;
+        default: error = "cannot read the manifest " + path.string(); return false;
+    }
+    if (!parseManifest(text, path.parent_path(), path.string(), manifest, error)) return false;
+    manifest.path = path;
+    return true;
+}
+
+bool parseManifest(const std::string& text, const fs::path& folder, const std::string& name, Manifest& manifest,
+                   std::string& error) {
     manifest.rows.clear();
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = "cannot read the manifest " + path.string();
-        return false;
-    }
-    if (std::uintmax_t(status.st_size) > kMaxManifestBytes) {
-        error = "the manifest " + path.string() + " is larger than 64 MB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the manifest " + path.string();
-        return false;
-    }
-    const fs::path folder = path.parent_path();
+    std::istringstream in(text);
     std::vector<std::string> header;
     std::string line;
     int number = 0;
@@ -165,7 +177,7 @@ bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) 
         manifest.rows.push_back(std::move(row));
     }
     if (header.empty()) {
-        error = "the manifest " + path.string() + " has no header line";
+        error = "the manifest " + name + " has no header line";
         return false;
     }
     return true;

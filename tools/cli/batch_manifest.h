@@ -2,7 +2,9 @@
 // file,sections[,kind,band,curve,window,passes,auto_filter] and one
 // recording (WAV or another libsndfile format) or stored .cor per row. Each
 // row becomes the command line of the measure or evaluate command it stands
-// for, so a row is checked and run exactly as that command would be.
+// for, so a row is checked and run exactly as that command would be. "-"
+// reads the manifest from standard input; its relative paths are then taken
+// from the current folder.
 #pragma once
 
 #include <filesystem>
@@ -20,15 +22,23 @@ struct ManifestRow {
     bool stored = false;       // a .cor: evaluated, not measured
     Options options;           // valid when usageError is empty
     std::string usageError;    // a cell the command would not take
+    std::filesystem::path outFile;  // with --out-dir: where its measurement is written
+    bool skip = false;         // its measurement is written already (--skip-existing)
 };
 
 struct Manifest {
     std::vector<ManifestRow> rows;
+    std::filesystem::path path;  // the manifest file; empty when read from standard input
 };
 
 // Reads the manifest; false with `error` set when the file cannot be read or
 // its header is not one of the above. A bad cell fails only its own row.
 bool readManifest(const std::filesystem::path& path, Manifest& manifest, std::string& error);
+
+// The same for a manifest's text, its relative paths taken from `folder`
+// (none: the current folder); `name` names the manifest in errors.
+bool parseManifest(const std::string& text, const std::filesystem::path& folder, const std::string& name,
+                   Manifest& manifest, std::string& error);
 
 // Splits one CSV line: commas separate, double quotes enclose a cell that
 // holds commas or quotes (a quote doubled inside).

@@ -1,273 +1,345 @@
+// The command line of leakcorr-cli, described with CLI11.
+//
+// Each command has one add...Command function below that declares its
+// options; groups of options several commands share have an add...Options
+// function. CLI11 gives every command --help, --opt=value beside --opt value,
+// and the value checks run as the options' callbacks, so a message always
+// names the option.
+//
+// To add an option to a command, in its add...Command function:
+//   flag(cmd, "--name", o.field, "what it does");                  // a yes/no switch
+//   value(cmd, "--name", "TYPE", "what it does",                   // a value
+//         [&o](const std::string& v) { o.field = parseX(v); });
+// where parseX (option_values.h) throws UsageError naming the option for a
+// bad value; `values` collects a repeatable option. Checks between options
+// go into checkCombinations.
+// To add a command: an addXCommand(CLI::App&, Options&) like the others,
+// called from parseOptions, and its branch in runCommand (commands.cpp).
 #include "tools/cli/cli_options.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <set>
+#include <functional>
+#include <optional>
 
-#include "records/steuer.h"
+#include <CLI/CLI.hpp>
+
+#include "platform/version.h"
+#include "tools/cli/option_values.h"
 
 namespace lc::cli {
 namespace {
 
-float parseNumber(const std::string& text, const std::string& what) {
-    if (text.empty()) throw UsageError(what + ": a number is missing");
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-        throw UsageError(what + ": \"" + text + "\" is not a number");
-    return static_cast<float>(value);
+using Parse = std::function<void(const std::string&)>;
+
+const char* const kExitCodes = "exit codes: 0 success, 2 usage error, 3 unreadable or foreign file, 4 device or board error";
+
+CLI::Option* flag(CLI::App& cmd, const std::string& name, bool& field, const std::string& help) {
+    return cmd.add_flag(name, field, help);
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (true) {
-        auto pos = text.find(separator, start);
-        parts.push_back(text.substr(start, pos - start));
-        if (pos == std::string::npos) return parts;
-        start = pos + 1;
+// An option with one value; of several the last counts.
+CLI::Option* value(CLI::App& cmd, const std::string& name, const std::string& type, const std::string& help,
+                   Parse parse) {
+    return cmd.add_option_function<std::string>(name, std::move(parse), help)
+        ->type_name(type)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// An option that may be given several times; `parse` gets every value in order.
+CLI::Option* values(CLI::App& cmd, const std::string& name, const std::string& type, const std::string& help,
+                    std::function<void(const std::vector<std::string>&)> parse) {
+    return cmd.add_option_function<std::vector<std::string>>(name, std::move(parse), help)
+        ->type_name(type)
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+CLI::App* command(CLI::App& app, const std::string& name, const std::string& description, Options& o) {
+    CLI::App* cmd = app.add_subcommand(name, description);
+    // Arguments the command does not know are reported by checkLeftovers in
+    // the words of this program.
+    cmd->group("Commands");
+    cmd->allow_extras();
+    cmd->footer(kExitCodes);
+    flag(*cmd, "--json", o.json, "print the result as JSON");
+    flag(*cmd, "-q,--quiet", o.quiet, "no progress or notes on standard error, only errors");
+    return cmd;
+}
+
+void addFileArgument(CLI::App& cmd, const std::string& name, const std::string& help, Options& o) {
+    cmd.add_option(name, o.file, help)->type_name("");
+}
+
+void addDirOption(CLI::App& cmd, Options& o, const std::string& help) {
+    value(cmd, "--dir", "DIR", help, [&o](const std::string& v) { o.dir = v; });
+}
+
+// The options that change how a measurement is evaluated (measure, evaluate).
+void addEvaluationOptions(CLI::App& cmd, Options& o) {
+    EvaluationOptions& e = o.evaluation;
+    value(cmd, "--sections", "L1:V1[,L2:V2[,L3:V3]]", "pipe sections: lengths in m, sound velocities in m/s",
+          [&e](const std::string& v) { e.sections = parseSections(v); });
+    value(cmd, "--curve", "corr|top", "the curve shown: correlation or TOP",
+          [&e](const std::string& v) { e.curve = choose(v, "--curve", {"corr", "top"}); });
+    value(cmd, "--window", "rect|hanning", "the time window of the spectra",
+          [&e](const std::string& v) { e.window = choose(v, "--window", {"rect", "hanning"}); });
+    value(cmd, "--band", "LO-HI", "the frequency band in Hz",
+          [&e](const std::string& v) { e.band = parseBand(v, "--band"); });
+    values(cmd, "--exclude", "LO-HI", "a band to leave out, in Hz (repeatable, up to nine)",
+           [&e](const std::vector<std::string>& bands) {
+               if (bands.size() > 9) throw UsageError("--exclude: at most nine bands");
+               for (const auto& band : bands) e.excluded.push_back(parseBand(band, "--exclude"));
+           });
+    flag(cmd, "--auto-filter", e.autoFilter, "search the band of the leak automatically");
+    value(cmd, "--out", "FILE.cor", "write the measurement to FILE.cor",
+          [&o](const std::string& v) { o.out = parseOut(v); });
+}
+
+void addMeasureCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "measure", "run a measurement and print the located leak", o);
+    MeasureOptions& m = o.measure;
+    value(*cmd, "--source", "sim[:SEED]|wav:FILE|board", "signal source (default sim)",
+          [&m](const std::string& v) { m.source = parseSource(v); });
+    value(*cmd, "--passes", "N|all",
+          "passes to reach (16 for a new run; more continue it, doubling up to 512, then 512 at a time: "
+          "2000 gives 2048); all: every full block of the recording",
+          [&m](const std::string& v) {
+              m.allPasses = v == "all";
+              if (!m.allPasses) m.passes = parseWholeNumber(v, "--passes", 1, 100000, "a whole number from 1");
+          });
+    value(*cmd, "--sampling", "auto|HZ", "sampling frequency", [&m](const std::string& v) {
+        if (v == "auto") return;
+        float hz = parseNumber(v, "--sampling");
+        if (hz < 100.0f || hz > 100000.0f) throw UsageError("--sampling: 100 to 100000 Hz or auto");
+        m.samplingHz = hz;
+    });
+    value(*cmd, "--combine", "sum|average", "combination of the passes",
+          [&m](const std::string& v) { m.combine = choose(v, "--combine", {"sum", "average"}); });
+    value(*cmd, "--suppression", "manual|auto|off", "disturbance suppression (default off)",
+          [&m](const std::string& v) { m.suppression = choose(v, "--suppression", {"manual", "auto", "off"}); });
+    value(*cmd, "--kind", "cross|auto1|auto2", "correlation kind",
+          [&o](const std::string& v) { o.evaluation.kind = choose(v, "--kind", {"cross", "auto1", "auto2"}); });
+    addDirOption(*cmd, o, "program folder (default the per-user data folder)");
+    addEvaluationOptions(*cmd, o);
+}
+
+void addEvaluateCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "evaluate", "recompute a stored measurement", o);
+    addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
+    addEvaluationOptions(*cmd, o);
+}
+
+void addInfoCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "info", "print the stored records", o);
+    addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
+}
+
+void addExportCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "export", "write curves and spectra as CSV columns", o);
+    addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
+    value(*cmd, "--csv", "FILE", "the CSV file to write", [&o](const std::string& v) { o.csv = v; });
+}
+
+// The device command reads its own verb and operands (device_command.cpp).
+void addDeviceCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "device", "the handheld's files: ls, or get NAME DEST", o);
+    cmd->add_option("ARGS", o.rest, "ls, or get NAME DEST: DEST a file or folder")->type_name("");
+    value(*cmd, "--port", "1..4|PATH", "port number of the bus settings or serial device (default: search 1..4)",
+          [&o](const std::string& v) { o.port = v; });
+}
+
+void addImportCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "import", "import the handheld's recordings into DIR/Vantor", o);
+    value(*cmd, "--port", "1..4|PATH", "port number of the bus settings or serial device (default: search 1..4)",
+          [&o](const std::string& v) { o.port = parsePort(v); });
+    value(*cmd, "--folder", "DIR", "read erhuedsp.kor and erhdspNN.kor from a folder the device wrote",
+          [&o](const std::string& v) { o.folder = v; });
+    addDirOption(*cmd, o, "program folder (default the per-user data folder)");
+    cmd->footer("Ctrl-C cancels a read from the device; the measurements imported so far are kept\n" +
+                std::string(kExitCodes));
+}
+
+void addBatchCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "batch", "measure or evaluate every row of a manifest", o);
+    addFileArgument(*cmd, "MANIFEST.csv",
+                    "header file,sections[,kind,band,curve,window,passes,auto_filter]; one WAV recording or stored "
+                    ".cor per row, sections as L1:V1;L2:V2; - reads it from standard input",
+                    o);
+    value(*cmd, "--jobs", "N", "worker threads (default: one per processor the process may use)",
+          [&o](const std::string& v) {
+              o.jobs = parseWholeNumber(v, "--jobs", 1, 1024, "a whole number from 1 to 1024");
+          });
+    addDirOption(*cmd, o, "program folder (default the per-user data folder)");
+    value(*cmd, "--out-dir", "DIR", "write each row's measurement below DIR, its path mirrored, as NAME.cor",
+          [&o](const std::string& v) { o.outDir = v; });
+    value(*cmd, "--shard", "K/N", "only the rows whose manifest line number modulo N is K",
+          [&o](const std::string& v) { o.shard = parseShard(v); });
+    flag(*cmd, "--skip-existing", o.skipExisting,
+         "skip a row whose measurement in --out-dir is complete: a killed batch resumes");
+    flag(*cmd, "--overwrite", o.overwrite, "replace files in --out-dir that the batch did not write");
+    flag(*cmd, "--json-lines", o.json, "one JSON object per row on standard output (the default)");
+    value(*cmd, "--csv", "FILE", "one CSV line per row into FILE instead", [&o](const std::string& v) { o.csv = v; });
+}
+
+void addPrintCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "print", "print a stored measurement", o);
+    addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
+    value(*cmd, "--job", "screen|protocol|all",
+          "the curves the file shows, the protocol page, or both with every curve (default screen)",
+          [&o](const std::string& v) { o.printJob = printJobOf(v); });
+    value(*cmd, "--pdf", "OUT.pdf", "write the pages as a PDF file", [&o](const std::string& v) { o.pdf = v; });
+    value(*cmd, "--printer", "NAME", "print on a CUPS printer", [&o](const std::string& v) { o.printer = v; });
+    addDirOption(*cmd, o, "program folder with the logo cwlogo.bmp (default the per-user data folder)");
+}
+
+// Words of the command line that no option of the command took.
+void checkLeftovers(const CLI::App& cmd) {
+    const std::vector<std::string> left = cmd.remaining();
+    if (left.empty()) return;
+    const std::string& first = left.front();
+    if (first.size() > 1 && first[0] == '-')
+        throw UsageError("option " + first.substr(0, first.find('=')) + " does not belong to " + cmd.get_name());
+    throw UsageError("unexpected argument \"" + first + "\"");
+}
+
+void checkCombinations(Options& o) {
+    const std::string& c = o.command;
+    const bool onFile = c == "evaluate" || c == "info" || c == "export" || c == "batch" || c == "print";
+    if (onFile && o.file.empty())
+        throw UsageError(c + (c == "batch" ? " needs a manifest" : " needs a measurement file"));
+    if (c == "batch" && o.json && !o.csv.empty()) throw UsageError("batch writes either JSON lines or --csv FILE");
+    if (c == "batch" && (o.skipExisting || o.overwrite) && o.outDir.empty())
+        throw UsageError(std::string(o.skipExisting ? "--skip-existing" : "--overwrite") + " needs --out-dir");
+    if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
+        throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
+    if (c == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
+    if (c == "print" && o.pdf.empty() && o.printer.empty())
+        throw UsageError("print needs --pdf FILE or --printer NAME");
+    if (c == "import" && o.port && !o.folder.empty())
+        throw UsageError("import reads either the device (--port) or a folder (--folder)");
+    if (c == "device" && o.port) {
+        o.rest.push_back("--port");
+        o.rest.push_back(*o.port);
+        o.port.reset();
     }
 }
 
-std::vector<Section> parseSections(const std::string& text) {
-    auto items = split(text, ',');
-    if (items.empty() || items.size() > 3) throw UsageError("--sections: give one to three sections L:V");
-    std::vector<Section> sections;
-    for (const auto& item : items) {
-        auto lv = split(item, ':');
-        if (lv.size() != 2) throw UsageError("--sections: \"" + item + "\" is not LENGTH:VELOCITY");
-        Section s{parseNumber(lv[0], "--sections length"), parseNumber(lv[1], "--sections velocity")};
-        if (s.length_m < kMinLength || s.length_m > kMaxLength)
-            throw UsageError("--sections: a length must lie between 1 and 3000 m");
-        if (s.velocity_mps < kMinVelocity || s.velocity_mps > kMaxVelocity)
-            throw UsageError("--sections: a sound velocity must lie between 150 and 2000 m/s");
-        sections.push_back(s);
+// "--passes: 1 required N|all missing" becomes "--passes needs a value".
+std::string usageMessage(const CLI::ParseError& e) {
+    const std::string text = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        const auto colon = text.find(':');
+        if (colon != std::string::npos && text.compare(0, 2, "--") == 0) return text.substr(0, colon) + " needs a value";
     }
-    return sections;
-}
-
-Band parseBand(const std::string& text, const std::string& option) {
-    auto pos = text.find('-', 1);
-    if (pos == std::string::npos) throw UsageError(option + ": \"" + text + "\" is not LOW-HIGH");
-    Band b{parseNumber(text.substr(0, pos), option), parseNumber(text.substr(pos + 1), option)};
-    if (b.low_hz < 0 || b.high_hz <= b.low_hz) throw UsageError(option + ": need 0 <= LOW < HIGH");
-    return b;
-}
-
-Source parseSource(const std::string& text) {
-    Source s;
-    if (text == "board") {
-        s.kind = SourceKind::Board;
-    } else if (text == "sim" || text.rfind("sim:", 0) == 0) {
-        s.kind = SourceKind::Simulation;
-        if (text.size() > 4) {
-            char* end = nullptr;
-            unsigned long seed = std::strtoul(text.c_str() + 4, &end, 10);
-            if (*end != '\0' || seed > 0xFFFFFFFFul) throw UsageError("--source: bad seed in \"" + text + "\"");
-            s.seed = static_cast<uint32_t>(seed);
-        }
-    } else if (text.rfind("wav:", 0) == 0 && text.size() > 4) {
-        s.kind = SourceKind::Wav;
-        s.wavPath = text.substr(4);
-    } else {
-        throw UsageError("--source: expected sim[:SEED], wav:FILE or board");
-    }
-    return s;
-}
-
-// Only names ending in "cor" are opened again as measurements, so a
-// measurement is never written under another name.
-std::string parseOut(const std::string& text) {
-    auto lower = [](unsigned char c) { return char(std::tolower(c)); };
-    std::string tail = text.size() >= 3 ? text.substr(text.size() - 3) : text;
-    std::transform(tail.begin(), tail.end(), tail.begin(), lower);
-    if (tail != "cor") throw UsageError("--out: \"" + text + "\" does not end in \"cor\"");
     return text;
 }
 
-// A port number 1..4 or a serial device path; the path is looked up when the
-// command runs.
-std::string parsePort(const std::string& text) {
-    const bool number = text.size() == 1 && text[0] >= '1' && text[0] <= '4';
-    if (!number && text.find('/') == std::string::npos)
-        throw UsageError("--port: \"" + text + "\" is neither a port number 1..4 nor a device path");
-    return text;
-}
-
-uint8_t choose(const std::string& value, const std::string& option, std::initializer_list<const char*> names) {
-    uint8_t index = 0;
-    for (const char* name : names) {
-        if (value == name) return index;
-        ++index;
+// The help of a command starts with its usage line,
+// "usage: leakcorr-cli measure [OPTIONS]", as help2man and readers expect.
+class HelpFormatter : public CLI::Formatter {
+public:
+    HelpFormatter() {
+        label("Usage", "usage");
+        label("SUBCOMMAND", "COMMAND");
+        column_width(34);
     }
-    std::string list;
-    for (const char* name : names) list += (list.empty() ? "" : "|") + std::string(name);
-    throw UsageError(option + ": expected " + list);
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+        if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
+        return make_usage(app, name) + make_description(app) + make_positionals(app) + make_groups(app, mode) +
+               make_subcommands(app, mode) + "\n" + make_footer(app);
+    }
+};
+
+void addCommands(CLI::App& app, Options& o) {
+    addMeasureCommand(app, o);
+    addEvaluateCommand(app, o);
+    addInfoCommand(app, o);
+    addExportCommand(app, o);
+    addDeviceCommand(app, o);
+    addImportCommand(app, o);
+    addBatchCommand(app, o);
+    addPrintCommand(app, o);
 }
 
-// The print kinds of the three print commands.
-uint8_t printJobOf(const std::string& value) {
-    if (value == "screen") return steuer::kPrintScreen;
-    if (value == "protocol") return steuer::kPrintProtocol;
-    if (value == "all") return steuer::kPrintEverything;
-    throw UsageError("--job: expected screen|protocol|all");
+}  // namespace
+
+std::unique_ptr<CLI::App> describeCommandLine(Options& o) {
+    auto app = std::make_unique<CLI::App>("headless measurement, re-evaluation and export of leakcorr", "leakcorr-cli");
+    app->formatter(std::make_shared<HelpFormatter>());
+    app->set_help_flag("-h,--help", "print this help and exit");
+    app->set_help_all_flag("--help-all", "print the help of every command and exit");
+    app->set_version_flag("--version", std::string("leakcorr-cli ") + kVersion, "print the version and exit");
+    app->footer(std::string("Options take their value as --opt VALUE or --opt=VALUE.\n"
+                            "\"leakcorr-cli COMMAND --help\" shows the options of one command.\n") +
+                kExitCodes);
+    addCommands(*app, o);
+    return app;
+}
+
+namespace {
+
+// The help or version that `words` ask for, or nothing.
+std::optional<std::string> helpText(CLI::App& app, std::vector<std::string> words) {
+    std::reverse(words.begin(), words.end());  // CLI11 takes the words last first
+    try {
+        app.parse(std::move(words));
+    } catch (const CLI::CallForHelp&) {
+        const auto chosen = app.get_subcommands();
+        return chosen.empty() ? app.help() : chosen.front()->help(app.get_name());
+    } catch (const CLI::CallForAllHelp&) {
+        return app.help("", CLI::AppFormatMode::All);
+    } catch (const CLI::CallForVersion& e) {
+        return std::string(e.what()) + "\n";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
+    std::vector<std::string> words = args;
+    if (!words.empty() && words.front() == "help") {
+        // "help" alone is the overview, "help measure" the help of measure.
+        words.erase(words.begin());
+        words.push_back("--help");
+    }
     Options o;
-    if (args.empty()) throw UsageError("a command is missing");
-    o.command = args[0];
-    static const std::set<std::string> commands{"measure", "evaluate", "info", "export", "device",
-                                                 "import", "batch", "print"};
-    if (!commands.count(o.command)) throw UsageError("unknown command \"" + o.command + "\"");
-    if (o.command == "device") {
-        o.rest.assign(args.begin() + 1, args.end());
+    auto app = describeCommandLine(o);
+    if (words.empty()) throw UsageError("a command is missing");
+    const std::string& first = words.front();
+    if (first.empty() || first[0] != '-') {
+        const auto commands = app->get_subcommands([](const CLI::App*) { return true; });
+        if (std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->get_name() == first; }))
+            throw UsageError("unknown command \"" + first + "\"");
+    }
+
+    try {
+        if (auto text = helpText(*app, words)) {
+            o = Options{};
+            o.helpText = *text;
+            return o;
+        }
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(usageMessage(e));
+    } catch (const UsageError&) {
+        // The values are checked before CLI11 looks at --help; help still
+        // wins over a faulty value.
+        const auto asksHelp = [](const std::string& w) { return w == "-h" || w == "--help" || w == "--help-all"; };
+        const auto help = std::find_if(words.begin(), words.end(), asksHelp);
+        if (help == words.end()) throw;
+        std::vector<std::string> plain{*help};
+        if (first[0] != '-') plain.insert(plain.begin(), first);
+        Options fresh;
+        o = Options{};
+        o.helpText = helpText(*describeCommandLine(fresh), plain).value_or("");
         return o;
     }
-
-    const bool onFile = o.command != "measure" && o.command != "import";
-    // Options each command accepts beside --json.
-    const std::set<std::string> evaluation{"--sections", "--band", "--curve", "--window", "--exclude",
-                                           "--auto-filter", "--out", "--kind"};
-    const std::set<std::string> measureOnly{"--source", "--passes", "--sampling", "--combine", "--suppression",
-                                            "--dir"};
-
-    std::size_t i = 1;
-    auto value = [&](const std::string& option) -> std::string {
-        if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
-        return args[++i];
-    };
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.empty() || a[0] != '-') {
-            if (!onFile || !o.file.empty()) throw UsageError("unexpected argument \"" + a + "\"");
-            o.file = a;
-            continue;
-        }
-        bool allowed = a == "--json" || (o.command == "measure" && (evaluation.count(a) || measureOnly.count(a))) ||
-                       (o.command == "evaluate" && evaluation.count(a) && a != "--kind") ||
-                       (o.command == "export" && a == "--csv") ||
-                       (o.command == "import" && (a == "--port" || a == "--folder" || a == "--dir")) ||
-                       (o.command == "batch" && (a == "--jobs" || a == "--dir" || a == "--out-dir" ||
-                                                 a == "--json-lines" || a == "--csv")) ||
-                       (o.command == "print" && (a == "--job" || a == "--pdf" || a == "--printer" || a == "--dir"));
-        if (!allowed) throw UsageError("option " + a + " does not belong to " + o.command);
-
-        if (a == "--json") o.json = true;
-        else if (a == "--sections") o.evaluation.sections = parseSections(value(a));
-        else if (a == "--kind") o.evaluation.kind = choose(value(a), a, {"cross", "auto1", "auto2"});
-        else if (a == "--curve") o.evaluation.curve = choose(value(a), a, {"corr", "top"});
-        else if (a == "--window") o.evaluation.window = choose(value(a), a, {"rect", "hanning"});
-        else if (a == "--band") o.evaluation.band = parseBand(value(a), a);
-        else if (a == "--exclude") {
-            if (o.evaluation.excluded.size() == 9) throw UsageError("--exclude: at most nine bands");
-            o.evaluation.excluded.push_back(parseBand(value(a), a));
-        } else if (a == "--auto-filter") o.evaluation.autoFilter = true;
-        else if (a == "--out") o.out = parseOut(value(a));
-        else if (a == "--csv") o.csv = value(a);
-        else if (a == "--dir") o.dir = value(a);
-        else if (a == "--port") o.port = parsePort(value(a));
-        else if (a == "--folder") o.folder = value(a);
-        else if (a == "--out-dir") o.outDir = value(a);
-        else if (a == "--json-lines") o.json = true;
-        else if (a == "--jobs") {
-            float n = parseNumber(value(a), a);
-            if (n < 1 || n > 1024 || n != std::floor(n)) throw UsageError("--jobs: a whole number from 1 to 1024");
-            o.jobs = static_cast<int>(n);
-        }
-        else if (a == "--job") o.printJob = printJobOf(value(a));
-        else if (a == "--pdf") o.pdf = value(a);
-        else if (a == "--printer") o.printer = value(a);
-        else if (a == "--source") o.measure.source = parseSource(value(a));
-        else if (a == "--combine") o.measure.combine = choose(value(a), a, {"sum", "average"});
-        else if (a == "--suppression") o.measure.suppression = choose(value(a), a, {"manual", "auto", "off"});
-        else if (a == "--passes") {
-            const std::string text = value(a);
-            if (text == "all") {
-                o.measure.allPasses = true;
-                continue;
-            }
-            o.measure.allPasses = false;
-            float n = parseNumber(text, a);
-            if (n < 1 || n > 100000 || n != std::floor(n)) throw UsageError("--passes: a whole number from 1");
-            o.measure.passes = static_cast<int>(n);
-        } else if (a == "--sampling") {
-            std::string v = value(a);
-            if (v != "auto") {
-                float hz = parseNumber(v, a);
-                if (hz < 100.0f || hz > 100000.0f) throw UsageError("--sampling: 100 to 100000 Hz or auto");
-                o.measure.samplingHz = hz;
-            }
-        }
-    }
-    if (onFile && o.file.empty())
-        throw UsageError(o.command + (o.command == "batch" ? " needs a manifest" : " needs a measurement file"));
-    if (o.command == "batch" && o.json && !o.csv.empty())
-        throw UsageError("batch writes either JSON lines or --csv FILE");
-    if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
-        throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
-    if (o.command == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
-    if (o.command == "print" && o.pdf.empty() && o.printer.empty())
-        throw UsageError("print needs --pdf FILE or --printer NAME");
-    if (o.command == "import" && o.port && !o.folder.empty())
-        throw UsageError("import reads either the device (--port) or a folder (--folder)");
+    const auto chosen = app->get_subcommands();
+    if (chosen.empty()) throw UsageError("a command is missing");
+    o.command = chosen.front()->get_name();
+    checkLeftovers(*chosen.front());
+    checkCombinations(o);
     return o;
-}
-
-const char* usageText() {
-    return R"(usage:
-  leakcorr-cli measure [options]        run a measurement and print the located leak
-  leakcorr-cli evaluate FILE.cor [opts] recompute a stored measurement
-  leakcorr-cli info FILE.cor [--json]   print the stored records
-  leakcorr-cli export FILE.cor --csv F  write curves and spectra as CSV columns
-  leakcorr-cli device ls|get NAME DEST [--port P]   the handheld's files
-  leakcorr-cli import [--port P | --folder DIR] [--dir DIR] [--json]
-                                        import the handheld's recordings into DIR/Vantor
-  leakcorr-cli batch MANIFEST.csv [--jobs N] [--dir DIR] [--out-dir DIR] [--json-lines | --csv FILE]
-                                        measure or evaluate every row of a manifest
-  leakcorr-cli print FILE.cor --job screen|protocol|all (--pdf OUT.pdf | --printer NAME)
-                                        print a stored measurement: its screen view,
-                                        the protocol, or everything (protocol and all curves)
-
-measure options:
-  --source sim[:SEED] | wav:FILE | board   signal source (default sim)
-  --passes N|all        passes to reach (16 for a new run; more continue it,
-                        doubling up to 512, then 512 at a time: 2000 gives 2048);
-                        all: every full block of the recording
-  --sampling auto|HZ    sampling frequency
-  --combine sum|average combination of the passes
-  --suppression manual|auto|off   disturbance suppression (default off)
-  --kind cross|auto1|auto2        correlation kind
-  --dir DIR             program folder (default the per-user data folder)
-measure and evaluate options:
-  --sections L1:V1[,L2:V2[,L3:V3]]  lengths in m, sound velocities in m/s
-  --curve corr|top   --window rect|hanning   --band LO-HI (Hz)
-  --exclude LO-HI (repeatable, up to nine)   --auto-filter
-  --out FILE.cor     --json
-import options:
-  --port 1..4|PATH   port number of the bus settings or serial device (default: search 1..4)
-  --folder DIR       read erhuedsp.kor and erhdspNN.kor from a folder the device wrote
-  --dir DIR          program folder (default the per-user data folder)
-  Ctrl-C cancels a read from the device; the measurements imported so far are kept
-batch options:
-  MANIFEST.csv       header file,sections[,kind,band,curve,window,passes,auto_filter];
-                     one WAV recording or stored .cor per row, sections as L1:V1;L2:V2
-  --jobs N           worker threads (default: one per core)
-  --out-dir DIR      write each row's measurement as DIR/NAME.cor
-  --json-lines       one JSON object per row on standard output (the default)
-  --csv FILE         one CSV line per row into FILE instead
-print options:
-  --job screen|protocol|all   the curves the file shows, the protocol page, or both with every curve
-  --pdf OUT.pdf      write the pages as a PDF file   --printer NAME   print on a CUPS printer
-  --dir DIR          program folder with the logo cwlogo.bmp (default the per-user data folder)
-exit codes: 0 success, 2 usage error, 3 unreadable or foreign file, 4 device or board error
-)";
 }
 
 }  // namespace lc::cli

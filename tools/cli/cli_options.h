@@ -1,12 +1,18 @@
-// Command line of leakcorr-cli, parsed into plain settings.
+// Command line of leakcorr-cli, parsed into plain settings (with CLI11, in
+// cli_options.cpp, which says how to add an option or a command).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace lc::cli {
 
@@ -54,6 +60,14 @@ struct MeasureOptions {
     uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
 };
 
+// The rows of a batch one run takes: those whose manifest line number
+// modulo `count` is `index`.
+struct Shard {
+    int index = 0;
+    int count = 1;
+    bool takes(int line) const { return line % count == index; }
+};
+
 struct Options {
     std::string command;  // measure, evaluate, info, export, device, import, batch, print
     std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
@@ -68,16 +82,24 @@ struct Options {
     std::string folder;               // import: the folder the device wrote instead of the device
     int jobs = 0;                     // batch: worker threads; 0: one per core
     std::string outDir;               // batch: folder for each row's measurement file
+    Shard shard;                      // batch: --shard K/N
+    bool skipExisting = false;        // batch: a row whose measurement file is complete is skipped
+    bool overwrite = false;           // batch: measurement files it did not write may be replaced
     uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on
+    bool quiet = false;               // no progress or notes on standard error, only errors
+    std::string helpText;             // --help or --version: the text to print instead of a command
 };
+
+// The file name that stands for standard input or output.
+inline bool isStandardStream(const std::string& path) { return path == "-"; }
 
 // Throws UsageError with a message that names the faulty argument.
 Options parseOptions(const std::vector<std::string>& args);
 
-// The help text printed by --help and after a usage error.
-const char* usageText();
+// The commands and options of leakcorr-cli, filling `o` when parsing.
+std::unique_ptr<CLI::App> describeCommandLine(Options& o);
 
 // Limits of the pipe fields of the main window.
 inline constexpr float kMinLength = 1.0f, kMaxLength = 3000.0f;

@@ -14,6 +14,7 @@
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/result_report.h"
+#include "dsp/spectral_lines.h"
 #include "platform/atomic_file.h"
 #if __has_include("tools/cli/device_command.h")
 #include "tools/cli/device_command.h"
@@ -65,6 +66,18 @@ bool makeFolder(const std::filesystem::path& folder) {
     return std::filesystem::is_directory(folder);
 }
 
+std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten) {
+    std::vector<std::string> missing = missingStartFiles(folder);
+    if (!startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile))
+        missing.insert(missing.begin(), kStartMeasurementFile);
+    if (missing.empty()) return {};
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    const std::string why = folderWriteProblem(folder);
+    return (missing.size() == 1 ? "the start file " + names + " cannot" : "the start files " + names + " cannot") +
+           " be written in " + folder.string() + (why.empty() ? "" : ": " + why);
+}
+
 bool prepareProgramFolder(const std::filesystem::path& folder) {
     if (makeFolder(folder)) return true;
     std::fprintf(stderr, "leakcorr-cli: cannot use the program folder %s\n", folder.c_str());
@@ -98,7 +111,9 @@ int printCommand(const Options&) {
 
 CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly) {
     CommandOutcome outcome;
+    const std::vector<SpectralLine> lines = excludeCommonLines(st);
     outcome.json = resultJson(st, analysis);
+    addExcludedLines(st.parameterStruct, lines, outcome.json);
     addPeakPrecision(st, outcome.json);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
@@ -138,6 +153,7 @@ CommandOutcome runEvaluation(const Options& o) {
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {
+    for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s\n", warning.c_str());
     if (outcome.exitCode != kExitOk) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", outcome.error.c_str());
         return outcome.exitCode;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,8 @@ struct CommandOutcome {
     std::string error;            // the reason of a failure
     nlohmann::ordered_json json;  // the result object of a success
     std::string text;             // the same for a person
+    bool skipped = false;         // a batch row whose measurement was written before
+    std::vector<std::string> warnings;  // what went wrong beside the result, for standard error
 
     static CommandOutcome failure(int code, std::string reason) {
         CommandOutcome o;
@@ -94,6 +97,11 @@ std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exit
 std::filesystem::path programFolder(const std::string& dir);
 // Creates `folder` (and its parents) when missing; true when it is a folder.
 bool makeFolder(const std::filesystem::path& folder);
+// What the start-up in `folder` could not write (its start files; cwstart.cor
+// too when `startFileWritten` is false), with the file system's reason, or
+// empty when everything is written.
+std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten);
+
 // Creates the program folder when missing; false, with the reason on
 // standard error, when it cannot be used.
 bool prepareProgramFolder(const std::filesystem::path& folder);

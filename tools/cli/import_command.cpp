@@ -57,8 +57,9 @@ private:
 
 // Progress of a whole-file read: a percentage on a terminal, one line per
 // file otherwise.
-int showReadProgress(void*, int event, const char* title, int position, int high) {
+int showReadProgress(void* quiet, int event, const char* title, int position, int high) {
     static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    if (quiet && *static_cast<const bool*>(quiet)) return interrupted ? 1 : 0;
     if (event == 2) {
         std::fprintf(stderr, terminal ? "\r%s: done\n" : "%s: done\n", title);
     } else if (terminal) {
@@ -156,10 +157,13 @@ int importCommand(const Options& o) {
         return kExitFile;
     }
 
+    static bool quiet;  // read by the progress callback of the flash library
+    quiet = o.quiet;
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
     init(*st, folder);
-    finishStartup(*st);
+    if (const std::string problem = unwrittenStartFiles(folder, finishStartup(*st)); !problem.empty())
+        std::fprintf(stderr, "leakcorr-cli: %s; the import goes on\n", problem.c_str());
 
     // The port is chosen after the start-up: a device path may move the
     // configuration folder for the bus, never for the program's settings.
@@ -172,7 +176,7 @@ int importCommand(const Options& o) {
             std::fprintf(stderr, "leakcorr-cli: %s\n", portError.c_str());
             return kExitUsage;
         }
-        if (!setDevstoreHostCallbacks(showReadProgress, showDevstoreMessage, nullptr)) {
+        if (!setDevstoreHostCallbacks(showReadProgress, showDevstoreMessage, &quiet)) {
             std::fprintf(stderr, "leakcorr-cli: the flash library is not available\n");
             return kExitDevice;
         }

@@ -10,16 +10,17 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-        std::fputs(lc::cli::usageText(), stdout);
-        return 0;
-    }
     lc::cli::Options options;
     try {
         options = lc::cli::parseOptions(args);
     } catch (const lc::cli::UsageError& e) {
-        std::fprintf(stderr, "leakcorr-cli: %s\n\n%s", e.what(), lc::cli::usageText());
+        std::fprintf(stderr, "leakcorr-cli: %s\n(\"leakcorr-cli --help\" shows the commands, \"--help-all\" every option)\n",
+                     e.what());
         return lc::cli::kExitUsage;
+    }
+    if (!options.helpText.empty()) {
+        std::fputs(options.helpText.c_str(), stdout);
+        return lc::cli::kExitOk;
     }
     // Whatever an input makes the engine throw ends in a message and exit
     // code 3, never in an abort.

@@ -19,6 +19,7 @@
 #include "tools/cli/commands.h"
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/progress_meter.h"
+#include "tools/cli/recording_suppression.h"
 #include "tools/cli/result_report.h"
 #include "files/wav_source.h"
 
@@ -78,6 +79,20 @@ struct BoardSession {
     }
 };
 
+// How many blocks the suppression left out of the run on a recording: in the
+// JSON after the passes, in the report as a line of its own.
+void addBlocksDropped(CommandOutcome& outcome, int read, int dropped) {
+    nlohmann::ordered_json j;
+    for (auto& [key, value] : outcome.json.items()) {
+        j[key] = value;
+        if (key == "passes") j["suppression"] = {{"blocks_read", read}, {"blocks_dropped", dropped}};
+    }
+    outcome.json = std::move(j);
+    if (!outcome.text.empty())
+        outcome.text += "Disturbance suppression: " + std::to_string(dropped) + " of " + std::to_string(read) +
+                        " blocks dropped as louder than the recording's usual level\n";
+}
+
 }  // namespace
 
 int32_t reachedPasses(int32_t wanted) {
@@ -93,7 +108,10 @@ std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
     return st;
 }
 
-CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
+namespace {
+
+// The run; `startFilesProblem` tells what the start-up could not write.
+CommandOutcome measureOnce(const Options& o, const RunContext& context, std::string& startFilesProblem) {
     const fs::path folder = programFolder(o.dir);
     if (context.writeStartFile && !makeFolder(folder))
         return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
@@ -121,23 +139,37 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         if (m.source.seed) st->simRandom.seed(*m.source.seed);
     }
     if (context.writeStartFile)
-        finishStartup(*st);
+        startFilesProblem = unwrittenStartFiles(folder, finishStartup(*st));
     else
         applyStartSetUp(*st);
     applyEvaluationOptions(o.evaluation, pa);
     applyMeasureOptions(m, *st);
 
     BlockSource source;
+    // On a recording the suppression drops loud blocks by the recording's
+    // own levels; the engine's live thresholds stay off for the run.
+    const bool suppressRecording = m.source.kind == SourceKind::Wav && m.suppression != steuer::kSuppressionOff;
+    RecordingSuppression suppression;
+    std::string scanError;
     if (m.source.kind == SourceKind::Wav) {
         std::string error;
-        if (!wav.open(m.source.wavPath, plannedSamplingRate(*st), error)) return CommandOutcome::failure(kExitFile, error);
-        source.readBlock = [&](ProgramState& s, TParameterStruct& p) {
-            if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
+        const double rate = plannedSamplingRate(*st);
+        if (!wav.open(m.source.wavPath, rate, error)) return CommandOutcome::failure(kExitFile, error);
+        if (suppressRecording) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
+        source.readBlock = [&, rate](ProgramState& s, TParameterStruct& p) {
+            if (suppressRecording && !suppression.scanned() &&
+                !suppression.scan(m.source.wavPath, rate, p.uieinlese, scanError)) {
                 exhausted = true;
                 return false;
             }
-            blockStatistics(s, p.uieinlese, s.ikanal1, s.ikanal2);
-            return true;
+            for (;;) {
+                if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
+                    exhausted = true;
+                    return false;
+                }
+                blockStatistics(s, p.uieinlese, s.ikanal1, s.ikanal2);
+                if (!suppressRecording || !suppression.drop(s.fleistung1, s.fleistung2)) return true;
+            }
         };
         // A file has no amplifier: setting the gains reads no block, so
         // every full block of the recording is a pass.
@@ -206,8 +238,10 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
         finishMeter();
         if (st->parameterStruct.imittelungen == before) break;
     }
+    if (!scanError.empty()) return CommandOutcome::failure(kExitFile, scanError);
     if (st->parameterStruct.imittelungen == 0)
         return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
+    if (suppressRecording) st->parameterStruct.ucsteuer[steuer::kSuppression] = m.suppression;
     if (o.evaluation.band || !o.evaluation.excluded.empty()) {
         applyBandOptions(o.evaluation, st->parameterStruct);
         recomputeMeasurement(*st);
@@ -215,7 +249,20 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
 
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
     if (analysis) recomputeManualBand(*st);
-    return resultOutcome(*st, analysis, o.out, o.json);
+    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
+    if (suppressRecording && outcome.exitCode == kExitOk)
+        addBlocksDropped(outcome, suppression.blocksRead(), suppression.blocksDropped());
+    return outcome;
+}
+
+}  // namespace
+
+CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
+    std::string startFilesProblem;
+    CommandOutcome outcome = measureOnce(o, context, startFilesProblem);
+    // The measurement does not need its start files; it goes on without them.
+    if (!startFilesProblem.empty()) outcome.warnings.push_back(startFilesProblem + "; the measurement goes on");
+    return outcome;
 }
 
 bool prepareStartFiles(const Options& o, const std::string& dir) {
@@ -232,7 +279,7 @@ bool prepareStartFiles(const Options& o, const std::string& dir) {
 }
 
 int measureCommand(const Options& o) {
-    ProgressMeter meter(stderr);
+    ProgressMeter meter(o.quiet ? nullptr : stderr);
     RunContext context;
     context.meter = &meter;
     return printOutcome(runMeasurement(o, context), o.json);

@@ -4,10 +4,10 @@
 
 namespace lc::cli {
 
-ProgressMeter::ProgressMeter(std::FILE* out) : out_(out), terminal_(::isatty(::fileno(out)) == 1) {}
+ProgressMeter::ProgressMeter(std::FILE* out) : out_(out), terminal_(out && ::isatty(::fileno(out)) == 1) {}
 
 void ProgressMeter::show(int done, int planned) {
-    if (planned <= 0 || done == lastShown_) return;
+    if (!out_ || planned <= 0 || done == lastShown_) return;
     lastShown_ = done;
     if (!terminal_) {
         if (done == planned || done % 8 == 0) std::fprintf(out_, "passes %d/%d\n", done, planned);
@@ -35,7 +35,7 @@ void ProgressMeter::showRows(int done, int total, double seconds) {
 
 void ProgressMeter::status(const char* text) {
     finish();
-    std::fprintf(out_, "%s\n", text);
+    if (out_) std::fprintf(out_, "%s\n", text);
 }
 
 void ProgressMeter::finish() {

@@ -8,6 +8,7 @@ namespace lc::cli {
 
 class ProgressMeter {
 public:
+    // Shows nothing when `out` is null (--quiet).
     explicit ProgressMeter(std::FILE* out);
     // `done` of `planned` passes of the current stage.
     void show(int done, int planned);

@@ -10,13 +10,19 @@
 #include <vector>
 
 #include "records/steuer.h"
+#include "app/measurement_io.h"
 #include "dsp/leak_position.h"
 #include "dsp/peak_precision.h"
+#include "dsp/spectral_evidence.h"
+#include "dsp/stretch_peaks.h"
 
 namespace lc::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Peaks the result lists within the stretch.
+constexpr std::size_t kListedPeaks = 3;
 
 // Record fields are packed: a JSON value takes a copy (+field), never a
 // reference into the record.
@@ -108,30 +114,101 @@ Json resultJson(const ProgramState& st, bool analysisRan) {
     return j;
 }
 
+namespace {
+
+// Digits enough to show a ± of a few millimetres: at least two decimals,
+// and the first significant digit of `v`.
+int decimalsFor(float v) {
+    if (!(v > 0.0f) || !std::isfinite(v)) return 2;
+    return std::clamp(int(-std::floor(std::log10(double(v)))), 2, 6);
+}
+
+// The highest peaks of the shown curve within the delays the stretch allows.
+Json peaksJson(const TParameterStruct& pa, std::span<const float> curve) {
+    Json list = Json::array();
+    if (!(pa.fzeitinc > 0.0f) || !std::isfinite(pa.fgeslaufzeit)) return list;
+    const double reach = std::floor(double(pa.fgeslaufzeit) / double(pa.fzeitinc) + 1e-6);
+    const double zero = pa.uiberechsegd4;
+    const auto first = int32_t(std::max(0.0, zero - reach));
+    const auto last = int32_t(std::min(double(curve.size()) - 1.0, zero + reach));
+    for (const CurvePeak& peak : highestPeaks(curve, first, last, kListedPeaks)) {
+        const float delay = float(peak.position - zero) * pa.fzeitinc;
+        const LeakPosition at = leakposition(pa, delay);
+        list.push_back(Json{{"peak_index", peak.index},
+                            {"delay_s", number(delay)},
+                            {"distance_ch1_m", number(at.fd1)},
+                            {"distance_ch2_m", number(at.fd2)},
+                            {"relative_height", number(float(peak.relativeHeight))}});
+    }
+    return list;
+}
+
+}  // namespace
+
+std::vector<SpectralLine> excludeCommonLines(ProgramState& st) {
+    TParameterStruct& pa = st.parameterStruct;
+    const std::size_t bins = std::size_t(pa.uiberechpkte / 2) + 1;
+    if (st.fspec1.size() < bins || st.fspec2.size() < bins) return {};
+    const auto clampBin = [&](int32_t b) { return uint32_t(std::clamp<int32_t>(b, 0, int32_t(bins - 1))); };
+    const uint32_t lo = clampBin(pa.iculispec), hi = std::max(lo, clampBin(pa.icurespec));
+    std::vector<SpectralLine> lines = commonLines(std::span<const float>(st.fspec1.data(), bins),
+                                                  std::span<const float>(st.fspec2.data(), bins), lo, hi);
+    lines.resize(std::size_t(excludeLines(pa, lines)));
+    if (!lines.empty()) recomputeMeasurement(st);
+    return lines;
+}
+
+void addExcludedLines(const TParameterStruct& pa, const std::vector<SpectralLine>& lines, Json& j) {
+    Json list = Json::array();
+    for (const SpectralLine& line : lines)
+        list.push_back(Json::array({number(float(line.first) * pa.ffreqinc), number(float(line.last) * pa.ffreqinc)}));
+    Json out;
+    for (auto& [key, value] : j.items()) {
+        out[key] = value;
+        if (key == "band_bins") out["excluded_lines_hz"] = list;
+    }
+    j = std::move(out);
+}
+
 void addPeakPrecision(const ProgramState& st, Json& j) {
     const TParameterStruct& pa = st.parameterStruct;
     const TErgebnisStruct& er = st.ergebnisStruct;
     const int k = shownKind(pa), v = shownVariant(pa);
-    const std::vector<float>& shown = pa.ucsteuer[steuer::kResultCurve] == 1 ? st.fkortop : st.fkor;
+    const bool top = pa.ucsteuer[steuer::kResultCurve] == 1;
+    const std::vector<float>& shown = top ? st.fkortop : st.fkor;
     // The indices the peak search covers: 0 .. N/2 - 1.
     const std::size_t points = std::min<std::size_t>(pa.uiberechpkte / 2, shown.size());
-    const PeakPrecision p = peakPrecision(std::span<const float>(shown.data(), points), er.ikkfdelth[k][v]);
+    const std::span<const float> curve(shown.data(), points);
+    const PeakPrecision p = peakPrecision(curve, er.ikkfdelth[k][v]);
+    const double passes = effectivePasses(pa, st.fmitkor);
+    const BandCoherence coherence = bandCoherence(st, pa, passes, p.position - double(pa.uiberechsegd4));
+    const bool noCoherentSignal = !p.flat && !coherence.coherent;
     Json fields;
+    bool outside = false;
     if (p.flat) {
         for (const char* key : {"delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m", "distance_uncertainty_m"})
             fields[key] = nullptr;
     } else {
-        const float delay = float(p.position - double(pa.uiberechsegd4)) * pa.fzeitinc;
+        const double zero = pa.uiberechsegd4;
+        const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
+        const double sigma = peakPositionSigma(st, pa, top, p, passes);
         fields["delay_fine_s"] = number(delay);
         fields["distance_ch1_fine_m"] = number(at.fd1);
         fields["distance_ch2_fine_m"] = number(at.fd2);
-        fields["distance_uncertainty_m"] =
-            number(positionUncertainty(pa, delay, float(p.sigmaSamples) * pa.fzeitinc));
+        fields["distance_uncertainty_m"] = number(positionUncertainty(pa, delay, float(sigma) * pa.fzeitinc));
+        outside = std::fabs(double(delay)) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
     }
-    fields["peak_ambiguous"] = p.ambiguous;
+    fields["peak_ambiguous"] = p.ambiguous || noCoherentSignal;
     fields["second_peak_ratio"] = p.flat ? Json(nullptr) : number(float(p.secondPeakRatio));
     fields["correlation_flat"] = p.flat;
+    fields["outside_stretch"] = outside;
+    fields["no_coherent_signal"] = noCoherentSignal;
+    fields["band_coherence"] = Json{{"mean", number(float(coherence.mean))},
+                                    {"noise", number(float(coherence.noiseLevel))},
+                                    {"at_peak", number(float(coherence.atPeak))},
+                                    {"at_peak_noise", number(float(coherence.atPeakNoise))}};
+    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, curve);
     // After the integer result they refine.
     Json out;
     for (auto& [key, value] : j.items()) {
@@ -146,11 +223,18 @@ std::string precisionText(const Json& j) {
     if (j.value("correlation_flat", false)) return "The correlation is flat: it has no peak and gives no leak position\n";
     std::string text;
     if (j.contains("distance_ch1_fine_m") && j["distance_ch1_fine_m"].is_number() &&
-        j["distance_uncertainty_m"].is_number())
-        text = "Interpolated: " + fixed(j["distance_ch1_fine_m"].get<float>(), 2) + " m +- " +
-               fixed(j["distance_uncertainty_m"].get<float>(), 2) + " m from channel 1\n";
-    if (j.value("peak_ambiguous", false))
+        j["distance_uncertainty_m"].is_number()) {
+        const float u = j["distance_uncertainty_m"].get<float>();
+        const int decimals = decimalsFor(u);
+        text = "Interpolated: " + fixed(j["distance_ch1_fine_m"].get<float>(), decimals) + " m +- " +
+               fixed(u, decimals) + " m from channel 1\n";
+    }
+    if (j.value("no_coherent_signal", false))
+        text += "No coherent signal: the band's coherence does not rise above that of independent noise\n";
+    else if (j.value("peak_ambiguous", false))
         text += "Ambiguous: another peak is nearly as high; the position is a guess between them\n";
+    if (j.value("outside_stretch", false))
+        text += "Outside the stretch: the peak's delay is longer than the pipe allows\n";
     return text;
 }
 

@@ -3,14 +3,23 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/program_state.h"
+#include "dsp/spectral_lines.h"
 
 namespace lc::cli {
 
 // Everything the shown kind and variant found, the four variants, and the
 // outcome of the automatic frequency analysis when `analysisRan`.
 nlohmann::ordered_json resultJson(const ProgramState& st, bool analysisRan);
+
+// Leaves the narrow lines both channels hear out of the band of the shown
+// result and recomputes it when there are any; returns the lines left out.
+std::vector<SpectralLine> excludeCommonLines(ProgramState& st);
+
+// The lines left out, in Hz, after the band of the JSON object.
+void addExcludedLines(const TParameterStruct& pa, const std::vector<SpectralLine>& lines, nlohmann::ordered_json& j);
 
 // The sub-sample delay, its leak position, the position's uncertainty and
 // whether the peak is a clear one, from the shown curve in memory.

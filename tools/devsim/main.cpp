@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devsim: %s\nTry 'devsim --help'.\n", error.c_str());
         return 2;
     }
-    if (options.help) {
-        std::fputs(helpText(), stdout);
+    if (!options.helpText.empty()) {
+        std::fputs(options.helpText.c_str(), stdout);
         return 0;
     }
     DeviceLine line;
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devsim: %s\n", error.c_str());
         return 2;
     }
-    for (const std::string& w : warnings) std::fprintf(stderr, "devsim: %s\n", w.c_str());
+    if (!options.quiet)
+        for (const std::string& w : warnings) std::fprintf(stderr, "devsim: %s\n", w.c_str());
 
     LineServer server(std::move(line));
     bool opened = options.port.empty() ? server.openPty(&error) : server.openDevice(options.port, options.baud, &error);

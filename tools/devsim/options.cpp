@@ -2,7 +2,14 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/version.h"
 
 namespace lc::devsim {
 namespace {
@@ -21,51 +28,22 @@ bool toU32(std::string_view text, std::uint32_t* value) {
 
 }  // namespace
 
-const char* helpText() {
-    return R"(devsim - emulator of the devices on the leakcorr serial device bus
+namespace {
 
-Usage: devsim [options]
+// A value devsim cannot use; its message goes to standard error.
+struct BadOption : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
-devsim emulates one serial bus line with its devices: it answers polls,
-activations and the device services (modes, parameters, memory, bus time-out,
-FAB number, lock, last-changed code) and echoes every request as the
-half-duplex line does. It serves a pseudo-terminal that it creates, or a
-serial device. It runs until it is interrupted (Ctrl-C) or terminated.
+const char* const kIntroduction =
+    "devsim - emulator of the devices on the leakcorr serial device bus\n\n"
+    "devsim emulates one serial bus line with its devices: it answers polls,\n"
+    "activations and the device services (modes, parameters, memory, bus time-out,\n"
+    "FAB number, lock, last-changed code) and echoes every request as the\n"
+    "half-duplex line does. It serves a pseudo-terminal that it creates, or a\n"
+    "serial device. It runs until it is interrupted (Ctrl-C) or terminated.\n";
 
-Line:
-  --pty                  create a pseudo-terminal (the default); its path is
-                         printed alone on the first line of standard output
-  --port PATH            serve the existing serial device PATH instead
-  --baud RATE            rate on --port: 19200, 38400, 57600 (default), 115200
-  --link PATH            also make PATH a symbolic link to the pseudo-terminal
-                         (replaced if it is a link; removed at the end)
-  --no-echo              do not echo requests (the library needs EchoMode(0xFF))
-  --log FILE             one line per request received and reply sent;
-                         "-" writes to standard error
-
-Devices (in the order they answer polls; at least one is needed):
-  --flash DIR            the handheld correlator, its flash file system made
-                         from the regular files of DIR (names of at most 12
-                         characters, at most 132 files, in name order)
-  --handheld             the handheld correlator with an empty file system
-  --handheld-fab N       its FAB number (default 1000001)
-  --name TEXT            its name, parameter 22 (default "Vantor")
-  --segment-size N       segment size in its memory description, parameter 137
-                         (default 132)
-  --flash-type T         memory type of its flash, 0 to 4 (default 2)
-  --directory-address A  flash address of the directory, parameter 480
-                         (default 0x3C960)
-  --hide-parameter N     the handheld lacks parameter N (repeatable; e.g. 137
-                         or 480 to make the reader fall back to its defaults)
-  --device FAB           a plain device (name "Sensor"); repeatable; give a FAB
-                         twice to emulate two devices with the same number
-  --devices N            N plain devices with FAB numbers 2000001, 2000002, ...
-  --expire               a device drops off the bus (answers polls again) when
-                         it is not addressed within the bus time-out the PC set
-  --last-changed CODE    the last-changed code the devices report at first
-                         (default 0xFFFFFFFF: nothing changed)
-
-Every device has parameters 0 (type 2, read only), 1 (text "1.02", read
+const char* const kDetails = R"(Every device has parameters 0 (type 2, read only), 1 (text "1.02", read
 only), 5 (its FAB number, type 4, read only), 10 (type 1), 11 (type 2) and
 22 (its name, type 3), and memories of types 0 to 4 of 4096 bytes each (the
 handheld's flash type holds the file system). Type codes: 1 byte, 2 word,
@@ -73,14 +51,7 @@ handheld's flash type holds the file system). Type codes: 1 byte, 2 word,
 a parameter value sets the last-changed code 0x0301nnnn (nnnn its number).
 Writing service 0 releases a device: it answers polls again.
 
-Flash file system faults (NAME is a file of --flash DIR; each repeatable):
-  --cut-chain NAME       the file's first block links to 0 (file cut short)
-  --extend-chain NAME    the file's last block links on instead of ending
-  --bad-crc NAME         the directory holds a wrong CRC for the file
-  --no-crc NAME          the file's CRC-invalid bit is set
-
-Frame faults:
-  --fault KIND[=ARG][:COUNT][@TARGET]
+Frame faults: --fault KIND[=ARG][:COUNT][@TARGET]
       applies to the next COUNT replies (default 1, '*' for all) to requests
       that match TARGET (default any); repeatable. KIND:
         drop          no reply (the echo still comes)
@@ -113,101 +84,190 @@ Examples:
   devsim --flash files --fault busy:3@read=34 --bad-crc ERHDSP01.KOR
 
 Exit status: 0 after an interrupt, 2 for a bad command line, 1 when the line
-cannot be served.
-)";
+cannot be served.)";
+
+// The help starts with the introduction, then the usage line.
+class HelpFormatter : public CLI::Formatter {
+public:
+    HelpFormatter() {
+        label("Usage", "Usage");
+        column_width(26);
+    }
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+        std::string text = make_description(app) + "\n" + make_usage(app, name) + make_groups(app, mode) + "\n" +
+                           make_footer(app);
+        // One blank line between the groups.
+        for (auto at = text.find("\n\n\n"); at != std::string::npos; at = text.find("\n\n\n")) text.erase(at, 1);
+        return text;
+    }
+};
+
+// Declares the options of devsim on `app`, filling `o`. Every callback runs
+// as its option is read, so later options override earlier ones and the
+// devices stay in the order given.
+class Declarations {
+public:
+    explicit Declarations(CLI::App& app) : app_(app) {}
+
+    void flag(const std::string& name, const std::string& help, std::function<void()> set) {
+        app_.add_flag_callback(name, std::move(set), help)->group(group_)->trigger_on_parse();
+    }
+    void text(const std::string& name, const std::string& type, const std::string& help,
+              std::function<void(const std::string&)> set) {
+        app_.add_option_function<std::string>(name, std::move(set), help)
+            ->type_name(type)
+            ->group(group_)
+            ->trigger_on_parse();
+    }
+    void number(const std::string& name, const std::string& type, const std::string& help, std::uint32_t max,
+                std::function<void(std::uint32_t)> set) {
+        text(name, type, help, [name, max, set = std::move(set)](const std::string& v) {
+            std::uint32_t n = 0;
+            if (!toU32(v, &n) || n > max) throw BadOption("bad number for " + name + ": " + v);
+            set(n);
+        });
+    }
+    void group(const std::string& title) { group_ = title; }
+
+private:
+    CLI::App& app_;
+    std::string group_;
+};
+
+void declareLine(Declarations& d, Options& o) {
+    d.group("Line");
+    d.flag("--pty", "create a pseudo-terminal (the default); its path is printed alone on the first line of "
+                    "standard output",
+           [&o] { o.port.clear(); });
+    d.text("--port", "PATH", "serve the existing serial device PATH instead", [&o](const std::string& v) { o.port = v; });
+    d.number("--baud", "RATE", "rate on --port: 19200, 38400, 57600 (default), 115200", 115200, [&o](std::uint32_t n) {
+        if (n != 19200 && n != 38400 && n != 57600 && n != 115200)
+            throw BadOption("--baud takes 19200, 38400, 57600 or 115200");
+        o.baud = n;
+    });
+    d.text("--link", "PATH",
+           "also make PATH a symbolic link to the pseudo-terminal (replaced if it is a link; removed at the end)",
+           [&o](const std::string& v) { o.link = v; });
+    d.flag("--no-echo", "do not echo requests (the library needs EchoMode(0xFF))", [&o] { o.echo = false; });
+    d.text("--log", "FILE", "one line per request received and reply sent; \"-\" writes to standard error",
+           [&o](const std::string& v) { o.log = v; });
+    d.flag("-q,--quiet", "no warnings about files left out of the flash", [&o] { o.quiet = true; });
+}
+
+void declareDevices(Declarations& d, Options& o) {
+    HandheldSettings& h = o.handheldSettings;
+    d.group("Devices (in the order they answer polls; at least one is needed)");
+    d.text("--flash", "DIR",
+           "the handheld correlator, its flash file system made from the regular files of DIR (names of at most 12 "
+           "characters, at most 132 files, in name order)",
+           [&o](const std::string& v) {
+               o.flashDir = v;
+               o.handheld = true;
+           });
+    d.flag("--handheld", "the handheld correlator with an empty file system", [&o] { o.handheld = true; });
+    d.number("--handheld-fab", "N", "its FAB number (default 1000001)", 0xFFFFFFFF, [&h](std::uint32_t n) { h.fab = n; });
+    d.text("--name", "TEXT", "its name, parameter 22 (default \"Vantor\")", [&h](const std::string& v) { h.name = v; });
+    d.number("--segment-size", "N", "segment size in its memory description, parameter 137 (default 132)", 0xFFFF,
+             [&h](std::uint32_t n) { h.segmentSize = static_cast<std::uint16_t>(n); });
+    d.number("--flash-type", "T", "memory type of its flash, 0 to 4 (default 2)", 4,
+             [&h](std::uint32_t n) { h.flashType = static_cast<std::uint8_t>(n); });
+    d.number("--directory-address", "A", "flash address of the directory, parameter 480 (default 0x3C960)", 0x3FFFFFF,
+             [&h](std::uint32_t n) { h.directoryAddress = n; });
+    d.number("--hide-parameter", "N",
+             "the handheld lacks parameter N (repeatable; e.g. 137 or 480 to make the reader fall back to its "
+             "defaults)",
+             0xFFFF, [&o](std::uint32_t n) { o.hiddenParameters.push_back(static_cast<std::uint16_t>(n)); });
+    d.number("--device", "FAB",
+             "a plain device (name \"Sensor\"); repeatable; give a FAB twice to emulate two devices with the same "
+             "number",
+             0xFFFFFFFF, [&o](std::uint32_t n) { o.devices.push_back(n); });
+    d.number("--devices", "N", "N plain devices with FAB numbers 2000001, 2000002, ...", 255, [&o](std::uint32_t n) {
+        for (std::uint32_t k = 0; k < n; ++k) o.devices.push_back(2000001 + k);
+    });
+    d.flag("--expire",
+           "a device drops off the bus (answers polls again) when it is not addressed within the bus time-out the PC "
+           "set",
+           [&o] { o.expire = true; });
+    d.number("--last-changed", "CODE",
+             "the last-changed code the devices report at first (default 0xFFFFFFFF: nothing changed)", 0xFFFFFFFF,
+             [&o](std::uint32_t n) { o.lastChanged = n; });
+}
+
+void declareFaults(Declarations& d, Options& o) {
+    FlashFaults& f = o.handheldSettings.faults;
+    d.group("Flash file system faults (NAME is a file of --flash DIR; each repeatable)");
+    d.text("--cut-chain", "NAME", "the file's first block links to 0 (file cut short)",
+           [&f](const std::string& v) { f.cutChain.insert(v); });
+    d.text("--extend-chain", "NAME", "the file's last block links on instead of ending",
+           [&f](const std::string& v) { f.extendChain.insert(v); });
+    d.text("--bad-crc", "NAME", "the directory holds a wrong CRC for the file",
+           [&f](const std::string& v) { f.badCrc.insert(v); });
+    d.text("--no-crc", "NAME", "the file's CRC-invalid bit is set", [&f](const std::string& v) { f.noCrc.insert(v); });
+    d.group("Frame faults");
+    d.text("--fault", "KIND[=ARG][:COUNT][@TARGET]", "a fault of the next replies (repeatable; see below)",
+           [&o](const std::string& v) {
+               Fault fault;
+               std::string error;
+               if (!parseFault(v, &fault, &error)) throw BadOption(error);
+               o.faults.push_back(fault);
+           });
+}
+
+std::unique_ptr<CLI::App> describeCommandLine(Options& o) {
+    auto app = std::make_unique<CLI::App>(kIntroduction, "devsim");
+    app->formatter(std::make_shared<HelpFormatter>());
+    app->footer(kDetails);
+    app->set_help_flag("-h,--help", "print this help and exit");
+    app->set_version_flag("--version", std::string("devsim ") + lc::kVersion, "print the version and exit");
+    // Arguments devsim does not know are reported by parseOptions.
+    app->allow_extras();
+    Declarations d(*app);
+    declareLine(d, o);
+    declareDevices(d, o);
+    declareFaults(d, o);
+    return app;
+}
+
+// "--device: 1 required FAB missing" becomes "missing value after --device".
+std::string messageOf(const CLI::ParseError& e) {
+    const std::string text = e.what();
+    const auto colon = text.find(':');
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && colon != std::string::npos)
+        return "missing value after " + text.substr(0, colon);
+    return text;
+}
+
+}  // namespace
+
+std::string helpText() {
+    Options ignored;
+    return describeCommandLine(ignored)->help();
 }
 
 bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](std::string_view* out) {
-            if (i + 1 >= argc) {
-                *error = "missing value after " + std::string(arg);
-                return false;
-            }
-            *out = argv[++i];
-            return true;
-        };
-        auto number = [&](std::uint32_t* out, std::uint32_t max) {
-            std::string_view text;
-            if (!value(&text)) return false;
-            if (!toU32(text, out) || *out > max) {
-                *error = "bad number for " + std::string(arg) + ": " + std::string(text);
-                return false;
-            }
-            return true;
-        };
-        std::string_view text;
-        std::uint32_t n = 0;
-        if (arg == "--help" || arg == "-h") {
-            o->help = true;
-        } else if (arg == "--pty") {
-            o->port.clear();
-        } else if (arg == "--port") {
-            if (!value(&text)) return false;
-            o->port = text;
-        } else if (arg == "--baud") {
-            if (!number(&o->baud, 115200)) return false;
-            if (o->baud != 19200 && o->baud != 38400 && o->baud != 57600 && o->baud != 115200) {
-                *error = "--baud takes 19200, 38400, 57600 or 115200";
-                return false;
-            }
-        } else if (arg == "--link") {
-            if (!value(&text)) return false;
-            o->link = text;
-        } else if (arg == "--no-echo") {
-            o->echo = false;
-        } else if (arg == "--log") {
-            if (!value(&text)) return false;
-            o->log = text;
-        } else if (arg == "--flash") {
-            if (!value(&text)) return false;
-            o->flashDir = text;
-            o->handheld = true;
-        } else if (arg == "--handheld") {
-            o->handheld = true;
-        } else if (arg == "--handheld-fab") {
-            if (!number(&o->handheldSettings.fab, 0xFFFFFFFF)) return false;
-        } else if (arg == "--name") {
-            if (!value(&text)) return false;
-            o->handheldSettings.name = text;
-        } else if (arg == "--segment-size") {
-            if (!number(&n, 0xFFFF)) return false;
-            o->handheldSettings.segmentSize = static_cast<std::uint16_t>(n);
-        } else if (arg == "--flash-type") {
-            if (!number(&n, 4)) return false;
-            o->handheldSettings.flashType = static_cast<std::uint8_t>(n);
-        } else if (arg == "--directory-address") {
-            if (!number(&o->handheldSettings.directoryAddress, 0x3FFFFFF)) return false;
-        } else if (arg == "--hide-parameter") {
-            if (!number(&n, 0xFFFF)) return false;
-            o->hiddenParameters.push_back(static_cast<std::uint16_t>(n));
-        } else if (arg == "--device") {
-            if (!number(&n, 0xFFFFFFFF)) return false;
-            o->devices.push_back(n);
-        } else if (arg == "--devices") {
-            if (!number(&n, 255)) return false;
-            for (std::uint32_t k = 0; k < n; ++k) o->devices.push_back(2000001 + k);
-        } else if (arg == "--expire") {
-            o->expire = true;
-        } else if (arg == "--last-changed") {
-            if (!number(&n, 0xFFFFFFFF)) return false;
-            o->lastChanged = n;
-        } else if (arg == "--cut-chain" || arg == "--extend-chain" || arg == "--bad-crc" || arg == "--no-crc") {
-            if (!value(&text)) return false;
-            FlashFaults& f = o->handheldSettings.faults;
-            auto& set = arg == "--cut-chain" ? f.cutChain : arg == "--extend-chain" ? f.extendChain
-                        : arg == "--bad-crc" ? f.badCrc : f.noCrc;
-            set.insert(std::string(text));
-        } else if (arg == "--fault") {
-            if (!value(&text)) return false;
-            Fault fault;
-            if (!parseFault(text, &fault, error)) return false;
-            o->faults.push_back(fault);
-        } else {
-            *error = "unknown option " + std::string(arg);
-            return false;
-        }
+    *o = Options{};
+    auto app = describeCommandLine(*o);
+    try {
+        app->parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        o->helpText = app->help();
+        return true;
+    } catch (const CLI::CallForVersion& e) {
+        o->helpText = std::string(e.what()) + "\n";
+        return true;
+    } catch (const CLI::ParseError& e) {
+        *error = messageOf(e);
+        return false;
+    } catch (const BadOption& e) {
+        *error = e.what();
+        return false;
+    }
+    const std::vector<std::string> left = app->remaining();
+    if (!left.empty()) {
+        const std::string& first = left.front();
+        *error = (first.size() > 1 && first[0] == '-' ? "unknown option " + first.substr(0, first.find('='))
+                                                       : "unexpected argument " + first);
+        return false;
     }
     return true;
 }

@@ -12,7 +12,8 @@
 namespace lc::devsim {
 
 struct Options {
-    bool help = false;
+    std::string helpText;    // --help or --version: the text to print instead of serving
+    bool quiet = false;      // no warnings on standard error
     std::string port;        // empty: create a pseudo-terminal
     std::uint32_t baud = 57600;
     std::string link;        // a symbolic link to the pseudo-terminal
@@ -28,8 +29,10 @@ struct Options {
     std::vector<Fault> faults;
 };
 
+// False with the message in `error` for a bad command line.
 bool parseOptions(int argc, char** argv, Options* options, std::string* error);
-const char* helpText();
+// What devsim --help prints.
+std::string helpText();
 // The line the options describe; warnings about files left out of the flash.
 bool buildLine(const Options& options, DeviceLine* line, std::string* error, std::vector<std::string>* warnings);
 

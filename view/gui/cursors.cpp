@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/text_ids.h"
 #include "dsp/cursor_columns.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
@@ -49,7 +50,7 @@ void cursordarst(gui::DeviceContext& dc, const gui::TextSource& texts, PenHandle
     dc.selectBrush(Brushweiss);
     dc.setTextColor(colorOf(kBlack));
     dc.selectFont(gui::FontId::KwSysFNT);
-    const std::string label = " " + zahltoasc(1, fdeltat * 1000.0f) + texts.line(1139, 30);
+    const std::string label = " " + zahltoasc(1, fdeltat * 1000.0f) + texts.line(text::kUnitMilliseconds, 30);
     const QSize ext = dc.textExtent(label);
     int lx = x;
     if (lx + ext.width() > kS.ixr - 6) lx = kS.ixr - ext.width() - 6;
@@ -78,7 +79,7 @@ void cursor2darst(gui::DeviceContext& dc, const gui::TextSource& texts, PenHandl
     cursorLine(dc, base + ixculi, kS);
     if (band) cursorLine(dc, base + ixcure, kS);
 
-    const std::string unit = texts.line(1140, 30);
+    const std::string unit = texts.line(text::kUnitHertz, 30);
     const std::string left = " " + zahltoasc(1, freqli) + unit;
     const QSize le = dc.textExtent(left);
     const int lx = std::min(base + ixculi + 1, kS.ixr - 2 - le.width());

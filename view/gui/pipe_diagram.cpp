@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
 #include "view/gui/bitmaps.h"
@@ -67,17 +68,18 @@ void messrahmen(gui::DeviceContext& dc, const MeasurementState& st, const Tachse
     const int u = ta.ixpix / 6;
     const int half = ta.ixpix / 2;
     const int n = pa.ucsteuer[steuer::kSectionCount];
-    dc.textOut(2, y, texts.line(1122, 30));
-    dc.textOut(half + 2, y, texts.line(1125, 30));
+    dc.textOut(2, y, texts.line(text::kLabelL1, 30));
+    dc.textOut(half + 2, y, texts.line(text::kLabelV1, 30));
     if (n >= 1) {
-        dc.textOut(2 + u, y, texts.line(1123, 30));
-        dc.textOut(half + 2 + u, y, texts.line(1126, 30));
+        dc.textOut(2 + u, y, texts.line(text::kLabelL2, 30));
+        dc.textOut(half + 2 + u, y, texts.line(text::kLabelV2, 30));
     }
-    if (pa.ucsteuer[steuer::kSoundVelocityMode] == 1) dc.textOut(2 + u + u / 2, y, texts.line(1141, 30));
-    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff) dc.textOut(2 + u + u / 2, y, texts.line(1146, 30));
+    if (pa.ucsteuer[steuer::kSoundVelocityMode] == 1) dc.textOut(2 + u + u / 2, y, texts.line(text::kLabelLk, 30));
+    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff)
+        dc.textOut(2 + u + u / 2, y, texts.line(text::kLabelNewLength, 30));
     if (n >= 2) {
-        dc.textOut(2 + 2 * u, y, texts.line(1124, 30));
-        dc.textOut(half + 2 + 2 * u, y, texts.line(1127, 30));
+        dc.textOut(2 + 2 * u, y, texts.line(text::kLabelL3, 30));
+        dc.textOut(half + 2 + 2 * u, y, texts.line(text::kLabelV3, 30));
     }
 }
 

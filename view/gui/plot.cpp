@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/text_ids.h"
 #include "dsp/correlation.h"
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
@@ -218,15 +219,15 @@ void raster(gui::DeviceContext& dc, uint8_t ucmioh, const TKurvenStruct& kS, con
             ergebnisberech(p, e);
             label(x, kS.iyb + fontHeight + 2, zahltoasc(1, e.fd1h[kind][variant]));
         }
-        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + 2, texts.line(1139, 30));
-        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + fontHeight + 2, texts.line(1138, 30));
+        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + 2, texts.line(text::kUnitMilliseconds, 30));
+        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + fontHeight + 2, texts.line(text::kUnitMetres, 30));
     } else {
         for (int i = first; i <= last; ++i) {
             k.icursgr = k.icursligr = k.icursregr = i * sx;
             cursorberech(1, k, data);
             label(x0 + i * sx, kS.iyb + 2, zahltoasc(0, float(k.icurs) * p.ffreqinc));
         }
-        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + 2, texts.line(1140, 30));
+        dc.textOut(x0 + 5 * sx + (2 * sx) / 3, kS.iyb + 2, texts.line(text::kUnitHertz, 30));
     }
     dc.setBkOpaque(true);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
 #include "dsp/leak_position.h"
@@ -32,11 +33,11 @@ void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const 
     dc.setTextColor(colorOf(kRed));
     dc.setBkColor(colorOf(kLightGrey));
     const int w8 = dc.textExtent("8").width();
-    const std::string heading = texts.line(1173);
+    const std::string heading = texts.line(text::kLeakPositionFromChannel1);
     const int headingWidth = int(utf8Length(heading)) * w8;
     const int x0 = 4 * ta.iraster;
     dc.textOut(x0, ta.iy2 + p3, heading);
-    dc.textOut(5 * ta.iraster + headingWidth, ta.iy2 + p3, texts.line(1174));
+    dc.textOut(5 * ta.iraster + headingWidth, ta.iy2 + p3, texts.line(text::kMeasurementQuality));
 
     const float* opt = st.fbewertkkfopt;
     const int c = indexOf(opt[bewert::kCurve], 1), h = indexOf(opt[bewert::kWindow], 1), t = indexOf(opt[bewert::kTrial], 29);
@@ -49,16 +50,16 @@ void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const 
         if (!(quality < 100.0f)) quality = 99.0f;
         dc.textOut(9 * ta.iraster + headingWidth, y + int(2 * p), zahltoasc(0, quality));
         if (outsideStretch(pa, st.fergebnis[t][i][h][c]))
-            dc.textOut(9 * ta.iraster + headingWidth + 4 * w8, y + int(2 * p), texts.line(kTextOutsideStretch));
+            dc.textOut(9 * ta.iraster + headingWidth + 4 * w8, y + int(2 * p), texts.line(text::kOutsideStretch));
     }
 }
 
 }  // namespace
 
 int32_t velocityTextId(float value) {
-    if (value >= 2000.0f || value <= 150.0f) return 1143;
-    if (value == 999.0f) return 1145;
-    return 1142;
+    if (value >= 2000.0f || value <= 150.0f) return text::kVelocityUnsuitable;
+    if (value == 999.0f) return text::kVelocityNotMeasured;
+    return text::kMeasuredVelocity;
 }
 
 void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
@@ -81,7 +82,7 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
         const float value = u[steuer::kThreePointPhase] != steuer::kThreePointOff ? er.fvschall3pkt : er.fvschallberech[k][v];
         const int32_t id = velocityTextId(value);
         std::string text = texts.line(id);
-        if (id == 1142) text += zahltoasc(0, value);
+        if (id == text::kMeasuredVelocity) text += zahltoasc(0, value);
         dc.textOut(x, (ta.iy1 + ta.iy2 - ta.itextheight) / 2, text);
     }
 
@@ -93,7 +94,7 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
         const bool atCursor = u[steuer::kResultAtCursor] != 0;
         const float d1 = atCursor ? er.fd1c[k][v] : er.fd1h[k][v];
         const float d2 = atCursor ? er.fd2c[k][v] : er.fd2h[k][v];
-        const std::string unit = texts.line(1138, 30);
+        const std::string unit = texts.line(text::kUnitMetres, 30);
         const std::string left = " " + zahltoasc(2, d1) + unit;
         const std::string right = " " + zahltoasc(2, d2) + unit;
         const QSize le = dc.textExtent(left), re = dc.textExtent(right);
@@ -108,8 +109,8 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     dc.rectangle(ta.ix1, ta.iy2, ta.ix2, ta.iy3);
     dc.setBkColor(colorOf(kLightGrey));
     const int yTop = ta.iy2 + 2, yBottom = (ta.iy2 + ta.iy3) / 2 + 2;
-    dc.textOut(ta.ix1 + 4, yTop, texts.line(1147));
-    dc.textOut(ta.ix1 + 4, yBottom, texts.line(1148));
+    dc.textOut(ta.ix1 + 4, yTop, texts.line(text::kMeasurementWithL1));
+    dc.textOut(ta.ix1 + 4, yBottom, texts.line(text::kMeasurementWithNewLength));
     dc.setTextColor(colorOf(kRed));
     const int t = (ta.ix2 - ta.ix1) / 3;
     auto distance = [&](float d) { return "   " + zahltoasc(2, d) + " m " + "   "; };
@@ -117,9 +118,9 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     dc.textOut(ta.ix1 + 2 * t + 20, yTop, distance(er.fd2v));
     const uint8_t phase = u[steuer::kThreePointPhase];
     const bool secondMeasured = phase == steuer::kThreePointMovedYellow || phase == steuer::kThreePointMovedGreen;
-    if (secondMeasured && velocityTextId(er.fvschall3pkt) != 1142) {
+    if (secondMeasured && velocityTextId(er.fvschall3pkt) != text::kMeasuredVelocity) {
         // The second stretch has no position without a usable Vb; the first keeps its own.
-        dc.textOut(ta.ix1 + t + 20, yBottom, "   " + texts.line(kTextNoSecondResult));
+        dc.textOut(ta.ix1 + t + 20, yBottom, "   " + texts.line(text::kNoSecondResult));
         return;
     }
     dc.textOut(ta.ix1 + t + 20, yBottom, distance(er.fd1n));
@@ -137,7 +138,7 @@ void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, Tachse
 
     const int k = steuer::kindIndex(pa.ucsteuer), v = steuer::variantIndex(pa.ucsteuer);
     const bool atCursor = pa.ucsteuer[steuer::kResultAtCursor] != 0;
-    const std::string unit = texts.line(1138, 30);
+    const std::string unit = texts.line(text::kUnitMetres, 30);
     const std::string left = zahltoasc(2, atCursor ? er.fd1c[k][v] : er.fd1h[k][v]) + unit;
     const std::string right = zahltoasc(2, atCursor ? er.fd2c[k][v] : er.fd2h[k][v]) + unit;
     dc.selectFont(gui::FontId::KwPrnFNT10);

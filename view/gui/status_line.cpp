@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/builtin_texts.h"
 #include "view/colors.h"
@@ -33,31 +34,36 @@ int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const
     const auto& u = pa.ucsteuer;
 
     if (!hidden && !assistantResults) {
-        if (Area{0, ta.iy2 - 3, r + 3, third}.contains(x, y)) return 1403;
-        if (Area{0, third, r + 3, ta.iy4 + 3}.contains(x, y)) return 1404;
-        if (Area{ta.ixpix - r - 3, ta.iy2 - 3, ta.ixpix, third}.contains(x, y)) return 1422;
-        if (Area{ta.ixpix - r - 3, third, ta.ixpix, ta.iy4 + 3}.contains(x, y)) return 1423;
+        if (Area{0, ta.iy2 - 3, r + 3, third}.contains(x, y)) return text::kStatusZoom1;
+        if (Area{0, third, r + 3, ta.iy4 + 3}.contains(x, y)) return text::kStatusManualGain1;
+        if (Area{ta.ixpix - r - 3, ta.iy2 - 3, ta.ixpix, third}.contains(x, y)) return text::kStatusZoom2;
+        if (Area{ta.ixpix - r - 3, third, ta.ixpix, ta.iy4 + 3}.contains(x, y)) return text::kStatusManualGain2;
     }
-    if (Area{0, 0, r, r}.contains(x, y)) return u[steuer::kRadioLink1] == steuer::kLinkNotOk ? 1425 : 1401;
-    if (Area{ta.ixpix - r, 0, ta.ixpix, r}.contains(x, y)) return u[steuer::kRadioLink2] == steuer::kLinkNotOk ? 1426 : 1420;
-    if (Area{0, r, r, ta.iy1}.contains(x, y)) return 1402;
-    if (Area{ta.ixpix - r, r, ta.ixpix, ta.iy1}.contains(x, y)) return 1421;
-    if (Area{0, ta.iy1, ta.ixpix / 2, ta.iy2}.contains(x, y)) return 1413;
-    if (Area{ta.ixpix / 2, ta.iy1, ta.ixpix, ta.iy2}.contains(x, y)) return 1414;
+    if (Area{0, 0, r, r}.contains(x, y))
+        return u[steuer::kRadioLink1] == steuer::kLinkNotOk ? text::kStatusLink1NotOk : text::kStatusLink1Ok;
+    if (Area{ta.ixpix - r, 0, ta.ixpix, r}.contains(x, y))
+        return u[steuer::kRadioLink2] == steuer::kLinkNotOk ? text::kStatusLink2NotOk : text::kStatusLink2Ok;
+    if (Area{0, r, r, ta.iy1}.contains(x, y)) return text::kStatusLevel1;
+    if (Area{ta.ixpix - r, r, ta.ixpix, ta.iy1}.contains(x, y)) return text::kStatusLevel2;
+    if (Area{0, ta.iy1, ta.ixpix / 2, ta.iy2}.contains(x, y)) return text::kStatusLengthEntry;
+    if (Area{ta.ixpix / 2, ta.iy1, ta.ixpix, ta.iy2}.contains(x, y)) return text::kStatusVelocityEntry;
     const Area result = assistantResults ? Area{0, ta.iy2, ta.ixpix, ta.iy4} : Area{ta.ix1, ta.iy2, ta.ix2, ta.iy3};
-    if (result.contains(x, y)) return 1428;
+    if (result.contains(x, y)) return text::kStatusResult;
     const int xl = hidden ? 0 : ta.ix1, xr = hidden ? ta.ixpix : ta.ix2;
-    if (Area{xl, ta.iy3, xl + 2 * r, ta.iy4}.contains(x, y)) return 1405;
-    if (Area{xr - 2 * r, ta.iy3, xr, ta.iy4}.contains(x, y)) return 1424;
-    if (Area{xl + 2 * r, ta.iy3, xr - 2 * r, ta.iy4}.contains(x, y)) return 1408;
+    if (Area{xl, ta.iy3, xl + 2 * r, ta.iy4}.contains(x, y)) return text::kStatusSite1;
+    if (Area{xr - 2 * r, ta.iy3, xr, ta.iy4}.contains(x, y)) return text::kStatusSite2;
+    if (Area{xl + 2 * r, ta.iy3, xr - 2 * r, ta.iy4}.contains(x, y)) return text::kStatusPipeDiagram;
     if (!hidden) {
-        if (Area{r, ta.iy2, ta.ix1, ta.iy4}.contains(x, y)) return 1407;
-        if (Area{ta.ix2, ta.iy2, ta.ixpix - r, ta.iy4}.contains(x, y)) return 1427;
+        if (Area{r, ta.iy2, ta.ix1, ta.iy4}.contains(x, y)) return text::kStatusNoise1;
+        if (Area{ta.ix2, ta.iy2, ta.ixpix - r, ta.iy4}.contains(x, y)) return text::kStatusNoise2;
     }
-    constexpr int32_t kCurveTexts[std::size(kCurveSlots)] = {1431, 1432, 1433, 1434, 1435, 1436};
+    constexpr int32_t kCurveTexts[std::size(kCurveSlots)] = {text::kStatusCorrelation, text::kStatusTop,
+                                                             text::kStatusCoherence,   text::kStatusCrossSpectrum,
+                                                             text::kStatusSpectrum1,   text::kStatusSpectrum2};
     for (std::size_t i = 0; i < std::size(kCurveSlots); ++i)
         if (u[kCurveSlots[i].showByte] != 0 && inCurve(st.*kCurveSlots[i].curve, x, y)) return kCurveTexts[i];
-    if (u[steuer::kSoundVelocityMode] == 1 && Area{0, ta.iy4, ta.ixpix, ta.iypix}.contains(x, y)) return 1411;
+    if (u[steuer::kSoundVelocityMode] == 1 && Area{0, ta.iy4, ta.ixpix, ta.iypix}.contains(x, y))
+        return text::kStatusSoundVelocityAgain;
     return 0;
 }
 
@@ -87,20 +93,28 @@ void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const Tachse
     switch (uix) {
         case kStatusRunning:
             passCount();
-            text = texts.line(1430) + texts.line(1429) + count;
+            text = texts.line(text::kStatusRunning) + texts.line(text::kNumberOfAverages) + count;
             break;
-        case kStatusStopping: text = texts.line(1409); break;
+        case kStatusStopping:
+            text = texts.line(text::kStatusStopping);
+            break;
         case kStatusExtendedRun:
             passCount();
-            text = texts.line(1438) + " " + texts.line(1429) + count;
+            text = texts.line(text::kStatusExtendedRun) + " " + texts.line(text::kNumberOfAverages) + count;
             break;
-        case kStatusFrequencyAnalysis: text = texts.line(1437); break;
-        case kStatusDisturbancePause: text = texts.line(1406); break;
-        case kStatusDisturbanceWait: text = texts.line(1410); break;
+        case kStatusFrequencyAnalysis:
+            text = texts.line(text::kStatusFrequencyAnalysis);
+            break;
+        case kStatusDisturbancePause:
+            text = texts.line(text::kStatusStoppedByDisturbance);
+            break;
+        case kStatusDisturbanceWait:
+            text = texts.line(text::kStatusDisturbanceWait);
+            break;
         case kStatusAnalysisBand:
-            text = texts.line(kTextAnalysisBand) + " " + zahltoasc(0, float(pa.iculispec) * pa.ffreqinc) + " - " +
-                   zahltoasc(0, float(pa.icurespec) * pa.ffreqinc) + texts.line(1140) + ", " +
-                   texts.line(pa.ucsteuer[steuer::kShowTop] == 1 ? 1213 : 1210) + " ";
+            text = texts.line(text::kAnalysisBand) + " " + zahltoasc(0, float(pa.iculispec) * pa.ffreqinc) + " - " +
+                   zahltoasc(0, float(pa.icurespec) * pa.ffreqinc) + texts.line(text::kUnitHertz) + ", " +
+                   texts.line(pa.ucsteuer[steuer::kShowTop] == 1 ? text::kTopFunction : text::kCorrelationFunction) + " ";
             break;
         default: {
             const int32_t id = kommentarText(st, ta, pa, int(uix), int(uiy));

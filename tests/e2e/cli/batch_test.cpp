@@ -34,9 +34,10 @@ std::vector<nlohmann::json> jsonLines(const std::string& text) {
     return lines;
 }
 
-// The row object without the batch's own field, to compare with a command's.
+// The row object without the batch's own fields, to compare with a command's.
 nlohmann::json withoutFile(nlohmann::json j) {
     j.erase("file");
+    j.erase("line");
     return j;
 }
 
@@ -131,8 +132,8 @@ TEST_F(BatchRun, CsvAndWrittenMeasurements) {
     EXPECT_EQ(lines[1].rfind("near1.wav,0,,16,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("broken.wav,3,", 0), 0u) << lines[3];
     // Each good row's measurement is written and reads back with its result;
-    // a name that comes twice is told apart.
-    for (const char* name : {"near1.cor", "near2.cor", "stored.cor", "fast.cor", "stored_2.cor"})
+    // a name that comes twice is told apart by its manifest line.
+    for (const char* name : {"near1.cor", "near2.cor", "stored.cor", "fast.cor", "stored.line9.cor"})
         EXPECT_TRUE(fs::exists(out / name)) << name;
     EXPECT_FALSE(fs::exists(out / "broken.cor"));
     nlohmann::json info = box.runJson({"info", (out / "near2.cor").string()});

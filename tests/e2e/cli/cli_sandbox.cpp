@@ -61,10 +61,29 @@ CliSandbox::~CliSandbox() {
 
 CliResult CliSandbox::run(const std::vector<std::string>& args) const { return runFor(args, {}); }
 
-CliResult CliSandbox::runFor(const std::vector<std::string>& args,
-                             std::optional<std::chrono::microseconds> killAfter) const {
+CliResult CliSandbox::runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
+                             const fs::path& input) const {
     std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
+    return spawn(argv, killAfter, {}, input);
+}
+
+CliResult CliSandbox::runKilledWhen(const std::vector<std::string>& args, const std::function<bool()>& killWhen) const {
+    std::vector<std::string> argv{LEAKCORR_CLI_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return spawn(argv, {}, killWhen, "/dev/null");
+}
+
+CliResult CliSandbox::runWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(LEAKCORR_CLI_PROGRAM);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return spawn(argv, {}, {}, "/dev/null");
+}
+
+CliResult CliSandbox::spawn(const std::vector<std::string>& given, std::optional<std::chrono::microseconds> killAfter,
+                            const std::function<bool()>& killWhen, const fs::path& input) const {
+    std::vector<std::string> argv = given;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (!isUserFolderVariable(*e)) env.emplace_back(*e);
@@ -86,12 +105,12 @@ CliResult CliSandbox::runFor(const std::vector<std::string>& args,
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
+    int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
                               pointers(env).data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outFd);
@@ -101,11 +120,12 @@ CliResult CliSandbox::runFor(const std::vector<std::string>& args,
         return result;
     }
     int status = 0;
-    if (killAfter) {
-        const auto deadline = std::chrono::steady_clock::now() + *killAfter;
+    if (killAfter || killWhen) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = killAfter ? Clock::now() + *killAfter : Clock::time_point::max();
         while (::waitpid(pid, &status, WNOHANG) == 0) {
-            const auto left = deadline - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero()) {
+            const auto left = deadline - Clock::now();
+            if (left <= Clock::duration::zero() || (killWhen && killWhen())) {
                 ::kill(pid, SIGKILL);
                 break;
             }

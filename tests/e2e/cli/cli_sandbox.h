@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,18 @@ public:
     CliResult run(const std::vector<std::string>& args) const;
 
     // The same, killed with SIGKILL `killAfter` after its start unless it
-    // ended before; exitCode stays -1 when the kill struck.
-    CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter) const;
+    // ended before; exitCode stays -1 when the kill struck. Standard input
+    // reads `input` (default: nothing).
+    CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
+                     const std::filesystem::path& input = "/dev/null") const;
+
+    // The same, killed with SIGKILL as soon as `killWhen` (asked every
+    // 200 us while it runs) says so.
+    CliResult runKilledWhen(const std::vector<std::string>& args, const std::function<bool()>& killWhen) const;
+
+    // Runs leakcorr-cli with `args` as the last words of the command line
+    // `wrapper` (a program that sets up the scene and execs the rest).
+    CliResult runWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) const;
 
     // Runs the command with --json appended and parses its standard output;
     // a failed run or unparsable output fails the calling test.
@@ -46,6 +57,9 @@ public:
     std::vector<std::string> files() const;
 
 private:
+    CliResult spawn(const std::vector<std::string>& argv, std::optional<std::chrono::microseconds> killAfter,
+                    const std::function<bool()>& killWhen, const std::filesystem::path& input) const;
+
     std::filesystem::path root_;
 };
 

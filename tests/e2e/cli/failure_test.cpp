@@ -204,5 +204,20 @@ TEST_F(Failures, HelpIsNoError) {
     }
 }
 
+TEST_F(Failures, CommandHelpAndVersionAreNoErrors) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"measure", "--help"},
+                                                 std::vector<std::string>{"batch", "-h"},
+                                                 std::vector<std::string>{"help", "print"}}) {
+        CliResult r = box.run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("usage: leakcorr-cli " + args[args[0] == "help" ? 1 : 0], 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    CliResult r = box.run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("leakcorr-cli ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
 }  // namespace
 }  // namespace lc::clirun

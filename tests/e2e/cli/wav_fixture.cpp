@@ -71,6 +71,37 @@ bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair) {
     return writePcm16(path, pair.rateHz, 2, interleaved);
 }
 
+bool writeScene(const std::filesystem::path& path, const Scene& scene) {
+    std::mt19937 random(scene.seed);
+    std::normal_distribution<double> gauss;
+    const auto frames = std::size_t(std::max(scene.frames, 0));
+    std::vector<double> ch1(frames), ch2(frames);
+    for (std::size_t i = 0; i < frames; ++i) ch1[i] = scene.noiseRms * gauss(random), ch2[i] = scene.noiseRms * gauss(random);
+    for (const CommonSource& source : scene.sources) {
+        const std::size_t margin = std::size_t(std::abs(source.lag));
+        std::vector<double> common(frames + 2 * margin);
+        for (auto& v : common) v = source.amplitude * scene.noiseRms * gauss(random);
+        for (std::size_t i = 0; i < frames; ++i) {
+            ch1[i] += common[i + margin];
+            ch2[i] += common[std::size_t(std::ptrdiff_t(i + margin) - source.lag)];
+        }
+    }
+    for (const CommonTone& tone : scene.tones)
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double v = tone.amplitude * scene.noiseRms * std::sqrt(2.0) *
+                             std::sin(2.0 * 3.141592653589793 * tone.hz * double(i) / scene.rateHz + 0.7);
+            ch1[i] += v, ch2[i] += v;
+        }
+    for (const Burst& burst : scene.bursts)
+        for (int i = std::max(burst.firstFrame, 0); i < std::min(burst.firstFrame + burst.frames, scene.frames); ++i)
+            ch2[std::size_t(i)] += burst.amplitude * scene.noiseRms * gauss(random);
+    auto sample = [](double x) { return static_cast<short>(std::clamp(std::lround(x), -32768L, 32767L)); };
+    std::vector<short> interleaved;
+    interleaved.reserve(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i) interleaved.push_back(sample(ch1[i])), interleaved.push_back(sample(ch2[i]));
+    return writePcm16(path, scene.rateHz, 2, interleaved);
+}
+
 bool writeMonoNoise(const std::filesystem::path& path, int rateHz, int frames) {
     return writePcm16(path, rateHz, 1, noise(frames, 5));
 }

@@ -25,6 +25,32 @@ bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair);
 // not write it.
 bool writePcm16(const std::filesystem::path& path, int rateHz, int channels, const std::vector<short>& interleaved);
 
+// A recording with more going on than one leak: common noise sources at
+// their own lags and strengths (none: two independent channels), tones
+// common to both channels, sensor noise and loud bursts on channel 2.
+struct CommonSource {
+    int lag = 0;            // channel 2 behind channel 1, samples
+    double amplitude = 1;   // RMS, relative to the sensor noise's
+};
+struct CommonTone {
+    double hz = 50;
+    double amplitude = 1;   // RMS, relative to the sensor noise's
+};
+struct Burst {
+    int firstFrame = 0, frames = 0;
+    double amplitude = 30;  // RMS of independent noise on channel 2, relative to the sensor noise's
+};
+struct Scene {
+    int rateHz = 8000;
+    int frames = 0;
+    unsigned seed = 1;
+    double noiseRms = 400;  // sensor noise of each channel in 16-bit units
+    std::vector<CommonSource> sources;
+    std::vector<CommonTone> tones;
+    std::vector<Burst> bursts;
+};
+bool writeScene(const std::filesystem::path& path, const Scene& scene);
+
 // A one-channel WAV of `frames` noise samples.
 bool writeMonoNoise(const std::filesystem::path& path, int rateHz, int frames);
 

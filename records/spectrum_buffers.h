@@ -1,12 +1,10 @@
-// The accumulated spectra, the correlation arrays and the FFT plan of the
-// transform length in use: part of the program state, sized only by the
-// measurement set-up.
+// The accumulated spectra and the correlation arrays: part of the program
+// state, sized only by the measurement set-up, read by the curves and the
+// printout.
 #pragma once
 
 #include <cstdint>
 #include <vector>
-
-#include "dsp/fft.h"
 
 namespace lc {
 
@@ -18,7 +16,6 @@ struct SpectrumBuffers {
     std::vector<float> fspec12real, fspec12imag, fspec12betrag;  // (N/2 + 1) * S
     std::vector<float> fkohaerenz;                               // (N/2 + 1) * S
     std::vector<float> fkor, fkortop;                            // (N/2 + 1) * S
-    FftPlan fftplan;  // bit reversal and twiddles of the transform length in use
 };
 
 }  // namespace lc

@@ -1,4 +1,4 @@
-#include "files/input_file.h"
+#include "platform/input_file.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,0 +1,173 @@
+#include "dsp/spectral_evidence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace lc {
+namespace {
+
+// A block of N/2 samples is transformed with N/2 zeros, so neighbouring bins
+// are not independent: a sum over a smooth weighting of the bins scatters
+// twice as much as over independent ones (the squared correlations of the
+// bins d = 1, 3, 5, ... apart add up to one), and a stretch of w bins holds
+// w / 2 independent values.
+constexpr double kPaddedBinScatter = 2.0;
+
+// A stretch of the band is coherent when its mean coherence lies this many
+// standard deviations of the noise above the noise level. The stretches
+// tried are these many bins wide, and the whole band.
+constexpr double kCoherentDeviations = 6.0;
+constexpr std::size_t kStretchWidths[] = {32, 128, 512};
+// The peak is the highest of up to N/2 lags: independent noise reaches about
+// sqrt(2 ln lags) standard deviations there, 4.7 for 65536 lags.
+constexpr double kPeakDeviations = 6.0;
+
+struct BandBin {
+    uint32_t bin;
+    double weight;  // band window
+};
+
+// The bins of the band of `pa` with their band-window weights, without the
+// excluded bands and without bins that carry no power in both channels.
+std::vector<BandBin> bandBins(const DspState& st, const TParameterStruct& pa) {
+    const uint32_t half = pa.uiberechpkte / 2;
+    std::vector<BandBin> bins;
+    if (st.fspec1.size() <= half || st.fspec2.size() <= half || st.fspec12real.size() <= half ||
+        st.fspec12imag.size() <= half)
+        return bins;
+    const auto clampBin = [half](int32_t b) { return uint32_t(std::clamp<int32_t>(b, 0, int32_t(half))); };
+    const uint32_t lo = clampBin(pa.iculispec), hi = std::max(lo, clampBin(pa.icurespec));
+    int32_t ifreq[20];
+    std::memcpy(ifreq, pa.ifreq, sizeof ifreq);
+    const int32_t excludedBands = std::clamp<int32_t>(ifreq[0], 0, 9);
+    auto excluded = [&](uint32_t b) {
+        for (int32_t k = 1; k <= excludedBands; ++k)
+            if (int32_t(b) >= ifreq[2 * k - 1] && int32_t(b) <= ifreq[2 * k]) return true;
+        return false;
+    };
+    const bool hanning = pa.ucsteuer[steuer::kWindow] != steuer::kWindowRectangle;
+    const double width = std::max<uint32_t>(hi - lo, 1);
+    for (uint32_t b = lo; b < hi; ++b) {
+        if (excluded(b) || !(st.fspec1[b] > 0.0f) || !(st.fspec2[b] > 0.0f)) continue;
+        double w = 1.0;
+        if (hanning) {
+            const double s = std::sin(std::numbers::pi * double(b - lo) / width);
+            w = s * s;
+        }
+        bins.push_back({b, w});
+    }
+    return bins;
+}
+
+}  // namespace
+
+double effectivePasses(const TParameterStruct& pa, double weight) {
+    const int32_t done = pa.imittelungen;
+    const double passes = std::max(done, int32_t{1});
+    if (pa.ucsteuer[steuer::kCombination] != steuer::kCombineAverage || !(weight > 0.0 && weight < 1.0))
+        return passes;
+    // Weights 1, a, a^2, ...: (sum w)^2 / sum w^2.
+    const double sum = (1.0 - std::pow(weight, passes)) / (1.0 - weight);
+    const double squares = (1.0 - std::pow(weight, 2.0 * passes)) / (1.0 - weight * weight);
+    return squares > 0.0 ? std::max(1.0, sum * sum / squares) : passes;
+}
+
+double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
+                           double passes) {
+    const double n = pa.uiberechpkte;
+    const std::vector<BandBin> bins = bandBins(st, pa);
+    if (bins.empty() || !(passes >= 1.0) || !(n > 0.0)) return std::numeric_limits<double>::infinity();
+    // The curve near its peak is sum_b W_b Re(G_b e^{i w_b (t - t0)}) (up to
+    // its sign convention, which the larger curvature tells): its slope at
+    // the true delay scatters with the quadrature part of every G_b, its
+    // curvature is sum_b W_b w_b^2 Re(G_b e^{...}).
+    double slopeVariance = 0.0, curvatureVariance = 0.0, curvaturePlus = 0.0, curvatureMinus = 0.0;
+    for (const BandBin& bb : bins) {
+        const std::size_t b = bb.bin;
+        const double s1 = st.fspec1[b], s2 = st.fspec2[b];
+        const double re = st.fspec12real[b], im = st.fspec12imag[b];
+        const double power = s1 * s2;
+        const double cross = re * re + im * im;
+        const double weight = top ? bb.weight / std::sqrt(power) : bb.weight;
+        const double omega = 2.0 * std::numbers::pi * double(b) / n;
+        const double w2 = omega * omega;
+        const double quadrature = std::max(0.0, power - cross) / (2.0 * passes);
+        slopeVariance += weight * weight * w2 * quadrature;
+        curvatureVariance += weight * weight * w2 * w2 * quadrature;
+        const double c = std::cos(omega * delaySamples), s = std::sin(omega * delaySamples);
+        curvaturePlus += weight * w2 * (re * c - im * s);
+        curvatureMinus += weight * w2 * (re * c + im * s);
+    }
+    const double curvature = std::max(curvaturePlus, curvatureMinus);
+    if (!(curvature > 0.0) || !std::isfinite(slopeVariance)) return std::numeric_limits<double>::infinity();
+    // The curvature is itself measured with noise: for a slope noise n over
+    // a curvature c + e, E[(n / (c + e))^2] = var n / c^2 (1 + 3 var e / c^2)
+    // to second order, which matters near the threshold where the peak
+    // barely rises above the noise.
+    const double curvatureToNoise = curvature * curvature / (kPaddedBinScatter * curvatureVariance);
+    const double inflation = std::sqrt(1.0 + 3.0 / curvatureToNoise);
+    return inflation * std::sqrt(kPaddedBinScatter * slopeVariance) / curvature;
+}
+
+double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
+                         double passes) {
+    if (p.flat) return p.sigmaSamples;
+    const double fromCoherence = coherenceDelaySigma(st, pa, top, p.position - double(pa.uiberechsegd4), passes);
+    return std::isfinite(fromCoherence) ? std::hypot(fromCoherence, kInterpolationFloorSamples) : p.sigmaSamples;
+}
+
+BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, double passes, double delaySamples) {
+    BandCoherence result;
+    const std::vector<BandBin> bins = bandBins(st, pa);
+    const double p = std::max(passes, 1.0);
+    const double n = pa.uiberechpkte;
+    result.noiseLevel = 1.0 / p;
+    if (bins.empty() || !(n > 0.0)) return result;
+    std::vector<double> coherence;
+    coherence.reserve(bins.size());
+    double turnedPlus = 0.0, turnedMinus = 0.0;
+    for (const BandBin& bb : bins) {
+        const double re = st.fspec12real[bb.bin], im = st.fspec12imag[bb.bin];
+        const double power = double(st.fspec1[bb.bin]) * double(st.fspec2[bb.bin]);
+        coherence.push_back(std::min(1.0, (re * re + im * im) / power));
+        const double omega = 2.0 * std::numbers::pi * double(bb.bin) / n;
+        const double c = std::cos(omega * delaySamples), s = std::sin(omega * delaySamples);
+        const double magnitude = std::sqrt(power);
+        turnedPlus += (re * c - im * s) / magnitude;
+        turnedMinus += (re * c + im * s) / magnitude;
+    }
+    const double count = double(coherence.size());
+    double sum = 0.0;
+    for (double g : coherence) sum += g;
+    result.mean = sum / count;
+    result.atPeak = std::max(turnedPlus, turnedMinus) / count;
+    if (!(p > 1.0)) return result;  // one pass: every bin is fully coherent
+    const double independentBins = std::max(1.0, count / kPaddedBinScatter);
+    // Each bin's complex coherence of independent noise has a real part of
+    // variance 1 / (2 p) around zero.
+    result.atPeakNoise = std::sqrt(1.0 / (2.0 * p * independentBins));
+    result.coherent = result.atPeak > kPeakDeviations * result.atPeakNoise;
+    // The coherence of independent noise over p passes is Beta(1, p - 1):
+    // mean 1 / p, variance (p - 1) / (p^2 (p + 1)).
+    const double deviation = std::sqrt((p - 1.0) / (p * p * (p + 1.0)));
+    auto above = [&](double mean, std::size_t width) {
+        const double independent = std::max(1.0, double(width) / kPaddedBinScatter);
+        return mean > result.noiseLevel + kCoherentDeviations * deviation / std::sqrt(independent);
+    };
+    if (!result.coherent) result.coherent = above(result.mean, coherence.size());
+    for (std::size_t width : kStretchWidths) {
+        if (result.coherent || width >= coherence.size()) break;
+        for (std::size_t first = 0; first + width <= coherence.size() && !result.coherent; first += width / 2) {
+            double part = 0.0;
+            for (std::size_t i = first; i < first + width; ++i) part += coherence[i];
+            result.coherent = above(part / double(width), width);
+        }
+    }
+    return result;
+}
+
+}  // namespace lc

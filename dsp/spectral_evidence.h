@@ -1,0 +1,49 @@
+// What the accumulated spectra say about a correlation result: how far the
+// peak of the curve moves from one set of passes to the next (from the
+// coherence of every bin of the band), and whether the band holds a signal
+// common to both channels at all.
+#pragma once
+
+#include "dsp/dsp_state.h"
+#include "dsp/peak_precision.h"
+
+namespace lc {
+
+// Passes the accumulated spectra stand for: the passes summed, or what the
+// exponential average with `weight` keeps of them.
+double effectivePasses(const TParameterStruct& pa, double weight);
+
+// One standard deviation, in samples, of the peak position of the curve
+// evaluated from the band of `pa` (its band window and excluded bands, TOP
+// weighted when `top`) at `delaySamples` (index minus zero delay), for
+// `passes` passes. A bin's cross spectrum scatters across its phase by
+// S1 S2 (1 - coherence) / (2 passes); that moves the slope of the curve at
+// the peak, whose curvature is the band's own. Infinity when the curve has
+// no curvature there (no band, no signal).
+double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
+                           double passes);
+
+// The one-sigma uncertainty of the interpolated peak `p` of the curve of
+// `pa` (TOP when `top`), in samples: the coherence bound above, never below
+// what the interpolation resolves; the curve's own noise estimate of `p`
+// where the band gives no curvature.
+double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
+                         double passes);
+
+struct BandCoherence {
+    double mean = 0;          // mean coherence over the band
+    double noiseLevel = 0;    // what independent noise gives for the passes
+    double atPeak = 0;        // mean complex coherence turned to the peak's delay
+    double atPeakNoise = 0;   // its standard deviation for independent noise
+    bool coherent = false;    // the band rises clearly above independent noise
+};
+
+// The coherence of the band of `pa` (without its excluded bands) against
+// what independent noise gives for `passes` passes. Coherent when the band's
+// complex coherence, turned to the peak at `delaySamples` (index minus zero
+// delay), lies clearly above what noise gives at the highest of all lags,
+// or when the whole band or a stretch of it has a mean coherence clearly
+// above 1 / passes (a narrow band of strong coherence).
+BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, double passes, double delaySamples);
+
+}  // namespace lc

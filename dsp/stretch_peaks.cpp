@@ -1,0 +1,56 @@
+#include "dsp/stretch_peaks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/peak_precision.h"
+
+namespace lc {
+
+std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count) {
+    std::vector<CurvePeak> peaks;
+    const auto size = int32_t(curve.size());
+    first = std::max(first, int32_t(0));
+    last = std::min(last, size - 1);
+    if (first > last || count == 0) return peaks;
+    for (float v : curve)
+        if (!std::isfinite(v)) return peaks;
+
+    std::vector<float> sorted(curve.begin(), curve.end());
+    auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const double baseline = *middle;
+
+    std::vector<int32_t> maxima;
+    for (int32_t i = first; i <= last; ++i) {
+        const bool rises = i == 0 || curve[std::size_t(i)] >= curve[std::size_t(i - 1)];
+        const bool falls = i == size - 1 || curve[std::size_t(i)] > curve[std::size_t(i + 1)];
+        if (rises && falls && double(curve[std::size_t(i)]) > baseline) maxima.push_back(i);
+    }
+    std::stable_sort(maxima.begin(), maxima.end(),
+                     [&](int32_t a, int32_t b) { return curve[std::size_t(a)] > curve[std::size_t(b)]; });
+
+    struct Lobe {
+        int32_t left, right;
+    };
+    std::vector<Lobe> lobes;
+    for (int32_t at : maxima) {
+        const bool inside = std::any_of(lobes.begin(), lobes.end(), [at](const Lobe& l) { return at >= l.left && at <= l.right; });
+        if (inside) continue;
+        int32_t left = at, right = at;
+        while (left > 0 && double(curve[std::size_t(left - 1)]) > baseline) --left;
+        while (right < size - 1 && double(curve[std::size_t(right + 1)]) > baseline) ++right;
+        lobes.push_back({left, right});
+        CurvePeak peak;
+        peak.index = at;
+        peak.position = interpolatePeak(curve, at);
+        const double height = double(curve[std::size_t(at)]) - baseline;
+        const double highest = peaks.empty() ? height : double(curve[std::size_t(peaks.front().index)]) - baseline;
+        peak.relativeHeight = highest > 0.0 ? height / highest : 0.0;
+        peaks.push_back(peak);
+        if (peaks.size() == count) break;
+    }
+    return peaks;
+}
+
+}  // namespace lc

@@ -1,0 +1,23 @@
+// The highest separate peaks of a correlation curve within a range of
+// indices, so that a result can name the alternatives to its own peak.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace lc {
+
+struct CurvePeak {
+    int32_t index = 0;       // whole-sample maximum
+    double position = 0;     // sub-sample maximum
+    double relativeHeight = 0;  // over the first peak's, both from the curve's median
+};
+
+// Up to `count` local maxima of `curve` within [first, last], highest
+// first; a maximum inside the lobe of a higher one (where the curve stays
+// above its median) is part of that peak and not listed.
+std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count);
+
+}  // namespace lc

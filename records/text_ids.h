@@ -1,0 +1,188 @@
+// The ids of the texts the program looks up, one name per id, grouped by where
+// the text appears and named after what it says. The built-in German texts
+// (view/builtin_texts.cpp) and the language files are keyed by these ids; the
+// labels and captions of a dialog's controls are keyed by its control ids,
+// which its headless header names (dialogs/<name>.h).
+#pragma once
+
+#include <cstdint>
+
+namespace lc::text {
+
+// Captions of the message boxes and windows.
+inline constexpr int32_t kFrameCaption = 1111;             // the program's name
+inline constexpr int32_t kCaptionOperatingError = 1115;    // "Bedienungsfehler !"
+inline constexpr int32_t kCaptionInputError = 1118;        // "Eingabefehler !"
+inline constexpr int32_t kCaptionDeviceTest = 1128;        // "Test der Messeinrichtung"
+inline constexpr int32_t kCaptionAttention = 1152;         // "Achtung !"
+inline constexpr int32_t kCaptionSoundVelocity = 1157;     // "Messung der Schallgeschwindigkeit"
+inline constexpr int32_t kCaptionViewerNotFound = 1180;    // the PDF viewer was not found
+inline constexpr int32_t kProgramName = 1195;              // caption of Info, title of the printouts
+inline constexpr int32_t kCaptionThreePoint = 3203;        // "3 - Punkt - Messung"
+
+// Units drawn after a number.
+inline constexpr int32_t kUnitVelocity = 1117;      // "m/sec"
+inline constexpr int32_t kUnitMetres = 1138;        // " m "
+inline constexpr int32_t kUnitMilliseconds = 1139;  // "  ms"
+inline constexpr int32_t kUnitHertz = 1140;         // "  Hz"
+
+// The main window: zoom buttons, the pipe diagram and its fields.
+inline constexpr int32_t kTimeZoomPlus = 1112;
+inline constexpr int32_t kTimeZoomMinus = 1113;
+inline constexpr int32_t kFrequencyZoomPlus = 1154;
+inline constexpr int32_t kFrequencyZoomMinus = 1155;
+inline constexpr int32_t kLabelL1 = 1122;          // "L1 =  "; L2, L3 follow
+inline constexpr int32_t kLabelL2 = 1123;
+inline constexpr int32_t kLabelL3 = 1124;
+inline constexpr int32_t kLabelV1 = 1125;          // "V1 =  "; V2, V3 follow
+inline constexpr int32_t kLabelV2 = 1126;
+inline constexpr int32_t kLabelV3 = 1127;
+inline constexpr int32_t kLabelLk = 1141;          // "Lk =  "
+inline constexpr int32_t kLabelNewLength = 1146;   // "***L =  "
+
+// The result panel.
+inline constexpr int32_t kLeakPositionFromChannel1 = 1173;  // "Leckposition von Kanal 1, Abstand [m]"
+inline constexpr int32_t kMeasurementQuality = 1174;        // "Qualität der Messung [%]"
+inline constexpr int32_t kMeasuredVelocity = 1142;          // "Vb =  "
+inline constexpr int32_t kVelocityUnsuitable = 1143;        // " Vb ungeeignet ! "
+inline constexpr int32_t kVelocityNotMeasured = 1145;       // " Vb nicht gemessen "
+inline constexpr int32_t kMeasurementWithL1 = 1147;         // " Messung mit L1:  "
+inline constexpr int32_t kMeasurementWithNewLength = 1148;  // " Messung mit ***L:  "
+
+// The status line: what the mouse points at and what the run does.
+inline constexpr int32_t kStatusLink1Ok = 1401;
+inline constexpr int32_t kStatusLevel1 = 1402;
+inline constexpr int32_t kStatusZoom1 = 1403;
+inline constexpr int32_t kStatusManualGain1 = 1404;
+inline constexpr int32_t kStatusSite1 = 1405;
+inline constexpr int32_t kStatusStoppedByDisturbance = 1406;  // "Ignorieren mit: -Fortsetzen-"
+inline constexpr int32_t kStatusNoise1 = 1407;
+inline constexpr int32_t kStatusPipeDiagram = 1408;
+inline constexpr int32_t kStatusStopping = 1409;              // "Die Messung wurde gestoppt. Bitte warten!"
+inline constexpr int32_t kStatusDisturbanceWait = 1410;       // "Stop wegen Störung! Bitte warten!"
+inline constexpr int32_t kStatusSoundVelocityAgain = 1411;
+inline constexpr int32_t kStatusLengthEntry = 1413;
+inline constexpr int32_t kStatusVelocityEntry = 1414;
+inline constexpr int32_t kStatusLink2Ok = 1420;
+inline constexpr int32_t kStatusLevel2 = 1421;
+inline constexpr int32_t kStatusZoom2 = 1422;
+inline constexpr int32_t kStatusManualGain2 = 1423;
+inline constexpr int32_t kStatusSite2 = 1424;
+inline constexpr int32_t kStatusLink1NotOk = 1425;
+inline constexpr int32_t kStatusLink2NotOk = 1426;
+inline constexpr int32_t kStatusNoise2 = 1427;
+inline constexpr int32_t kStatusResult = 1428;
+inline constexpr int32_t kNumberOfAverages = 1429;            // " Anzahl der Mittelungen"
+inline constexpr int32_t kStatusRunning = 1430;               // " Messung läuft!  "
+inline constexpr int32_t kStatusCorrelation = 1431;           // the six curves, in the order of kCurveSlots
+inline constexpr int32_t kStatusTop = 1432;
+inline constexpr int32_t kStatusCoherence = 1433;
+inline constexpr int32_t kStatusCrossSpectrum = 1434;
+inline constexpr int32_t kStatusSpectrum1 = 1435;
+inline constexpr int32_t kStatusSpectrum2 = 1436;
+inline constexpr int32_t kStatusFrequencyAnalysis = 1437;
+inline constexpr int32_t kStatusExtendedRun = 1438;
+
+// The A/D board and the test of the measuring equipment.
+inline constexpr int32_t kBoardPcmDas16d12 = 1129;
+inline constexpr int32_t kBoardPciDas1000 = 1130;
+inline constexpr int32_t kBoardPcCardDas16 = 1131;
+inline constexpr int32_t kBoardPmd1208fs = 1151;
+inline constexpr int32_t kBoardEntry = 1153;                   // "Board #0"
+inline constexpr int32_t kNoTimer = 1132;                      // "Kein Timer vorhanden"
+inline constexpr int32_t kDriverMissing = 1236;                // "Diese DLL existiert nicht !"
+inline constexpr int32_t kPcCardNotWorking = 1249;
+inline constexpr int32_t kSimulatedMeasurementsPossible = 1250;
+
+// The settings.
+inline constexpr int32_t kSeveralSectionsStandardOnly = 1149;
+inline constexpr int32_t kOverwriteIndividualParameters = 1156;
+
+// The sound-velocity measurement.
+inline constexpr int32_t kSoundVelocityOneSectionOnly = 1114;
+inline constexpr int32_t kSoundVelocityOfferExplanation = 1159;
+inline constexpr int32_t kSoundVelocitySetUpAsStandard = 1160;
+inline constexpr int32_t kSoundVelocityV1BelowReal = 1161;
+inline constexpr int32_t kSoundVelocityNeedsKnownLeak = 1162;
+inline constexpr int32_t kSoundVelocityWhereLkIs = 1163;
+inline constexpr int32_t kSoundVelocityEnterL1V1Lk = 1164;
+inline constexpr int32_t kSoundVelocityShownUsable = 1165;
+inline constexpr int32_t kSoundVelocityEnterLkAndClick = 1166;
+inline constexpr int32_t kSoundVelocityAdoptWithValue = 1168;  // "... Vb [m/sec] = "
+inline constexpr int32_t kSoundVelocityOutOfRange = 1177;      // outside 200 to 2000 m/sec
+inline constexpr int32_t kSoundVelocityAdopt = 1187;           // the same question without the value
+
+// The three-point measurement.
+inline constexpr int32_t kThreePointPreconditions = 1116;
+inline constexpr int32_t kThreePointUseShownAsFirst = 1169;
+inline constexpr int32_t kThreePointMoveAChannel = 1170;
+inline constexpr int32_t kThreePointChooseV1 = 1172;
+inline constexpr int32_t kThreePointContinueFirst = 1175;
+inline constexpr int32_t kThreePointContinueSecond = 1176;
+inline constexpr int32_t kThreePointMovedChannel = 1178;       // "Umgesetzter Kanal:  "
+inline constexpr int32_t kThreePointComputedVelocity = 1182;
+inline constexpr int32_t kThreePointCorrectedDistances = 1185;
+inline constexpr int32_t kThreePointEnterL1 = 1186;
+
+// Files, folders and help.
+inline constexpr int32_t kNotSaved = 1144;                     // "... Soll sie gespeichert werden ?"
+inline constexpr int32_t kCannotOpenFile = 1150;
+inline constexpr int32_t kNotACorFile = 1179;                  // the extension is not -cor-
+inline constexpr int32_t kEnterViewerPath = 1181;
+inline constexpr int32_t kNoSuchFile = 1193;
+inline constexpr int32_t kAbout = 1227;                        // the body of Info
+inline constexpr int32_t kDate = 3007;                         // "Datum"
+// Texts the program added to the instrument's table: dialog titles and
+// failures the table has no text for.
+inline constexpr int32_t kImportFolder = 4001;                 // folder dialog of the device import
+inline constexpr int32_t kChooseViewer = 4002;                 // file dialog for the PDF viewer
+inline constexpr int32_t kChooseLanguage = 4003;               // file dialog of the language command
+inline constexpr int32_t kUnreadableMeasurement = 4004;
+inline constexpr int32_t kMeasurementNotWritten = 4005;
+inline constexpr int32_t kImportBackupFailed = 4006;
+inline constexpr int32_t kNotPrinted = 4007;                   // the printer or PDF file would not open
+inline constexpr int32_t kNoSecondResult = 4008;               // three-point second stretch without a usable Vb
+inline constexpr int32_t kJobScreen = 4009;                    // print job titles (the protocol's is kProtocol)
+inline constexpr int32_t kJobEverything = 4010;
+inline constexpr int32_t kPage = 4011;                         // "Seite 2 / 3" on a printed curve page
+// What the device import found, before its codes.
+inline constexpr int32_t kImportNoDevice = 4012;
+inline constexpr int32_t kImportNoIndex = 4013;
+inline constexpr int32_t kImportIndexFailed = 4014;
+inline constexpr int32_t kImportRecordingFailed = 4015;
+inline constexpr int32_t kImportBusFailed = 4016;
+inline constexpr int32_t kOutsideStretch = 4017;               // an assistant candidate off the pipe
+inline constexpr int32_t kAnalysisBand = 4018;                 // the status line after the frequency analysis
+
+// The measurement protocol and the printouts.
+inline constexpr int32_t kPlace = 1119;                        // "Ort"
+inline constexpr int32_t kClock = 1204;                        // "Uhr"
+inline constexpr int32_t kCurrentMeasurement = 1215;           // a measurement not saved yet
+inline constexpr int32_t kChannel = 1219;
+inline constexpr int32_t kFilter = 1221;
+inline constexpr int32_t kHz = 1222;
+inline constexpr int32_t kNumberAbbreviation = 1231;           // "Nr."
+inline constexpr int32_t kAverages = 1232;                     // "Mittelungen:  "
+inline constexpr int32_t kSketch = 1234;
+inline constexpr int32_t kSignature = 1235;
+inline constexpr int32_t kProtocol = 1237;                     // "Messprotokoll"
+inline constexpr int32_t kChannel1 = 3013;                     // "Kanal 1"
+inline constexpr int32_t kChannel2 = 3015;                     // "Kanal 2"
+inline constexpr int32_t kMeasurementFile = 3016;              // "Datei"
+// The captions of the six printed curves.
+inline constexpr int32_t kCorrelationFunction = 1210;
+inline constexpr int32_t kTopFunction = 1213;
+inline constexpr int32_t kCoherence = 1217;
+inline constexpr int32_t kCrossSpectrum = 1224;
+inline constexpr int32_t kSpectrumChannel1 = 1225;
+inline constexpr int32_t kSpectrumChannel2 = 1226;
+
+// The pipe data: column headings and the velocity table's names.
+inline constexpr int32_t kLengthHeading = 1245;                // "Länge [m]"
+inline constexpr int32_t kVelocityHeading = 1246;              // "v-Schall [m/s]:"
+inline constexpr int32_t kMaterialHeading = 1247;              // "Material"
+inline constexpr int32_t kDiameterHeading = 1248;              // "DN [mm]"
+inline constexpr int32_t kDiameterRowHeading = 1440;           // "D N  [mm]"
+inline constexpr int32_t kFirstMaterialName = 1441;            // "Guss"; + material code
+
+}  // namespace lc::text
