@@ -11,4 +11,11 @@ cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 600 "$@"
+results="$PWD/$build/ctest-results.xml"
+status=0
+rm -f "$results"
+ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 600 \
+      --output-junit "$results" "$@" || status=$?
+# Why each test that did not run was left out.
+[ -f "$results" ] && { python3 scripts/skip_reasons.py "$results" || true; }
+exit $status

@@ -86,20 +86,20 @@ float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik
     return 0.0f;
 }
 
-void squelch(MeasurementState& st, TParameterStruct& pa) {
+void squelch(BoardLink& link, TParameterStruct& pa) {
     const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
-    if (!model || !st.cb.complete()) return;
+    if (!model || !link.cb.complete()) return;
     int32_t rate = kSquelchRate;
     const ScanOutcome outcome =
-        scanBoard(st, model->squelchLow, model->squelchHigh, kSquelchCount, rate, model->squelchGain, model->scanOption);
+        scanBoard(link, model->squelchLow, model->squelchHigh, kSquelchCount, rate, model->squelchGain, model->scanOption);
     if (!outcome.ok()) {
         pa.ucsteuer[steuer::kRadioLink1] = pa.ucsteuer[steuer::kRadioLink2] = steuer::kLinkNotOk;
         return;
     }
     int32_t sum[2] = {0, 0};
     for (int j = 0; j < kSquelchPairs; ++j) {
-        sum[0] += st.ADValues[2 * j] & kSampleMask;
-        sum[1] += st.ADValues[2 * j + 1] & kSampleMask;
+        sum[0] += link.ADValues[2 * j] & kSampleMask;
+        sum[1] += link.ADValues[2 * j + 1] & kSampleMask;
     }
     for (int channel = 0; channel < 2; ++channel) {
         const double level = 0.1 * sum[channel];  // mean raw level over ten pairs

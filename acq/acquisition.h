@@ -20,7 +20,7 @@ float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik
 // Sets the radio-link states ucsteuer[steuer::kRadioLink1] and [steuer::kRadioLink2] from the squelch inputs:
 // 1 link not in order (level above the upper limit, or the scan failed),
 // 0 below the lower limit, 2 between. Does nothing without a known board.
-void squelch(MeasurementState& st, TParameterStruct& pa);
+void squelch(BoardLink& link, TParameterStruct& pa);
 
 // The means fmittelwert1/2 and variances fleistung1/2 of the first e samples
 // of a block, summed in single precision like the samples' integer squares.

@@ -12,28 +12,27 @@ constexpr int32_t kClockBit = 3;
 constexpr int32_t kPowerPort = 10;
 constexpr int32_t kPowerBit = 7;
 
-const BoardModel* readyModel(const MeasurementState& st) {
-    const TParameterStruct& pa = st.parameterStruct;
-    if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady || !st.cb.pcbDConfigPort || !st.cb.pcbDBitOut) return nullptr;
+const BoardModel* readyModel(const BoardLink& link, const TParameterStruct& pa) {
+    if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady || !link.cb.pcbDConfigPort || !link.cb.pcbDBitOut) return nullptr;
     return boardModel(pa.ucsteuer[steuer::kBoardModel]);
 }
 
-void switchAmplifier(MeasurementState& st, bool on) {
-    const BoardModel* model = readyModel(st);
+void switchAmplifier(BoardLink& link, const TParameterStruct& pa, bool on) {
+    const BoardModel* model = readyModel(link, pa);
     if (!model) return;
     for (int32_t port : model->outputPorts)
-        if (port != 0) st.cb.pcbDConfigPort(0, port, kCbDigitalOut);
+        if (port != 0) link.cb.pcbDConfigPort(0, port, kCbDigitalOut);
     const bool high = model->amplifierOnLow ? !on : on;
-    st.cb.pcbDBitOut(0, kPowerPort, kPowerBit, high ? 1 : 0);
+    link.cb.pcbDBitOut(0, kPowerPort, kPowerBit, high ? 1 : 0);
 }
 
 }  // namespace
 
-void verst(MeasurementState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
+void verst(BoardLink& link, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
     const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
-    if (!model || !st.cb.pcbDBitOut) return;
+    if (!model || !link.cb.pcbDBitOut) return;
     const int32_t port = model->gainPort;
-    auto out = [&](int32_t bit, uint16_t value) { st.cb.pcbDBitOut(0, port, bit, value); };
+    auto out = [&](int32_t bit, uint16_t value) { link.cb.pcbDBitOut(0, port, bit, value); };
     auto clockIn = [&](uint16_t value) {
         out(kDataBit, value);
         out(kClockBit, 1);
@@ -51,7 +50,7 @@ void verst(MeasurementState& st, const TParameterStruct& pa, uint8_t uckan, uint
     out(kSelectGreenBit, 0);
 }
 
-void ein(MeasurementState& st) { switchAmplifier(st, true); }
-void aus(MeasurementState& st) { switchAmplifier(st, false); }
+void ein(BoardLink& link, const TParameterStruct& pa) { switchAmplifier(link, pa, true); }
+void aus(BoardLink& link, const TParameterStruct& pa) { switchAmplifier(link, pa, false); }
 
 }  // namespace lc

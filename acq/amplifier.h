@@ -4,17 +4,18 @@
 
 #include <cstdint>
 
-#include "acq/measurement_state.h"
+#include "records/records.h"
+#include "acq/board_link.h"
 
 namespace lc {
 
 // Writes the settings ucver0/ucver1 of channel uckan (1 yellow, else green):
 // select the channel, clock in a 0 and then the word ucver1*256 + ucver0 from
 // its most significant bit, deselect. Does nothing without a known board.
-void verst(MeasurementState& st, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1);
+void verst(BoardLink& link, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1);
 
-// Switch the amplifier on and off; only with a ready board in parameterStruct.
-void ein(MeasurementState& st);
-void aus(MeasurementState& st);
+// Switch the amplifier on and off; only with a ready board in `pa`.
+void ein(BoardLink& link, const TParameterStruct& pa);
+void aus(BoardLink& link, const TParameterStruct& pa);
 
 }  // namespace lc

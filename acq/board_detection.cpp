@@ -44,25 +44,25 @@ std::string readConfigText(const std::filesystem::path& file) {
     return std::string(bytes);
 }
 
-void bindEntryPoints(MeasurementState& st) {
-    const DynamicLibrary& lib = st.hLibPCMDAS;
-    st.cb.pcbDConfigPort = lib.function<CbDConfigPortFn>("cbDConfigPort");
-    st.cb.pcbDBitOut = lib.function<CbDBitOutFn>("cbDBitOut");
-    st.cb.pcbAInScan = lib.function<CbAInScanFn>("cbAInScan");
-    st.cb.pcbGetStatus = lib.function<CbGetStatusFn>("cbGetStatus");
-    st.cb.pcbStopBackground = lib.function<CbStopBackgroundFn>("cbStopBackground");
+void bindEntryPoints(BoardLink& link) {
+    const DynamicLibrary& lib = link.hLibPCMDAS;
+    link.cb.pcbDConfigPort = lib.function<CbDConfigPortFn>("cbDConfigPort");
+    link.cb.pcbDBitOut = lib.function<CbDBitOutFn>("cbDBitOut");
+    link.cb.pcbAInScan = lib.function<CbAInScanFn>("cbAInScan");
+    link.cb.pcbGetStatus = lib.function<CbGetStatusFn>("cbGetStatus");
+    link.cb.pcbStopBackground = lib.function<CbStopBackgroundFn>("cbStopBackground");
 }
 
 }  // namespace
 
-void ad_karte_finden(MeasurementState& st, TParameterStruct& pa) {
-    const BoardConfigurationPlace place = locateBoardConfiguration(st.verzeichnis);
+void ad_karte_finden(BoardLink& link, const ProgramFiles& files, TParameterStruct& pa) {
+    const BoardConfigurationPlace place = locateBoardConfiguration(files.verzeichnis);
     if (!place.found) {
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
         return;
     }
-    st.hLibPCMDAS = DynamicLibrary::open(place.libraryPath);
-    if (!st.hLibPCMDAS) {
+    link.hLibPCMDAS = DynamicLibrary::open(place.libraryPath);
+    if (!link.hLibPCMDAS) {
         pa.ucsteuer[steuer::kBoardStatus] = kBoardLibraryMissing;
         return;
     }
@@ -79,25 +79,25 @@ void ad_karte_finden(MeasurementState& st, TParameterStruct& pa) {
         const char* name = builtinText(model.nameText);
         if (name && window.find(name) != std::string_view::npos) {
             pa.ucsteuer[steuer::kBoardModel] = uint8_t(code);
-            st.fMaxSamp = model.fMaxSamp;
-            st.fMaxClk = model.fMaxClk;
+            link.fMaxSamp = model.fMaxSamp;
+            link.fMaxClk = model.fMaxClk;
             return;
         }
     }
     pa.ucsteuer[steuer::kBoardStatus] = kBoardUnknownModel;
 }
 
-int32_t pruefpcmcia(MeasurementState& st, int32_t icardnr) {
-    if (!boardModel(icardnr) || !st.cb.complete()) return 1;
-    int32_t rate = truncToInt32(st.fMaxSamp);
-    const int32_t range = st.parameterStruct.irange;
-    if (!boardModel(icardnr)->searchesRate) return scanBoard(st, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
+int32_t pruefpcmcia(BoardLink& link, const TParameterStruct& pa, int32_t icardnr) {
+    if (!boardModel(icardnr) || !link.cb.complete()) return 1;
+    int32_t rate = truncToInt32(link.fMaxSamp);
+    const int32_t range = pa.irange;
+    if (!boardModel(icardnr)->searchesRate) return scanBoard(link, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
 
     // A USB board may not reach its nominal rate on every port.
     while (rate > kLowestTestRate) {
         int32_t tried = rate;
-        if (scanBoard(st, 0, 1, kTestCount, tried, range, kCbBackground).ok()) {
-            st.fMaxSamp = float(tried);
+        if (scanBoard(link, 0, 1, kTestCount, tried, range, kCbBackground).ok()) {
+            link.fMaxSamp = float(tried);
             return 0;
         }
         rate -= kTestRateStep;
@@ -105,42 +105,41 @@ int32_t pruefpcmcia(MeasurementState& st, int32_t icardnr) {
     return 1;
 }
 
-void pruefeinlesekarte(MeasurementState& st, TParameterStruct& pa) {
+void pruefeinlesekarte(BoardLink& link, const ProgramFiles& files, TParameterStruct& pa) {
     pa.ucsteuer[steuer::kBoardStatus] = kBoardTestFailed;
     pa.ucsteuer[steuer::kBoardModel] = 0;
-    st.cb = {};
-    st.hLibPCMDAS.reset();
-    ad_karte_finden(st, pa);
+    link.cb = {};
+    link.hLibPCMDAS.reset();
+    ad_karte_finden(link, files, pa);
     const int32_t model = pa.ucsteuer[steuer::kBoardModel];
     if (model == 0) return;
-    bindEntryPoints(st);
+    bindEntryPoints(link);
     // A library without the five functions is as unusable as a missing one.
-    if (!st.cb.complete()) {
-        st.cb = {};
+    if (!link.cb.complete()) {
+        link.cb = {};
         pa.ucsteuer[steuer::kBoardStatus] = kBoardLibraryMissing;
         return;
     }
-    if (pruefpcmcia(st, model) == 0) pa.ucsteuer[steuer::kBoardStatus] = kBoardReady;
+    if (pruefpcmcia(link, pa, model) == 0) pa.ucsteuer[steuer::kBoardStatus] = kBoardReady;
 }
 
-void boardStartUp(MeasurementState& st) {
-    TParameterStruct& pa = st.parameterStruct;
+void boardStartUp(BoardLink& link, TParameterStruct& pa) {
     if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady) return;
     verstfakt(pa);
-    ein(st);
+    ein(link, pa);
     const auto writeGains = [&] {
-        verst(st, pa, 1, pa.ucverge1, pa.ucverge2);
-        verst(st, pa, 2, pa.ucvergr1, pa.ucvergr2);
+        verst(link, pa, 1, pa.ucverge1, pa.ucverge2);
+        verst(link, pa, 2, pa.ucvergr1, pa.ucvergr2);
     };
     writeGains();
-    squelch(st, pa);
+    squelch(link, pa);
     writeGains();
 }
 
-void boardShutDown(MeasurementState& st) {
-    aus(st);
-    st.cb = {};
-    st.hLibPCMDAS.reset();
+void boardShutDown(BoardLink& link, const TParameterStruct& pa) {
+    aus(link, pa);
+    link.cb = {};
+    link.hLibPCMDAS.reset();
 }
 
 }  // namespace lc

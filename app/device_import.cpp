@@ -16,7 +16,6 @@
 #include "files/measurement_file.h"
 #include "platform/atomic_file.h"
 #include "view/curve_layout.h"
-#include "view/builtin_texts.h"
 #include "view/language_vocabulary.h"
 #include "view/texts.h"
 
@@ -30,6 +29,8 @@ constexpr const char* kBackupFile = "cwtmp.cor";
 constexpr const char* kImportFolder = "Vantor";
 constexpr const char* kRawCopyFile = ".recording.raw";
 constexpr int32_t kDeviceReadCancelled = -6;  // a read result of Devstore
+
+using RecordingIndex = std::array<uint8_t, kRecordingIndexBytes>;
 
 // Every failure after the bus was opened closes the file and the bus again.
 int32_t closeAndFail(const DevstoreCalls& d, int32_t code) {
@@ -167,23 +168,18 @@ std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t 
     return name;
 }
 
-ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder,
-                                    uint8_t port, const RecordingEvaluated& evaluated) {
-    ImportReport report;
-    TParameterStruct& pa = st.parameterStruct;
-    const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
-    const fs::path start(st.startverzeichnis);
-    const fs::path backup = start / kBackupFile;
-    const std::string shownFile = st.FileName;
+namespace {
+
+// The measurement shown is saved first: without the copy it would be lost
+// under the imported ones.
+bool backUpShownMeasurement(ProgramState& st, const fs::path& backup, ImportReport& report) {
     report.backupResult = ladspeichname(1, backup);
     if (report.backupResult == kMessOk) report.backupResult = ladspeichmesserg(st, 1, backup);
-    // Without the copy the shown measurement would be lost under the imported ones.
-    if (report.backupResult != kMessOk) return report;
-    const fs::path target = start / kImportFolder;
-    std::error_code ignored;
-    fs::create_directories(target, ignored);
+    return report.backupResult == kMessOk;
+}
 
-    // Reach the device; without it the import folder stands in.
+// Reaches the device; without it the import folder stands in.
+void reachDevice(const DevstoreCalls* device, uint8_t port, ImportReport& report) {
     if (!device || device->serialPort(&port) != 1) {
         report.code1 = -1;
         report.fromFolder = true;
@@ -193,117 +189,161 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
         report.fromFolder = true;
     }
     if (!report.fromFolder) report.port = port;
+}
 
-    std::array<uint8_t, kRecordingIndexBytes> index{};
-    bool haveIndex = false;
-    if (!report.fromFolder) {
-        // A lost frame fails the read; the index is read again from its start.
-        for (int attempt = 0; attempt < kImportReadAttempts && !haveIndex; ++attempt) {
-            if (attempt > 0 && !device->openBus()) continue;
-            report.code1 = report.code2 = 0;
-            if (!device->open(kIndexFile)) {
-                report.code1 = -3;
-                report.failedFile = kIndexFile;
-                device->close();
-                device->closeBus();
-                continue;
-            }
-            report.code2 = device->read(index.data(), uint32_t(index.size()));
-            device->close();
-            device->closeBus();
-            if (report.code2 < 0) {
-                report.code1 = -4;
-                report.failedFile = kIndexFile;
-                index.fill(0);
-                if (report.code2 == kDeviceReadCancelled) break;  // the user asked to stop
-            } else {
-                haveIndex = true;
-                report.failedFile.clear();
-            }
+// A lost frame fails the read; the index is read again from its start.
+bool readDeviceIndex(const DevstoreCalls& device, RecordingIndex& index, ImportReport& report) {
+    for (int attempt = 0; attempt < kImportReadAttempts; ++attempt) {
+        if (attempt > 0 && !device.openBus()) continue;
+        report.code1 = report.code2 = 0;
+        if (!device.open(kIndexFile)) {
+            report.code1 = -3;
+            report.failedFile = kIndexFile;
+            device.close();
+            device.closeBus();
+            continue;
         }
-    } else if (!folder.empty()) {
-        report.folder = folder;
-        InputFile in(folder / kIndexFile);
-        if (in.isOpen()) {
-            in.read(index.data(), index.size());  // a short index leaves its missing slots empty
-            haveIndex = true;
+        report.code2 = device.read(index.data(), uint32_t(index.size()));
+        device.close();
+        device.closeBus();
+        if (report.code2 >= 0) {
+            report.failedFile.clear();
+            return true;
+        }
+        report.code1 = -4;
+        report.failedFile = kIndexFile;
+        index.fill(0);
+        if (report.code2 == kDeviceReadCancelled) break;  // the user asked to stop
+    }
+    return false;
+}
+
+bool readFolderIndex(const fs::path& folder, RecordingIndex& index) {
+    if (folder.empty()) return false;
+    InputFile in(folder / kIndexFile);
+    if (!in.isOpen()) return false;
+    in.read(index.data(), index.size());  // a short index leaves its missing slots empty
+    return true;
+}
+
+// The start of the recording becomes the date and time of the measurement.
+void takeStartTime(ProgramState& st, const RecordingSlot& slot) {
+    st.messdatum.da_day = slot.day;
+    st.messdatum.da_mon = slot.month;
+    st.messdatum.da_year = slot.year;
+    st.zeitstart.isec = slot.second;
+    st.zeitstart.imin = slot.minute;
+    st.zeitstart.istd = slot.hour;
+    st.zeitstart.fsec = slot.fsec;
+}
+
+// Copies the recording of slot i into memory, through a scratch file: the
+// destination is only ever written whole, with the evaluated measurement.
+void copyRecording(ProgramState& st, const DevstoreCalls* device, const fs::path& folder, const fs::path& target,
+                   ImportedRecording& rec, ImportReport& report) {
+    const fs::path raw = target / kRawCopyFile;
+    createEmpty(raw);
+    if (report.fromFolder) {
+        rec.source = (folder / recordingFileName(rec.slot)).string();
+        rec.result = filefromDisktoPC(st, 1, rec.source, raw);
+    } else {
+        rec.source = recordingFileName(rec.slot);
+        RecordingReadInfo read;
+        rec.result =
+            filefromDSPtoPC(st, *device, 1, rec.source, raw, {kImportReadAttempts, /*verifyUnchecked=*/true}, &read);
+        rec.crcChecked = read.crcChecked;
+        rec.reads = read.reads;
+        if (rec.result <= -1 && rec.result >= -5) {
+            report.code1 = rec.result;
+            report.code2 = 0;
+        } else if (rec.result <= -6) {
+            report.code1 = -6;
+            report.code2 = rec.result + 6;
         }
     }
+    std::error_code ignored;
+    fs::remove(raw, ignored);
+}
 
-    report.indexRead = haveIndex;
-    if (haveIndex) {
-        writeFileAtomically(target / kIndexFile, index.data(), index.size());
-        std::set<std::string> used;
-        const auto slots = parseRecordingIndex(index.data(), index.size());
-        for (int i = 0; i < kRecordingSlots; ++i) {
-            const RecordingSlot& slot = slots[i];
-            if (!slot.used) continue;
-            st.messdatum.da_day = slot.day;
-            st.messdatum.da_mon = slot.month;
-            st.messdatum.da_year = slot.year;
-            st.zeitstart.isec = slot.second;
-            st.zeitstart.imin = slot.minute;
-            st.zeitstart.istd = slot.hour;
-            st.zeitstart.fsec = slot.fsec;
+// Evaluates the recording now in memory and writes it to its destination.
+void evaluateAndStore(ProgramState& st, ImportedRecording& rec, const RecordingEvaluated& evaluated) {
+    evaluateImportedRecording(st);
+    if (evaluated) evaluated(st, rec);
+    st.palaS = st.parameterStruct;
+    std::memset(&st.MessprotokollStruct, 0, sizeof st.MessprotokollStruct);
+    rec.written = ladspeichmesserg(st, 1, rec.destination) == kMessOk;
+    if (!rec.written) rec.destination.clear();
+}
 
-            ImportedRecording rec;
-            rec.slot = i;
-            rec.destination = uniqueDestination(
-                target, importedFileName(slot.day, slot.month, slot.year, slot.hour, slot.minute, slot.second),
-                used);
-            // The raw copy goes to a scratch file: the destination is only
-            // ever written whole, with the evaluated measurement.
-            const fs::path raw = target / kRawCopyFile;
-            createEmpty(raw);
-            if (report.fromFolder) {
-                rec.source = (folder / recordingFileName(i)).string();
-                rec.result = filefromDisktoPC(st, 1, rec.source, raw);
-            } else {
-                rec.source = recordingFileName(i);
-                RecordingReadInfo read;
-                rec.result = filefromDSPtoPC(st, *device, 1, rec.source, raw,
-                                             {kImportReadAttempts, /*verifyUnchecked=*/true}, &read);
-                rec.crcChecked = read.crcChecked;
-                rec.reads = read.reads;
-                if (rec.result <= -1 && rec.result >= -5) {
-                    report.code1 = rec.result;
-                    report.code2 = 0;
-                } else if (rec.result <= -6) {
-                    report.code1 = -6;
-                    report.code2 = rec.result + 6;
-                }
-            }
-            fs::remove(raw, ignored);
-            if (rec.result != 0) rec.destination.clear();
+// Every used slot of the index in turn; the first recording that cannot be
+// copied ends the walk.
+void importRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder, const fs::path& target,
+                      const RecordingIndex& index, const RecordingEvaluated& evaluated, ImportReport& report) {
+    std::set<std::string> used;
+    const auto slots = parseRecordingIndex(index.data(), index.size());
+    for (int i = 0; i < kRecordingSlots; ++i) {
+        const RecordingSlot& slot = slots[i];
+        if (!slot.used) continue;
+        takeStartTime(st, slot);
+        ImportedRecording rec;
+        rec.slot = i;
+        rec.destination = uniqueDestination(
+            target, importedFileName(slot.day, slot.month, slot.year, slot.hour, slot.minute, slot.second), used);
+        copyRecording(st, device, folder, target, rec, report);
+        if (rec.result != 0) {
+            rec.destination.clear();
             report.recordings.push_back(rec);
-            if (rec.result != 0) {
-                report.failedFile = report.fromFolder ? recordingFileName(i) : rec.source;
-                break;
-            }
-            evaluateImportedRecording(st);
-            if (evaluated) evaluated(st, rec);
-            st.palaS = pa;
-            std::memset(&st.MessprotokollStruct, 0, sizeof st.MessprotokollStruct);
-            ImportedRecording& done = report.recordings.back();
-            done.written = ladspeichmesserg(st, 1, done.destination) == kMessOk;
-            if (!done.written) done.destination.clear();
+            report.failedFile = report.fromFolder ? recordingFileName(i) : rec.source;
+            return;
         }
+        report.recordings.push_back(rec);
+        evaluateAndStore(st, report.recordings.back(), evaluated);
     }
+}
 
-    // Restore the measurement shown before, whatever happened.
-    pa.ucsteuer[steuer::kSaveState] = steuer::kImporting;
+// Restores the measurement shown before, whatever happened.
+void restoreShownMeasurement(ProgramState& st, const fs::path& backup, uint8_t runState, uint8_t saveState,
+                             ImportReport& report) {
+    st.parameterStruct.ucsteuer[steuer::kSaveState] = steuer::kImporting;
     st.FileName = backup.string();
     report.restoreResult = openMeasurement(st, backup);
-    st.FileName = shownFile;  // the shown measurement's own file, not its copy
     for (TParameterStruct* p : {&st.parameterStruct, &st.palaS}) {
         p->ucsteuer[steuer::kSaveState] = saveState;
         p->ucsteuer[steuer::kRunState] = runState;
     }
+}
+
+}  // namespace
+
+ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder,
+                                    uint8_t port, const RecordingEvaluated& evaluated) {
+    ImportReport report;
+    const TParameterStruct& pa = st.parameterStruct;
+    const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
+    const fs::path start(st.startverzeichnis);
+    const fs::path backup = start / kBackupFile;
+    const std::string shownFile = st.FileName;
+    if (!backUpShownMeasurement(st, backup, report)) return report;
+    const fs::path target = start / kImportFolder;
+    std::error_code ignored;
+    fs::create_directories(target, ignored);
+
+    reachDevice(device, port, report);
+    if (report.fromFolder) report.folder = folder;
+    RecordingIndex index{};
+    report.indexRead = report.fromFolder ? readFolderIndex(folder, index) : readDeviceIndex(*device, index, report);
+    if (report.indexRead) {
+        writeFileAtomically(target / kIndexFile, index.data(), index.size());
+        importRecordings(st, device, folder, target, index, evaluated, report);
+    }
+    restoreShownMeasurement(st, backup, runState, saveState, report);
+    st.FileName = shownFile;  // the shown measurement's own file, not its copy
     const bool imported = std::any_of(report.recordings.begin(), report.recordings.end(),
                                       [](const ImportedRecording& r) { return r.written; });
     if (!imported) {
-        // The copy goes only once the measurement is back; an import folder
-        // with files of earlier imports stays (remove takes only an empty one).
+        // Nothing came in, so nothing is left behind; the copy goes only once
+        // the measurement is back, and an import folder holding files of
+        // earlier imports stays (remove takes only an empty one).
         if (report.restoreResult == kMessOk) fs::remove(backup, ignored);
         fs::remove(target, ignored);
     }

@@ -157,7 +157,7 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
         report.startMeasurementWritten =
             ladspeichname(1, start) == kMessOk && ladspeichmesserg(st, 1, start) == kMessOk;
     }
-    report.parameterSetResult = loadStartParameterSets(st);
+    report.parameterSetResult = loadStartParameterSets(st, st);
     report.velocityTableResult = loadStartVelocityTables(st);
     // The start measurement and the parameter sets carry a language byte of
     // their own; the language file of this folder decides.

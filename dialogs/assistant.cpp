@@ -54,9 +54,8 @@ bool AssistantSteps::blink() {
 std::array<AssistantPipeRow, 3> assistantPipeTable(const TParameterStruct& paS, const LanguageTexts& tb,
                                                    uint8_t language) {
     std::array<AssistantPipeRow, 3> rows;
-    // Bytes out of range (a damaged file) must not index outside the arrays.
-    const int n = std::min<int>(paS.ucsteuer[steuer::kSectionCount], 2);
-    const int k = std::min<int>(paS.ucsteuer[steuer::kKind], 2);
+    const int n = steuer::sectionIndex(paS.ucsteuer);
+    const int k = steuer::kindIndex(paS.ucsteuer);
     for (int s = 0; s <= n; ++s) {
         AssistantPipeRow& row = rows[size_t(s)];
         row.shown = true;

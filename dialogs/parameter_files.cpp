@@ -25,7 +25,7 @@ bool plausible(const unsigned char* image, float freq) {
     return std::isfinite(freq);
 }
 
-int readParameterSet(MeasurementState& st, const std::filesystem::path& cname, TParameterStruct& pa) {
+int readParameterSet(AnalysisScalars& st, const std::filesystem::path& cname, TParameterStruct& pa) {
     InputFile file(cname);
     if (!file.isOpen()) return kParaCannotOpen;
     unsigned char image[kParameterFileBytes];
@@ -38,15 +38,15 @@ int readParameterSet(MeasurementState& st, const std::filesystem::path& cname, T
     return kParaOk;
 }
 
-int writeParameterSet(const MeasurementState& st, const std::filesystem::path& cname, const TParameterStruct& pa) {
+int writeParameterSet(const AnalysisScalars& st, const std::filesystem::path& cname, const TParameterStruct& pa) {
     std::string image(kParameterFileBytes, '\0');
     std::memcpy(image.data(), pa.ucsteuer, kOptionBytes);
     std::memcpy(image.data() + kOptionBytes, &st.freqmanuell, sizeof(float));
     return writeFileAtomically(cname, image) ? kParaOk : kParaWriteFailed;
 }
 
-void writeMissingSet(MeasurementState& st, bool individual) {
-    const auto path = parameterFilePath(st, individual);
+void writeMissingSet(const DspState& st, const ProgramFiles& files, bool individual) {
+    const auto path = parameterFilePath(files, individual);
     std::error_code ec;
     if (std::filesystem::exists(path, ec) || ec) return;
     TParameterStruct pa = st.parameterStruct;
@@ -56,7 +56,7 @@ void writeMissingSet(MeasurementState& st, bool individual) {
 
 }  // namespace
 
-int ladspeichpara(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa) {
+int ladspeichpara(AnalysisScalars& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa) {
     return uclasp == 0 ? readParameterSet(st, cname, pa) : writeParameterSet(st, cname, pa);
 }
 
@@ -64,10 +64,10 @@ std::filesystem::path parameterFilePath(const ProgramFiles& st, bool individual)
     return std::filesystem::path(st.verzeichnis) / (individual ? kIndividualParameterFile : kStandardParameterFile);
 }
 
-int loadStartParameterSets(MeasurementState& st) {
-    writeMissingSet(st, false);
-    writeMissingSet(st, true);
-    return ladspeichpara(st, 0, parameterFilePath(st, true), st.parameterStruct);
+int loadStartParameterSets(DspState& st, const ProgramFiles& files) {
+    writeMissingSet(st, files, false);
+    writeMissingSet(st, files, true);
+    return ladspeichpara(st, 0, parameterFilePath(files, true), st.parameterStruct);
 }
 
 }  // namespace lc

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "acq/measurement_state.h"
+#include "records/program_files.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
@@ -26,11 +27,11 @@ inline constexpr int kParaDamaged = -4;   // an option code or a frequency no pr
 // (sections, views, run and workflow state, tables) keep their values.
 inline constexpr int kParameterSetBytes[] = {3, 6, 9, 10, 12, 17, 24, 26, 27, 38};
 
-// uclasp 0 reads `cname` into `pa` and st.freqmanuell; on any error neither
+// uclasp 0 reads `cname` into `pa` and freqmanuell; on any error neither
 // changes. A set whose option bytes hold codes outside their choices or whose
-// frequency is not a finite number is refused as damaged. uclasp != 0 writes the option bytes of `pa` and st.freqmanuell,
+// frequency is not a finite number is refused as damaged. uclasp != 0 writes the option bytes of `pa` and freqmanuell,
 // replacing the file as a whole.
-int ladspeichpara(MeasurementState& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa);
+int ladspeichpara(AnalysisScalars& st, uint8_t uclasp, const std::filesystem::path& cname, TParameterStruct& pa);
 
 // verzeichnis + the file name of the standard (individual = false) or
 // individual set.
@@ -40,6 +41,6 @@ std::filesystem::path parameterFilePath(const ProgramFiles& st, bool individual)
 // ucsteuer[steuer::kParameterSet] = 0 and a missing individual set with ucsteuer[steuer::kParameterSet] = 1, then
 // reads the individual set into parameterStruct. Returns the result of that
 // read.
-int loadStartParameterSets(MeasurementState& st);
+int loadStartParameterSets(DspState& st, const ProgramFiles& files);
 
 }  // namespace lc

@@ -59,28 +59,29 @@ bool choose(TParameterStruct& pa, int control) {
     return true;
 }
 
-std::string manualFrequencyText(MeasurementState& st, const TParameterStruct& pa) {
+std::string manualFrequencyText(AnalysisScalars& st, const TParameterStruct& pa) {
     if (!(st.freqmanuell >= kManualFrequencyMin && st.freqmanuell <= kManualFrequencyMax))
         st.freqmanuell = pa.frechfreq;
     return zahltoasc(0, st.freqmanuell);
 }
 
-void takeManualFrequency(MeasurementState& st, const TParameterStruct& pa, const std::string& text) {
+void takeManualFrequency(AnalysisScalars& st, const TParameterStruct& pa, const std::string& text) {
     if (pa.ucsteuer[kManualSampling] != 1) return;
     st.freqmanuell = minmax(kManualFrequencyMin, numberOf(text, kManualFrequencyChars), kManualFrequencyMax);
 }
 
-int loadParameterSet(MeasurementState& st, TParameterStruct& pa, bool individual) {
+int loadParameterSet(AnalysisScalars& st, const ProgramFiles& files, TParameterStruct& pa, bool individual) {
     pa.ucsteuer[kParameterSet] = individual ? 1 : 0;
-    const int result = ladspeichpara(st, 0, parameterFilePath(st, individual), pa);
+    const int result = ladspeichpara(st, 0, parameterFilePath(files, individual), pa);
     if (!individual) pa.ucsteuer[kParameterSet] = 0;
     return result;
 }
 
-int saveIndividualSet(MeasurementState& st, TParameterStruct& pa, const std::string& frequencyText) {
+int saveIndividualSet(AnalysisScalars& st, const ProgramFiles& files, TParameterStruct& pa,
+                      const std::string& frequencyText) {
     pa.ucsteuer[kParameterSet] = 1;
     takeManualFrequency(st, pa, frequencyText);
-    return ladspeichpara(st, 1, parameterFilePath(st, true), pa);
+    return ladspeichpara(st, 1, parameterFilePath(files, true), pa);
 }
 
 }  // namespace lc

@@ -7,7 +7,9 @@
 #include <span>
 #include <string>
 
-#include "acq/measurement_state.h"
+#include "records/program_files.h"
+#include "records/records.h"
+#include "dsp/analysis_scalars.h"
 
 namespace lc {
 
@@ -67,19 +69,20 @@ inline constexpr int kManualFrequencyChars = 6;
 // The text of the frequency field while manual sampling is chosen: a stored
 // frequency outside 250..10000 Hz is first replaced by the sampling frequency
 // in use.
-std::string manualFrequencyText(MeasurementState& st, const TParameterStruct& pa);
+std::string manualFrequencyText(AnalysisScalars& st, const TParameterStruct& pa);
 
 // OK or saving: with manual sampling chosen, the typed frequency (at most six
 // characters, text that is no number gives 0) limited to 250..10000 Hz
 // becomes freqmanuell.
-void takeManualFrequency(MeasurementState& st, const TParameterStruct& pa, const std::string& text);
+void takeManualFrequency(AnalysisScalars& st, const TParameterStruct& pa, const std::string& text);
 
 // Loads the standard or individual set into `pa` (only its ten bytes and
 // freqmanuell); the set byte shows the set asked for, also when the
 // standard file stored another. The result of ladspeichpara.
-int loadParameterSet(MeasurementState& st, TParameterStruct& pa, bool individual);
+int loadParameterSet(AnalysisScalars& st, const ProgramFiles& files, TParameterStruct& pa, bool individual);
 
 // Saves `pa` as the individual set after the typed frequency was taken over.
-int saveIndividualSet(MeasurementState& st, TParameterStruct& pa, const std::string& frequencyText);
+int saveIndividualSet(AnalysisScalars& st, const ProgramFiles& files, TParameterStruct& pa,
+                      const std::string& frequencyText);
 
 }  // namespace lc

@@ -47,21 +47,21 @@ std::string diameterText(float dn) { return dn == kMissingDiameter ? std::string
 
 bool individualTableInUse(const TParameterStruct& pa) { return pa.ucsteuer[kVelocityTable] == 1; }
 
-const VelocityTable& tableInUse(const MeasurementState& st, const TParameterStruct& pa) {
-    return individualTableInUse(pa) ? st.ivmatind : st.ivmat;
+const VelocityTable& tableInUse(const ProgramFiles& files, const TParameterStruct& pa) {
+    return individualTableInUse(pa) ? files.ivmatind : files.ivmat;
 }
 
-int readTableInUse(MeasurementState& st, const TParameterStruct& pa) {
+int readTableInUse(ProgramFiles& files, const TParameterStruct& pa) {
     const bool individual = individualTableInUse(pa);
-    return ladspeichvschall(st, 0, individual ? 1 : 0, velocityTablePath(st, individual));
+    return ladspeichvschall(files, 0, individual ? 1 : 0, velocityTablePath(files, individual));
 }
 
-std::string materialName(const MeasurementState& st, const TParameterStruct& pa, int m) {
+std::string materialName(const ProgramTexts& texts, const TParameterStruct& pa, int m) {
     const int32_t id = pipe_ids::kFirstMaterialName + m;
-    return sprachtext(st.tb, pa.ucsteuer[kLanguage], id, spracheintrag(id), 250);
+    return sprachtext(texts.tb, pa.ucsteuer[kLanguage], id, spracheintrag(id), 250);
 }
 
-void PipeDataForm::fill(const MeasurementState& st, const TParameterStruct& pa) {
+void PipeDataForm::fill(const ProgramTexts& texts, const TParameterStruct& pa) {
     const int n = countOf(pa), k = kindOf(pa);
     sections = n + 1;
     headerShown = sections > 1;
@@ -74,21 +74,22 @@ void PipeDataForm::fill(const MeasurementState& st, const TParameterStruct& pa) 
         f.number = std::to_string(s + 1);
         f.length = zahltoasc(2, pa.flaenge[s][n][k]);
         f.velocity = zahltoasc(0, pa.fvschall[s][n][k]);
-        f.material = materialName(st, pa, m);
+        f.material = materialName(texts, pa, m);
         f.diameter = diameterText(pa.frohrdn[s][n][k]);
         ireihe[size_t(s)] = m;
     }
 }
 
-bool PipeDataForm::click(const MeasurementState& st, const TParameterStruct& pa, TableCell cell) {
+bool PipeDataForm::click(const ProgramFiles& files, const ProgramTexts& texts, const TParameterStruct& pa,
+                         TableCell cell) {
     showNumbers();
-    const int32_t v = tableInUse(st, pa)[cell.material][cell.diameter];
+    const int32_t v = tableInUse(files, pa)[cell.material][cell.diameter];
     if (v < kLowestTableVelocity) return false;
     const size_t s = ucfolge;
     ireihe[s] = cell.material;
     rows[s].velocity = std::to_string(v);
-    rows[s].material = materialName(st, pa, cell.material);
-    rows[s].diameter = std::to_string(st.idn[cell.diameter]);
+    rows[s].material = materialName(texts, pa, cell.material);
+    rows[s].diameter = std::to_string(files.idn[cell.diameter]);
     ucfolge = uint8_t((ucfolge + 1) % sections);
     return true;
 }

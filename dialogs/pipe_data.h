@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "acq/measurement_state.h"
+#include "records/program_files.h"
+#include "records/records.h"
+#include "view/texts.h"
 #include "dialogs/velocity_tables.h"
 
 namespace lc {
@@ -69,13 +71,13 @@ std::string tableCellText(int32_t v);
 std::string diameterText(float dn);
 
 // The table that the pipe data take their values from (ucsteuer[steuer::kVelocityTable]).
-const VelocityTable& tableInUse(const MeasurementState& st, const TParameterStruct& pa);
+const VelocityTable& tableInUse(const ProgramFiles& files, const TParameterStruct& pa);
 bool individualTableInUse(const TParameterStruct& pa);
 // Reads the file of the table in use into it; the result of ladspeichvschall.
-int readTableInUse(MeasurementState& st, const TParameterStruct& pa);
+int readTableInUse(ProgramFiles& files, const TParameterStruct& pa);
 
-// A material name (text 1441 + m) as the language selects it.
-std::string materialName(const MeasurementState& st, const TParameterStruct& pa, int m);
+// A material name (text::kFirstMaterialName + m) as the language selects it.
+std::string materialName(const ProgramTexts& texts, const TParameterStruct& pa, int m);
 
 struct PipeSectionFields {
     std::string number, length, velocity, material, diameter;
@@ -91,11 +93,11 @@ struct PipeDataForm {
     std::array<bool, 3> numberShown{};
 
     // The section rows from `pa` (ucsteuer[steuer::kSectionCount] + 1 sections of kind ucsteuer[steuer::kKind]).
-    void fill(const MeasurementState& st, const TParameterStruct& pa);
+    void fill(const ProgramTexts& texts, const TParameterStruct& pa);
     // A click on a cell: a value of at least 150 m/s fills velocity,
     // material and diameter of section ucfolge and moves on to the next
     // section (after the last back to the first). True when it filled.
-    bool click(const MeasurementState& st, const TParameterStruct& pa, TableCell cell);
+    bool click(const ProgramFiles& files, const ProgramTexts& texts, const TParameterStruct& pa, TableCell cell);
     // Every 500 ms: the number of the section to fill next shows and hides.
     void blink();
     // The numbers of the sections shown again (after a click into a row).

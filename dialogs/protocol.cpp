@@ -30,8 +30,8 @@ const ProtocolField kFields[] = {
 
 constexpr std::size_t kFileTextMax = 34, kFileTextCut = 31;
 
-std::string languageText(const MeasurementState& st, const TParameterStruct& pa, int32_t id, int32_t size) {
-    return sprachtext(st.tb, pa.ucsteuer[steuer::kLanguage], id, spracheintrag(id), size);
+std::string languageText(const ProgramTexts& texts, const TParameterStruct& pa, int32_t id, int32_t size) {
+    return sprachtext(texts.tb, pa.ucsteuer[steuer::kLanguage], id, spracheintrag(id), size);
 }
 
 // The first `n` characters of a UTF-8 text.
@@ -55,23 +55,23 @@ std::string protocolText(const TMessprotokollStruct& p, const ProtocolField& f) 
 
 std::string protocolDateText(const date& messdatum) { return "    " + datumtoasci(messdatum); }
 
-std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa) {
+std::string protocolFileText(const ProgramFiles& files, const ProgramTexts& texts, const TParameterStruct& pa) {
     if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved)
-        return "    " + languageText(st, pa, text::kCurrentMeasurement, 250);
-    const std::string& path = st.FileName;
+        return "    " + languageText(texts, pa, text::kCurrentMeasurement, 250);
+    const std::string& path = files.FileName;
     const std::size_t slash = path.find_last_of("/\\");
     std::string shown = "  " + (slash == std::string::npos ? path : path.substr(slash + 1));
     if (utf8Length(shown) > kFileTextMax) shown = firstChars(shown, kFileTextCut) + "....";
     return shown;
 }
 
-void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
+void storeProtocol(const ProgramTexts& language, const TParameterStruct& pa, TMessprotokollStruct& p,
                    std::span<const std::string> texts) {
     for (std::size_t i = 0; i < std::size(kFields) && i < texts.size(); ++i) {
         const ProtocolField& f = kFields[i];
         std::string value = firstChars(texts[i], std::size_t(f.maxChars()));
         if (f.control == protocol_ids::kPlace && value.empty())
-            value = languageText(st, pa, text::kPlace, int32_t(f.size));
+            value = languageText(language, pa, text::kPlace, int32_t(f.size));
         char* field = reinterpret_cast<char*>(&p) + f.offset;
         std::memset(field, 0, f.size);
         const std::string_view fits = utf8Prefix(value, f.size - 1);

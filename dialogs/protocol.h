@@ -7,7 +7,9 @@
 #include <span>
 #include <string>
 
-#include "acq/measurement_state.h"
+#include "records/program_files.h"
+#include "records/records.h"
+#include "view/texts.h"
 
 namespace lc {
 
@@ -61,11 +63,11 @@ std::string protocolDateText(const date& messdatum);
 // The file shown: for a new run not yet saved four blanks and text 1215
 // "Aktuelle Messung", else two blanks and the file name without its folder,
 // cut to 31 characters and "...." when longer than 34.
-std::string protocolFileText(const MeasurementState& st, const TParameterStruct& pa);
+std::string protocolFileText(const ProgramFiles& files, const ProgramTexts& texts, const TParameterStruct& pa);
 
 // OK: each text cut to its field (whole characters only) into the record;
-// an empty place becomes text 1119 "Ort".
-void storeProtocol(const MeasurementState& st, const TParameterStruct& pa, TMessprotokollStruct& p,
+// an empty place becomes text::kPlace "Ort".
+void storeProtocol(const ProgramTexts& language, const TParameterStruct& pa, TMessprotokollStruct& p,
                    std::span<const std::string> texts);
 
 }  // namespace lc

@@ -136,7 +136,7 @@ void soundVelocity(const TParameterStruct& pa, TErgebnisStruct& er) {
 LeakPosition leakposition(const TParameterStruct& pa, float fdelta) {
     LeakPosition p{};
     if (!layoutValid(pa)) return p;
-    const int s = pa.ucsteuer[steuer::kSectionCount];
+    const int s = steuer::sectionIndex(pa.ucsteuer);
     const int k = steuer::kindIndex(pa.ucsteuer);
     const float t = pa.fgeslaufzeit;
     p.ft1 = (t + fdelta) / 2.0f;

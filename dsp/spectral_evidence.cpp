@@ -105,19 +105,69 @@ double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool 
     const double curvature = std::max(curvaturePlus, curvatureMinus);
     if (!(curvature > 0.0) || !std::isfinite(slopeVariance)) return std::numeric_limits<double>::infinity();
     // The curvature is itself measured with noise: for a slope noise n over
-    // a curvature c + e, E[(n / (c + e))^2] = var n / c^2 (1 + 3 var e / c^2)
-    // to second order, which matters near the threshold where the peak
-    // barely rises above the noise.
-    const double curvatureToNoise = curvature * curvature / (kPaddedBinScatter * curvatureVariance);
-    const double inflation = std::sqrt(1.0 + 3.0 / curvatureToNoise);
+    // a curvature c + e, E[(n / (c + e))^2] = var n / c^2 (1 + 3 r + 15 r^2)
+    // with r = var e / c^2 to fourth order, which matters near the
+    // threshold where the peak barely rises above the noise (a narrow band
+    // that reaches the far sensor only faintly).
+    const double r = kPaddedBinScatter * curvatureVariance / (curvature * curvature);
+    const double inflation = std::sqrt(1.0 + 3.0 * r + 15.0 * r * r);
     return inflation * std::sqrt(kPaddedBinScatter * slopeVariance) / curvature;
 }
 
+double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
+                           const PassGroups& groups) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    const double n = pa.uiberechpkte;
+    const std::vector<BandBin> bins = bandBins(st, pa);
+    if (!groups.usable() || bins.empty() || !(n > 0.0)) return infinite;
+    const std::size_t count = groups.size();
+    // Per bin: the curve's slope and curvature at the delay are
+    // sum_b W_b w_b (-re s + im c) and sum_b W_b w_b^2 (re c + im s) for
+    // one sign convention, with s -> -s for the other.
+    auto sums = [&](const float* re, const float* im, double sign, double& slope, double& curvature) {
+        slope = curvature = 0.0;
+        for (const BandBin& bb : bins) {
+            const std::size_t b = bb.bin;
+            const double weight =
+                top ? bb.weight / std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])) : bb.weight;
+            const double omega = 2.0 * std::numbers::pi * double(b) / n;
+            const double c = std::cos(omega * delaySamples), s = sign * std::sin(omega * delaySamples);
+            slope += weight * omega * (-double(re[b]) * s + double(im[b]) * c);
+            curvature += weight * omega * omega * (double(re[b]) * c + double(im[b]) * s);
+        }
+    };
+    double slopePlus, curvaturePlus, slopeMinus, curvatureMinus;
+    sums(st.fspec12real.data(), st.fspec12imag.data(), -1.0, slopePlus, curvaturePlus);
+    sums(st.fspec12real.data(), st.fspec12imag.data(), 1.0, slopeMinus, curvatureMinus);
+    const double sign = curvaturePlus >= curvatureMinus ? -1.0 : 1.0;
+    const double slope = sign < 0 ? slopePlus : slopeMinus, curvature = std::max(curvaturePlus, curvatureMinus);
+    if (!(curvature > 0.0)) return infinite;
+    std::vector<double> shifts;
+    for (std::size_t g = 0; g < count; ++g) {
+        double s, c;
+        sums(groups.real(g).data(), groups.imag(g).data(), sign, s, c);
+        const double rest = curvature - c;
+        if (!(rest > 0.0)) return infinite;  // one group carries the whole peak
+        shifts.push_back((slope - s) / rest);
+    }
+    double mean = 0.0;
+    for (double v : shifts) mean += v;
+    mean /= double(count);
+    double squares = 0.0;
+    for (double v : shifts) squares += (v - mean) * (v - mean);
+    return std::sqrt(double(count - 1) / double(count) * squares);
+}
+
 double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
-                         double passes) {
+                         double passes, const PassGroups* groups) {
     if (p.flat) return p.sigmaSamples;
-    const double fromCoherence = coherenceDelaySigma(st, pa, top, p.position - double(pa.uiberechsegd4), passes);
-    return std::isfinite(fromCoherence) ? std::hypot(fromCoherence, kInterpolationFloorSamples) : p.sigmaSamples;
+    const double delay = p.position - double(pa.uiberechsegd4);
+    double sigma = coherenceDelaySigma(st, pa, top, delay, passes);
+    if (groups) {
+        const double scatter = jackknifeDelaySigma(st, pa, top, delay, *groups);
+        if (std::isfinite(scatter)) sigma = std::isfinite(sigma) ? std::max(sigma, scatter) : scatter;
+    }
+    return std::isfinite(sigma) ? std::hypot(sigma, kInterpolationFloorSamples) : p.sigmaSamples;
 }
 
 BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, double passes, double delaySamples) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dsp/dsp_state.h"
+#include "dsp/pass_groups.h"
 #include "dsp/peak_precision.h"
 
 namespace lc {
@@ -23,12 +24,20 @@ double effectivePasses(const TParameterStruct& pa, double weight);
 double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
                            double passes);
 
+// The same from the run's own scatter: the peak's shift when one group of
+// passes is left out, for each group in turn (a jackknife, linearised at
+// the peak: the slope and the curvature of the curve are sums over the
+// bins). Infinity without usable groups.
+double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
+                           const PassGroups& groups);
+
 // The one-sigma uncertainty of the interpolated peak `p` of the curve of
-// `pa` (TOP when `top`), in samples: the coherence bound above, never below
-// what the interpolation resolves; the curve's own noise estimate of `p`
-// where the band gives no curvature.
+// `pa` (TOP when `top`), in samples: the larger of the coherence bound and
+// the jackknife over `groups` (when given and usable), never below what the
+// interpolation resolves; the curve's own noise estimate of `p` where the
+// band gives no curvature.
 double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
-                         double passes);
+                         double passes, const PassGroups* groups = nullptr);
 
 struct BandCoherence {
     double mean = 0;          // mean coherence over the band

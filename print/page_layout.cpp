@@ -70,13 +70,13 @@ CurveCompression curveCompression(double points, int32_t columns) {
     return {1, int32_t(std::min(1.0 / f, double(columns)))};
 }
 
-std::array<TKurvenStruct*, kPrintCurveCount> printerCurves(MeasurementState& st) {
+std::array<TKurvenStruct*, kPrintCurveCount> printerCurves(ProgramRecords& st) {
     std::array<TKurvenStruct*, kPrintCurveCount> curves{};
     for (int i = 0; i < kPrintCurveCount; ++i) curves[i] = &(st.*kPaperCurves[i].paper);
     return curves;
 }
 
-void preparePrinterCurves(MeasurementState& st) {
+void preparePrinterCurves(DspState& st) {
     TParameterStruct& pa = st.paprnS;
     const uint8_t job = pa.ucsteuer[steuer::kPrintJob];
     const bool everything = job == steuer::kPrintEverything;
@@ -168,16 +168,16 @@ std::optional<PageRect> logoPlacement(const PageRect& box, int32_t width, int32_
     return PageRect{box.x, box.y + (box.height - hb) / 2, w, hb};
 }
 
-void printSetUp(MeasurementState& st, const PrinterGeometry& g, int32_t textHeight) {
+void printSetUp(DspState& st, const PrinterGeometry& g, int32_t textHeight) {
     st.parameterStruct.ucsteuer[steuer::kPrintState] = 2;
     printerPageLayout(st.prnachsStruct, g, textHeight);
     st.paprnS = st.parameterStruct;
     preparePrinterCurves(st);
 }
 
-void printEnd(MeasurementState& st) { st.parameterStruct.ucsteuer[steuer::kPrintState] = 1; }
+void printEnd(ProgramRecords& st) { st.parameterStruct.ucsteuer[steuer::kPrintState] = 1; }
 
-void preparePrintCommand(MeasurementState& st, uint8_t job) {
+void preparePrintCommand(DspState& st, uint8_t job) {
     TParameterStruct& pa = st.parameterStruct;
     pa.ucsteuer[steuer::kPrintJob] = job;
     if (job != steuer::kPrintProtocol || pa.ucsteuer[steuer::kShowCorrelation] != 0) return;

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "acq/measurement_state.h"
+#include "records/records.h"
+#include "dsp/dsp_state.h"
 
 namespace lc {
 
@@ -52,14 +53,14 @@ enum PrintCurve : int {
 };
 
 // The printer records of the six curves in page order.
-std::array<TKurvenStruct*, kPrintCurveCount> printerCurves(MeasurementState& st);
+std::array<TKurvenStruct*, kPrintCurveCount> printerCurves(ProgramRecords& st);
 
 // The printer copies of the curves a job prints (the shown ones, and those
 // the protocol or "everything" needs), laid out on the page record, with
 // their compression written into paprnS; the "everything" job shows each
 // curve over its whole data range. paprnS must already hold the copy of
 // parameterStruct with the print kind.
-void preparePrinterCurves(MeasurementState& st);
+void preparePrinterCurves(DspState& st);
 
 // The curves of one curve page and whether another curve page follows.
 struct CurvePage {
@@ -90,13 +91,13 @@ std::optional<PageRect> logoPlacement(const PageRect& box, int32_t width, int32_
 // The set-up of a print job without its fonts: the job marked in
 // parameterStruct, the page record, paprnS as a copy of parameterStruct and
 // the printer curves.
-void printSetUp(MeasurementState& st, const PrinterGeometry& g, int32_t textHeight);
+void printSetUp(DspState& st, const PrinterGeometry& g, int32_t textHeight);
 // The end of a job: its mark in parameterStruct.
-void printEnd(MeasurementState& st);
+void printEnd(ProgramRecords& st);
 
 // The print command's part before the job: the print kind into ucsteuer
 // and, for the protocol, the correlation results computed when the
 // correlation is not shown.
-void preparePrintCommand(MeasurementState& st, uint8_t job);
+void preparePrintCommand(DspState& st, uint8_t job);
 
 }  // namespace lc

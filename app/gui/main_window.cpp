@@ -117,7 +117,7 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
 
 TKWWindow::~TKWWindow() {
     timer_.stop();
-    if (setUp_) boardShutDown(st_);
+    if (setUp_) boardShutDown(st_, st_.parameterStruct);
 }
 
 void TKWWindow::createControls() {
@@ -211,10 +211,10 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
 
 void TKWWindow::CheckInputChannel() {
     TParameterStruct& pa = st_.parameterStruct;
-    pruefeinlesekarte(st_, pa);
+    pruefeinlesekarte(st_, st_, pa);
     const uint8_t status = pa.ucsteuer[steuer::kBoardStatus];
     if (status == 3) {
-        boardStartUp(st_);
+        boardStartUp(st_, pa);
         return;
     }
     const gui::TextSource t = texts();

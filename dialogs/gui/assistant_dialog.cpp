@@ -137,7 +137,7 @@ void TKWAssistentDlg::Daten_in_Bildschirm() {
     const uint8_t language = paS.ucsteuer[steuer::kLanguage];
     gui::relabelDialog(*this, kDialogAssistant, tb_, language);
     for (int i = 0; i < 4; ++i) numbers_[size_t(i)]->setText(QString::fromStdString(zahltoasc(0, float(i + 1))));
-    const int n = std::min<int>(paS.ucsteuer[steuer::kSectionCount], 2);
+    const int n = steuer::sectionIndex(paS.ucsteuer);
     for (int i = 0; i < 3; ++i) {
         radios_[size_t(i)]->setChecked(i == n);
         radios_[size_t(i)]->setDown(false);

@@ -94,7 +94,7 @@ void TKWParameterDlg::chooseButton(int control) {
 }
 
 void TKWParameterDlg::loadSet(bool individual) {
-    const int result = loadParameterSet(st_, paS_, individual);
+    const int result = loadParameterSet(st_, st_, paS_, individual);
     if (result != 0) {
         gui::showCannotOpen(messages_, gui::textsOf(st_), individual ? " \n\n" : " : \n\n",
                             parameterFilePath(st_, individual));
@@ -110,7 +110,7 @@ void TKWParameterDlg::CMParameterspeich() {
     const int answer = messages_.show(gui::textsOf(st_), text::kCaptionAttention, text::kOverwriteIndividualParameters,
                                       gui::MsgButtons::YesNoCancel, gui::MsgIcon::Exclamation);
     if (answer != gui::kIdYes) return;
-    saveIndividualSet(st_, paS_, frequency_->text().toStdString());
+    saveIndividualSet(st_, st_, paS_, frequency_->text().toStdString());
     for (int id : {kStandardSet, kIndividualSet}) gui::control<QRadioButton>(*this, id)->setChecked(id == kIndividualSet);
 }
 

@@ -202,7 +202,7 @@ void TKWRohrdatenDlg::EvLButtonDown(QPoint pos) {
     const std::optional<TableCell> cell = tableCellOf(gui::controlIdOf(childAt(pos)));
     if (!cell || !tableRead_) return;
     const size_t s = form_.ucfolge;
-    if (form_.click(st_, paS_, *cell)) {
+    if (form_.click(st_, st_, paS_, *cell)) {
         const PipeSectionFields& f = form_.rows[s];
         velocity_[s]->setText(gui::qs(f.velocity));
         material_[s]->setText(gui::qs(f.material));

@@ -112,7 +112,7 @@ void TKWMessprotokollDlg::Daten_in_Bildschirm() {
         else if (auto* p = qobject_cast<QPlainTextEdit*>(edits_[i])) p->setPlainText(text);
     }
     gui::setControlText(*this, protocol_ids::kDate, gui::qs(protocolDateText(st_.messdatum)));
-    gui::setControlText(*this, protocol_ids::kFile, gui::qs(protocolFileText(st_, pa)));
+    gui::setControlText(*this, protocol_ids::kFile, gui::qs(protocolFileText(st_, st_, pa)));
 }
 
 void TKWMessprotokollDlg::Bildschirm_in_Messprotokoll() {

@@ -124,8 +124,8 @@ void PrintSession::druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& t
 
     // Pipe table.
     y += 5 * h;
-    const int32_t n = std::min<int32_t>(pa.ucsteuer[steuer::kSectionCount], 2);
-    const int32_t k = std::min<int32_t>(pa.ucsteuer[steuer::kKind], 2);
+    const int32_t n = steuer::sectionIndex(pa.ucsteuer);
+    const int32_t k = steuer::kindIndex(pa.ucsteuer);
     const int32_t cols[5][2] = {{X(12), X(26)}, {X(26) + 2, X(67)}, {X(67), X(108)}, {X(108), X(149)}, {X(149), X(190)}};
     const int32_t heads[5] = {text::kNumberAbbreviation, text::kLengthHeading, text::kVelocityHeading,
                               text::kMaterialHeading, text::kDiameterHeading};

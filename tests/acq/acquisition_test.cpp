@@ -336,8 +336,8 @@ TEST_F(BoardTest, AmplifierPowerPortsAndPolarityPerModel) {
         useModel(c.model);
         fake().configuredPorts.clear();
         fake().bitWrites.clear();
-        ein(st);
-        aus(st);
+        ein(st, st.parameterStruct);
+        aus(st, st.parameterStruct);
         std::vector<int32_t> twice = c.ports;
         twice.insert(twice.end(), c.ports.begin(), c.ports.end());
         EXPECT_EQ(fake().configuredPorts, twice) << int(c.model);
@@ -347,7 +347,7 @@ TEST_F(BoardTest, AmplifierPowerPortsAndPolarityPerModel) {
     // Only a ready board is switched.
     st.parameterStruct.ucsteuer[23] = 0;
     fake().bitWrites.clear();
-    ein(st);
+    ein(st, st.parameterStruct);
     EXPECT_TRUE(fake().bitWrites.empty());
 }
 
@@ -358,7 +358,7 @@ TEST_F(BoardTest, BoardTestScansOnceAtTheModelsRate) {
     st.parameterStruct.irange = 3;
     for (int model = 1; model <= 3; ++model) {
         fake().scanCalls.clear();
-        EXPECT_EQ(pruefpcmcia(st, model), 0);
+        EXPECT_EQ(pruefpcmcia(st, st.parameterStruct, model), 0);
         ASSERT_EQ(fake().scanCalls.size(), 1u);
         EXPECT_EQ(fake().scanCalls[0].count, 8192);
         EXPECT_EQ(fake().scanCalls[0].rate, 25000);
@@ -366,17 +366,17 @@ TEST_F(BoardTest, BoardTestScansOnceAtTheModelsRate) {
         EXPECT_EQ(fake().scanCalls[0].options, 0x2001);
     }
     fake().scanResult = [](int32_t) { return 5; };
-    EXPECT_EQ(pruefpcmcia(st, 2), 1);
+    EXPECT_EQ(pruefpcmcia(st, st.parameterStruct, 2), 1);
     fake().scanCalls.clear();
-    EXPECT_EQ(pruefpcmcia(st, 0), 1);
-    EXPECT_EQ(pruefpcmcia(st, 5), 1);
+    EXPECT_EQ(pruefpcmcia(st, st.parameterStruct, 0), 1);
+    EXPECT_EQ(pruefpcmcia(st, st.parameterStruct, 5), 1);
     EXPECT_TRUE(fake().scanCalls.empty());
 }
 
 TEST_F(BoardTest, PmdBoardTestLowersTheRateUntilAScanWorks) {
     st.fMaxSamp = 21000.0f;
     fake().scanResult = [](int32_t rate) { return rate > 15500 ? 1 : 0; };
-    EXPECT_EQ(pruefpcmcia(st, 4), 0);
+    EXPECT_EQ(pruefpcmcia(st, st.parameterStruct, 4), 0);
     EXPECT_EQ(st.fMaxSamp, 15000.0f);
     ASSERT_EQ(fake().scanCalls.size(), 7u);
     EXPECT_EQ(fake().scanCalls.front().rate, 21000);
@@ -385,7 +385,7 @@ TEST_F(BoardTest, PmdBoardTestLowersTheRateUntilAScanWorks) {
     st.fMaxSamp = 21000.0f;
     fake().scanCalls.clear();
     fake().scanResult = [](int32_t) { return 1; };
-    EXPECT_EQ(pruefpcmcia(st, 4), 1);
+    EXPECT_EQ(pruefpcmcia(st, st.parameterStruct, 4), 1);
     ASSERT_EQ(fake().scanCalls.size(), 19u);  // 21000 down to 3000 Hz
     EXPECT_EQ(fake().scanCalls.back().rate, 3000);
     EXPECT_EQ(st.fMaxSamp, 21000.0f);

@@ -60,7 +60,7 @@ protected:
     void useLibrary(const std::string& library) { writeFile(config / "leakcorr.ini", "[DAQ]\nLibrary=" + library + "\n"); }
 
     uint8_t detect() {
-        pruefeinlesekarte(*st, st->parameterStruct);
+        pruefeinlesekarte(*st, *st, st->parameterStruct);
         return st->parameterStruct.ucsteuer[23];
     }
     uint8_t model() const { return st->parameterStruct.ucsteuer[48]; }
@@ -173,7 +173,7 @@ TEST_F(CbsimTest, ReadyBoardRunsGainsSquelchAndDecimatedLeakBlocks) {
     ASSERT_EQ(detect(), 3);
     TParameterStruct& pa = st->parameterStruct;
     pa.ucverge1 = pa.ucverge2 = pa.ucvergr1 = pa.ucvergr2 = 4;
-    boardStartUp(*st);
+    boardStartUp(*st, st->parameterStruct);
     EXPECT_EQ(pa.ucsteuer[43], 1);  // yellow link above its upper limit
     EXPECT_EQ(pa.ucsteuer[44], 0);
     EXPECT_FLOAT_EQ(+pa.fverstgelb, 650.1184f);
@@ -210,10 +210,10 @@ TEST_F(CbsimTest, ReadyBoardRunsGainsSquelchAndDecimatedLeakBlocks) {
     EXPECT_NEAR(st->fleistung1, expected, 0.15 * expected);
     EXPECT_NEAR(st->fmittelwert1, 0.0, 20.0);
 
-    boardShutDown(*st);
+    boardShutDown(*st, st->parameterStruct);
     EXPECT_FALSE(st->hLibPCMDAS.loaded());
     EXPECT_FALSE(st->cb.complete());
-    ein(*st);  // nothing left to call
+    ein(*st, st->parameterStruct);  // nothing left to call
 }
 
 // The leak noise is band-limited like a pipe's, so a delay between two kept

@@ -112,7 +112,7 @@ TEST(ParameterFiles, StartUpWritesMissingSetsAndLoadsTheIndividualOne) {
     st->parameterStruct.ucsteuer[9] = 2;
     st->parameterStruct.ucsteuer[17] = 0;
     st->freqmanuell = 3000.0f;
-    EXPECT_EQ(loadStartParameterSets(*st), kParaOk);
+    EXPECT_EQ(loadStartParameterSets(*st, *st), kParaOk);
     const std::string standard = test::readAll(dir / kStandardParameterFile);
     const std::string individual = test::readAll(dir / kIndividualParameterFile);
     ASSERT_EQ(standard.size(), kParameterFileBytes);
@@ -128,7 +128,7 @@ TEST(ParameterFiles, StartUpWritesMissingSetsAndLoadsTheIndividualOne) {
     stored[17] = 1;
     test::writeAll(dir / kIndividualParameterFile, setImage(stored, 6000.0f));
     st->parameterStruct.ucsteuer[2] = 2;
-    EXPECT_EQ(loadStartParameterSets(*st), kParaOk);
+    EXPECT_EQ(loadStartParameterSets(*st, *st), kParaOk);
     EXPECT_EQ(test::readAll(dir / kStandardParameterFile), standard);
     EXPECT_EQ(st->parameterStruct.ucsteuer[9], 1);
     EXPECT_EQ(st->parameterStruct.ucsteuer[2], 2);

@@ -83,7 +83,7 @@ TEST(ParameterSets, LoadingChangesOnlyTheTenBytesAndMarksTheSetAskedFor) {
     pa.ucsteuer[kShowCoherence] = 1;
     st->freqmanuell = 0.0f;
     TParameterStruct before = pa;
-    ASSERT_EQ(loadParameterSet(*st, pa, false), kParaOk);
+    ASSERT_EQ(loadParameterSet(*st, *st, pa, false), kParaOk);
     EXPECT_EQ(int(pa.ucsteuer[kParameterSet]), 0);
     EXPECT_FLOAT_EQ(st->freqmanuell, 3000.0f);
     for (int i = 0; i < 50; ++i) {
@@ -98,7 +98,7 @@ TEST(ParameterSets, LoadingChangesOnlyTheTenBytesAndMarksTheSetAskedFor) {
 
     // A missing individual set changes nothing but the set's mark.
     before = pa;
-    EXPECT_EQ(loadParameterSet(*st, pa, true), kParaCannotOpen);
+    EXPECT_EQ(loadParameterSet(*st, *st, pa, true), kParaCannotOpen);
     EXPECT_EQ(int(pa.ucsteuer[kParameterSet]), 1);
     before.ucsteuer[kParameterSet] = 1;
     EXPECT_EQ(std::memcmp(&before, &pa, sizeof pa), 0);
@@ -106,7 +106,7 @@ TEST(ParameterSets, LoadingChangesOnlyTheTenBytesAndMarksTheSetAskedFor) {
     // Saving writes the individual set with the frequency typed.
     pa.ucsteuer[kManualSampling] = 1;
     pa.ucsteuer[kParameterSet] = 0;
-    ASSERT_EQ(saveIndividualSet(*st, pa, "1500"), kParaOk);
+    ASSERT_EQ(saveIndividualSet(*st, *st, pa, "1500"), kParaOk);
     EXPECT_EQ(int(pa.ucsteuer[kParameterSet]), 1);
     const std::string image = test::readAll(parameterFilePath(*st, true));
     ASSERT_EQ(image.size(), kParameterFileBytes);

@@ -45,15 +45,15 @@ TEST(PipeDataForm, ClicksFillTheSectionsInTurnAndSkipCellsWithoutValue) {
     EXPECT_EQ(f.rows[0].material, "Guss");
 
     // Guss has no value at DN 20; the Beton row starts at DN 300.
-    EXPECT_FALSE(f.click(*st, st->paS, {0, 0}));
-    EXPECT_FALSE(f.click(*st, st->paS, {7, 11}));
+    EXPECT_FALSE(f.click(*st, *st, st->paS, {0, 0}));
+    EXPECT_FALSE(f.click(*st, *st, st->paS, {7, 11}));
     EXPECT_EQ(f.ucfolge, 0);
 
-    ASSERT_TRUE(f.click(*st, st->paS, {1, 7}));  // Stahl DN 100: 1260
-    ASSERT_TRUE(f.click(*st, st->paS, {3, 2}));  // PVC DN 30: 600
-    ASSERT_TRUE(f.click(*st, st->paS, {7, 18}));  // Beton DN 1000: 1100
+    ASSERT_TRUE(f.click(*st, *st, st->paS, {1, 7}));  // Stahl DN 100: 1260
+    ASSERT_TRUE(f.click(*st, *st, st->paS, {3, 2}));  // PVC DN 30: 600
+    ASSERT_TRUE(f.click(*st, *st, st->paS, {7, 18}));  // Beton DN 1000: 1100
     EXPECT_EQ(f.ucfolge, 0);
-    ASSERT_TRUE(f.click(*st, st->paS, {8, 9}));  // the fourth fills section 1 again: User DN 150, 850
+    ASSERT_TRUE(f.click(*st, *st, st->paS, {8, 9}));  // the fourth fills section 1 again: User DN 150, 850
     EXPECT_EQ(f.rows[0].velocity, "850");
     EXPECT_EQ(f.rows[0].material, "User");
     EXPECT_EQ(f.rows[0].diameter, "150");
@@ -70,12 +70,12 @@ TEST(PipeDataForm, ValuesBelow150AreNoChoice) {
     st->ivmat[4][2] = 150;
     PipeDataForm f;
     f.fill(*st, st->paS);
-    EXPECT_FALSE(f.click(*st, st->paS, {4, 1}));
-    EXPECT_TRUE(f.click(*st, st->paS, {4, 2}));
+    EXPECT_FALSE(f.click(*st, *st, st->paS, {4, 1}));
+    EXPECT_TRUE(f.click(*st, *st, st->paS, {4, 2}));
     // The individual table is the one in use when byte 37 says so.
     st->paS.ucsteuer[steuer::kVelocityTable] = 1;
     st->ivmatind[4][2] = 0;
-    EXPECT_FALSE(f.click(*st, st->paS, {4, 2}));
+    EXPECT_FALSE(f.click(*st, *st, st->paS, {4, 2}));
 }
 
 TEST(PipeDataForm, OneSectionNeitherNumbersNorBlinking) {
@@ -88,8 +88,8 @@ TEST(PipeDataForm, OneSectionNeitherNumbersNorBlinking) {
         f.blink();
         EXPECT_EQ(f.numberShown, (std::array<bool, 3>{false, false, false}));
     }
-    EXPECT_TRUE(f.click(*st, st->paS, {1, 0}));
-    EXPECT_TRUE(f.click(*st, st->paS, {1, 1}));
+    EXPECT_TRUE(f.click(*st, *st, st->paS, {1, 0}));
+    EXPECT_TRUE(f.click(*st, *st, st->paS, {1, 1}));
     EXPECT_EQ(f.ucfolge, 0);
     EXPECT_EQ(f.rows[0].velocity, "1385");
 

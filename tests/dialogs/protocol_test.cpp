@@ -16,25 +16,25 @@ TEST(Protocol, FileShownWithoutFolderAndCutWhenLong) {
     TParameterStruct& pa = st->paS;
     pa.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
     st->FileName = "/data/site.cor";
-    EXPECT_EQ(protocolFileText(*st, pa), "    Aktuelle Messung");
+    EXPECT_EQ(protocolFileText(*st, *st, pa), "    Aktuelle Messung");
 
     pa.ucsteuer[steuer::kSaveState] = steuer::kLoaded;
-    EXPECT_EQ(protocolFileText(*st, pa), "  site.cor");
+    EXPECT_EQ(protocolFileText(*st, *st, pa), "  site.cor");
     st->FileName = "C:\\CW\\messung.cor";
-    EXPECT_EQ(protocolFileText(*st, pa), "  messung.cor");
+    EXPECT_EQ(protocolFileText(*st, *st, pa), "  messung.cor");
     st->FileName = "nofolder.cor";
-    EXPECT_EQ(protocolFileText(*st, pa), "  nofolder.cor");
+    EXPECT_EQ(protocolFileText(*st, *st, pa), "  nofolder.cor");
 
     const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789.cor";
     ASSERT_EQ(forty.size(), 40u);
     st->FileName = "/x/" + forty;
-    EXPECT_EQ(protocolFileText(*st, pa), "  " + forty.substr(0, 29) + "....");
+    EXPECT_EQ(protocolFileText(*st, *st, pa), "  " + forty.substr(0, 29) + "....");
     const std::string thirtyTwo = forty.substr(8);  // 2 + 32 = 34 characters stay whole
     st->FileName = "/x/" + thirtyTwo;
-    EXPECT_EQ(protocolFileText(*st, pa), "  " + thirtyTwo);
+    EXPECT_EQ(protocolFileText(*st, *st, pa), "  " + thirtyTwo);
     // Umlauts count as one character each and are never cut in half.
     st->FileName = "/x/" + std::string(28, 'a') + "ääää.cor";
-    EXPECT_EQ(protocolFileText(*st, pa), "  " + std::string(28, 'a') + "ä....");
+    EXPECT_EQ(protocolFileText(*st, *st, pa), "  " + std::string(28, 'a') + "ä....");
 }
 
 TEST(Protocol, DateWithFourBlanks) {

@@ -12,6 +12,7 @@
 
 #include "app/program_state.h"
 #include "dsp/correlation.h"
+#include "dsp/pass_groups.h"
 #include "dsp/spectra.h"
 #include "tests/dsp/dsp_fixture.h"
 
@@ -105,8 +106,8 @@ inline ScenePair sceneSamples(const Scene& s, double fs, std::size_t frames) {
 }
 
 // The passes of the scene accumulated in `st` (made by makeState), one
-// block of N/2 samples after the other.
-inline void accumulateScene(ProgramState& st, const ScenePair& pair, int passes) {
+// block of N/2 samples after the other; `groups` captures them as they come.
+inline void accumulateScene(ProgramState& st, const ScenePair& pair, int passes, PassGroups* groups = nullptr) {
     TParameterStruct& pa = st.palaS;
     const std::size_t block = pa.uiberechd2;
     for (int p = 0; p < passes; ++p) {
@@ -122,6 +123,7 @@ inline void accumulateScene(ProgramState& st, const ScenePair& pair, int passes)
         datwan(st, pa);
         fftloop(st, pa);
         ++pa.imittelungen;
+        if (groups) groups->capture(st, pa);
     }
 }
 

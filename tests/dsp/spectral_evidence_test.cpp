@@ -93,6 +93,41 @@ TEST(PeakUncertainty, TwoSigmaCoversTheTruthOverATableOfScenes) {
     EXPECT_LE(median(sigmas), 3.0 * median(errors));
 }
 
+// The run's own scatter between groups of passes tells the same as the
+// coherence bound where the bound holds, and the groups stay few however
+// many passes come.
+TEST(PeakUncertainty, TheJackknifeOverGroupsOfPassesAgreesWithTheCoherenceBound) {
+    std::vector<double> ratios;
+    for (int passes : {16, 40}) {
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            test::Scene scene;
+            scene.lowHz = 200, scene.highHz = 1500;
+            scene.snrDb = seed % 2 ? 0 : -6;
+            scene.delaySamples = 37.3 * seed;
+            scene.seed = 900 + seed;
+            auto st = test::makeState(kPoints, kRate);
+            TParameterStruct& pa = st->palaS;
+            PassGroups groups;
+            const auto pair = test::sceneSamples(scene, kRate, std::size_t(passes) * pa.uiberechd2);
+            test::accumulateScene(*st, pair, passes, &groups);
+            EXPECT_TRUE(groups.usable());
+            EXPECT_LE(groups.size(), PassGroups::kMaxGroups);
+            EXPECT_GE(groups.size(), PassGroups::kMaxGroups / 2);
+            kkfberech(*st, pa, st->erlaS);
+            const PeakPrecision p = peakPrecision(std::span<const float>(st->fkor.data(), kPoints / 2),
+                                                  st->erlaS.ikkfdelth[0][0]);
+            const double delay = p.position - double(kPoints / 4);
+            const double bound = coherenceDelaySigma(*st, pa, false, delay, passes);
+            const double scatter = jackknifeDelaySigma(*st, pa, false, delay, groups);
+            ASSERT_TRUE(std::isfinite(bound) && std::isfinite(scatter));
+            ratios.push_back(scatter / bound);
+        }
+    }
+    // Twelve jackknives of 16 groups scatter by about a fifth each.
+    EXPECT_GT(median(ratios), 0.5);
+    EXPECT_LT(median(ratios), 1.5);
+}
+
 TEST(BandCoherence, TwoIndependentChannelsAreNeverCoherent) {
     // Zero signal: the scene's leak noise is drowned 60 dB below the sensors'.
     int coherent = 0, runs = 0;

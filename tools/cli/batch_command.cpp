@@ -28,10 +28,12 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cpu_budget.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/cli/batch_manifest.h"
 #include "tools/cli/batch_outputs.h"
 #include "tools/cli/batch_runner.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/json_schema_version.h"
 #include "tools/cli/progress_meter.h"
 
 namespace lc::cli {
@@ -72,7 +74,7 @@ CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started) {
 // measure --json (the written measurement under "out_file"), or its error
 // and exit code, or that it was skipped.
 Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
-    Json j{{"file", row.file}, {"line", row.line}};
+    Json j{{"schema_version", kJsonSchemaVersion}, {"file", row.file}, {"line", row.line}};
     if (outcome.skipped) {
         j["skipped"] = true;
         j["out_file"] = row.outFile.string();
@@ -317,7 +319,7 @@ int batchCommand(const Options& o) {
             meter.showRows(int(done), int(rows), seconds);
         });
     meter.finish();
-    if (toCsv && !writeFileAtomically(o.csv, csv, &error)) {
+    if (toCsv && !writeOutput(o.csv, csv, error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
         return kExitFile;
     }

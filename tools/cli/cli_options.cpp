@@ -67,7 +67,7 @@ CLI::App* command(CLI::App& app, const std::string& name, const std::string& des
 }
 
 void addFileArgument(CLI::App& cmd, const std::string& name, const std::string& help, Options& o) {
-    cmd.add_option(name, o.file, help)->type_name("");
+    cmd.add_option(name, o.file, help + "; - reads standard input")->type_name("");
 }
 
 void addDirOption(CLI::App& cmd, Options& o, const std::string& help) {
@@ -137,13 +137,13 @@ void addInfoCommand(CLI::App& app, Options& o) {
 void addExportCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "export", "write curves and spectra as CSV columns", o);
     addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
-    value(*cmd, "--csv", "FILE", "the CSV file to write", [&o](const std::string& v) { o.csv = v; });
+    value(*cmd, "--csv", "FILE", "the CSV file to write; - writes standard output", [&o](const std::string& v) { o.csv = v; });
 }
 
 // The device command reads its own verb and operands (device_command.cpp).
 void addDeviceCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "device", "the handheld's files: ls, or get NAME DEST", o);
-    cmd->add_option("ARGS", o.rest, "ls, or get NAME DEST: DEST a file or folder")->type_name("");
+    cmd->add_option("ARGS", o.rest, "ls, or get NAME DEST: DEST a file, a folder or - for standard output")->type_name("");
     value(*cmd, "--port", "1..4|PATH", "port number of the bus settings or serial device (default: search 1..4)",
           [&o](const std::string& v) { o.port = v; });
 }
@@ -178,7 +178,7 @@ void addBatchCommand(CLI::App& app, Options& o) {
          "skip a row whose measurement in --out-dir is complete: a killed batch resumes");
     flag(*cmd, "--overwrite", o.overwrite, "replace files in --out-dir that the batch did not write");
     flag(*cmd, "--json-lines", o.json, "one JSON object per row on standard output (the default)");
-    value(*cmd, "--csv", "FILE", "one CSV line per row into FILE instead", [&o](const std::string& v) { o.csv = v; });
+    value(*cmd, "--csv", "FILE", "one CSV line per row into FILE instead; - writes standard output", [&o](const std::string& v) { o.csv = v; });
 }
 
 void addPrintCommand(CLI::App& app, Options& o) {
@@ -187,7 +187,7 @@ void addPrintCommand(CLI::App& app, Options& o) {
     value(*cmd, "--job", "screen|protocol|all",
           "the curves the file shows, the protocol page, or both with every curve (default screen)",
           [&o](const std::string& v) { o.printJob = printJobOf(v); });
-    value(*cmd, "--pdf", "OUT.pdf", "write the pages as a PDF file", [&o](const std::string& v) { o.pdf = v; });
+    value(*cmd, "--pdf", "OUT.pdf", "write the pages as a PDF file; - writes standard output", [&o](const std::string& v) { o.pdf = v; });
     value(*cmd, "--printer", "NAME", "print on a CUPS printer", [&o](const std::string& v) { o.printer = v; });
     addDirOption(*cmd, o, "program folder with the logo cwlogo.bmp (default the per-user data folder)");
 }
@@ -269,7 +269,8 @@ std::unique_ptr<CLI::App> describeCommandLine(Options& o) {
     app->set_help_flag("-h,--help", "print this help and exit");
     app->set_help_all_flag("--help-all", "print the help of every command and exit");
     app->set_version_flag("--version", std::string("leakcorr-cli ") + kVersion, "print the version and exit");
-    app->footer(std::string("Options take their value as --opt VALUE or --opt=VALUE.\n"
+    app->footer(std::string("Options take their value as --opt VALUE or --opt=VALUE. A file named - is standard\n"
+                            "input or output.\n"
                             "\"leakcorr-cli COMMAND --help\" shows the options of one command.\n") +
                 kExitCodes);
     addCommands(*app, o);

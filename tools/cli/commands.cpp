@@ -13,7 +13,9 @@
 #include "files/curve_export.h"
 #include "files/measurement_file.h"
 #include "tools/cli/evaluation_settings.h"
+#include "tools/cli/json_schema_version.h"
 #include "tools/cli/result_report.h"
+#include "tools/cli/standard_streams.h"
 #include "dsp/spectral_lines.h"
 #include "platform/atomic_file.h"
 #if __has_include("tools/cli/device_command.h")
@@ -26,7 +28,7 @@ namespace {
 
 void printJson(const nlohmann::ordered_json& j) {
     // Protocol texts of old files may not be UTF-8; replace what is not.
-    std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    std::cout << versioned(j).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace
@@ -34,6 +36,18 @@ void printJson(const nlohmann::ordered_json& j) {
 std::unique_ptr<ProgramState> openStoredMeasurement(const std::string& path, std::string& error) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
+    if (isStandardStream(path)) {
+        // Far beyond any measurement file; a stream that long is no measurement.
+        constexpr std::size_t kMaxMeasurementBytes = std::size_t(64) << 20;
+        StandardInputFile copy(".cor", kMaxMeasurementBytes, error);
+        if (!copy.ok()) return nullptr;
+        if (int result = openMeasurement(*st, copy.path()); result != kMessOk) {
+            error = std::string("standard input: ") + messFileResultText(result);
+            return nullptr;
+        }
+        st->FileName = path;
+        return st;
+    }
     if (int result = openMeasurement(*st, path); result != kMessOk) {
         error = path + ": " + messFileResultText(result);
         return nullptr;
@@ -109,12 +123,13 @@ int printCommand(const Options&) {
 }
 #endif
 
-CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly) {
+CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
+                             const PassGroups* groups) {
     CommandOutcome outcome;
     const std::vector<SpectralLine> lines = excludeCommonLines(st);
     outcome.json = resultJson(st, analysis);
     addExcludedLines(st.parameterStruct, lines, outcome.json);
-    addPeakPrecision(st, outcome.json);
+    addPeakPrecision(st, outcome.json, groups);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
         if (result != kMessOk)
@@ -182,7 +197,7 @@ int exportCommand(const Options& o) {
     if (!st) return code;
     const std::string csv = curvesCsv(*st);
     std::string error;
-    if (!writeFileAtomically(o.csv, csv, &error)) {
+    if (!writeOutput(o.csv, csv, error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
         return kExitFile;
     }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/program_state.h"
+#include "dsp/pass_groups.h"
 
 #include "tools/cli/cli_options.h"
 
@@ -65,7 +66,8 @@ CommandOutcome runMeasurement(const Options& options, const RunContext& context)
 // The outcome of a measurement or evaluation that has its result: the JSON
 // object and, unless only JSON is wanted, the text report, after writing the
 // measurement to `out` when named.
-CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly);
+CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
+                             const PassGroups* groups = nullptr);
 CommandOutcome runEvaluation(const Options& options);
 
 // Prints a success (JSON or text) to standard output or the error to

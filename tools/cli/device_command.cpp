@@ -45,7 +45,7 @@ int usage(const char* message) {
     std::fprintf(stderr,
                  "leakcorr-cli device: %s\n"
                  "usage: leakcorr-cli device ls [--port P]\n"
-                 "       leakcorr-cli device get NAME DEST [--port P]\n"
+                 "       leakcorr-cli device get NAME DEST [--port P]   (DEST - for standard output)\n"
                  "P: a port number 1..4 or a serial device path\n",
                  message);
     return kExitUsage;
@@ -237,6 +237,14 @@ int copy(Device& device, const std::string& name, std::filesystem::path dest) {
         std::fprintf(stderr, "leakcorr-cli device: reading \"%s\" failed: %s\n", name.c_str(),
                      read < 0 ? readError(read) : "the file ended early");
         return kExitDevice;
+    }
+    if (dest == "-") {
+        // The file's bytes alone on standard output.
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "leakcorr-cli device: cannot write standard output\n");
+            return kExitFile;
+        }
+        return kExitOk;
     }
     std::error_code ec;
     if (std::filesystem::is_directory(dest, ec)) dest /= name;

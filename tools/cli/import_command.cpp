@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/json_schema_version.h"
 #include "tools/cli/result_report.h"
 
 namespace lc::cli {
@@ -209,7 +210,7 @@ int importCommand(const Options& o) {
     const bool showMessage = fromDevice && (report.code1 < 0 || report.code2 < 0);
     const Json recordings = recordingsJson(report, evaluations);
     if (o.json) {
-        Json j{{"source", fromDevice ? "device" : "folder"}};
+        Json j{{"schema_version", kJsonSchemaVersion}, {"source", fromDevice ? "device" : "folder"}};
         if (fromDevice && report.port != 0) j["port"] = report.port;
         if (!fromDevice) j["folder"] = o.folder;
         j["vantor"] = (folder / "Vantor").string();

@@ -75,7 +75,7 @@ struct BoardSession {
     BoardSession(const BoardSession&) = delete;
     BoardSession& operator=(const BoardSession&) = delete;
     ~BoardSession() {
-        if (st) boardShutDown(*st);
+        if (st) boardShutDown(*st, st->parameterStruct);
     }
 };
 
@@ -128,9 +128,9 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
         pa.ucsteuer[steuer::kBoardModel] = 0;
     } else {
-        pruefeinlesekarte(*st, pa);
+        pruefeinlesekarte(*st, *st, pa);
         if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
-            boardStartUp(*st);
+            boardStartUp(*st, pa);
             boardSession.st = st.get();
         } else if (m.source.kind == SourceKind::Board) {
             return CommandOutcome::failure(kExitDevice,
@@ -151,12 +151,15 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
     const bool suppressRecording = m.source.kind == SourceKind::Wav && m.suppression != steuer::kSuppressionOff;
     RecordingSuppression suppression;
     std::string scanError;
+    // The passes of a recording in groups, for the scatter of the result.
+    PassGroups groups;
     if (m.source.kind == SourceKind::Wav) {
         std::string error;
         const double rate = plannedSamplingRate(*st);
         if (!wav.open(m.source.wavPath, rate, error)) return CommandOutcome::failure(kExitFile, error);
         if (suppressRecording) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
         source.readBlock = [&, rate](ProgramState& s, TParameterStruct& p) {
+            groups.capture(s, p);
             if (suppressRecording && !suppression.scanned() &&
                 !suppression.scan(m.source.wavPath, rate, p.uieinlese, scanError)) {
                 exhausted = true;
@@ -249,7 +252,9 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
 
     const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
     if (analysis) recomputeManualBand(*st);
-    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
+    const bool recording = m.source.kind == SourceKind::Wav;
+    if (recording) groups.capture(*st, st->parameterStruct);
+    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json, recording ? &groups : nullptr);
     if (suppressRecording && outcome.exitCode == kExitOk)
         addBlocksDropped(outcome, suppression.blocksRead(), suppression.blocksDropped());
     return outcome;

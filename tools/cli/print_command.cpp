@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/atomic_file.h"
 #include "print/gui/pdf_report.h"
+#include "records/steuer.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/standard_streams.h"
 #include "view/drawing_objects.h"
+#include "view/language_file.h"
 
 namespace lc::cli {
 
@@ -31,8 +33,13 @@ int printCommand(const Options& o) {
     int code = kExitOk;
     auto st = loadMeasurement(o.file, code);
     if (!st) return code;
-    // The logo of the protocol is looked for in the program folder.
-    st->verzeichnis = programFolder(o.dir).string();
+    // The logo of the protocol is looked for in the program folder, and its
+    // language file decides the language of the pages, as in the window.
+    const std::filesystem::path folder = programFolder(o.dir);
+    st->verzeichnis = folder.string();
+    const uint8_t language = sprachestart(st->tb, folder);
+    st->parameterStruct.ucsteuer[steuer::kLanguage] = language;
+    st->palaS.ucsteuer[steuer::kLanguage] = language;
     assignDrawingObjects(*st);
 
     if (!o.pdf.empty()) {
@@ -42,7 +49,7 @@ int printCommand(const Options& o) {
             std::fprintf(stderr, "leakcorr-cli: the PDF document could not be made\n");
             return kExitFile;
         }
-        if (!writeFileAtomically(o.pdf, pdf.constData(), std::size_t(pdf.size()), &error)) {
+        if (!writeOutput(o.pdf, std::string(pdf.constData(), std::size_t(pdf.size())), error)) {
             std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
             return kExitFile;
         }

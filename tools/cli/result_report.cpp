@@ -170,7 +170,7 @@ void addExcludedLines(const TParameterStruct& pa, const std::vector<SpectralLine
     j = std::move(out);
 }
 
-void addPeakPrecision(const ProgramState& st, Json& j) {
+void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups) {
     const TParameterStruct& pa = st.parameterStruct;
     const TErgebnisStruct& er = st.ergebnisStruct;
     const int k = shownKind(pa), v = shownVariant(pa);
@@ -192,7 +192,7 @@ void addPeakPrecision(const ProgramState& st, Json& j) {
         const double zero = pa.uiberechsegd4;
         const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
-        const double sigma = peakPositionSigma(st, pa, top, p, passes);
+        const double sigma = peakPositionSigma(st, pa, top, p, passes, groups);
         fields["delay_fine_s"] = number(delay);
         fields["distance_ch1_fine_m"] = number(at.fd1);
         fields["distance_ch2_fine_m"] = number(at.fd2);

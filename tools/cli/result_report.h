@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "dsp/pass_groups.h"
 #include "dsp/spectral_lines.h"
 
 namespace lc::cli {
@@ -22,8 +23,9 @@ std::vector<SpectralLine> excludeCommonLines(ProgramState& st);
 void addExcludedLines(const TParameterStruct& pa, const std::vector<SpectralLine>& lines, nlohmann::ordered_json& j);
 
 // The sub-sample delay, its leak position, the position's uncertainty and
-// whether the peak is a clear one, from the shown curve in memory.
-void addPeakPrecision(const ProgramState& st, nlohmann::ordered_json& j);
+// whether the peak is a clear one, from the shown curve in memory; the
+// uncertainty also from the scatter between `groups` of passes when given.
+void addPeakPrecision(const ProgramState& st, nlohmann::ordered_json& j, const PassGroups* groups = nullptr);
 
 // What addPeakPrecision found, for a person: a warning line for a flat
 // curve or an ambiguous peak, the sub-sample position with its uncertainty.

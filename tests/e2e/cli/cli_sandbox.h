@@ -40,6 +40,11 @@ public:
     CliResult runFor(const std::vector<std::string>& args, std::optional<std::chrono::microseconds> killAfter,
                      const std::filesystem::path& input = "/dev/null") const;
 
+    // Runs leakcorr-cli with standard input read from `input`.
+    CliResult runWithInput(const std::vector<std::string>& args, const std::filesystem::path& input) const {
+        return runFor(args, {}, input);
+    }
+
     // The same, killed with SIGKILL as soon as `killWhen` (asked every
     // 200 us while it runs) says so.
     CliResult runKilledWhen(const std::vector<std::string>& args, const std::function<bool()>& killWhen) const;

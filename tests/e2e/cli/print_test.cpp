@@ -178,6 +178,24 @@ TEST_F(CliPrint, TheLogoOfTheProgramFolderIsPrintedWhenPresent) {
     EXPECT_EQ(imageCount(broken), imageCount(without));
 }
 
+TEST_F(CliPrint, PagesInTheLanguageOfTheProgramFolderOntoStandardOutput) {
+    // The window's language is the program folder's cw.lan; so is the print's.
+    const fs::path english = box_->path("english-program");
+    fs::create_directories(english);
+    fs::copy_file(LEAKCORR_ENGLISH_LANGUAGE, english / "cw.lan");
+    const CliResult r = box_->run(
+        {"print", box_->path("lindenweg.cor").string(), "--job", "protocol", "--pdf", "-", "--dir", english.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.out.rfind("%PDF-", 0), 0u) << "the PDF alone on standard output";
+    const fs::path pdf = box_->path("english.pdf");
+    std::ofstream(pdf, std::ios::binary) << r.out;
+    const std::string text = popplerOutput("pdftotext", pdf);
+    EXPECT_NE(text.find("Signature:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Unterschrift:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Rohrnetz Sued GmbH"), std::string::npos) << "the crew's own texts stay";
+    EXPECT_FALSE(fs::exists(box_->path("-")));
+}
+
 TEST_F(CliPrint, ThePdfReplacesAnOldOneAtOnce) {
     const fs::path pdf = box_->path("report.pdf");
     std::ofstream(pdf) << "old report";

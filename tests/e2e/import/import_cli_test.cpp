@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tests/e2e/import/import_fixture.h"
+#include "tests/support/json_schema_check.h"
 #include "tools/cli/cli_options.h"
 
 namespace lc::test {
@@ -209,6 +210,26 @@ TEST_F(ImportCommandTest, FromAFolderTheDeviceWrote) {
     for (std::size_t i = 0; i < j["recordings"].size(); ++i) {
         const Json& e = j["recordings"][i]["evaluation"];
         EXPECT_EQ(std::abs(e["peak_index"].get<int>() - points[i] / 4), delays[i]) << e.dump();
+    }
+}
+
+TEST_F(ImportCommandTest, OutputFitsItsSchema) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> how;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"from the device", {"--port", "1"}, 0},
+        {"no handheld, with the message", {"--port", "3"}, 4},
+        {"from a folder", {"--folder", env().medium.string()}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"import", "--dir", dir.string(), "--json"};
+        args.insert(args.end(), c.how.begin(), c.how.end());
+        const ProgramRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << run.err;
+        EXPECT_EQ(schemaFaults("import", run.out), "") << c.what << "\n" << run.out;
     }
 }
 
