@@ -2,6 +2,7 @@
 
 #include "acq/board_models.h"
 #include "acq/board_scan.h"
+#include "acq/sound_card.h"
 
 namespace lc {
 namespace {
@@ -38,6 +39,13 @@ float readBoardBlock(MeasurementState& st, TParameterStruct& pa, const BoardMode
     keepEveryQthPair(st.ADValues, q, e, ik1, ik2);
     blockStatistics(st, e, ik1, ik2);
     return outcome.ok() ? 0.0f : -1.0f;
+}
+
+float readSoundCardBlock(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
+    const uint32_t e = pa.uieinlese;
+    if (!st.soundCard->readBlock(pa.frechfreq, ik1.data(), ik2.data(), e)) return -1.0f;
+    blockStatistics(st, e, ik1, ik2);
+    return 0.0f;
 }
 
 // Channel 1 carries noise plus a common component, channel 2 ten times that
@@ -78,10 +86,17 @@ bool boardReadsBlocks(const MeasurementState& st, const TParameterStruct& pa) {
            st.cb.complete();
 }
 
+bool soundCardReadsBlocks(const BoardLink& st, const TParameterStruct& pa) {
+    return st.soundCard && pa.ucsteuer[steuer::kBoardStatus] == kBoardReady && !boardModel(pa.ucsteuer[steuer::kBoardModel]);
+}
+
+bool soundCardFailed(const BoardLink& st) { return st.soundCard && bool(st.soundCard->failure()); }
+
 float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
     const uint32_t e = pa.uieinlese;
     if (ik1.size() < e || ik2.size() < e) return -1.0f;
     if (boardReadsBlocks(st, pa)) return readBoardBlock(st, pa, *boardModel(pa.ucsteuer[steuer::kBoardModel]), ik1, ik2);
+    if (soundCardReadsBlocks(st, pa)) return readSoundCardBlock(st, pa, ik1, ik2);
     simulateBlock(st, e, ik1, ik2);
     return 0.0f;
 }

@@ -14,7 +14,9 @@ namespace lc {
 // and fmittelwert1/2 and fleistung1/2 are set; without one the block is
 // simulated (the means and powers then stay as they were). Returns 0.0, or
 // -1.0 when the scan failed (the block then holds the buffer's contents) or
-// the arrays are shorter than a block (they are left untouched).
+// the arrays are shorter than a block (they are left untouched). With the
+// sound card in the board's place the block is captured from it at the
+// set-up's rate; when the card fails it returns -1.0 and soundCardFailed().
 float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2);
 
 // Sets the radio-link states ucsteuer[steuer::kRadioLink1] and [steuer::kRadioLink2] from the squelch inputs:
@@ -28,5 +30,12 @@ void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1
 
 // True when einlesen reads from the board for this record.
 bool boardReadsBlocks(const BoardLink& st, const TParameterStruct& pa);
+
+// True when einlesen reads from the sound card for this record: board status
+// ready, no board model, a card open.
+bool soundCardReadsBlocks(const BoardLink& st, const TParameterStruct& pa);
+
+// True when the sound card failed on the last block: a run ends there.
+bool soundCardFailed(const BoardLink& st);
 
 }  // namespace lc

@@ -1,6 +1,8 @@
 #include "acq/amplifier.h"
 
 #include "acq/board_models.h"
+#include "acq/gain_control.h"
+#include "acq/sound_card.h"
 
 namespace lc {
 namespace {
@@ -30,6 +32,10 @@ void switchAmplifier(BoardLink& link, const TParameterStruct& pa, bool on) {
 
 void verst(BoardLink& link, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1) {
     const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
+    if (!model && link.soundCard) {
+        link.soundCard->setGain(uckan == 1 ? 0 : 1, double(ucver0) * double(ucver1) * kStageGainFactor);
+        return;
+    }
     if (!model || !link.cb.pcbDBitOut) return;
     const int32_t port = model->gainPort;
     auto out = [&](int32_t bit, uint16_t value) { link.cb.pcbDBitOut(0, port, bit, value); };

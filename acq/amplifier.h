@@ -11,7 +11,9 @@ namespace lc {
 
 // Writes the settings ucver0/ucver1 of channel uckan (1 yellow, else green):
 // select the channel, clock in a 0 and then the word ucver1*256 + ucver0 from
-// its most significant bit, deselect. Does nothing without a known board.
+// its most significant bit, deselect. With the sound card in the board's
+// place the gain ucver0 * ucver1 * 40.6324 goes to the card instead. Does
+// nothing without either.
 void verst(BoardLink& link, const TParameterStruct& pa, uint8_t uckan, uint8_t ucver0, uint8_t ucver1);
 
 // Switch the amplifier on and off; only with a ready board in `pa`.

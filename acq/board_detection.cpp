@@ -11,6 +11,7 @@
 #include "acq/board_models.h"
 #include "acq/board_scan.h"
 #include "acq/gain_control.h"
+#include "acq/sound_card_link.h"
 #include "platform/daq_settings.h"
 #include "platform/regular_file.h"
 #include "view/builtin_texts.h"
@@ -110,6 +111,13 @@ void pruefeinlesekarte(BoardLink& link, const ProgramFiles& files, TParameterStr
     pa.ucsteuer[steuer::kBoardModel] = 0;
     link.cb = {};
     link.hLibPCMDAS.reset();
+    link.soundCard.reset();
+    link.soundCardFailure = {};
+    // The computer's settings may put a sound card in the board's place.
+    if (const DaqSettings daq = readDaqSettings(); daq.soundCardInput) {
+        useSoundCard(link, pa, daq.soundCard, daq.soundCardRate);
+        return;
+    }
     ad_karte_finden(link, files, pa);
     const int32_t model = pa.ucsteuer[steuer::kBoardModel];
     if (model == 0) return;
@@ -138,6 +146,7 @@ void boardStartUp(BoardLink& link, TParameterStruct& pa) {
 
 void boardShutDown(BoardLink& link, const TParameterStruct& pa) {
     aus(link, pa);
+    link.soundCard.reset();
     link.cb = {};
     link.hLibPCMDAS.reset();
 }

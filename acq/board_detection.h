@@ -12,7 +12,8 @@ namespace lc {
 
 // Sets ucsteuer[steuer::kBoardStatus] (board status) and ucsteuer[steuer::kBoardModel] (model) of `pa`: finds
 // the board, binds the five entry points and runs the test scan; status 3
-// when the board works.
+// when the board works. With a sound card chosen in the DAQ settings
+// (Input=soundcard) the card is opened instead (useSoundCard).
 void pruefeinlesekarte(BoardLink& link, const ProgramFiles& files, TParameterStruct& pa);
 
 // Locates cb.cfg, loads the library and identifies the model. On failure the

@@ -34,6 +34,14 @@ std::array<RecordingSlot, kRecordingSlots> parseRecordingIndex(const uint8_t* by
     return slots;
 }
 
+bool startTimePossible(const RecordingSlot& s) {
+    static constexpr uint8_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (s.month < 1 || s.month > 12 || s.day < 1 || s.day > kDays[s.month - 1]) return false;
+    const bool leap = (s.year % 4 == 0 && s.year % 100 != 0) || s.year % 400 == 0;
+    if (s.month == 2 && s.day == 29 && !leap) return false;
+    return s.hour < 24 && s.minute < 60 && s.second < 60;
+}
+
 std::string recordingFileName(int slot) {
     char name[32];
     std::snprintf(name, sizeof name, "erhdsp%02d.kor", slot);

@@ -67,6 +67,10 @@ struct RecordingSlot {
 // The 26 slots of an index; slots beyond the end of a short index are empty.
 std::array<RecordingSlot, kRecordingSlots> parseRecordingIndex(const uint8_t* bytes, std::size_t size);
 
+// A date and time a recording can have been started at: month 1..12, a day
+// the month has, hours, minutes and seconds of a clock.
+bool startTimePossible(const RecordingSlot& slot);
+
 // "erhdsp" + two digits + ".kor".
 std::string recordingFileName(int slot);
 

@@ -137,7 +137,7 @@ void verstaerker(MeasurementState& st, TParameterStruct& pa) {
 
     if (st.ilaufleck == 0) squelch(st, pa);
     for (int read = 0; read < kMaxGainReads; ++read)
-        if (settleStep(st, pa)) break;
+        if (settleStep(st, pa) || soundCardFailed(st)) break;
 
     pa.ucfreqzahl = savedDecimation;
     pa.uieinlese = savedBlock;

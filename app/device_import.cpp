@@ -191,11 +191,16 @@ void reachDevice(const DevstoreCalls* device, uint8_t port, ImportReport& report
     if (!report.fromFolder) report.port = port;
 }
 
-// A lost frame fails the read; the index is read again from its start.
-bool readDeviceIndex(const DevstoreCalls& device, RecordingIndex& index, ImportReport& report) {
+// Reads of the index from its start, the first on the bus opened already:
+// a lost frame fails a read, and the next one starts afresh. True with the
+// bytes; else code1 and code2 say why.
+bool readIndexRetried(const DevstoreCalls& device, bool& busOpen, RecordingIndex& index, ImportReport& report,
+                      bool& crcValid) {
     for (int attempt = 0; attempt < kImportReadAttempts; ++attempt) {
-        if (attempt > 0 && !device.openBus()) continue;
+        if (!busOpen && !device.openBus()) continue;
+        busOpen = false;  // every read closes the bus again
         report.code1 = report.code2 = 0;
+        index.fill(0);
         if (!device.open(kIndexFile)) {
             report.code1 = -3;
             report.failedFile = kIndexFile;
@@ -203,6 +208,7 @@ bool readDeviceIndex(const DevstoreCalls& device, RecordingIndex& index, ImportR
             device.closeBus();
             continue;
         }
+        crcValid = device.crcValid && device.crcValid(kIndexFile);
         report.code2 = device.read(index.data(), uint32_t(index.size()));
         device.close();
         device.closeBus();
@@ -213,8 +219,33 @@ bool readDeviceIndex(const DevstoreCalls& device, RecordingIndex& index, ImportR
         report.code1 = -4;
         report.failedFile = kIndexFile;
         index.fill(0);
-        if (report.code2 == kDeviceReadCancelled) break;  // the user asked to stop
+        if (report.code2 == kDeviceReadCancelled) return false;  // the user asked to stop
     }
+    return false;
+}
+
+// The index read as the recordings are: the bus checks each frame with one
+// byte only, so without a valid CRC two reads must agree, and a third one
+// decides between two that differ.
+bool readDeviceIndex(const DevstoreCalls& device, RecordingIndex& index, ImportReport& report) {
+    bool busOpen = true, crcValid = false;
+    if (!readIndexRetried(device, busOpen, index, report, crcValid)) return false;
+    if (crcValid) return true;
+    const int32_t firstCount = report.code2;
+    RecordingIndex second{}, third{};
+    if (!readIndexRetried(device, busOpen, second, report, crcValid)) return false;
+    const int32_t secondCount = report.code2;
+    if (second == index && secondCount == firstCount) return true;
+    if (!readIndexRetried(device, busOpen, third, report, crcValid)) return false;
+    if (third == index && report.code2 == firstCount) return true;
+    if (third == second && report.code2 == secondCount) {
+        index = second;
+        return true;
+    }
+    report.code1 = -4;
+    report.code2 = kReadsDisagree;
+    report.failedFile = kIndexFile;
+    index.fill(0);
     return false;
 }
 
@@ -284,9 +315,20 @@ void importRecordings(ProgramState& st, const DevstoreCalls* device, const fs::p
     for (int i = 0; i < kRecordingSlots; ++i) {
         const RecordingSlot& slot = slots[i];
         if (!slot.used) continue;
-        takeStartTime(st, slot);
         ImportedRecording rec;
         rec.slot = i;
+        // Line damage the reads did not catch must not name a file: an
+        // index from the device gives only start times that can be.
+        if (!report.fromFolder && !startTimePossible(slot)) {
+            rec.source = recordingFileName(i);
+            rec.result = kImpossibleStartTime;
+            report.code1 = -6;
+            report.code2 = rec.result + 6;
+            report.failedFile = rec.source;
+            report.recordings.push_back(rec);
+            return;
+        }
+        takeStartTime(st, slot);
         rec.destination = uniqueDestination(
             target, importedFileName(slot.day, slot.month, slot.year, slot.hour, slot.minute, slot.second), used);
         copyRecording(st, device, folder, target, rec, report);
@@ -327,6 +369,8 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     const fs::path target = start / kImportFolder;
     std::error_code ignored;
     fs::create_directories(target, ignored);
+    // The scratch copy of an import that was killed.
+    fs::remove(target / kRawCopyFile, ignored);
 
     reachDevice(device, port, report);
     if (report.fromFolder) report.folder = folder;

@@ -35,6 +35,7 @@ struct RecordingReadPolicy {
 };
 inline constexpr int kImportReadAttempts = 3;
 inline constexpr int32_t kReadsDisagree = -10;  // reported like a read error of the bus
+inline constexpr int32_t kImpossibleStartTime = -11;  // the index gives a slot a date or time that cannot be
 
 struct RecordingReadInfo {
     bool crcChecked = false;  // the device checked the file against its CRC

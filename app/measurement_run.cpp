@@ -43,7 +43,9 @@ BlockSource withDefaults(BlockSource source) {
     if (!source.readBlock)
         source.readBlock = [](ProgramState& st, TParameterStruct& pa) {
             einlesen(st, pa, st.ikanal1, st.ikanal2);
-            return true;  // the board and the simulation never run out
+            // The board and the simulation never run out; a sound card that
+            // fails ends the run as if stopped.
+            return !soundCardFailed(st);
         };
     if (!source.setGains) source.setGains = [](ProgramState& st, TParameterStruct& pa) { verstaerker(st, pa); };
     return source;

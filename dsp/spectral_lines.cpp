@@ -1,8 +1,10 @@
 #include "dsp/spectral_lines.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
+#include <complex>
 #include <cstring>
+#include <numbers>
 
 namespace lc {
 namespace {
@@ -10,12 +12,10 @@ namespace {
 // Bins either side of a bin that give its local median, and how far a
 // line's flanks are followed at most.
 constexpr int32_t kMedianReach = 32;
-constexpr int32_t kFlankReach = 128;
-// A strong tone's leakage falls off slowly and raises the local median, so
-// its flanks are followed down to the floor of a wider neighbourhood.
-constexpr int32_t kFloorReach = 256;
-// A tone's half-power width in a block of N/2 samples padded to N is about
-// two bins; a resonance of the pipe is wider.
+// Bins either side of a line's top that are left out: its main lobe, where
+// the model of its leakage fits worst.
+constexpr int32_t kMainLobeBins = 3;
+constexpr int kCancelSweeps = 3;
 constexpr int32_t kLineHalfPowerBins = 4;
 constexpr int kMaxExcludedBands = 9;
 
@@ -32,18 +32,6 @@ std::vector<double> localMedians(std::span<const float> s, int32_t lo, int32_t h
         medians[std::size_t(b)] = *middle;
     }
     return medians;
-}
-
-// The median of `s` within kFloorReach of bin b, without the bins within
-// kMedianReach of it.
-double floorAround(std::span<const float> s, int32_t b, int32_t lo, int32_t hi) {
-    std::vector<float> values;
-    for (int32_t k = std::max(lo, b - kFloorReach); k < std::min(hi, b + kFloorReach + 1); ++k)
-        if (std::abs(k - b) > kMedianReach) values.push_back(s[std::size_t(k)]);
-    if (values.empty()) return 0.0;
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 double ratio(std::span<const float> s, const std::vector<double>& medians, int32_t b) {
@@ -82,24 +70,113 @@ std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::spa
         if (halfPowerWidth(spectrum1, b, bottom, top) > kLineHalfPowerBins ||
             halfPowerWidth(spectrum2, b2, bottom, top) > kLineHalfPowerBins)
             continue;
-        const double floor1 = floorAround(spectrum1, b, bottom, top), floor2 = floorAround(spectrum2, b2, bottom, top);
-        auto raised = [&](int32_t k) {
-            return double(spectrum1[std::size_t(k)]) > 2.0 * floor1 || double(spectrum2[std::size_t(k)]) > 2.0 * floor2;
-        };
-        int32_t first = b, last = b;
-        while (first > bottom && b - first < kFlankReach && raised(first - 1)) --first;
-        while (last < top - 1 && last - b < kFlankReach && raised(last + 1)) ++last;
-        first = std::max(bottom, first - 1);
-        last = std::min(top - 1, last + 1);
+        const int32_t first = std::max(bottom, b - kMainLobeBins), last = std::min(top - 1, b + kMainLobeBins);
         if (!lines.empty() && int32_t(lines.back().last) >= first) {  // joins the line before
-            lines.back().last = uint32_t(std::max(int32_t(lines.back().last), last));
-            lines.back().excess = std::max(lines.back().excess, std::min(r1, r2));
+            SpectralLine& before = lines.back();
+            before.last = uint32_t(std::max(int32_t(before.last), last));
+            before.excess = std::max(before.excess, std::min(r1, r2));
+            // A strong tone's first side lobes pass for lines of their own:
+            // the line's top is the highest of them.
+            if (spectrum1[s] > spectrum1[before.peak]) before.peak = uint32_t(b);
         } else {
-            lines.push_back({uint32_t(first), uint32_t(last), std::min(r1, r2)});
+            lines.push_back({uint32_t(first), uint32_t(last), std::min(r1, r2), uint32_t(b)});
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const SpectralLine& a, const SpectralLine& b) { return a.excess > b.excess; });
     return lines;
+}
+
+namespace {
+
+// The power pattern of a tone between bins, relative to its top, in a block
+// of N/2 samples transformed with N/2 zeros: |D(d)|^2 / (N/2)^2 with the
+// Dirichlet kernel D(d) = sin(pi d / 2) / sin(pi d / N) at d bins off.
+double tonePattern(double d, double n) {
+    const double s = std::sin(std::numbers::pi * d / n);
+    if (std::fabs(s) < 1e-12) return 1.0;
+    const double top = std::sin(std::numbers::pi * d / 2.0);
+    return top * top / (s * s) / (n * n / 4.0);
+}
+
+// The tone's frequency in bins near `peak`: where its pattern fits the
+// cross spectrum's magnitude over the main lobe best.
+double toneFrequency(std::span<const float> re, std::span<const float> im, int32_t peak, double n) {
+    const int32_t last = int32_t(re.size()) - 1;
+    auto misfit = [&](double f) {
+        double fit = 0.0, norm = 0.0;
+        for (int32_t k = std::max(0, peak - kMainLobeBins); k <= std::min(last, peak + kMainLobeBins); ++k) {
+            const double g = std::hypot(double(re[std::size_t(k)]), double(im[std::size_t(k)]));
+            const double p = tonePattern(double(k) - f, n);
+            fit += g * p, norm += p * p;
+        }
+        double residual = 0.0;
+        const double a = norm > 0.0 ? fit / norm : 0.0;
+        for (int32_t k = std::max(0, peak - kMainLobeBins); k <= std::min(last, peak + kMainLobeBins); ++k) {
+            const double g = std::hypot(double(re[std::size_t(k)]), double(im[std::size_t(k)]));
+            const double e = g - a * tonePattern(double(k) - f, n);
+            residual += e * e;
+        }
+        return residual;
+    };
+    double a = peak - 1.0, b = peak + 1.0;
+    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double fc = misfit(c), fd = misfit(d);
+    for (int i = 0; i < 30; ++i) {
+        if (fc < fd) {
+            b = d, d = c, fd = fc;
+            c = b - g * (b - a);
+            fc = misfit(c);
+        } else {
+            a = c, c = d, fc = fd;
+            d = a + g * (b - a);
+            fd = misfit(d);
+        }
+    }
+    return (a + b) / 2.0;
+}
+
+}  // namespace
+
+void cancelLines(DspState& st, const TParameterStruct& pa, const std::vector<SpectralLine>& lines) {
+    const double n = pa.uiberechpkte;
+    const std::size_t bins = std::size_t(pa.uiberechpkte / 2) + 1;
+    if (st.fspec12real.size() < bins || st.fspec12imag.size() < bins || st.fspec1.size() < bins ||
+        st.fspec2.size() < bins)
+        return;
+    std::span<float> re(st.fspec12real.data(), bins), im(st.fspec12imag.data(), bins);
+    const auto last = int32_t(bins) - 1;
+    // The frequencies from the spectrum as it is; the cross spectra fitted
+    // again on what is left a few times, since the harmonics of a hum lie
+    // close enough for each one's leakage to bias its neighbours' fit.
+    std::vector<std::pair<int32_t, double>> tones;
+    for (const SpectralLine& line : lines) {
+        const auto peak = int32_t(line.peak);
+        if (peak > 0 && peak < last) tones.emplace_back(peak, toneFrequency(re, im, peak, n));
+    }
+    for (int sweep = 0; sweep < kCancelSweeps; ++sweep) {
+        for (const auto& [peak, f] : tones) {
+            // The tone's cross spectrum at its top, fitted over the main
+            // lobe: a constant complex value times the pattern.
+            std::complex<double> cross = 0.0;
+            double norm = 0.0;
+            for (int32_t k = std::max(0, peak - kMainLobeBins); k <= std::min(last, peak + kMainLobeBins); ++k) {
+                const double p = tonePattern(double(k) - f, n);
+                cross += std::complex<double>(re[std::size_t(k)], im[std::size_t(k)]) * p;
+                norm += p * p;
+            }
+            if (!(norm > 0.0)) continue;
+            cross /= norm;
+            // Its leakage over the whole spectrum, with the mirror image at -f.
+            for (std::size_t k = 0; k < bins; ++k) {
+                if (re[k] == 0.0f && im[k] == 0.0f) continue;  // the cut below 5 Hz holds nothing to take off
+                const double p = tonePattern(double(k) - f, n), mirror = tonePattern(double(k) + f, n);
+                const std::complex<double> tone = cross * p + std::conj(cross) * mirror;
+                re[k] = float(double(re[k]) - tone.real());
+                im[k] = float(double(im[k]) - tone.imag());
+            }
+        }
+    }
 }
 
 int excludeLines(TParameterStruct& pa, const std::vector<SpectralLine>& lines) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "dsp/dsp_state.h"
 #include "records/records.h"
 
 namespace lc {
@@ -17,18 +18,26 @@ namespace lc {
 inline constexpr double kLineExcess = 8.0;
 
 struct SpectralLine {
-    uint32_t first = 0, last = 0;  // bins left out, inclusive
+    uint32_t first = 0, last = 0;  // bins left out (the main lobe), inclusive
     double excess = 0;             // the weaker channel's peak over its local median
+    uint32_t peak = 0;             // the line's top
 };
 
 // Lines of both spectra (N/2 + 1 bins each) within bins [lo, hi), strongest
 // first. A line is as narrow as a pure tone in a block (half its power
 // within a few bins) and reaches kLineExcess in both channels at the same
-// bin; it is left out as far as either spectrum stays above twice its floor
-// around the line (its leakage falls off slowly in a block without a data
-// window), and one bin more.
+// bin; its main lobe is what is left out.
 std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::span<const float> spectrum2, uint32_t lo,
                                       uint32_t hi);
+
+// Takes the lines' leakage off the accumulated cross spectrum of `st`: a
+// block without a data window spreads a tone over the whole spectrum,
+// falling off only with the square of the distance, which outweighs a
+// leak's noise far from a strong tone. Each tone's frequency and cross
+// spectrum are fitted over its main lobe and its pattern taken off every
+// bin. The channel spectra keep the tones' power, so the TOP weighting and
+// the coherence count it as noise.
+void cancelLines(DspState& st, const TParameterStruct& pa, const std::vector<SpectralLine>& lines);
 
 // Adds the strongest `lines` to the excluded bands of `pa` (at most 9
 // bands in all); returns how many were added.

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "acq/ad_units.h"
 #include "platform/regular_file.h"
 
 namespace lc {
@@ -30,28 +31,6 @@ std::string describeRate(double hz) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f Hz", hz);
     return text;
-}
-
-// round(x * 2048) limited to -2048..2047, 0 for what is not finite. Rounded
-// half away from zero as std::round does, without its call and without
-// branches, so that the conversion of a block runs in vectors: after the
-// limits the truncated value and the exact remainder (|v| < 2^12) decide.
-inline int16_t adUnits(float x) {
-    float v = std::fabs(x) <= FLT_MAX ? x * 2048.0f : 0.0f;  // NaN and infinity: 0
-    v = v < -2048.0f ? -2048.0f : v;
-    v = v > 2047.0f ? 2047.0f : v;
-    const int i = static_cast<int>(v);
-    const float rest = v - static_cast<float>(i);
-    return static_cast<int16_t>(i + (rest >= 0.5f) - (rest <= -0.5f));
-}
-
-// round(s / 16) of a 16-bit sample, half away from zero, at most 2047: what
-// adUnits gives for the normalised s / 32768, in integers.
-inline int16_t adUnitsOf16Bit(int16_t sample) {
-    const int s = sample;
-    const int magnitude = ((s < 0 ? -s : s) + 8) >> 4;
-    const int v = s < 0 ? -magnitude : magnitude;
-    return static_cast<int16_t>(v > 2047 ? 2047 : v);
 }
 
 // Interleaved frames into one row of samples per channel, as the resampler
@@ -149,18 +128,33 @@ int16_t toAdUnits(float x) { return adUnits(x); }
 int16_t toAdUnits(int16_t sample16) { return adUnitsOf16Bit(sample16); }
 
 bool WavSource::open(const std::string& path, double rateHz, std::string& error) {
+    // Without blocking, so a FIFO or a device in its place cannot hang the program.
+    const int fd = openRegularFile(path);
+    if (fd < 0) {
+        stream_.reset();
+        error = "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        return false;
+    }
+    return openDescriptor(fd, path, rateHz, error);
+}
+
+bool WavSource::openStandardInput(double rateHz, std::string& error) {
+    // A copy, so that closing the recording leaves standard input open.
+    const int fd = ::dup(STDIN_FILENO);
+    if (fd < 0) {
+        stream_.reset();
+        error = std::string("cannot read standard input: ") + std::strerror(errno);
+        return false;
+    }
+    return openDescriptor(fd, "standard input", rateHz, error);
+}
+
+bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, std::string& error) {
     stream_.reset();
     yellow_.clear();
     green_.clear();
     position_ = pending_ = frames_ = 0;
     fileRate_ = 0;
-
-    // Without blocking, so a FIFO or a device in its place cannot hang the program.
-    const int fd = openRegularFile(path);
-    if (fd < 0) {
-        error = "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
-        return false;
-    }
     auto stream = std::make_unique<Stream>();
     SF_INFO info{};
     {

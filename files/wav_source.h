@@ -28,6 +28,9 @@ public:
     // for a file that cannot be read, is not a regular file, has not two
     // channels or a rate outside kMinWavRateHz..kMaxWavRateHz.
     bool open(const std::string& path, double rateHz, std::string& error);
+    // The same for a recording that arrives on standard input (a pipe from
+    // arecord, for instance); its length need not be known.
+    bool openStandardInput(double rateHz, std::string& error);
 
     // The next `count` samples of each channel; false when no full block is
     // left (or the file cannot be read on).
@@ -39,6 +42,7 @@ public:
 
 private:
     struct Stream;
+    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error);
     bool fill(std::size_t count);
     void makeRoom(std::size_t more);
 

@@ -1,5 +1,6 @@
 #include "platform/daq_settings.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/config_dir.h"
@@ -8,6 +9,18 @@
 
 namespace lc {
 namespace {
+
+constexpr const char* kSection = "DAQ";
+constexpr const char* kSoundCardInput = "soundcard";
+// Above this no sound card captures; a larger number is a typing error.
+constexpr unsigned long kMaxSoundCardRate = 768000;
+
+unsigned rateSetting(const std::string& text) {
+    char* end = nullptr;
+    const unsigned long rate = std::strtoul(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || rate > kMaxSoundCardRate) return 0;
+    return unsigned(rate);
+}
 
 }  // namespace
 
@@ -21,6 +34,10 @@ DaqSettings readDaqSettings() {
     settings.folder = folder.empty() ? config / "mcc" : config / std::filesystem::path(folder);
     settings.library = ini.value("DAQ", "Library", kDefaultBoardLibrary);
     if (settings.library.empty()) settings.library = kDefaultBoardLibrary;
+    settings.soundCardInput = ini.value(kSection, "Input", "board") == kSoundCardInput;
+    settings.soundCard = ini.value(kSection, "SoundCard", kDefaultSoundCard);
+    if (settings.soundCard.empty()) settings.soundCard = kDefaultSoundCard;
+    settings.soundCardRate = rateSetting(ini.value(kSection, "SoundCardRate", "0"));
     return settings;
 }
 
@@ -42,6 +59,23 @@ BoardConfigurationPlace locateBoardConfiguration(const std::filesystem::path& pr
         place.libraryPath = library.is_absolute() ? library.string() : library.filename().string();
     }
     return place;
+}
+
+
+bool writeInputChoice(bool soundCardInput, const std::string& soundCard, std::string* error) {
+    std::filesystem::path config;
+    if (!ensureConfigDir(&config)) {
+        if (error) *error = "cannot create the configuration folder " + configDir().string();
+        return false;
+    }
+    IniFile ini;
+    const std::filesystem::path file = config / "leakcorr.ini";
+    std::error_code ec;
+    // A settings file that cannot be read is not replaced: its other settings would be lost.
+    if (!ini.load(file, error) && std::filesystem::exists(file, ec)) return false;
+    ini.setValue(kSection, "Input", soundCardInput ? kSoundCardInput : "board");
+    ini.setValue(kSection, "SoundCard", soundCard.empty() ? kDefaultSoundCard : soundCard);
+    return ini.save(file, error);
 }
 
 }  // namespace lc

@@ -6,6 +6,9 @@
 //   Folder=/path/to/daq        (default: <configuration folder>/mcc; a relative
 //                              folder lies inside the configuration folder)
 //   Library=libcbw.so          (default; a bare name or an absolute path)
+//   Input=board                (board: the A/D board; soundcard: a sound card)
+//   SoundCard=default          (the ALSA name of the sound card's PCM)
+//   SoundCardRate=0            (Hz the card captures at; 0: chosen for each set-up)
 //
 // The configuration folder is $LEAKCORR_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/leakcorr, else ~/.config/leakcorr.
@@ -19,13 +22,22 @@ namespace lc {
 inline constexpr const char* kBoardConfigName = "cb.cfg";
 inline constexpr const char* kDefaultBoardLibrary = "libcbw.so";
 
+inline constexpr const char* kDefaultSoundCard = "default";
+
 struct DaqSettings {
     std::filesystem::path folder;  // the DAQ folder
     std::string library;           // file name or absolute path of the vendor library
+    bool soundCardInput = false;   // the sound card stands in for the board
+    std::string soundCard = kDefaultSoundCard;  // ALSA PCM name
+    unsigned soundCardRate = 0;    // fixed capture rate in Hz; 0: chosen by the set-up
 };
 
 // The DAQ settings from leakcorr.ini, with the defaults for what it leaves out.
 DaqSettings readDaqSettings();
+
+// Keeps the input choice and the sound card's name in leakcorr.ini, the
+// file's other settings unchanged; false with `error` when it cannot be written.
+bool writeInputChoice(bool soundCardInput, const std::string& soundCard, std::string* error = nullptr);
 
 struct BoardConfigurationPlace {
     bool found = false;

@@ -153,6 +153,21 @@ inline constexpr int32_t kImportRecordingFailed = 4015;
 inline constexpr int32_t kImportBusFailed = 4016;
 inline constexpr int32_t kOutsideStretch = 4017;               // an assistant candidate off the pipe
 inline constexpr int32_t kAnalysisBand = 4018;                 // the status line after the frequency analysis
+// The sound card in the board's place: its model text, why it does not
+// measure or play, and the input dialog.
+inline constexpr int32_t kSoundCard = 4020;
+inline constexpr int32_t kSoundCardMissing = 4021;
+inline constexpr int32_t kSoundCardOneChannel = 4022;
+inline constexpr int32_t kSoundCardRefused = 4023;
+inline constexpr int32_t kSoundCardOverrun = 4024;
+inline constexpr int32_t kSoundCardGone = 4025;
+inline constexpr int32_t kSoundCardStopped = 4026;
+inline constexpr int32_t kSoundCardNotPlaying = 4027;
+inline constexpr int32_t kInputTitle = 4028;                   // the input dialog: its title,
+inline constexpr int32_t kInputBoard = 4029;                   // its two choices
+inline constexpr int32_t kInputSoundCard = 4030;
+inline constexpr int32_t kInputCardName = 4031;                // and the card's name
+inline constexpr int32_t kInputNotSaved = 4032;                // leakcorr.ini could not be written
 
 // The measurement protocol and the printouts.
 inline constexpr int32_t kPlace = 1119;                        // "Ort"

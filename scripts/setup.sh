@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libsoxr-dev nlohmann-json3-dev libcli11-dev python3-jsonschema
+  libsndfile1-dev libsoxr-dev libasound2-dev nlohmann-json3-dev libcli11-dev python3-jsonschema
   fonts-liberation xvfb xauth poppler-utils
   qt6-translations-l10n
   clang libclang-rt-dev

@@ -349,6 +349,19 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kImportBusFailed, "Der Bus zum Gerät konnte nicht geöffnet werden; es wurde nichts importiert."},
     {text::kOutsideStretch, "außerhalb der Messstrecke"},
     {text::kAnalysisBand, " Frequenzanalyse: gewähltes Band"},
+    {text::kSoundCard, "Soundkarte"},
+    {text::kSoundCardMissing, "Die Soundkarte ist nicht vorhanden oder kann nicht geöffnet werden."},
+    {text::kSoundCardOneChannel, "Die Soundkarte nimmt nur einen Kanal auf; gebraucht werden zwei."},
+    {text::kSoundCardRefused, "Die Soundkarte nimmt zwei Kanäle nicht in einem bekannten Format auf."},
+    {text::kSoundCardOverrun, "Messwerte gingen verloren (Überlauf). Die Messung wurde beendet."},
+    {text::kSoundCardGone, "Die Soundkarte ist nicht mehr da (abgezogen?). Die Messung wurde beendet."},
+    {text::kSoundCardStopped, "Die Soundkarte liefert keine Messwerte mehr. Die Messung wurde beendet."},
+    {text::kSoundCardNotPlaying, "Die Soundkarte spielt nicht ab."},
+    {text::kInputTitle, "Messeinrichtung"},
+    {text::kInputBoard, "A/D-Karte"},
+    {text::kInputSoundCard, "Soundkarte"},
+    {text::kInputCardName, "Name der Soundkarte (ALSA):"},
+    {text::kInputNotSaved, "Die Einstellung konnte nicht gespeichert werden"},
 };
 
 constexpr bool addedIdsAscending() {

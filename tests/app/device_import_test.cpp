@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "files/measurement_file.h"
 #include "tests/support/recording_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace lc {
 namespace {
@@ -413,6 +414,119 @@ TEST_F(DeviceImportTest, ShortIndexAndImpossibleDatesStillGiveFiles) {
     ASSERT_EQ(r.recordings.size(), 1u);
     EXPECT_EQ(r.recordings[0].destination.filename(), "HA_05-13-2004_25-07-05.cor");
     EXPECT_TRUE(r.recordings[0].written);
+}
+
+// The index is read as the recordings are: without a valid CRC two reads
+// must agree and a third decides; a slot whose date or time cannot be is
+// refused, never made a file name.
+TEST_F(DeviceImportTest, AnIndexWithoutACrcIsTakenWhenTwoReadsAgree) {
+    const auto index = makeIndex({{0, 1}, {1, 2}});
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> reads;  // what each read of the index gives
+        bool crc;
+        int opens;
+        int32_t code1, code2;
+    };
+    auto damaged = [&](std::size_t at, uint8_t value) {
+        auto bytes = index;
+        bytes[at] = value;
+        return bytes;
+    };
+    const auto hour45 = damaged(4 + 22 + 9, 45);
+    const Case cases[] = {
+        {"sound", {index, index}, false, 2, 0, 576},
+        {"first read damaged, the third decides", {hour45, index, index}, false, 3, 0, 576},
+        {"second read damaged, the third decides", {index, hour45, index}, false, 3, 0, 576},
+        {"every read differs", {hour45, index, damaged(5, 1)}, false, 3, -4, kReadsDisagree},
+        {"a valid CRC needs one read", {index}, true, 1, 0, 576},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "Vantor");
+        FakeDevice device;
+        device.files["erhdsp00.kor"] = makeRecording(256, 0);
+        device.files["erhdsp01.kor"] = makeRecording(256, 0);
+        device.withCrc = {"erhdsp00.kor", "erhdsp01.kor"};
+        if (c.crc) device.withCrc.insert("erhuedsp.kor");
+        auto calls = device.calls();
+        // Each open of the index serves the next of the reads.
+        int opens = 0;
+        auto open = calls.open;
+        calls.open = [&](const char* name) -> uint8_t {
+            if (std::string(name) == "erhuedsp.kor")
+                device.files[name] = c.reads[std::min<std::size_t>(opens++, c.reads.size() - 1)];
+            return open(name);
+        };
+        ImportReport r = importDeviceRecordings(st_, &calls, {});
+        EXPECT_EQ(opens, c.opens);
+        EXPECT_EQ(r.code1, c.code1);
+        EXPECT_EQ(r.code2, c.code2);
+        if (c.code1 != 0) {
+            EXPECT_TRUE(r.recordings.empty());
+            EXPECT_EQ(r.failedFile, "erhuedsp.kor");
+            continue;
+        }
+        ASSERT_EQ(r.recordings.size(), 2u);
+        EXPECT_EQ(r.recordings[1].destination.filename(), "HA_05-03-2004_09-07-02.cor");
+        EXPECT_EQ(test::readAll(vantor("erhuedsp.kor")), std::string(index.begin(), index.end()));
+    }
+
+    // Damage that both reads share (or a device that wrote it): the slot is
+    // refused and the walk ends there.
+    FakeDevice device;
+    device.files["erhuedsp.kor"] = hour45;
+    device.files["erhdsp00.kor"] = makeRecording(256, 0);
+    device.files["erhdsp01.kor"] = makeRecording(256, 0);
+    auto calls = device.calls();
+    ImportReport r = importDeviceRecordings(st_, &calls, {});
+    ASSERT_EQ(r.recordings.size(), 2u);
+    EXPECT_TRUE(r.recordings[0].written);
+    EXPECT_EQ(r.recordings[1].result, kImpossibleStartTime);
+    EXPECT_TRUE(r.recordings[1].destination.empty());
+    EXPECT_EQ(r.code1, -6);
+    EXPECT_EQ(r.failedFile, "erhdsp01.kor");
+    for (const auto& entry : fs::directory_iterator(dir_ / "Vantor"))
+        EXPECT_EQ(entry.path().filename().string().find("_45-"), std::string::npos) << entry.path();
+    expectStateRestored();
+}
+
+TEST(RecordingSlot, StartTimesThatCanBe) {
+    struct Case {
+        uint8_t day, month;
+        uint16_t year;
+        uint8_t hour, minute, second;
+        bool possible;
+    };
+    const Case cases[] = {
+        {5, 3, 2004, 9, 7, 45, true},   {31, 12, 99, 23, 59, 59, true}, {29, 2, 2004, 0, 0, 0, true},
+        {29, 2, 2003, 0, 0, 0, false},  {31, 4, 2004, 9, 0, 0, false},  {5, 13, 2004, 9, 0, 0, false},
+        {5, 0, 2004, 9, 0, 0, false},   {5, 3, 2004, 45, 7, 46, false}, {5, 3, 2004, 9, 60, 0, false},
+        {5, 3, 2004, 9, 7, 60, false},
+    };
+    for (const Case& c : cases) {
+        RecordingSlot slot;
+        slot.used = true;
+        slot.day = c.day;
+        slot.month = c.month;
+        slot.year = c.year;
+        slot.hour = c.hour;
+        slot.minute = c.minute;
+        slot.second = c.second;
+        EXPECT_EQ(startTimePossible(slot), c.possible)
+            << int(c.day) << "." << int(c.month) << "." << c.year << " " << int(c.hour) << ":" << int(c.minute)
+            << ":" << int(c.second);
+    }
+}
+
+// A killed import leaves its scratch copy of a recording; the next import
+// removes it, whatever it finds on the device.
+TEST_F(DeviceImportTest, TheScratchCopyOfAKilledImportIsRemovedAtTheNextStart) {
+    fs::create_directories(dir_ / "Vantor");
+    std::ofstream(vantor(".recording.raw")) << "half a recording";
+    ImportReport r = importDeviceRecordings(st_, nullptr, {});
+    EXPECT_FALSE(r.indexRead);
+    EXPECT_FALSE(fs::exists(vantor(".recording.raw")));
 }
 
 }  // namespace

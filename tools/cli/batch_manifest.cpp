@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <map>
 #include <sstream>
 
 #include "platform/regular_file.h"
+#include "tools/cli/standard_streams.h"
 
 namespace lc::cli {
 namespace {
@@ -101,16 +101,8 @@ std::string csvCell(const std::string& text) {
 bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
     manifest = Manifest{};
     std::string text;
-    if (path == "-") {
-        // Read whole, so that the limit holds for a pipe as for a file.
-        std::vector<char> chunk(1 << 16);
-        while (std::cin.read(chunk.data(), std::streamsize(chunk.size())) || std::cin.gcount() > 0) {
-            text.append(chunk.data(), std::size_t(std::cin.gcount()));
-            if (text.size() > kMaxManifestBytes) {
-                error = "the manifest on standard input is larger than 64 MB";
-                return false;
-            }
-        }
+    if (isStandardStream(path.string())) {
+        if (!readStandardInput(text, kMaxManifestBytes, error)) return false;
         return parseManifest(text, {}, "on standard input", manifest, error);
     }
     switch (readRegularFile(path, text, kMaxManifestBytes)) {

@@ -95,11 +95,22 @@ void addEvaluationOptions(CLI::App& cmd, Options& o) {
           [&o](const std::string& v) { o.out = parseOut(v); });
 }
 
+// The capture rate of a sound card (measure, record).
+void addCardRateOption(CLI::App& cmd, Options& o) {
+    value(cmd, "--rate", "HZ", "the sound card's capture rate (default: chosen for the set-up, 48000 to record)",
+          [&o](const std::string& v) {
+              o.measure.cardRate = unsigned(parseWholeNumber(v, "--rate", 1000, 768000, "a whole number of Hz from 1000 to 768000"));
+          });
+}
+
 void addMeasureCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "measure", "run a measurement and print the located leak", o);
     MeasureOptions& m = o.measure;
-    value(*cmd, "--source", "sim[:SEED]|wav:FILE|board", "signal source (default sim)",
+    value(*cmd, "--source", "sim[:SEED]|wav:FILE|wav:-|alsa:PCM|board",
+          "signal source (default sim); wav:- reads a recording from standard input, alsa:PCM a sound card by its "
+          "ALSA name (default, hw:1,0, plughw:1, ...)",
           [&m](const std::string& v) { m.source = parseSource(v); });
+    addCardRateOption(*cmd, o);
     value(*cmd, "--passes", "N|all",
           "passes to reach (16 for a new run; more continue it, doubling up to 512, then 512 at a time: "
           "2000 gives 2048); all: every full block of the recording",
@@ -142,8 +153,8 @@ void addExportCommand(CLI::App& app, Options& o) {
 
 // The device command reads its own verb and operands (device_command.cpp).
 void addDeviceCommand(CLI::App& app, Options& o) {
-    CLI::App* cmd = command(app, "device", "the handheld's files: ls, or get NAME DEST", o);
-    cmd->add_option("ARGS", o.rest, "ls, or get NAME DEST: DEST a file, a folder or - for standard output")->type_name("");
+    CLI::App* cmd = command(app, "device", "the handheld's files: ls, or get NAME DEST; sound-cards: the sound cards that capture", o);
+    cmd->add_option("ARGS", o.rest, "ls, get NAME DEST (DEST a file, a folder or - for standard output), or sound-cards")->type_name("");
     value(*cmd, "--port", "1..4|PATH", "port number of the bus settings or serial device (default: search 1..4)",
           [&o](const std::string& v) { o.port = v; });
 }
@@ -192,6 +203,28 @@ void addPrintCommand(CLI::App& app, Options& o) {
     addDirOption(*cmd, o, "program folder with the logo cwlogo.bmp (default the per-user data folder)");
 }
 
+void addRecordCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "record", "record both channels of a sound card into a WAV file", o);
+    addFileArgument(*cmd, "OUT.wav", "the recording to write", o);
+    value(*cmd, "--source", "alsa:PCM", "the sound card by its ALSA name",
+          [&o](const std::string& v) { o.measure.source = parseSource(v); });
+    value(*cmd, "--seconds", "S", "the length of the recording (at most 3600 s)", [&o](const std::string& v) {
+        const float s = parseNumber(v, "--seconds");
+        if (!(s > 0) || s > 3600) throw UsageError("--seconds: more than 0, at most 3600");
+        o.sound.seconds = s;
+    });
+    addCardRateOption(*cmd, o);
+}
+
+void addPlayCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "play", "listen to a two-channel recording on the sound card", o);
+    addFileArgument(*cmd, "FILE.wav", "the recording", o);
+    value(*cmd, "--channel", "1|2|both", "channel 1 (yellow) or 2 (green) on both sides, or both (default)",
+          [&o](const std::string& v) { o.sound.channel = choose(v, "--channel", {"both", "1", "2"}); });
+    value(*cmd, "--device", "PCM", "the output by its ALSA name (default: the sound card of leakcorr.ini)",
+          [&o](const std::string& v) { o.sound.device = v; });
+}
+
 // Words of the command line that no option of the command took.
 void checkLeftovers(const CLI::App& cmd) {
     const std::vector<std::string> left = cmd.remaining();
@@ -207,6 +240,12 @@ void checkCombinations(Options& o) {
     const bool onFile = c == "evaluate" || c == "info" || c == "export" || c == "batch" || c == "print";
     if (onFile && o.file.empty())
         throw UsageError(c + (c == "batch" ? " needs a manifest" : " needs a measurement file"));
+    if ((c == "record" || c == "play") && o.file.empty()) throw UsageError(c + " needs a WAV file");
+    if (c == "record" && o.measure.source.kind != SourceKind::SoundCard)
+        throw UsageError("record needs --source alsa:PCM");
+    if (c == "record" && o.sound.seconds <= 0) throw UsageError("record needs --seconds S");
+    if (o.measure.cardRate && o.measure.source.kind != SourceKind::SoundCard)
+        throw UsageError("--rate: only a sound card (--source alsa:PCM) has a capture rate");
     if (c == "batch" && o.json && !o.csv.empty()) throw UsageError("batch writes either JSON lines or --csv FILE");
     if (c == "batch" && (o.skipExisting || o.overwrite) && o.outDir.empty())
         throw UsageError(std::string(o.skipExisting ? "--skip-existing" : "--overwrite") + " needs --out-dir");
@@ -259,6 +298,8 @@ void addCommands(CLI::App& app, Options& o) {
     addImportCommand(app, o);
     addBatchCommand(app, o);
     addPrintCommand(app, o);
+    addRecordCommand(app, o);
+    addPlayCommand(app, o);
 }
 
 }  // namespace

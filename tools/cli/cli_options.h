@@ -31,12 +31,13 @@ struct Band {
     float high_hz = 0;
 };
 
-enum class SourceKind { Simulation, Wav, Board };
+enum class SourceKind { Simulation, Wav, Board, SoundCard };
 
 struct Source {
     SourceKind kind = SourceKind::Simulation;
     std::optional<uint32_t> seed;  // simulation only
-    std::string wavPath;           // wav only
+    std::string wavPath;           // wav only; "-" standard input
+    std::string soundCard;         // sound card only: the ALSA PCM name
 };
 
 // Settings that change how a measurement is evaluated; each is applied only
@@ -58,6 +59,14 @@ struct MeasureOptions {
     std::optional<float> samplingHz;        // empty: automatic
     std::optional<uint8_t> combine;         // 0 sum, 1 average
     uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
+    unsigned cardRate = 0;                  // sound card: capture rate in Hz; 0: chosen
+};
+
+// record and play: a recording from the sound card, and listening to one.
+struct SoundOptions {
+    double seconds = 0;     // record: length
+    int channel = 0;        // play: 1 yellow, 2 green, 0 both
+    std::string device;     // play: output PCM; empty: the card of the settings
 };
 
 // The rows of a batch one run takes: those whose manifest line number
@@ -69,7 +78,7 @@ struct Shard {
 };
 
 struct Options {
-    std::string command;  // measure, evaluate, info, export, device, import, batch, print
+    std::string command;  // measure, evaluate, info, export, device, import, batch, print, record, play
     std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
     EvaluationOptions evaluation;
     MeasureOptions measure;
@@ -88,6 +97,7 @@ struct Options {
     uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on
+    SoundOptions sound;               // record, play
     bool quiet = false;               // no progress or notes on standard error, only errors
     std::string helpText;             // --help or --version: the text to print instead of a command
 };

@@ -71,6 +71,9 @@ int runCommand(const Options& o) {
     if (o.command == "import") return importCommand(o);
     if (o.command == "batch") return batchCommand(o);
     if (o.command == "print") return printCommand(o);
+    if (o.command == "record") return recordCommand(o);
+    if (o.command == "play") return playCommand(o);
+    if (!o.rest.empty() && o.rest[0] == "sound-cards") return soundCardsCommand();
     return deviceCommand(o);
 }
 
@@ -126,10 +129,20 @@ int printCommand(const Options&) {
 CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
                              const PassGroups* groups) {
     CommandOutcome outcome;
+    // The measurement keeps the system's own evaluation (with the lines'
+    // main lobes left out); the result reported is taken after their leakage
+    // is taken off a copy of its spectra as well.
     const std::vector<SpectralLine> lines = excludeCommonLines(st);
-    outcome.json = resultJson(st, analysis);
+    std::unique_ptr<ProgramState> cleaned;
+    if (!lines.empty()) {
+        cleaned = std::make_unique<ProgramState>(st);
+        cancelLines(*cleaned, cleaned->parameterStruct, lines);
+        recomputeMeasurement(*cleaned);
+    }
+    const ProgramState& reported = cleaned ? *cleaned : st;
+    outcome.json = resultJson(reported, analysis);
     addExcludedLines(st.parameterStruct, lines, outcome.json);
-    addPeakPrecision(st, outcome.json, groups);
+    addPeakPrecision(reported, outcome.json, groups);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
         if (result != kMessOk)
@@ -137,7 +150,8 @@ CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string&
         outcome.json["file"] = out;
     }
     if (!jsonOnly)
-        outcome.text = resultText(st, analysis, outcome.json.value("correlation_flat", false)) + precisionText(outcome.json) +
+        outcome.text = resultText(reported, analysis, outcome.json.value("correlation_flat", false)) +
+                       precisionText(outcome.json) +
                        (out.empty() ? "" : "Written to " + out + "\n");
     return outcome;
 }
@@ -169,7 +183,9 @@ CommandOutcome runEvaluation(const Options& o) {
 
 int printOutcome(const CommandOutcome& outcome, bool json) {
     for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "leakcorr-cli: %s\n", warning.c_str());
-    if (outcome.exitCode != kExitOk) {
+    // A run that its source ended early still has a result to print.
+    const bool result = !outcome.json.is_null() || !outcome.text.empty();
+    if (outcome.exitCode != kExitOk && !result) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", outcome.error.c_str());
         return outcome.exitCode;
     }
@@ -177,7 +193,7 @@ int printOutcome(const CommandOutcome& outcome, bool json) {
         printJson(outcome.json);
     else
         std::cout << outcome.text;
-    return kExitOk;
+    return outcome.exitCode;
 }
 
 int evaluateCommand(const Options& o) { return printOutcome(runEvaluation(o), o.json); }

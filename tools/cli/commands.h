@@ -70,8 +70,9 @@ CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string&
                              const PassGroups* groups = nullptr);
 CommandOutcome runEvaluation(const Options& options);
 
-// Prints a success (JSON or text) to standard output or the error to
-// standard error; returns the exit code.
+// Prints a result (JSON or text) to standard output, else the error to
+// standard error; returns the exit code (not 0 for a result whose run its
+// source ended early).
 int printOutcome(const CommandOutcome& outcome, bool json);
 
 int batchCommand(const Options& options);
@@ -88,6 +89,9 @@ int exportCommand(const Options& options);
 int deviceCommand(const Options& options);
 int importCommand(const Options& options);
 int printCommand(const Options& options);
+int recordCommand(const Options& options);
+int playCommand(const Options& options);
+int soundCardsCommand();
 
 // A state with the headless screen layout and the stored measurement at
 // `path`, or nullptr with `error` saying why the file cannot be used.

@@ -86,6 +86,7 @@ const char* recordingResultText(int32_t result, bool fromFolder) {
         case -8: return "the recording does not match its directory entry or its size";
         case -9: return "the recording was not open";
         case -10: return "communication with the device failed";
+        case kImpossibleStartTime: return "the index gives it a date or time that cannot be";
         case -12: return "the read was cancelled";
         default: return "the read failed";
     }

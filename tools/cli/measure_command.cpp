@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "acq/acquisition.h"
 #include "acq/board_detection.h"
 #include "acq/board_models.h"
+#include "acq/sound_card_link.h"
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
@@ -110,6 +112,183 @@ std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
 
 namespace {
 
+// The board when one is ready, else the simulation; a recording stands in
+// for the board. Returns what keeps the run from its board, empty when
+// nothing does.
+std::string connectSource(ProgramState& st, const MeasureOptions& m, BoardSession& session) {
+    TParameterStruct& pa = st.parameterStruct;
+    if (m.source.kind == SourceKind::Wav) {
+        pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
+        pa.ucsteuer[steuer::kBoardModel] = 0;
+        return {};
+    }
+    if (m.source.kind == SourceKind::SoundCard) {
+        if (!useSoundCard(st, pa, m.source.soundCard, m.cardRate)) return describe(st.soundCardFailure);
+        boardStartUp(st, pa);
+        session.st = &st;
+        return {};
+    }
+    pruefeinlesekarte(st, st, pa);
+    if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
+        boardStartUp(st, pa);
+        session.st = &st;
+    } else if (m.source.kind == SourceKind::Board) {
+        return std::string("no board: ") + boardStatusText(pa.ucsteuer[steuer::kBoardStatus]);
+    }
+    if (m.source.seed) st.simRandom.seed(*m.source.seed);
+    return {};
+}
+
+// The start files (written or only applied) and the options of the command.
+void applySetUp(const Options& o, const RunContext& context, const fs::path& folder, ProgramState& st,
+                std::string& startFilesProblem) {
+    if (context.writeStartFile)
+        startFilesProblem = unwrittenStartFiles(folder, finishStartup(st));
+    else
+        applyStartSetUp(st);
+    applyEvaluationOptions(o.evaluation, st.parameterStruct);
+    applyMeasureOptions(o.measure, st);
+}
+
+// A recording as the run's block source. On a recording the suppression
+// drops loud blocks by the recording's own levels; the engine's live
+// thresholds stay off for the run. The passes are kept in groups for the
+// scatter of the result.
+struct RecordingFeed {
+    WavSource wav;
+    RecordingSuppression suppression;
+    PassGroups groups;
+    std::string scanError;
+    bool exhausted = false;
+    bool suppress = false;
+
+    // Opens the recording (a file or standard input) at the rate the set-up
+    // will choose and makes it the source of the blocks; returns the failure,
+    // nothing when it opened.
+    std::optional<CommandOutcome> open(const MeasureOptions& m, ProgramState& st, BlockSource& source) {
+        TParameterStruct& pa = st.parameterStruct;
+        suppress = m.suppression != steuer::kSuppressionOff;
+        std::string error;
+        const double rate = plannedSamplingRate(st);
+        // The suppression reads a recording twice; standard input can be read once.
+        if (suppress && isStandardStream(m.source.wavPath))
+            return CommandOutcome::failure(kExitUsage, "--source wav:- is read once: give --suppression off or a file");
+        const bool opened = isStandardStream(m.source.wavPath) ? wav.openStandardInput(rate, error)
+                                                               : wav.open(m.source.wavPath, rate, error);
+        if (!opened) return CommandOutcome::failure(kExitFile, error);
+        if (suppress) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
+        source.readBlock = [this, &m, rate](ProgramState& s, TParameterStruct& p) { return nextBlock(m, rate, s, p); };
+        // A file has no amplifier: setting the gains reads no block, so
+        // every full block of the recording is a pass.
+        source.setGains = [](ProgramState&, TParameterStruct&) {};
+        return std::nullopt;
+    }
+
+    bool nextBlock(const MeasureOptions& m, double rate, ProgramState& s, TParameterStruct& p) {
+        groups.capture(s, p);
+        if (suppress && !suppression.scanned() && !suppression.scan(m.source.wavPath, rate, p.uieinlese, scanError)) {
+            exhausted = true;
+            return false;
+        }
+        for (;;) {
+            if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
+                exhausted = true;
+                return false;
+            }
+            blockStatistics(s, p.uieinlese, s.ikanal1, s.ikanal2);
+            if (!suppress || !suppression.drop(s.fleistung1, s.fleistung2)) return true;
+        }
+    }
+};
+
+// The hooks of a run nobody watches: the progress on the meter, and a
+// disturbance pause that ends by itself.
+struct UnattendedRun {
+    ProgressMeter* meter = nullptr;
+    MeasurementRun* run = nullptr;
+    int pausedBlocks = 0;
+    int32_t reached = 0;  // the passes the whole run makes; 0: not known (a recording to its end)
+
+    RunHooks hooks(ProgramState& st, bool manualSuppression) {
+        RunHooks h;
+        if (meter) {
+            // The passes of the whole command, not of the continuation under way.
+            h.showProgress = [this, &st] {
+                if (reached > 0)
+                    meter->show(int(st.ilauf), int(reached));
+                else
+                    meter->show(int(st.PmessdauS.fnormadd), int(st.PmessdauS.fnormfak));
+            };
+            h.showStatus = [this](int code) {
+                if (code == kStatusDisturbanceWait || code == kStatusDisturbancePause)
+                    meter->status("disturbance: waiting for the level to fall");
+            };
+        }
+        if (manualSuppression) {
+            // Nobody can answer a pause at a prompt: a paused run goes on once
+            // the disturbance has passed, which the run sees on the next block.
+            // A disturbance that does not pass is taken as Continue would take
+            // it, so a script never waits for ever.
+            h.pumpEvents = [this, &st] {
+                if (st.istoerfort != 1) {
+                    pausedBlocks = 0;
+                } else if (++pausedBlocks > kMaxPausedBlocks && run) {
+                    if (meter) meter->status("disturbance did not pass: the run goes on with the disturbed block");
+                    pausedBlocks = 0;
+                    run->continueRun();
+                }
+            };
+        }
+        return h;
+    }
+    void finishMeter() const {
+        if (meter) meter->finish();
+    }
+};
+
+// Continues the run until it has the passes wanted, the recording has ended
+// or a pass adds nothing.
+void runPasses(MeasurementRun& run, const ProgramState& st, int32_t wanted, const RecordingFeed& feed,
+               const UnattendedRun& unattended) {
+    while (!feed.exhausted && st.parameterStruct.imittelungen < wanted && st.bshowfort) {
+        const int32_t before = st.parameterStruct.imittelungen;
+        run.continueRun();
+        unattended.finishMeter();
+        if (st.parameterStruct.imittelungen == before) break;
+    }
+}
+
+// The result of the finished run, with the band options evaluated again.
+CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed& feed) {
+    const MeasureOptions& m = o.measure;
+    // A card that failed ends the run where it was; what it measured is still reported.
+    const SoundCardFailure cardFailure = takeSoundCardFailure(st, st.parameterStruct, st.palaS);
+    if (cardFailure && st.parameterStruct.imittelungen == 0)
+        return CommandOutcome::failure(kExitDevice, describe(cardFailure));
+    if (!feed.scanError.empty()) return CommandOutcome::failure(kExitFile, feed.scanError);
+    if (st.parameterStruct.imittelungen == 0)
+        return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
+    if (feed.suppress) st.parameterStruct.ucsteuer[steuer::kSuppression] = m.suppression;
+    if (o.evaluation.band || !o.evaluation.excluded.empty()) {
+        applyBandOptions(o.evaluation, st.parameterStruct);
+        recomputeMeasurement(st);
+    }
+
+    const bool analysis = st.parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
+    if (analysis) recomputeManualBand(st);
+    const bool recording = m.source.kind == SourceKind::Wav;
+    if (recording) feed.groups.capture(st, st.parameterStruct);
+    CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, recording ? &feed.groups : nullptr);
+    if (cardFailure && outcome.exitCode == kExitOk) {
+        outcome.exitCode = kExitDevice;
+        outcome.warnings.push_back("the run ended after " + std::to_string(st.parameterStruct.imittelungen) +
+                                   " passes: " + describe(cardFailure));
+    }
+    if (feed.suppress && outcome.exitCode == kExitOk)
+        addBlocksDropped(outcome, feed.suppression.blocksRead(), feed.suppression.blocksDropped());
+    return outcome;
+}
+
 // The run; `startFilesProblem` tells what the start-up could not write.
 CommandOutcome measureOnce(const Options& o, const RunContext& context, std::string& startFilesProblem) {
     const fs::path folder = programFolder(o.dir);
@@ -117,147 +296,44 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
 
     auto st = context.startedState ? std::make_unique<ProgramState>(*context.startedState) : startedState(folder);
-    TParameterStruct& pa = st->parameterStruct;
     const MeasureOptions& m = o.measure;
 
     // Every way out of the command switches the amplifier off again.
     BoardSession boardSession;
-    WavSource wav;
-    bool exhausted = false;
-    if (m.source.kind == SourceKind::Wav) {
-        pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // the recording stands in for the board
-        pa.ucsteuer[steuer::kBoardModel] = 0;
-    } else {
-        pruefeinlesekarte(*st, *st, pa);
-        if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
-            boardStartUp(*st, pa);
-            boardSession.st = st.get();
-        } else if (m.source.kind == SourceKind::Board) {
-            return CommandOutcome::failure(kExitDevice,
-                                           std::string("no board: ") + boardStatusText(pa.ucsteuer[steuer::kBoardStatus]));
-        }
-        if (m.source.seed) st->simRandom.seed(*m.source.seed);
-    }
-    if (context.writeStartFile)
-        startFilesProblem = unwrittenStartFiles(folder, finishStartup(*st));
-    else
-        applyStartSetUp(*st);
-    applyEvaluationOptions(o.evaluation, pa);
-    applyMeasureOptions(m, *st);
+    if (const std::string refused = connectSource(*st, m, boardSession); !refused.empty())
+        return CommandOutcome::failure(kExitDevice, refused);
+    applySetUp(o, context, folder, *st, startFilesProblem);
 
     BlockSource source;
-    // On a recording the suppression drops loud blocks by the recording's
-    // own levels; the engine's live thresholds stay off for the run.
-    const bool suppressRecording = m.source.kind == SourceKind::Wav && m.suppression != steuer::kSuppressionOff;
-    RecordingSuppression suppression;
-    std::string scanError;
-    // The passes of a recording in groups, for the scatter of the result.
-    PassGroups groups;
+    RecordingFeed feed;
     if (m.source.kind == SourceKind::Wav) {
-        std::string error;
-        const double rate = plannedSamplingRate(*st);
-        if (!wav.open(m.source.wavPath, rate, error)) return CommandOutcome::failure(kExitFile, error);
-        if (suppressRecording) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
-        source.readBlock = [&, rate](ProgramState& s, TParameterStruct& p) {
-            groups.capture(s, p);
-            if (suppressRecording && !suppression.scanned() &&
-                !suppression.scan(m.source.wavPath, rate, p.uieinlese, scanError)) {
-                exhausted = true;
-                return false;
-            }
-            for (;;) {
-                if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
-                    exhausted = true;
-                    return false;
-                }
-                blockStatistics(s, p.uieinlese, s.ikanal1, s.ikanal2);
-                if (!suppressRecording || !suppression.drop(s.fleistung1, s.fleistung2)) return true;
-            }
-        };
-        // A file has no amplifier: setting the gains reads no block, so
-        // every full block of the recording is a pass.
-        source.setGains = [](ProgramState&, TParameterStruct&) {};
+        if (std::optional<CommandOutcome> failure = feed.open(m, *st, source)) return *failure;
     }
 
     {
         // The band is checked against the rate the run will sample at, before it runs.
-        TParameterStruct planned = pa;
+        TParameterStruct planned = st->parameterStruct;
         planned.frechfreq = plannedSamplingRate(*st);
         if (std::string problem = bandOptionsProblem(o.evaluation, planned); !problem.empty())
             return CommandOutcome::failure(kExitUsage, problem);
     }
-    const int32_t wanted = m.allPasses ? INT32_MAX : m.passes;
-    const int32_t reached = m.allPasses ? 0 : reachedPasses(wanted);
-    if (reached != wanted && context.meter)
-        context.meter->status(("--passes " + std::to_string(wanted) + ": a run goes on by doubling, 512 at a time from 512 on, so it makes " +
-                               std::to_string(reached) + " passes")
-                                  .c_str());
-
-    ProgressMeter* meter = context.meter;
-    RunHooks hooks;
-    if (meter) {
-        // The passes of the whole command, not of the continuation under way.
-        hooks.showProgress = [&] {
-            if (reached > 0)
-                meter->show(int(st->ilauf), int(reached));
-            else
-                meter->show(int(st->PmessdauS.fnormadd), int(st->PmessdauS.fnormfak));
-        };
-        hooks.showStatus = [&](int code) {
-            if (code == kStatusDisturbanceWait || code == kStatusDisturbancePause)
-                meter->status("disturbance: waiting for the level to fall");
-        };
+    UnattendedRun unattended{context.meter};
+    if (!m.allPasses) {
+        unattended.reached = reachedPasses(m.passes);
+        if (unattended.reached != m.passes && context.meter)
+            context.meter->status(("--passes " + std::to_string(m.passes) +
+                                   ": a run goes on by doubling, 512 at a time from 512 on, so it makes " +
+                                   std::to_string(unattended.reached) + " passes")
+                                      .c_str());
     }
-    MeasurementRun* running = nullptr;
-    int pausedBlocks = 0;
-    if (m.suppression == 0) {
-        // Nobody can answer a pause at a prompt: a paused run goes on once
-        // the disturbance has passed, which the run sees on the next block.
-        // A disturbance that does not pass is taken as Continue would take
-        // it, so a script never waits for ever.
-        hooks.pumpEvents = [&] {
-            if (st->istoerfort != 1) {
-                pausedBlocks = 0;
-            } else if (++pausedBlocks > kMaxPausedBlocks && running) {
-                if (meter) meter->status("disturbance did not pass: the run goes on with the disturbed block");
-                pausedBlocks = 0;
-                running->continueRun();
-            }
-        };
-    }
-
-    auto finishMeter = [&] {
-        if (meter) meter->finish();
-    };
-    MeasurementRun run(*st, hooks, source);
-    running = &run;
+    MeasurementRun run(*st, unattended.hooks(*st, m.suppression == 0), source);
+    unattended.run = &run;
     run.start();
-    finishMeter();
+    unattended.finishMeter();
     if (run.startRefused())
         return CommandOutcome::failure(kExitUsage, "no sampling set-up covers the transit time of this stretch");
-    while (!exhausted && st->parameterStruct.imittelungen < wanted && st->bshowfort) {
-        const int32_t before = st->parameterStruct.imittelungen;
-        run.continueRun();
-        finishMeter();
-        if (st->parameterStruct.imittelungen == before) break;
-    }
-    if (!scanError.empty()) return CommandOutcome::failure(kExitFile, scanError);
-    if (st->parameterStruct.imittelungen == 0)
-        return CommandOutcome::failure(kExitFile, m.source.wavPath + " holds no full block for a pass");
-    if (suppressRecording) st->parameterStruct.ucsteuer[steuer::kSuppression] = m.suppression;
-    if (o.evaluation.band || !o.evaluation.excluded.empty()) {
-        applyBandOptions(o.evaluation, st->parameterStruct);
-        recomputeMeasurement(*st);
-    }
-
-    const bool analysis = st->parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
-    if (analysis) recomputeManualBand(*st);
-    const bool recording = m.source.kind == SourceKind::Wav;
-    if (recording) groups.capture(*st, st->parameterStruct);
-    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json, recording ? &groups : nullptr);
-    if (suppressRecording && outcome.exitCode == kExitOk)
-        addBlocksDropped(outcome, suppression.blocksRead(), suppression.blocksDropped());
-    return outcome;
+    runPasses(run, *st, m.allPasses ? INT32_MAX : m.passes, feed, unattended);
+    return measuredOutcome(o, *st, feed);
 }
 
 }  // namespace

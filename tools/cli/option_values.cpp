@@ -71,8 +71,11 @@ Source parseSource(const std::string& text) {
     } else if (text.rfind("wav:", 0) == 0 && text.size() > 4) {
         s.kind = SourceKind::Wav;
         s.wavPath = text.substr(4);
+    } else if (text.rfind("alsa:", 0) == 0 && text.size() > 5) {
+        s.kind = SourceKind::SoundCard;
+        s.soundCard = text.substr(5);
     } else {
-        throw UsageError("--source: expected sim[:SEED], wav:FILE or board");
+        throw UsageError("--source: expected sim[:SEED], wav:FILE, wav:-, alsa:PCM or board");
     }
     return s;
 }

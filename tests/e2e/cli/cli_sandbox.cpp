@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,36 @@ CliResult CliSandbox::runWrapped(const std::vector<std::string>& wrapper, const 
     argv.push_back(LEAKCORR_CLI_PROGRAM);
     argv.insert(argv.end(), args.begin(), args.end());
     return spawn(argv, {}, {}, "/dev/null");
+}
+
+CliResult CliSandbox::runPiped(const std::vector<std::string>& args, const std::string& input) const {
+    const fs::path fifo = root_ / ".run/stdin";
+    fs::remove(fifo);
+    if (::mkfifo(fifo.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "no FIFO: " << std::strerror(errno);
+        return {};
+    }
+    // The child's open of the FIFO waits for this writer; the writer waits for
+    // a reader at most a minute, so a child that never starts cannot hang the test.
+    std::thread writer([&] {
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 60000; ++tries) {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd < 0) return;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ::signal(SIGPIPE, SIG_IGN);  // a reader that stops early closes the pipe
+        for (std::size_t done = 0; done < input.size();) {
+            const ssize_t n = ::write(fd, input.data() + done, input.size() - done);
+            if (n <= 0) break;
+            done += std::size_t(n);
+        }
+        ::close(fd);
+    });
+    CliResult result = runFor(args, {}, fifo);
+    writer.join();
+    return result;
 }
 
 CliResult CliSandbox::spawn(const std::vector<std::string>& given, std::optional<std::chrono::microseconds> killAfter,

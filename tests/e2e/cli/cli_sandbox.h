@@ -53,6 +53,9 @@ public:
     // `wrapper` (a program that sets up the scene and execs the rest).
     CliResult runWrapped(const std::vector<std::string>& wrapper, const std::vector<std::string>& args) const;
 
+    // Runs it with `input` written into a pipe (a FIFO) on its standard input.
+    CliResult runPiped(const std::vector<std::string>& args, const std::string& input) const;
+
     // Runs the command with --json appended and parses its standard output;
     // a failed run or unparsable output fails the calling test.
     nlohmann::json runJson(std::vector<std::string> args) const;

@@ -24,7 +24,7 @@ std::vector<short> noise(int count, unsigned seed) {
 
 // Gaussian common noise plus independent noise on each channel, scaled to
 // a fifth of full scale in total.
-bool writeNoisyPair(const std::filesystem::path& path, const NoisePair& pair) {
+std::vector<short> noisyPairFrames(const NoisePair& pair) {
     const int margin = std::abs(pair.lag);
     std::mt19937 random(pair.seed);
     std::normal_distribution<double> gauss;
@@ -39,7 +39,7 @@ bool writeNoisyPair(const std::filesystem::path& path, const NoisePair& pair) {
         interleaved.push_back(sample(common[frame + margin] + noise * gauss(random)));
         interleaved.push_back(sample(common[frame + margin - pair.lag] + noise * gauss(random)));
     }
-    return writePcm16(path, pair.rateHz, 2, interleaved);
+    return interleaved;
 }
 
 }  // namespace
@@ -57,7 +57,11 @@ bool writePcm16(const std::filesystem::path& path, int rateHz, int channels, con
 }
 
 bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair) {
-    if (std::isfinite(pair.snrDb)) return writeNoisyPair(path, pair);
+    return writePcm16(path, pair.rateHz, 2, noisePairFrames(pair));
+}
+
+std::vector<short> noisePairFrames(const NoisePair& pair) {
+    if (std::isfinite(pair.snrDb)) return noisyPairFrames(pair);
     const int margin = std::abs(pair.lag);
     const std::vector<short> source = noise(pair.frames + 2 * margin, pair.seed);
     std::vector<short> interleaved;
@@ -68,7 +72,7 @@ bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair) {
         interleaved.push_back(source[frame + margin]);
         interleaved.push_back(source[frame + margin - pair.lag]);
     }
-    return writePcm16(path, pair.rateHz, 2, interleaved);
+    return interleaved;
 }
 
 bool writeScene(const std::filesystem::path& path, const Scene& scene) {

@@ -18,6 +18,9 @@ struct NoisePair {
     double snrDb = std::numeric_limits<double>::infinity();
 };
 
+// The interleaved 16-bit frames of the pair.
+std::vector<short> noisePairFrames(const NoisePair& pair);
+
 // 16-bit PCM WAV; false when libsndfile could not write it.
 bool writeNoisePair(const std::filesystem::path& path, const NoisePair& pair);
 

@@ -170,6 +170,40 @@ TEST_F(ImportCommandTest, UndetectedLineDamageNeverGivesWrongRecordings) {
     EXPECT_GT(imported, 0) << "no import got through the damage";
 }
 
+// An index whose directory entry has no valid CRC, one memory reply of it
+// damaged in a way the one-byte frame check cannot see (the hour 9 of slot
+// 1 becomes 45): read again until two reads agree, it gives the recordings
+// under their true start times.
+TEST_F(ImportCommandTest, AnIndexWithoutCrcIsReadUntilTwoReadsAgree) {
+    const fs::path medium = dir / "medium";
+    fs::create_directories(medium);
+    const std::vector<uint8_t> index = makeIndex({{0, 45}, {1, 46}}, 99);
+    writeBytes(medium / "erhuedsp.kor", index);
+    writeBytes(medium / "erhdsp00.kor", makeDelayedRecording(256, 0, 10));
+    writeBytes(medium / "erhdsp01.kor", makeDelayedRecording(256, 0, -7));
+    DevsimProcess damaged({DEVSIM_PROGRAM, "--flash", medium.string(), "--no-crc", "erhuedsp.kor", "--fault",
+                           "flip=23:23@read=34"});
+    ASSERT_FALSE(damaged.path().empty());
+    const ProgramRun run = runCli({"import", "--dir", dir.string(), "--json", "--port", damaged.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const Json j = parseJson(run);
+    EXPECT_EQ(j["code1"], 0);
+    EXPECT_EQ(j["code2"], 576);
+    std::vector<std::string> names;
+    for (const Json& rec : j["recordings"]) names.push_back(fs::path(rec.value("destination", "")).filename());
+    EXPECT_EQ(names, (std::vector<std::string>{"HA_05-03-99_09-07-45.cor", "HA_05-03-99_09-07-46.cor"}));
+    EXPECT_EQ(readBytes(vantor("erhuedsp.kor")), index);
+}
+
+// The first activation reply comes one byte short: the search asks again,
+// as it does when a reply is lost.
+TEST_F(ImportCommandTest, ACutActivationReplyDoesNotEndTheSearch) {
+    DevsimProcess cut({DEVSIM_PROGRAM, "--flash", env().medium.string(), "--fault", "truncate=1@activate"});
+    ASSERT_FALSE(cut.path().empty());
+    const Json j = importAll({"--port", cut.path()});
+    EXPECT_EQ(j["code1"], 0);
+}
+
 TEST_F(ImportCommandTest, CtrlCCancelsTheReadAndKeepsWhatWasImported) {
     // Interrupted once the index is in: a later read is cancelled as the
     // progress dialog's Cancel button cancels it.

@@ -1,0 +1,37 @@
+#include "acq/sound_card_list.h"
+
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
+namespace lc {
+namespace {
+
+std::string hint(const void* h, const char* id) {
+    char* text = snd_device_name_get_hint(h, id);
+    if (!text) return {};
+    std::string value(text);
+    std::free(text);
+    return value;
+}
+
+}  // namespace
+
+std::vector<SoundCardEntry> captureDevices() {
+    std::vector<SoundCardEntry> devices;
+    void** hints = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints) return devices;
+    for (void** h = hints; *h; ++h) {
+        const std::string direction = hint(*h, "IOID");
+        if (!direction.empty() && direction != "Input") continue;  // output only
+        SoundCardEntry entry{hint(*h, "NAME"), hint(*h, "DESC")};
+        if (entry.name.empty()) continue;
+        for (char& c : entry.description)
+            if (c == '\n') c = ' ';
+        devices.push_back(std::move(entry));
+    }
+    snd_device_name_free_hint(hints);
+    return devices;
+}
+
+}  // namespace lc

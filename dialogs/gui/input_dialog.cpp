@@ -1,0 +1,49 @@
+#include "dialogs/gui/input_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "dialogs/gui/dialog_controls.h"
+#include "records/text_ids.h"
+
+namespace lc {
+
+TKWInputDlg::TKWInputDlg(InputChoice& choice, const gui::TextSource& texts, QWidget* parent)
+    : QDialog(parent), choice_(choice) {
+    const auto text = [&](int32_t id) { return QString::fromUtf8(texts.line(id).c_str()); };
+    setWindowTitle(text(text::kInputTitle));
+    auto* layout = new QVBoxLayout(this);
+    auto* board = gui::withId(new QRadioButton(text(text::kInputBoard), this), kInputBoardRadio);
+    soundCard_ = gui::withId(new QRadioButton(text(text::kInputSoundCard), this), kInputSoundCardRadio);
+    (choice.soundCard ? soundCard_ : board)->setChecked(true);
+    layout->addWidget(board);
+    layout->addWidget(soundCard_);
+
+    layout->addWidget(new QLabel(text(text::kInputCardName), this));
+    // Any ALSA name may be typed; the device hints are offered.
+    name_ = gui::withId(new QComboBox(this), kInputCardNameBox);
+    name_->setEditable(true);
+    name_->setMinimumContentsLength(32);
+    for (const std::string& n : choice.offered) name_->addItem(QString::fromStdString(n));
+    name_->setEditText(QString::fromStdString(choice.cardName));
+    name_->setEnabled(choice.soundCard);
+    connect(soundCard_, &QRadioButton::toggled, name_, &QWidget::setEnabled);
+    layout->addWidget(name_);
+
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    gui::addOkCancel(*this, buttons);
+}
+
+void TKWInputDlg::accept() {
+    choice_.soundCard = soundCard_->isChecked();
+    const std::string name = name_->currentText().trimmed().toStdString();
+    if (!name.empty()) choice_.cardName = name;
+    QDialog::accept();
+}
+
+}  // namespace lc

@@ -1,0 +1,21 @@
+// What the input dialog edits: the A/D board or a sound card in its place,
+// the card's ALSA name, and the capture devices offered for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lc {
+
+struct InputChoice {
+    bool soundCard = false;
+    std::string cardName = "default";
+    std::vector<std::string> offered;  // names from ALSA's device hints
+};
+
+// Control ids of the input dialog.
+inline constexpr int kInputBoardRadio = 101;
+inline constexpr int kInputSoundCardRadio = 102;
+inline constexpr int kInputCardNameBox = 103;
+
+}  // namespace lc
