@@ -6,6 +6,7 @@
 #include "devstore/devstore.h"
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"
+#include "platform/serial_port_map.h"
 
 namespace lc {
 namespace {
@@ -23,15 +24,14 @@ fs::path comparable(const fs::path& p) {
 }
 
 // The port number the bus settings give `path`, or 0. Ports without an
-// entry keep their default device.
+// entry take their default device (an adapter or /dev/ttySn).
 uint8_t mappedPort(const fs::path& path) {
     IniFile ini;
     ini.load(configDir() / kPortSettings);
     const fs::path wanted = comparable(path);
-    for (uint8_t n = 1; n <= 4; ++n) {
-        const std::string device = ini.value("Ports", "COM" + std::to_string(n), "/dev/ttyS" + std::to_string(n - 1));
-        if (comparable(device) == wanted) return n;
-    }
+    const std::vector<std::string> adapters = usbSerialAdapters();
+    for (uint8_t n = 1; n <= 4; ++n)
+        if (comparable(portDevicePath(ini, n, adapters)) == wanted) return n;
     return 0;
 }
 

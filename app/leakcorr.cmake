@@ -26,3 +26,9 @@ if(LEAKCORR_QT)
   add_executable(leakcorr-workflow-shots ${CMAKE_CURRENT_LIST_DIR}/gui/program/workflow_screenshots.cpp)
   target_link_libraries(leakcorr-workflow-shots PRIVATE lc_gui)
 endif()
+
+# Pictures the window measuring from a sound card that ALSA's file plugin plays.
+if(LEAKCORR_QT)
+  add_executable(leakcorr-sound-card-shot ${CMAKE_CURRENT_LIST_DIR}/gui/program/sound_card_screenshot.cpp)
+  target_link_libraries(leakcorr-sound-card-shot PRIVATE lc_gui)
+endif()

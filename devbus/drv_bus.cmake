@@ -6,6 +6,7 @@ file(GLOB DRV_BUS_SOURCES CONFIGURE_DEPENDS ${DRV_BUS_SOURCE_DIR}/src/*.cpp)
 add_library(DRV_BUS SHARED
   ${DRV_BUS_SOURCES}
   ${PROJECT_SOURCE_DIR}/platform/serial_port.cpp
+  ${PROJECT_SOURCE_DIR}/platform/serial_port_map.cpp
   ${PROJECT_SOURCE_DIR}/platform/config_dir.cpp
   ${PROJECT_SOURCE_DIR}/platform/ini_file.cpp
   ${PROJECT_SOURCE_DIR}/platform/regular_file.cpp

@@ -8,7 +8,9 @@ add_library(lc_devstore STATIC ${devstore_core_sources}
   ${PROJECT_SOURCE_DIR}/platform/config_dir.cpp
   ${PROJECT_SOURCE_DIR}/platform/ini_file.cpp
   ${PROJECT_SOURCE_DIR}/platform/regular_file.cpp
-  ${PROJECT_SOURCE_DIR}/platform/atomic_file.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/atomic_file.cpp
+  ${PROJECT_SOURCE_DIR}/platform/serial_port_map.cpp
+  ${PROJECT_SOURCE_DIR}/platform/port_check.cpp)
 set_target_properties(lc_devstore PROPERTIES AUTOMOC OFF CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
 if(LEAKCORR_QT)

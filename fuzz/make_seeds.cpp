@@ -4,6 +4,8 @@
 // flash image holding them. Usage: make_seeds OUTPUT_FOLDER
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -61,6 +63,71 @@ std::vector<uint8_t> flashImage(const std::vector<std::pair<std::string, std::ve
         r.encode(flash.data() + f * ds::kRecordBytes);
     }
     return flash;
+}
+
+// A canonical WAV file: RIFF header, fmt chunk of `format` (1 PCM, 3 float)
+// and `frames` frames of a slow ramp.
+std::string wavFile(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames) {
+    std::string b;
+    auto put = [&b](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += char((v >> (8 * i)) & 0xff);
+    };
+    const uint32_t block = channels * (bits / 8u);
+    b += "RIFF";
+    put(36 + frames * block, 4);
+    b += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * block, 4);
+    put(block, 2);
+    put(bits, 2);
+    b += "data";
+    put(frames * block, 4);
+    for (uint32_t f = 0; f < frames; ++f)
+        for (uint16_t c = 0; c < channels; ++c) {
+            const float x = float(int(f % 200) - 100) / 120.0f * (c == 0 ? 1.0f : -1.0f);
+            if (format == 3) {
+                uint32_t word;
+                std::memcpy(&word, &x, 4);
+                put(word, 4);
+            } else {
+                put(uint32_t(int32_t(x * float(1 << (bits - 1)) * 0.9f)), bits / 8);
+            }
+        }
+    return b;
+}
+
+// A bitmap file: file header, a Windows (40) or OS/2 (12) information
+// header and zero pixels; `compression` 1 is RLE8 with an image size of its own.
+std::string bitmapFile(uint32_t infoSize, int32_t width, int32_t height, uint16_t bits, uint32_t compression = 0) {
+    std::string b(14 + infoSize, '\0');
+    auto put = [&b](std::size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b[at + std::size_t(i)] = char((v >> (8 * i)) & 0xff);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(10, 14 + infoSize, 4);
+    put(14, infoSize, 4);
+    const uint32_t row = (uint32_t(bits) * uint32_t(std::abs(width)) + 31) / 32 * 4;
+    const uint32_t pixels = compression ? 64 : row * uint32_t(std::abs(height));
+    if (infoSize == 40) {
+        put(18, uint32_t(width), 4);
+        put(22, uint32_t(height), 4);
+        put(26, 1, 2);
+        put(28, bits, 2);
+        put(30, compression, 4);
+        put(34, pixels, 4);
+    } else {
+        put(18, uint32_t(width), 2);
+        put(20, uint32_t(height), 2);
+        put(22, 1, 2);
+        put(24, bits, 2);
+    }
+    b.resize(b.size() + pixels, '\0');
+    put(2, uint32_t(b.size()), 4);
+    return b;
 }
 
 }  // namespace
@@ -133,5 +200,32 @@ int main(int argc, char** argv) {
         write(out / ("bus_reply/call" + std::to_string(call) + ".bin"), seed);
     }
     write(out / "bus_reply/poll.bin", std::vector<uint8_t>{5, 1, 6, 0xFF, 0x67, 0x12, 0, 0, 0});
+
+    // Batch manifests as the README shows them, with the cells a row may
+    // hold, quoting, a byte-order mark and rows that fail alone.
+    write(out / "batch_manifest/full.csv",
+          std::string("file,sections,kind,band,curve,window,passes,auto_filter\n"
+                      "site1.wav,150:1260,,,,,all,\n"
+                      "night/site2.wav,100:1200;50:1400,cross,200-1500,top,hanning,,1\n"
+                      "stored.cor,200:1000,,100-2000,,,,\n"
+                      "\"a,b.wav\",150:1260,auto2,,,,20,no\n"
+                      "site1.wav,150:1260,,,,,,maybe\n"
+                      "../elsewhere/x.flac,3000:2000,,,,,,\n"));
+    write(out / "batch_manifest/short.csv", std::string("\xEF\xBB\xBF" "file,sections\r\n/abs/a.wav,1:150\r\n\r\n"
+                                                        "a.wav,150:1260\r\n-dash.cor,10:1000\r\n"));
+
+    // Recordings: 16-bit stereo as the field recorder writes them, float and
+    // 24-bit at other rates, and a mono file the program refuses.
+    write(out / "wav_header/pcm16_8k.wav", wavFile(1, 2, 8000, 16, 2048));
+    write(out / "wav_header/float_44k.wav", wavFile(3, 2, 44100, 32, 4096));
+    write(out / "wav_header/pcm24_16k.wav", wavFile(1, 2, 16000, 24, 1024));
+    write(out / "wav_header/mono.wav", wavFile(1, 1, 8000, 16, 512));
+
+    // Logos: Windows headers of 24 and 8 bits (bottom-up and top-down), RLE,
+    // and the OS/2 header.
+    write(out / "bitmap_header/logo24.bmp", bitmapFile(40, 64, 32, 24));
+    write(out / "bitmap_header/topdown8.bmp", bitmapFile(40, 13, -7, 8));
+    write(out / "bitmap_header/rle8.bmp", bitmapFile(40, 100, 50, 8, 1));
+    write(out / "bitmap_header/os2.bmp", bitmapFile(12, 17, 9, 1));
     return 0;
 }

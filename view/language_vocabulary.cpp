@@ -192,7 +192,7 @@ constexpr MenuLabel kMenuLabels[] = {
     // Einstellungen
     {MenuLabel::kCommand, 159, 13}, {MenuLabel::kCommand, 160, 14}, {MenuLabel::kCommand, 161, 15},
     {MenuLabel::kCommand, 156, 16}, {MenuLabel::kCommand, 157, 17}, {MenuLabel::kCommand, 158, 18},
-    {MenuLabel::kCommand, 153, 19}, {MenuLabel::kCommand, 152, 20}, {MenuLabel::kCommand, 706, 34},
+    {MenuLabel::kCommand, 153, 19}, {MenuLabel::kCommand, 152, 20}, {MenuLabel::kCommand, 706, 34}, {MenuLabel::kCommand, 707, 318},
     // Darstellung
     {MenuLabel::kCommand, 142, 22}, {MenuLabel::kCommand, 101, 23}, {MenuLabel::kCommand, 102, 24},
     {MenuLabel::kCommand, 103, 25}, {MenuLabel::kCommand, 104, 26}, {MenuLabel::kCommand, 105, 27},

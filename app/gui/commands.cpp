@@ -39,6 +39,7 @@ constexpr gui::MenuEntry kEntries[] = {
     {CM_TABELLE, "&Tabelle", kMenuEinstellungen, true},
     {CM_PARAMETER, "&Parameter", kMenuEinstellungen, true},
     {CM_SPRACHE, "&Sprache", kMenuEinstellungen, false},
+    {CM_MESSEINRICHTUNG, "&Messeinrichtung", kMenuEinstellungen, false},
     {CM_LECKGERAEUSCH, "&Geräusch", kMenuDarstellung, true},
     {CM_KORRELATION, "&Korrelation", kMenuDarstellung, false},
     {CM_TOPFUNKTION, "&Topfunktion", kMenuDarstellung, true},

@@ -44,6 +44,7 @@ enum CommandId : int {
     CM_VSCHALLMESS = 160,
     CM_DREIPKTMESS = 161,
     CM_SPRACHE = 706,
+    CM_MESSEINRICHTUNG = 707,
     // Assistent, Hilfe
     CM_ASSISTART = 163,
     CM_ASSIEND = 164,

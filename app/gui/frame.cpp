@@ -49,16 +49,21 @@ void TKWFrame::start(const std::filesystem::path& programFolder) {
     spracheaendern();
 }
 
+QString TKWFrame::withInput(const QString& caption) const {
+    const std::string input = client_->inputCaption();
+    return input.empty() ? caption : caption + QStringLiteral(" \u2013 ") + QString::fromUtf8(input.c_str());
+}
+
 void TKWFrame::spracheaendern() {
     if (st_.parameterStruct.ucsteuer[steuer::kLanguage] != 1) {
         // Back to the built-in texts (a language file that could not be read).
-        setWindowTitle(builtinCaption());
+        setWindowTitle(withInput(builtinCaption()));
         const auto positions = menuPositions();
         for (int p = 0; p < int(positions.size()); ++p) menu_->setPositionText(p, QString::fromUtf8(positions[size_t(p)].text));
         for (const gui::MenuEntry& e : menuEntries()) menu_->setText(e.id, QString::fromUtf8(e.text));
         return;
     }
-    setWindowTitle(QString::fromUtf8(frameCaption(st_.tb).c_str()));
+    setWindowTitle(withInput(QString::fromUtf8(frameCaption(st_.tb).c_str())));
     for (const MenuLabel& m : menuLabels()) {
         const QString text = QString::fromUtf8(st_.tb.entry(m.entry).c_str());
         if (m.kind == MenuLabel::kPopup)

@@ -26,6 +26,8 @@ public:
     // Replaces the menu texts and the caption by the loaded language texts,
     // or by the built-in ones while no language file is in use.
     void spracheaendern();
+    // The caption with the sound card that stands in for the board, when one does.
+    QString withInput(const QString& caption) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -92,6 +92,7 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_DRUCKENALLES, &TKWWindow::CMDruckenalles},
         {CM_DRUCKENMEPROT, &TKWWindow::CMDruckenmeprot},
         {CM_SPRACHE, &TKWWindow::CMSprache},
+        {CM_MESSEINRICHTUNG, &TKWWindow::CMMesseinrichtung},
         {CM_HIINHALT, &TKWWindow::CMHiInhalt},
         {CM_HIINFO, &TKWWindow::CMHiInfo},
         {CM_VSCHALLMESS, &TKWWindow::CMVSchallMess},
@@ -215,6 +216,10 @@ void TKWWindow::CheckInputChannel() {
     const uint8_t status = pa.ucsteuer[steuer::kBoardStatus];
     if (status == 3) {
         boardStartUp(st_, pa);
+        return;
+    }
+    if (st_.soundCardFailure) {
+        messages_.show(soundCardMessage(texts(), st_.soundCardFailure));
         return;
     }
     const gui::TextSource t = texts();
@@ -452,6 +457,7 @@ void TKWWindow::EvTimer() {
     });
 
     verstaerker(st_, pa);
+    reportSoundCardFailure();
 
     if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden && !assistantDone) {
         // The block's means, truncated, come off the samples before they are shown.

@@ -33,6 +33,10 @@ class QPushButton;
 
 namespace lc {
 
+struct SoundCardFailure;
+// The message that says why the sound card does not measure (or play).
+gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFailure& failure);
+
 class TKWWindow : public QWidget {
     Q_OBJECT
 public:
@@ -130,6 +134,13 @@ public:
     // The language command (706): a language file chosen, loaded and copied
     // to cw.lan; the menu, the window's texts and Qt's own texts follow.
     void CMSprache();
+    // Einstellungen -> Messeinrichtung: the A/D board or a sound card.
+    void CMMesseinrichtung();
+    // What a sound card in the board's place adds to the window's caption:
+    // "Soundkarte NAME", else nothing.
+    std::string inputCaption() const;
+    // Shows why the sound card stopped, once, after a run or a live block.
+    void reportSoundCardFailure();
     // Help contents (703): the manual of the language in use in the PDF
     // viewer; with no viewer found the user is asked for one.
     void CMHiInhalt();

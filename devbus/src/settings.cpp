@@ -2,6 +2,7 @@
 
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"
+#include "platform/serial_port_map.h"
 
 #include <climits>
 #include <cstdlib>
@@ -21,13 +22,7 @@ long toLong(const std::string& text) {
 
 }  // namespace
 
-std::string portPath(std::uint8_t port) {
-    std::string key = "COM" + std::to_string(port);
-    std::string fallback = "/dev/ttyS" + std::to_string(port - 1);
-    IniFile ini;
-    if (!ini.load(configDir() / "drv_bus.ini")) return fallback;
-    return ini.value("Ports", key, fallback);
-}
+std::string portPath(std::uint8_t port) { return portDevicePath(port); }
 
 std::string deviceIdentity(int fd) {
     struct stat st{};

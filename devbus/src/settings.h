@@ -9,7 +9,7 @@
 namespace lc::bus {
 
 // The device path of port 1 to 4: key COMn of section [Ports] in drv_bus.ini,
-// else /dev/ttyS0 to /dev/ttyS3.
+// else a USB serial adapter or /dev/ttyS0 to /dev/ttyS3 (platform/serial_port_map.h).
 std::string portPath(std::uint8_t port);
 
 // The record of the open port's handle under Software\Dravind\BusSystem,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -27,9 +28,17 @@ struct Expected {
     void put(int32_t entry, const std::string& t) {
         auto [it, fresh] = text.emplace(entry, t);
         if (fresh || it->second == t) return;
-        // A place with a text beats one without (an id with no built-in text).
-        if (it->second.empty()) {
+        // A place with a text beats one without (an id with no built-in text);
+        // a menu's label and a text that differ only by the access key share
+        // the entry as the text (as in english.lan).
+        auto withoutAccessKey = [](std::string x) {
+            x.erase(std::remove(x.begin(), x.end(), '&'), x.end());
+            return x;
+        };
+        if (it->second.empty() || (t == withoutAccessKey(it->second))) {
             it->second = t;
+        } else if (withoutAccessKey(t) == it->second) {
+            return;
         } else if (!t.empty()) {
             conflicts[entry].insert(it->second);
             conflicts[entry].insert(t);

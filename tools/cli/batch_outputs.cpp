@@ -18,8 +18,12 @@ namespace fs = std::filesystem;
 fs::path mirroredStem(const ManifestRow& row) {
     fs::path relative = fs::path(row.file).lexically_normal();
     const bool climbs = !relative.empty() && *relative.begin() == "..";
-    if (relative.is_absolute() || climbs || !relative.has_filename()) relative = relative.filename();
-    return relative.replace_extension();
+    if (relative.is_absolute() || climbs) relative = relative.filename();
+    const std::string stem = relative.stem().string();
+    // A cell that names no file ("sub/", ".") still gets a name of its own.
+    if (stem.empty() || stem == "." || stem == "..")
+        return relative.parent_path() / ("line" + std::to_string(row.line));
+    return relative.parent_path() / stem;
 }
 
 std::string normalPath(const fs::path& path) {

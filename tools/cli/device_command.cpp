@@ -11,6 +11,8 @@
 #include "platform/atomic_file.h"
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"
+#include "platform/serial_port_map.h"
+#include "tools/cli/port_diagnosis.h"
 
 namespace lc::cli {
 
@@ -76,11 +78,10 @@ std::filesystem::path canonical(const std::filesystem::path& p) {
 // The port number the bus settings give `path`, or 0.
 std::uint8_t mappedPort(const std::string& path) {
     IniFile ini;
-    ini.load(configDir() / "drv_bus.ini");
-    for (std::uint8_t n = 1; n <= 4; ++n) {
-        const std::string mapped = ini.value("Ports", "COM" + std::to_string(n), "/dev/ttyS" + std::to_string(n - 1));
-        if (canonical(mapped) == canonical(path)) return n;
-    }
+    ini.load(configDir() / kPortSettingsFile);
+    const std::vector<std::string> adapters = usbSerialAdapters();
+    for (std::uint8_t n = 1; n <= 4; ++n)
+        if (canonical(portDevicePath(ini, n, adapters)) == canonical(path)) return n;
     return 0;
 }
 
@@ -279,7 +280,8 @@ int runDeviceCommand(const std::vector<std::string>& args) {
         Device device;
         std::string error;
         if (!device.open(*port, &error)) {
-            std::fprintf(stderr, "leakcorr-cli device: %s\n", error.c_str());
+            std::fprintf(stderr, "leakcorr-cli device: %s\n%s", error.c_str(),
+                         portDiagnosisText(diagnosePorts(*port)).c_str());
             code = kExitDevice;
         } else {
             code = parsed->verb == "ls" ? list(device) : copy(device, parsed->operands[0], parsed->operands[1]);

@@ -19,6 +19,7 @@
 #include "files/measurement_file.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/json_schema_version.h"
+#include "tools/cli/port_diagnosis.h"
 #include "tools/cli/result_report.h"
 
 namespace lc::cli {
@@ -209,6 +210,9 @@ int importCommand(const Options& o) {
 
     // The program shows its message only for the device's codes.
     const bool showMessage = fromDevice && (report.code1 < 0 || report.code2 < 0);
+    // No device answered, or the bus did not open: what is wrong with the ports.
+    const bool noDevice = fromDevice && (report.code1 == -1 || report.code1 == -2);
+    const std::vector<PortReport> ports = noDevice ? diagnosePorts(port->number()) : std::vector<PortReport>{};
     const Json recordings = recordingsJson(report, evaluations);
     if (o.json) {
         Json j{{"schema_version", kJsonSchemaVersion}, {"source", fromDevice ? "device" : "folder"}};
@@ -220,6 +224,7 @@ int importCommand(const Options& o) {
         j["code1"] = report.code1;
         j["code2"] = report.code2;
         if (showMessage) j["message"] = importMessage(*st, report);
+        if (noDevice) j["ports"] = portsJson(ports);
         j["restored"] = report.restoreResult == kMessOk;
         std::cout << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
     } else {
@@ -227,8 +232,8 @@ int importCommand(const Options& o) {
     }
     if (showMessage) {
         const std::string reason = reasonText(report);
-        std::fprintf(stderr, "leakcorr-cli: %s%s\n", reason.empty() ? "" : (reason + "\n").c_str(),
-                     importMessage(*st, report).c_str());
+        std::fprintf(stderr, "leakcorr-cli: %s%s\n%s", reason.empty() ? "" : (reason + "\n").c_str(),
+                     importMessage(*st, report).c_str(), portDiagnosisText(ports).c_str());
     }
     return exitCode(report, fromDevice);
 }

@@ -23,6 +23,9 @@ using Json = nlohmann::ordered_json;
 
 // Peaks the result lists within the stretch.
 constexpr std::size_t kListedPeaks = 3;
+// The correlation and the TOP function disagree when their peaks place the
+// leak more than this fraction of the stretch apart.
+constexpr double kCurvesApartFraction = 0.01;
 
 // Record fields are packed: a JSON value takes a copy (+field), never a
 // reference into the record.
@@ -199,11 +202,20 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         fields["distance_uncertainty_m"] = number(positionUncertainty(pa, delay, float(sigma) * pa.fzeitinc));
         outside = std::fabs(double(delay)) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
     }
-    fields["peak_ambiguous"] = p.ambiguous || noCoherentSignal;
+    // Both curves come from the same spectra: when the correlation and the
+    // TOP function put the peak more than 1 % of the stretch apart, the
+    // result depends on the weighting (a tone's remains, a narrow band that
+    // outweighs the rest) and is no more than one of two guesses.
+    const int corrVariant = v % 2, topVariant = corrVariant + 2;
+    const double apart = std::fabs(double(er.fkkfdelth[k][corrVariant]) - double(er.fkkfdelth[k][topVariant]));
+    const bool curvesDisagree = !p.flat && apart > std::max(kCurvesApartFraction * double(pa.fgeslaufzeit) * 2.0,
+                                                            1.5 * double(pa.fzeitinc));
+    fields["peak_ambiguous"] = p.ambiguous || noCoherentSignal || curvesDisagree;
     fields["second_peak_ratio"] = p.flat ? Json(nullptr) : number(float(p.secondPeakRatio));
     fields["correlation_flat"] = p.flat;
     fields["outside_stretch"] = outside;
     fields["no_coherent_signal"] = noCoherentSignal;
+    fields["curves_disagree"] = curvesDisagree;
     fields["band_coherence"] = Json{{"mean", number(float(coherence.mean))},
                                     {"noise", number(float(coherence.noiseLevel))},
                                     {"at_peak", number(float(coherence.atPeak))},
@@ -231,6 +243,8 @@ std::string precisionText(const Json& j) {
     }
     if (j.value("no_coherent_signal", false))
         text += "No coherent signal: the band's coherence does not rise above that of independent noise\n";
+    else if (j.value("curves_disagree", false))
+        text += "Ambiguous: the correlation and the TOP function place the leak apart; the position depends on the weighting\n";
     else if (j.value("peak_ambiguous", false))
         text += "Ambiguous: another peak is nearly as high; the position is a guess between them\n";
     if (j.value("outside_stretch", false))

@@ -1,0 +1,77 @@
+// The sound card in the window: the choice of the input, the caption that
+// names the card, and the messages when it fails.
+#include "acq/board_detection.h"
+#include "acq/sound_card_link.h"
+#include "acq/sound_card_list.h"
+#include "app/gui/main_window.h"
+#include "dialogs/gui/input_dialog.h"
+#include "platform/daq_settings.h"
+#include "records/text_ids.h"
+
+namespace lc {
+
+int32_t soundCardFailureText(SoundCardError error) {
+    switch (error) {
+        case SoundCardError::kOneChannel: return text::kSoundCardOneChannel;
+        case SoundCardError::kRefused: return text::kSoundCardRefused;
+        case SoundCardError::kOverrun: return text::kSoundCardOverrun;
+        case SoundCardError::kCardGone: return text::kSoundCardGone;
+        case SoundCardError::kStopped: return text::kSoundCardStopped;
+        case SoundCardError::kWriteFailed: return text::kSoundCardNotPlaying;
+        case SoundCardError::kNone:
+        case SoundCardError::kNoCard: break;
+    }
+    return text::kSoundCardMissing;
+}
+
+gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFailure& failure) {
+    gui::MessageRequest r;
+    r.icon = gui::MsgIcon::Exclamation;
+    r.caption = t.line(text::kCaptionDeviceTest);
+    r.text = t.text(text::kSoundCard) + " " + failure.detail + "\n\n" + t.text(soundCardFailureText(failure.error)) +
+             "\n\n";
+    // Without the card the blocks are simulated again, as without a board.
+    if (failure.lasting()) r.text += t.text(text::kSimulatedMeasurementsPossible);
+    return r;
+}
+
+std::string TKWWindow::inputCaption() const {
+    const std::string name = soundCardName(st_);
+    return name.empty() ? std::string() : texts().line(text::kSoundCard) + " " + name;
+}
+
+void TKWWindow::reportSoundCardFailure() {
+    const SoundCardFailure failure = takeSoundCardFailure(st_, st_.parameterStruct, st_.palaS);
+    if (!failure) return;
+    messages_.show(soundCardMessage(texts(), failure));
+    if (failure.lasting()) emit languageChanged();  // the caption loses the card
+}
+
+void TKWWindow::CMMesseinrichtung() {
+    modally([&] {
+        const DaqSettings daq = readDaqSettings();
+        InputChoice choice;
+        choice.soundCard = daq.soundCardInput;
+        choice.cardName = daq.soundCard;
+        for (const SoundCardEntry& e : captureDevices()) choice.offered.push_back(e.name);
+        TKWInputDlg dialog(choice, texts(), this);
+        if (modal_.run(dialog) != QDialog::Accepted) return;
+        std::string error;
+        if (!writeInputChoice(choice.soundCard, choice.cardName, &error)) {
+            gui::MessageRequest r;
+            r.icon = gui::MsgIcon::Exclamation;
+            r.caption = texts().line(text::kCaptionDeviceTest);
+            r.text = texts().text(text::kInputNotSaved) + "\n\n" + error;
+            messages_.show(r);
+            return;
+        }
+        // The new input is found and started as at the start of the program.
+        boardShutDown(st_, st_.parameterStruct);
+        CheckInputChannel();
+        st_.palaS.ucsteuer[steuer::kBoardStatus] = st_.parameterStruct.ucsteuer[steuer::kBoardStatus];
+        st_.palaS.ucsteuer[steuer::kBoardModel] = st_.parameterStruct.ucsteuer[steuer::kBoardModel];
+        emit languageChanged();
+    });
+}
+
+}  // namespace lc
