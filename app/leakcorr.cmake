@@ -7,6 +7,9 @@ target_link_libraries(lc_devstore_calls PUBLIC lc_engine Devstore)
 if(LEAKCORR_QT)
   add_executable(leakcorr ${CMAKE_CURRENT_LIST_DIR}/gui/program/main.cpp)
   target_link_libraries(leakcorr PRIVATE lc_gui lc_devstore_calls)
+  leakcorr_install_program(leakcorr)
+  # The desktop entry, icon, metainfo and the file type of measurements.
+  include(${CMAKE_CURRENT_LIST_DIR}/desktop/desktop.cmake)
 endif()
 
 # Saves the X display as a PNG (the screenshot of the running window).

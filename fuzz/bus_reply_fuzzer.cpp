@@ -23,83 +23,14 @@
 #include <vector>
 
 #include "devbus/drv_bus.h"
-#include "devbus/src/crc16_kermit.h"
+#include "fuzz/require.h"
+#include "tests/support/fake_serial_line.h"
 
 namespace {
 
-constexpr std::uint8_t kServiceReply = 0x55;
-constexpr std::uint8_t kRefused = 0x40;
+using lc::test::FakeLine;
+
 constexpr std::uint32_t kFab = 4711;
-
-class FakeLine {
-public:
-    void start() {
-        char name[256];
-        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) std::abort();
-        const auto config = std::filesystem::temp_directory_path() / ("leakcorr-bus-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(config);
-        std::ofstream(config / "drv_bus.ini") << "[Ports]\nCOM1=" << name << "\n";
-        ::setenv("LEAKCORR_CONFIG_DIR", config.c_str(), 1);
-        std::thread([this] { answer(); }).detach();
-    }
-
-    void setReplies(const std::uint8_t* data, std::size_t size) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        replies_.clear();
-        for (std::size_t at = 0; at + 2 <= size;) {
-            const std::uint8_t flags = data[at], length = data[at + 1];
-            at += 2;
-            std::vector<std::uint8_t> r(data + at, data + std::min(size, at + length));
-            at += length;
-            replies_.push_back(frame(std::move(r), flags & 1));
-        }
-    }
-
-private:
-    // The length ExchangeFrame waits for: 8 + data bytes of a service reply, else 6.
-    static std::vector<std::uint8_t> frame(std::vector<std::uint8_t> r, bool check) {
-        std::size_t want = 6;
-        if (!r.empty() && r[0] == kServiceReply) want = 8 + (r.size() > 6 ? r[6] : 0);
-        r.resize(std::max(want, r.size()), 0);
-        if (r[0] == kServiceReply) r.resize(want);
-        if (check) r.back() = lc::bus::FrameCheck(r.data(), r.size() - 1);
-        return r;
-    }
-
-    static std::vector<std::uint8_t> refusal(const std::uint8_t* request, std::size_t n) {
-        std::vector<std::uint8_t> r{kServiceReply, 0, 0, 0, 0, kRefused, 0, 0};
-        if (n >= 5) std::memcpy(r.data() + 1, request + 1, 4);
-        r.back() = lc::bus::FrameCheck(r.data(), r.size() - 1);
-        return r;
-    }
-
-    void answer() {
-        std::uint8_t request[512];
-        for (;;) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, -1) <= 0) continue;
-            const ssize_t n = ::read(master_, request, sizeof request);
-            if (n <= 0) {
-                ::usleep(1000);
-                continue;
-            }
-            std::vector<std::uint8_t> reply;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (!replies_.empty()) {
-                    reply = std::move(replies_.front());
-                    replies_.pop_front();
-                }
-            }
-            if (reply.empty()) reply = refusal(request, std::size_t(n));
-            if (::write(master_, reply.data(), reply.size()) < 0) continue;
-        }
-    }
-
-    int master_ = -1, slave_ = -1;
-    std::mutex mutex_;
-    std::deque<std::vector<std::uint8_t>> replies_;
-};
 
 FakeLine line;
 
@@ -126,16 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: ActivateCommand(kFab); break;
         case 1: GetDeviceMode(kFab); break;
         case 2:
-            if (GetParameter(kFab, 22, &parameter) == 1 && parameter.length > 251) __builtin_trap();
+            if (GetParameter(kFab, 22, &parameter) == 1) lc::fuzz::require(parameter.length <= 251);
             break;
         case 3:
             memory.length = 251;
-            if (GetMemory(kFab, 2, 0x3C960, &memory) == 1 && memory.length > 251) __builtin_trap();
+            if (GetMemory(kFab, 2, 0x3C960, &memory) == 1) lc::fuzz::require(memory.length <= 251);
             break;
         case 4: GetTimeOutTime(kFab); break;
         case 5:
             SearchForNewDevices(devices, 1, 49);
-            if (GetConnectedDevices(devices) > 50) __builtin_trap();
+            lc::fuzz::require(GetConnectedDevices(devices) <= 50);
             break;
     }
     line.setReplies(nullptr, 0);

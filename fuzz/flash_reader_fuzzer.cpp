@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "devstore/reader/flash_reader.h"
-#include "tests/devstore/fake_bus.h"
-#include "tests/devstore/fake_flash.h"
-#include "tests/devstore/fake_host.h"
+#include "fuzz/require.h"
+#include "tests/support/fake_bus.h"
+#include "tests/support/fake_flash.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!reader.OpenFile(name.c_str())) continue;
         const std::uint32_t length = std::min<std::uint32_t>(reader.record(i).fileSize(), kLargestRead);
         const std::int32_t got = reader.ReadFile(buffer.data(), length);
-        if (got > std::int32_t(length)) __builtin_trap();
+        lc::fuzz::require(got <= std::int32_t(length));
         reader.CloseFile();
     }
     return 0;

@@ -13,6 +13,7 @@
 
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "fuzz/require.h"
 
 namespace lc::fuzz {
 
@@ -42,10 +43,5 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// A property the parser must keep; a violation aborts like a memory error.
-inline void require(bool holds) {
-    if (!holds) std::abort();
-}
 
 }  // namespace lc::fuzz

@@ -28,6 +28,11 @@ std::filesystem::path configDir() {
     return homeDir() / ".config" / "leakcorr";
 }
 
+std::filesystem::path dataDir() {
+    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "leakcorr";
+    return homeDir() / ".local" / "share" / "leakcorr";
+}
+
 bool ensureConfigDir(std::filesystem::path* dir) {
     std::filesystem::path path = configDir();
     std::error_code ec;

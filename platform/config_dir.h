@@ -1,5 +1,6 @@
-// The per-user configuration folder: settings that belong to the computer
-// rather than to a measurement (port mapping, the handle record, ...).
+// The per-user folders: the configuration folder for settings that belong to
+// the computer rather than to a measurement (port mapping, the handle record,
+// ...), and the data folder the programs work in by default.
 #pragma once
 
 #include <filesystem>
@@ -13,5 +14,9 @@ std::filesystem::path configDir();
 // configDir(), created (with its parents) when missing. Returns false when it
 // cannot be created.
 bool ensureConfigDir(std::filesystem::path* dir);
+
+// $XDG_DATA_HOME/leakcorr, else ~/.local/share/leakcorr: the program folder
+// with the measurements, parameter sets and tables. The folder is not created.
+std::filesystem::path dataDir();
 
 }  // namespace lc

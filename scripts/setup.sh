@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that leakcorr needs and that are not yet present.
+#   scripts/setup.sh          everything the tests, the package and the fuzzers need
+#   scripts/setup.sh --run    only what building and running the programs needs
 set -euo pipefail
 
+# Building and running.
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libsoxr-dev libasound2-dev nlohmann-json3-dev libcli11-dev python3-jsonschema
-  fonts-liberation xvfb xauth poppler-utils
-  qt6-translations-l10n
-  clang libclang-rt-dev
+  libsndfile1-dev libsoxr-dev libasound2-dev nlohmann-json3-dev libcli11-dev
+  fonts-liberation qt6-translations-l10n
 )
+if [ "${1:-}" != --run ]; then
+  # Tests, pictures, manual pages, the installed tree and the Debian package, fuzzing.
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
+    xvfb xauth poppler-utils
+    help2man man-db desktop-file-utils appstream lintian dpkg-dev file
+    clang libclang-rt-dev
+  )
+fi
 [ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy)
 
 missing=()

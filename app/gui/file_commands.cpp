@@ -60,7 +60,11 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
-void TKWWindow::CMDateioeffnen() {
+void TKWWindow::CMDateioeffnen() { openChosenMeasurement(std::nullopt); }
+
+void TKWWindow::openMeasurementFile(const std::filesystem::path& path) { openChosenMeasurement(path); }
+
+void TKWWindow::openChosenMeasurement(std::optional<std::filesystem::path> given) {
     modally([&] {
         TParameterStruct& pa = st_.parameterStruct;
         const gui::TextSource t = texts();
@@ -70,10 +74,11 @@ void TKWWindow::CMDateioeffnen() {
                                gui::MsgIcon::Question) == gui::kIdYes)
                 saveOnYes();
         }
-        std::optional<std::filesystem::path> path;
-        if (pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
+        // A given file was named on the command line or in the recent files.
+        std::optional<std::filesystem::path> path = given;
+        if (!path && pa.ucsteuer[steuer::kSaveState] == steuer::kImporting)
             path = std::filesystem::path(st_.FileName);  // handed over by the device import
-        else
+        else if (!path)
             path = chooseFile(FileDialogKind::Open);
 
         if (path) {
@@ -98,6 +103,7 @@ void TKWWindow::CMDateioeffnen() {
                 st_.KsichS = st_.KkkfS;
                 Daten_in_Bildschirm(pa);
                 applyMenuAccess();
+                emit measurementFileUsed(QString::fromStdString(path->string()));
             }
         }
     });
@@ -115,6 +121,8 @@ void TKWWindow::CMSpeichmesserg() {
                 failure.caption = texts().line(text::kCaptionAttention);
                 failure.text = texts().text(text::kMeasurementNotWritten) + " : \n\n" + path->string();
                 messages_.show(failure);
+            } else {
+                emit measurementFileUsed(QString::fromStdString(path->string()));
             }
             applyMenuAccess();
         }

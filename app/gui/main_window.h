@@ -52,6 +52,8 @@ public:
 
     // Dispatches a menu or button command.
     void command(int id);
+    // Opens a measurement file as Datei öffnen does with the file chosen.
+    void openMeasurementFile(const std::filesystem::path& path);
     // Handlers of commands built elsewhere (measurement, files, dialogs).
     void setCommandHandler(int id, std::function<void()> handler) { handlers_[id] = std::move(handler); }
 
@@ -217,6 +219,8 @@ signals:
     void closeRequested();
     // A language file was loaded or dropped: the frame relabels its menu.
     void languageChanged();
+    // A measurement file was opened or saved (the recently used files).
+    void measurementFileUsed(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -228,6 +232,7 @@ protected:
 
 private:
     void createControls();
+    void openChosenMeasurement(std::optional<std::filesystem::path> given);
     void placeControls();
     void setCheck(int id, bool on);
     void toggleView(int byte, int menuId);

@@ -30,8 +30,8 @@ protected:
     }
     void useModel(uint8_t model) {
         for (TParameterStruct* pa : {&st.parameterStruct, &st.palaS}) {
-            pa->ucsteuer[23] = 3;
-            pa->ucsteuer[48] = model;
+            pa->ucsteuer[steuer::kBoardStatus] = 3;
+            pa->ucsteuer[steuer::kBoardModel] = model;
             pa->fabtastfrequenz = 19841.0f;
             pa->ucfreqzahl = 1;
             pa->uieinlese = 2048;
@@ -158,7 +158,7 @@ TEST_F(BoardTest, BlocksThatDoNotFitAreRefusedUntouched) {
         EXPECT_EQ(std::count(ik1.begin(), ik1.end(), 77), std::ptrdiff_t(c.arrayLength));
     }
     // Without a board the simulation refuses short arrays as well.
-    pa.ucsteuer[23] = 4;
+    pa.ucsteuer[steuer::kBoardStatus] = 4;
     std::vector<int32_t> shortArray(10, 77);
     EXPECT_EQ(einlesen(st, pa, shortArray, shortArray), -1.0f);
     EXPECT_EQ(shortArray[0], 77);
@@ -169,7 +169,7 @@ TEST_F(BoardTest, BlocksThatDoNotFitAreRefusedUntouched) {
 std::vector<int32_t> simulated(uint32_t seed, uint32_t e, std::vector<int32_t>* green = nullptr) {
     ProgramState st;
     st.simRandom.seed(seed);
-    st.palaS.ucsteuer[23] = 4;
+    st.palaS.ucsteuer[steuer::kBoardStatus] = 4;
     st.palaS.uieinlese = e;
     st.fleistung1 = 123.0f;
     st.fmittelwert2 = -4.0f;
@@ -245,8 +245,8 @@ TEST_F(BoardTest, SquelchStatesFollowTheMeanLevelOfTenPairs) {
             values[2] = uint16_t(c.level1 + 5);
         };
         squelch(st, pa);
-        EXPECT_EQ(pa.ucsteuer[43], c.state1) << int(c.model) << " " << c.level1;
-        EXPECT_EQ(pa.ucsteuer[44], c.state2) << int(c.model) << " " << c.level2;
+        EXPECT_EQ(pa.ucsteuer[steuer::kRadioLink1], c.state1) << int(c.model) << " " << c.level1;
+        EXPECT_EQ(pa.ucsteuer[steuer::kRadioLink2], c.state2) << int(c.model) << " " << c.level2;
     }
 }
 
@@ -274,8 +274,8 @@ TEST_F(BoardTest, SquelchScansTheModelsInputs) {
 TEST_F(BoardTest, FailedSquelchScanReportsBothLinksNotInOrder) {
     fake().scanResult = [](int32_t) { return 1; };
     squelch(st, pa);
-    EXPECT_EQ(pa.ucsteuer[43], 1);
-    EXPECT_EQ(pa.ucsteuer[44], 1);
+    EXPECT_EQ(pa.ucsteuer[steuer::kRadioLink1], 1);
+    EXPECT_EQ(pa.ucsteuer[steuer::kRadioLink2], 1);
 }
 
 // --- Amplifier lines -----------------------------------------------------------
@@ -320,7 +320,7 @@ TEST_F(BoardTest, GainsAreShiftedInAfterALeadingZero) {
 }
 
 TEST_F(BoardTest, GainsNeedAKnownModel) {
-    pa.ucsteuer[48] = 0;
+    pa.ucsteuer[steuer::kBoardModel] = 0;
     verst(st, pa, 1, 4, 4);
     EXPECT_TRUE(fake().bitWrites.empty());
 }
@@ -345,7 +345,7 @@ TEST_F(BoardTest, AmplifierPowerPortsAndPolarityPerModel) {
         EXPECT_EQ(fake().bitWrites, expected) << int(c.model);
     }
     // Only a ready board is switched.
-    st.parameterStruct.ucsteuer[23] = 0;
+    st.parameterStruct.ucsteuer[steuer::kBoardStatus] = 0;
     fake().bitWrites.clear();
     ein(st, st.parameterStruct);
     EXPECT_TRUE(fake().bitWrites.empty());

@@ -61,9 +61,9 @@ protected:
 
     uint8_t detect() {
         pruefeinlesekarte(*st, *st, st->parameterStruct);
-        return st->parameterStruct.ucsteuer[23];
+        return st->parameterStruct.ucsteuer[steuer::kBoardStatus];
     }
-    uint8_t model() const { return st->parameterStruct.ucsteuer[48]; }
+    uint8_t model() const { return st->parameterStruct.ucsteuer[steuer::kBoardModel]; }
 
     fs::path root, config, daq, program, previousFolder;
     std::unique_ptr<ProgramState> st;
@@ -174,8 +174,8 @@ TEST_F(CbsimTest, ReadyBoardRunsGainsSquelchAndDecimatedLeakBlocks) {
     TParameterStruct& pa = st->parameterStruct;
     pa.ucverge1 = pa.ucverge2 = pa.ucvergr1 = pa.ucvergr2 = 4;
     boardStartUp(*st, st->parameterStruct);
-    EXPECT_EQ(pa.ucsteuer[43], 1);  // yellow link above its upper limit
-    EXPECT_EQ(pa.ucsteuer[44], 0);
+    EXPECT_EQ(pa.ucsteuer[steuer::kRadioLink1], 1);  // yellow link above its upper limit
+    EXPECT_EQ(pa.ucsteuer[steuer::kRadioLink2], 0);
     EXPECT_FLOAT_EQ(+pa.fverstgelb, 650.1184f);
 
     // The set-up of 10000 Hz and 4096 points on this board: 19841 Hz with q = 2.
@@ -190,8 +190,8 @@ TEST_F(CbsimTest, ReadyBoardRunsGainsSquelchAndDecimatedLeakBlocks) {
     TParameterStruct& run = st->palaS;
     st->ilaufleck = 1;
     verstaerker(*st, run);
-    EXPECT_EQ(run.ucsteuer[4], 4);
-    EXPECT_EQ(run.ucsteuer[5], 4);
+    EXPECT_EQ(run.ucsteuer[steuer::kLevelState1], 4);
+    EXPECT_EQ(run.ucsteuer[steuer::kLevelState2], 4);
     // The simulated amplifier follows the gain bits: yellow needs about 6300,
     // green about 15400, each quantised up.
     EXPECT_EQ(run.ucverge1 * run.ucverge2, 256);

@@ -75,11 +75,11 @@ TEST(RecordingTakeOver, HeaderAndSpectraBecomeTheMeasurement) {
     const TParameterStruct& pa = st.parameterStruct;
     EXPECT_EQ(+pa.uiberechpkte, 1024u);
     EXPECT_EQ(+pa.uiberechd2, 512u);
-    EXPECT_EQ(+pa.ucsteuer[2], 2);
-    EXPECT_EQ(+pa.ucsteuer[10], 1);
-    EXPECT_EQ(+pa.ucsteuer[12], 1);
-    EXPECT_EQ(+pa.ucsteuer[11], 2);
-    EXPECT_EQ(+st.palaS.ucsteuer[11], 2);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSectionCount], 2);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kCombination], 1);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kManualSampling], 1);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSaveState], 2);
+    EXPECT_EQ(+st.palaS.ucsteuer[steuer::kSaveState], 2);
     EXPECT_EQ(+pa.imittelungen, -3);
     EXPECT_FLOAT_EQ(pa.frechfreq, 4000.0f);
     EXPECT_EQ(+pa.crohrmat[1][2][0], 3);

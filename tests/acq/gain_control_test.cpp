@@ -27,8 +27,8 @@ protected:
         st.ikanal1.assign(4096, 0);
         st.ikanal2.assign(4096, 0);
         st.ilaufleck = 1;  // no squelch test on this tick
-        pa.ucsteuer[23] = 3;
-        pa.ucsteuer[48] = 1;
+        pa.ucsteuer[steuer::kBoardStatus] = 3;
+        pa.ucsteuer[steuer::kBoardModel] = 1;
         pa.fabtastfrequenz = 19841.0f;
         pa.frechfreq = 9920.5f;
         pa.ucfreqzahl = 2;
@@ -86,7 +86,7 @@ TEST_F(GainTest, GainModelWithoutBoardLeavesStagesAlone) {
     setStages(8, 16, 4, 4);
     EXPECT_FLOAT_EQ(+pa.fverstgelb, 5200.9472f);
     EXPECT_FLOAT_EQ(+pa.fverstgruen, 650.1184f);
-    pa.ucsteuer[23] = 4;
+    pa.ucsteuer[steuer::kBoardStatus] = 4;
     pa.fverstgelb = 1.0e6f;
     verstpot(1, pa);
     EXPECT_EQ(pa.ucverge1, 8);
@@ -109,13 +109,13 @@ TEST_F(GainTest, ManualGainOnlyClassifiesTheLevels) {
     };
     for (uint8_t mode : {1, 2}) {
         for (const Case& c : cases) {
-            pa.ucsteuer[3] = mode;
+            pa.ucsteuer[steuer::kGainMode] = mode;
             fake().scanCalls.clear();
             fake().bitWrites.clear();
             fake().fill = powers(c.a, c.b, c.a, c.b);
             verstaerker(st, pa);
-            EXPECT_EQ(pa.ucsteuer[4], c.state) << c.a << "," << c.b;
-            EXPECT_EQ(pa.ucsteuer[5], c.state) << c.a << "," << c.b;
+            EXPECT_EQ(pa.ucsteuer[steuer::kLevelState1], c.state) << c.a << "," << c.b;
+            EXPECT_EQ(pa.ucsteuer[steuer::kLevelState2], c.state) << c.a << "," << c.b;
             EXPECT_EQ(fake().scanCalls.size(), 1u);
             EXPECT_TRUE(fake().bitWrites.empty());
         }
@@ -123,7 +123,7 @@ TEST_F(GainTest, ManualGainOnlyClassifiesTheLevels) {
 }
 
 TEST_F(GainTest, SearchReadsShortBlocksWithoutOversamplingAndRestoresTheBlockSize) {
-    pa.ucsteuer[3] = 1;
+    pa.ucsteuer[steuer::kGainMode] = 1;
     fake().fill = powers(1000, 0, 1000, 0);
     verstaerker(st, pa);
     ASSERT_EQ(fake().scanCalls.size(), 1u);
@@ -135,14 +135,14 @@ TEST_F(GainTest, SearchReadsShortBlocksWithoutOversamplingAndRestoresTheBlockSiz
 }
 
 TEST_F(GainTest, AutomaticGainSettlesAWeakChannelWhileMovingTheOtherTowardTheWindow) {
-    pa.ucsteuer[3] = 0;
+    pa.ucsteuer[steuer::kGainMode] = 0;
     fake().scans.push_back(powers(1000, 0, 200, 0));  // 500000 and 20000
     fake().scans.push_back(powers(600, 200, 600, 200));  // both 200000
     verstaerker(st, pa);
 
     EXPECT_EQ(fake().scanCalls.size(), 2u);
-    EXPECT_EQ(pa.ucsteuer[4], 4);
-    EXPECT_EQ(pa.ucsteuer[5], 4);
+    EXPECT_EQ(pa.ucsteuer[steuer::kLevelState1], 4);
+    EXPECT_EQ(pa.ucsteuer[steuer::kLevelState2], 4);
     // Yellow: sqrt(1/5) * 10401.9 = 4651.9, quantised up to 16 * 8.
     EXPECT_EQ(pa.ucverge1, 16);
     EXPECT_EQ(pa.ucverge2, 8);
@@ -155,7 +155,7 @@ TEST_F(GainTest, AutomaticGainSettlesAWeakChannelWhileMovingTheOtherTowardTheWin
 }
 
 TEST_F(GainTest, AutomaticGainStopsAtItsLimits) {
-    pa.ucsteuer[3] = 0;
+    pa.ucsteuer[steuer::kGainMode] = 0;
     // Silence: the gains climb to the cap; full scale: they fall to the floor.
     struct Case {
         int32_t a;
@@ -167,8 +167,8 @@ TEST_F(GainTest, AutomaticGainStopsAtItsLimits) {
         setStages(c.startStage, c.startStage, c.startStage, c.startStage);
         fake().fill = powers(c.a, c.a, c.a, c.a);
         verstaerker(st, pa);
-        EXPECT_EQ(pa.ucsteuer[4], c.state);
-        EXPECT_EQ(pa.ucsteuer[5], c.state);
+        EXPECT_EQ(pa.ucsteuer[steuer::kLevelState1], c.state);
+        EXPECT_EQ(pa.ucsteuer[steuer::kLevelState2], c.state);
         EXPECT_EQ(pa.ucverge1, c.stage);
         EXPECT_EQ(pa.ucvergr2, c.stage);
         EXPECT_FLOAT_EQ(+pa.fverstgelb, c.gain);
@@ -176,7 +176,7 @@ TEST_F(GainTest, AutomaticGainStopsAtItsLimits) {
 }
 
 TEST_F(GainTest, InputReferredPowerNeverFallsBelowItsFloor) {
-    pa.ucsteuer[3] = 1;
+    pa.ucsteuer[steuer::kGainMode] = 1;
     setStages(254, 254, 4, 4);
     fake().fill = powers(0, 0, 1000, 0);  // silent yellow at the highest gain
     verstaerker(st, pa);
@@ -186,19 +186,19 @@ TEST_F(GainTest, InputReferredPowerNeverFallsBelowItsFloor) {
 }
 
 TEST_F(GainTest, AFrontEndThatNeverSettlesEndsTheSearch) {
-    pa.ucsteuer[3] = 0;
+    pa.ucsteuer[steuer::kGainMode] = 0;
     // The level jumps between too weak and too strong whatever the gain: the
     // gains go up four times and down four times, never reaching a limit.
     for (int i = 0; i < kMaxGainReads + 10; ++i)
         fake().scans.push_back(i % 2 ? powers(2000, 1000, 2000, 1000) : powers(149, 0, 149, 0));
     verstaerker(st, pa);
     EXPECT_EQ(fake().scanCalls.size(), std::size_t(kMaxGainReads));
-    EXPECT_EQ(pa.ucsteuer[4], 0);
+    EXPECT_EQ(pa.ucsteuer[steuer::kLevelState1], 0);
     EXPECT_EQ(+pa.uieinlese, 2048u);
 }
 
 TEST_F(GainTest, SquelchIsTestedOnEverySecondTick) {
-    pa.ucsteuer[3] = 1;
+    pa.ucsteuer[steuer::kGainMode] = 1;
     fake().fill = powers(1000, 0, 1000, 0);
     for (int32_t phase : {0, 1}) {
         st.ilaufleck = phase;
@@ -210,13 +210,13 @@ TEST_F(GainTest, SquelchIsTestedOnEverySecondTick) {
 }
 
 TEST_F(GainTest, WithoutBoardOneSimulatedBlockIsRead) {
-    pa.ucsteuer[23] = 2;
-    pa.ucsteuer[4] = 4;
+    pa.ucsteuer[steuer::kBoardStatus] = 2;
+    pa.ucsteuer[steuer::kLevelState1] = 4;
     pa.uieinlese = 300;
     st.simRandom.seed(9);
     verstaerker(st, pa);
     EXPECT_TRUE(fake().scanCalls.empty());
-    EXPECT_EQ(pa.ucsteuer[4], 4);
+    EXPECT_EQ(pa.ucsteuer[steuer::kLevelState1], 4);
     EXPECT_NE(st.ikanal2[100], 0);
 }
 

@@ -33,7 +33,7 @@ TEST_P(AutomaticSampling, ChoosesTheHighestRateThatCoversTheStretch) {
     parameter(st, pa);
     EXPECT_FLOAT_EQ(pa.frechfreq, c.hz);
     EXPECT_EQ(+pa.uiberechpkte, c.points);
-    EXPECT_EQ(+pa.ucsteuer[18], 0);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSamplingOutcome], 0);
     EXPECT_FLOAT_EQ(pa.fabtastfrequenz, c.hz);
     EXPECT_FLOAT_EQ(pa.ffreqinc, c.hz / c.points);
     EXPECT_FLOAT_EQ(pa.fzeitinc, 1.0f / c.hz);
@@ -64,7 +64,7 @@ TEST(MeasurementSetup, StretchBeyondReachIsReported) {
     ProgramState st;
     TParameterStruct pa = oneSection(1.0e6f, 1000.0f);  // 1000 s
     parameter(st, pa);
-    EXPECT_EQ(+pa.ucsteuer[18], 1);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSamplingOutcome], 1);
     EXPECT_FLOAT_EQ(pa.frechfreq, 100.0f);
     EXPECT_EQ(+pa.uiberechpkte, 131072u);
 }
@@ -74,7 +74,7 @@ TEST(MeasurementSetup, AutoCorrelationNeedsTwiceTheTransitTime) {
     TParameterStruct pa{};
     pa.flaenge[0][0][1] = 100.0f;
     pa.fvschall[0][0][1] = 1000.0f;
-    pa.ucsteuer[6] = 1;
+    pa.ucsteuer[steuer::kKind] = 1;
     parameter(st, pa);
     EXPECT_FLOAT_EQ(pa.fgeslaufzeit, 0.2f);
     EXPECT_FLOAT_EQ(pa.frechfreq, 8000.0f);
@@ -83,7 +83,7 @@ TEST(MeasurementSetup, AutoCorrelationNeedsTwiceTheTransitTime) {
 
 TEST(MeasurementSetup, TransitSumsSectionsAndSkipsZeroVelocity) {
     TParameterStruct pa{};
-    pa.ucsteuer[2] = 2;  // three sections
+    pa.ucsteuer[steuer::kSectionCount] = 2;  // three sections
     const float lengths[3] = {100.0f, 50.0f, 30.0f};
     const float velocities[3] = {1000.0f, 0.0f, 500.0f};
     for (int s = 0; s < 3; ++s) {
@@ -104,7 +104,7 @@ TEST(MeasurementSetup, ThreePointPhasesUseTheirLengths) {
     pa.flaenge3pkt[0] = 150.0f;
     pa.flaenge3pkt[1] = 100.0f;
     for (uint8_t phase : {1, 2, 3}) {
-        pa.ucsteuer[22] = phase;
+        pa.ucsteuer[steuer::kThreePointPhase] = phase;
         paralv(pa);
         float expected = phase == 1 ? 150.0f : 100.0f;
         EXPECT_FLOAT_EQ(pa.fgeslaufzeit, expected / 1000.0f) << int(phase);
@@ -115,10 +115,10 @@ TEST(MeasurementSetup, ThreePointPhasesUseTheirLengths) {
 TEST(MeasurementSetup, TooHighManualFrequencyIsLoweredInTenPercentSteps) {
     ProgramState st;
     TParameterStruct pa = oneSection(20000.0f, 1000.0f);  // 20 s
-    pa.ucsteuer[12] = 1;
+    pa.ucsteuer[steuer::kManualSampling] = 1;
     pa.frechfreq = 10000.0f;
     parameter(st, pa);
-    EXPECT_EQ(+pa.ucsteuer[18], 2);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSamplingOutcome], 2);
     EXPECT_EQ(+pa.uiberechpkte, 131072u);
     EXPECT_GE(131072 * 0.25 / pa.frechfreq, 20.0);
     EXPECT_LT(131072 * 0.25 / (pa.frechfreq / 0.9f), 20.0);  // one step less would not cover it
@@ -128,10 +128,10 @@ TEST(MeasurementSetup, TooHighManualFrequencyIsLoweredInTenPercentSteps) {
 TEST(MeasurementSetup, ManualFrequencyThatCoversKeepsIt) {
     ProgramState st;
     TParameterStruct pa = oneSection(100.0f, 1000.0f);
-    pa.ucsteuer[12] = 1;
+    pa.ucsteuer[steuer::kManualSampling] = 1;
     pa.frechfreq = 6000.0f;
     parameter(st, pa);
-    EXPECT_EQ(+pa.ucsteuer[18], 0);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSamplingOutcome], 0);
     EXPECT_FLOAT_EQ(pa.frechfreq, 6000.0f);
     EXPECT_EQ(+pa.uiberechpkte, 4096u);
 }
@@ -141,7 +141,7 @@ TEST(MeasurementSetup, BoardClockDividerSetsTheRealRate) {
     st.fMaxSamp = 25000.0f;
     st.fMaxClk = 2.5e6f;
     TParameterStruct pa = oneSection(100.0f, 1000.0f);
-    pa.ucsteuer[48] = 1;
+    pa.ucsteuer[steuer::kBoardModel] = 1;
     parameter(st, pa);
     EXPECT_EQ(+pa.uieinlese, 2048u);
     EXPECT_EQ(+pa.ucfreqzahl, 2);
@@ -155,11 +155,11 @@ TEST(MeasurementSetup, PocketBoardRoundsTheRateDown) {
     st.fMaxSamp = 25000.0f;
     st.fMaxClk = 2.5e6f;
     TParameterStruct pa = oneSection(100.0f, 1000.0f);
-    pa.ucsteuer[48] = 4;
+    pa.ucsteuer[steuer::kBoardModel] = 4;
     parameter(st, pa);
     EXPECT_FLOAT_EQ(pa.fabtastfrequenz, 19841.0f);  // 19841.27 truncated
     pa = oneSection(100.0f, 1000.0f);
-    pa.ucsteuer[48] = 1;
+    pa.ucsteuer[steuer::kBoardModel] = 1;
     st.fMaxClk = 2.50006e6f;  // quotient 19841.75: rounds up only for the first three models
     parameter(st, pa);
     EXPECT_FLOAT_EQ(pa.fabtastfrequenz, 19842.0f);
@@ -168,12 +168,12 @@ TEST(MeasurementSetup, PocketBoardRoundsTheRateDown) {
 TEST(MeasurementSetup, UndefinedStretchDoesNotHang) {
     ProgramState st;
     TParameterStruct pa{};
-    pa.ucsteuer[22] = 1;  // three-point phase with no velocity
+    pa.ucsteuer[steuer::kThreePointPhase] = 1;  // three-point phase with no velocity
     pa.flaenge3pkt[0] = 100.0f;
-    pa.ucsteuer[12] = 1;
+    pa.ucsteuer[steuer::kManualSampling] = 1;
     pa.frechfreq = 5000.0f;
     parameter(st, pa);
-    EXPECT_EQ(+pa.ucsteuer[18], 1);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSamplingOutcome], 1);
     EXPECT_GE(+pa.uiberechpkte, 256u);
 }
 

@@ -88,17 +88,17 @@ protected:
         prepareHeadlessState(st_);
         init(st_, dir_);
         finishStartup(st_);
-        st_.parameterStruct.ucsteuer[11] = 0;  // an unsaved run is shown
-        st_.parameterStruct.ucsteuer[1] = 3;
+        st_.parameterStruct.ucsteuer[steuer::kSaveState] = 0;  // an unsaved run is shown
+        st_.parameterStruct.ucsteuer[steuer::kRunState] = 3;
         st_.FileName = (dir_ / "lindenweg.cor").string();
         shownLength_ = st_.parameterStruct.flaenge[0][0][0];
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     void expectStateRestored() {
-        EXPECT_EQ(+st_.parameterStruct.ucsteuer[11], 0);
-        EXPECT_EQ(+st_.parameterStruct.ucsteuer[1], 3);
-        EXPECT_EQ(+st_.palaS.ucsteuer[11], 0);
+        EXPECT_EQ(+st_.parameterStruct.ucsteuer[steuer::kSaveState], 0);
+        EXPECT_EQ(+st_.parameterStruct.ucsteuer[steuer::kRunState], 3);
+        EXPECT_EQ(+st_.palaS.ucsteuer[steuer::kSaveState], 0);
         EXPECT_FLOAT_EQ(st_.parameterStruct.flaenge[0][0][0], shownLength_);
         // The shown measurement keeps its own file name, not that of its copy.
         EXPECT_EQ(st_.FileName, (dir_ / "lindenweg.cor").string());
@@ -142,7 +142,7 @@ TEST_F(DeviceImportTest, ImportsUsedSlotsFromTheDeviceAndRestoresTheState) {
     prepareHeadlessState(back);
     ASSERT_EQ(openMeasurement(back, vantor("HA_05-03-2004_09-07-46.cor")), kMessOk);
     EXPECT_EQ(+back.parameterStruct.uiberechpkte, 512u);
-    EXPECT_EQ(+back.parameterStruct.ucsteuer[2], 1);
+    EXPECT_EQ(+back.parameterStruct.ucsteuer[steuer::kSectionCount], 1);
     EXPECT_EQ(+back.messdatum.da_year, 2004);
     EXPECT_EQ(+back.zeitstart.isec, 46);
     EXPECT_EQ(back.MessprotokollStruct.cne1[0], 0);
@@ -398,8 +398,8 @@ TEST_F(DeviceImportTest, NothingIsImportedWhenTheShownMeasurementCannotBeSaved) 
     EXPECT_TRUE(r.recordings.empty());
     EXPECT_TRUE(device.opened.empty());  // the device was not asked
     EXPECT_FLOAT_EQ(st_.parameterStruct.flaenge[0][0][0], 77.5f);
-    EXPECT_EQ(+st_.parameterStruct.ucsteuer[11], 0);
-    EXPECT_EQ(+st_.parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_.parameterStruct.ucsteuer[steuer::kSaveState], 0);
+    EXPECT_EQ(+st_.parameterStruct.ucsteuer[steuer::kRunState], 3);
     EXPECT_FALSE(fs::exists(dir_ / "removed"));
 }
 

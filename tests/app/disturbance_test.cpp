@@ -16,7 +16,7 @@ struct Thresholds {
 
 struct Case {
     const char* name;
-    uint8_t mode;  // ucsteuer[9]: 0 manual, 1 automatic, 2 off
+    uint8_t mode;  // ucsteuer[steuer::kSuppression]: 0 manual, 1 automatic, 2 off
     float power1, power2;
     Thresholds before;
     int result;
@@ -29,7 +29,7 @@ TEST_P(DisturbanceCheck, ResultAndThresholds) {
     const Case& c = GetParam();
     ProgramState st;
     TParameterStruct pa{};
-    pa.ucsteuer[9] = c.mode;
+    pa.ucsteuer[steuer::kSuppression] = c.mode;
     pa.fverstgelb = pa.fverstgruen = 1.0f;
     pa.fgeslaufzeit = 1.0f;
     st.fleistung1 = c.power1;
@@ -78,7 +78,7 @@ TEST(DisturbanceCheckPowers, InputReferredPowersNeverBelowSilence) {
     for (const auto& c : cases) {
         ProgramState st;
         TParameterStruct pa{};
-        pa.ucsteuer[9] = 2;
+        pa.ucsteuer[steuer::kSuppression] = 2;
         pa.fverstgelb = pa.fverstgruen = c.gain;
         st.fleistung1 = st.fleistung2 = c.power;
         stoerunterdrueckung(st, pa);
@@ -95,7 +95,7 @@ TEST(DisturbanceCheckPowers, AutomaticThresholdsOvertakeALastingDisturbance) {
     for (float transit : {1.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()}) {
         ProgramState st;
         TParameterStruct pa{};
-        pa.ucsteuer[9] = 1;
+        pa.ucsteuer[steuer::kSuppression] = 1;
         pa.fverstgelb = pa.fverstgruen = 1.0f;
         pa.fgeslaufzeit = transit;
         st.fleistung1 = 1e6f;

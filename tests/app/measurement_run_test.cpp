@@ -69,7 +69,7 @@ TEST_F(RunTest, NewRunDrawsAfterEveryBatchAndEvaluatesWhileMoreThanTwoPassesRema
     EXPECT_EQ(count(kStatusStopping), 0);
 
     const TParameterStruct& ps = st_->parameterStruct;
-    EXPECT_EQ(+ps.ucsteuer[1], 3);
+    EXPECT_EQ(+ps.ucsteuer[steuer::kRunState], 3);
     EXPECT_EQ(+ps.imittelungen, 16);
     EXPECT_EQ(+ps.imitwertlauf, 16);
     EXPECT_EQ(+ps.uiberechpkte, 256u);
@@ -78,8 +78,8 @@ TEST_F(RunTest, NewRunDrawsAfterEveryBatchAndEvaluatesWhileMoreThanTwoPassesRema
     // The final computation gives both curves their result.
     EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
     EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][2], peakIndex());
-    EXPECT_EQ(+ps.ucsteuer[31], 1);
-    EXPECT_EQ(+ps.ucsteuer[32], 0);
+    EXPECT_EQ(+ps.ucsteuer[steuer::kShowCorrelation], 1);
+    EXPECT_EQ(+ps.ucsteuer[steuer::kShowTop], 0);
     EXPECT_TRUE(st_->bshowstart);
     EXPECT_TRUE(st_->bshowfort);
     EXPECT_FALSE(st_->bshowstop);
@@ -106,7 +106,7 @@ TEST_F(RunTest, ContinueDoublesThePassesAndAddsAtMost512) {
         EXPECT_EQ(st_->ilauf, c.after);
         EXPECT_EQ(blocks_.blocksRead() - readBefore, c.after - c.before);
         EXPECT_FLOAT_EQ(st_->PmessdauS.fnormfak, c.planned);
-        EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+        EXPECT_EQ(+st_->parameterStruct.ucsteuer[steuer::kRunState], 3);
         EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
     }
 }
@@ -134,7 +134,7 @@ TEST_F(RunTest, StopFinishesThePassAndTheNextContinueDoublesFromThere) {
     EXPECT_EQ(trace_.batchEnds, (std::vector<int32_t>{2, 4, 6}));
     EXPECT_EQ(trace_.evaluations, (std::vector<int32_t>{2, 4}));
     EXPECT_GE(count(kStatusStopping), 2);
-    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[steuer::kRunState], 3);
     EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][0], peakIndex());
     EXPECT_TRUE(st_->bshowfort);
 
@@ -146,13 +146,13 @@ TEST_F(RunTest, StopFinishesThePassAndTheNextContinueDoublesFromThere) {
 TEST_F(RunTest, StopIsIgnoredWhenNotOffered) {
     MeasurementRun& run = makeRun();
     run.requestStop();  // no run
-    EXPECT_NE(+st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_NE(+st_->parameterStruct.ucsteuer[steuer::kRunState], 3);
     run.start();
     EXPECT_EQ(blocks_.blocksRead(), 16);
 }
 
 TEST_F(RunTest, ManualDisturbancePausesUntilContinueAndUsesTheBlock) {
-    st_->parameterStruct.ucsteuer[9] = 0;
+    st_->parameterStruct.ucsteuer[steuer::kSuppression] = 0;
     blocks_.power1 = [](int b) { return b == 5 ? 5000.0f : 1000.0f; };  // 2000 is the limit
     bool offered = false;
     MeasurementRun& run = makeRun([&](MeasurementRun& r) {
@@ -173,7 +173,7 @@ TEST_F(RunTest, ManualDisturbancePausesUntilContinueAndUsesTheBlock) {
 }
 
 TEST_F(RunTest, ManualDisturbanceThatEndsByItselfDiscardsItsBlocks) {
-    st_->parameterStruct.ucsteuer[9] = 0;
+    st_->parameterStruct.ucsteuer[steuer::kSuppression] = 0;
     blocks_.power2 = [](int b) { return b == 5 || b == 6 ? 2000.0f : 1000.0f; };
     std::vector<bool> stopOffered;
     MeasurementRun& run = makeRun([&](MeasurementRun&) { stopOffered.push_back(st_->bshowstop); });
@@ -188,16 +188,16 @@ TEST_F(RunTest, ManualDisturbanceThatEndsByItselfDiscardsItsBlocks) {
 }
 
 TEST_F(RunTest, ManualDisturbanceWithoutWindowGoesOnAtOnce) {
-    st_->parameterStruct.ucsteuer[9] = 0;
+    st_->parameterStruct.ucsteuer[steuer::kSuppression] = 0;
     blocks_.power1 = [](int b) { return b >= 3 ? 9000.0f : 1000.0f; };
     MeasurementRun& run = makeRun();
     run.start();
     EXPECT_EQ(blocks_.blocksRead(), 16);
-    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[steuer::kRunState], 3);
 }
 
 TEST_F(RunTest, AutomaticDisturbanceOnChannel2RepeatsTheAcquisitionAndRaisesOnlyGreen) {
-    st_->parameterStruct.ucsteuer[9] = 1;
+    st_->parameterStruct.ucsteuer[steuer::kSuppression] = 1;
     blocks_.power2 = [](int b) { return b >= 3 && b < 10 ? 1e6f : 1000.0f; };
     bool stopOfferedWhileWaiting = true;
     RunHooks h;
@@ -237,8 +237,8 @@ TEST_F(RunTest, SourceThatRunsOutEndsTheRunAsAStop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        st_->parameterStruct.ucsteuer[9] = c.suppression;
-        st_->parameterStruct.ucsteuer[26] = c.autoFilter;
+        st_->parameterStruct.ucsteuer[steuer::kSuppression] = c.suppression;
+        st_->parameterStruct.ucsteuer[steuer::kAutoFilter] = c.autoFilter;
         blocks_ = ScriptedBlocks(Scenario{.delay = kDelay});
         blocks_.power1 = c.power1;
         blocks_.available = c.available;
@@ -247,7 +247,7 @@ TEST_F(RunTest, SourceThatRunsOutEndsTheRunAsAStop) {
         EXPECT_TRUE(run.sourceEnded());
         EXPECT_EQ(+st_->parameterStruct.imittelungen, c.passes);
         EXPECT_EQ(+st_->parameterStruct.imitwertlauf, c.passes);
-        EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+        EXPECT_EQ(+st_->parameterStruct.ucsteuer[steuer::kRunState], 3);
         EXPECT_TRUE(st_->bshowstart);
         EXPECT_EQ(run.menuAccess(), MeasurementRun::MenuAccess::kAll);
 
@@ -270,7 +270,7 @@ TEST_F(RunTest, StartThatCannotCoverTheStretchLeavesTheMeasurementAlone) {
     EXPECT_EQ(blocks_.blocksRead(), 16);
     EXPECT_EQ(st_->fspec1, spectrum);
     EXPECT_EQ(+st_->palaS.uiberechpkte, points);
-    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[steuer::kRunState], 3);
     EXPECT_TRUE(st_->bshowstart);
     EXPECT_FALSE(st_->bshowstop);
 }
@@ -281,24 +281,24 @@ TEST_F(RunTest, ContinueIsRefusedForDataThatCannotBeContinued) {
     EXPECT_EQ(blocks_.blocksRead(), 0);
 
     run.start();
-    st_->parameterStruct.ucsteuer[1] = 4;  // e.g. a measurement loaded from a file
+    st_->parameterStruct.ucsteuer[steuer::kRunState] = 4;  // e.g. a measurement loaded from a file
     run.continueRun();
     EXPECT_EQ(blocks_.blocksRead(), 16);
 
-    st_->parameterStruct.ucsteuer[1] = 3;
+    st_->parameterStruct.ucsteuer[steuer::kRunState] = 3;
     st_->palaS.uiberechpkte = 4096;  // spectra of another set-up in memory
     run.continueRun();
     EXPECT_EQ(blocks_.blocksRead(), 16);
-    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 4);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[steuer::kRunState], 4);
 }
 
 TEST_F(RunTest, AbortEndsAPauseAndTheRun) {
-    st_->parameterStruct.ucsteuer[9] = 0;
+    st_->parameterStruct.ucsteuer[steuer::kSuppression] = 0;
     blocks_.power1 = [](int b) { return b >= 3 ? 9000.0f : 1000.0f; };  // lasting disturbance
     MeasurementRun& run = makeRun([](MeasurementRun& r) { r.requestAbort(); });
     run.start();
     EXPECT_LE(blocks_.blocksRead(), 4);
-    EXPECT_EQ(+st_->parameterStruct.ucsteuer[1], 3);
+    EXPECT_EQ(+st_->parameterStruct.ucsteuer[steuer::kRunState], 3);
     EXPECT_FALSE(run.running());
 }
 
@@ -316,8 +316,8 @@ protected:
 };
 
 TEST_F(AnalysedRunTest, AutomaticFilteringEndsShowingTheChosenCurveAloneOnItsBand) {
-    st_->parameterStruct.ucsteuer[26] = 1;
-    st_->parameterStruct.ucsteuer[32] = 1;  // both curves shown before
+    st_->parameterStruct.ucsteuer[steuer::kAutoFilter] = 1;
+    st_->parameterStruct.ucsteuer[steuer::kShowTop] = 1;  // both curves shown before
     ScriptedBlocks blocks(bandLimited());
     int chosen = -1, combinations = 0;
     RunHooks h;
@@ -330,15 +330,15 @@ TEST_F(AnalysedRunTest, AutomaticFilteringEndsShowingTheChosenCurveAloneOnItsBan
     const float* best = st_->fbewertkkfopt;
     ASSERT_GE(chosen, 0);
     EXPECT_GT(combinations, 4);
-    EXPECT_EQ(+ps.ucsteuer[8], chosen);
-    EXPECT_EQ(+ps.ucsteuer[31] + ps.ucsteuer[32], 1);
+    EXPECT_EQ(+ps.ucsteuer[steuer::kResultCurve], chosen);
+    EXPECT_EQ(+ps.ucsteuer[steuer::kShowCorrelation] + ps.ucsteuer[steuer::kShowTop], 1);
     EXPECT_EQ(+ps.ucsteuer[chosen == 0 ? 31 : 32], 1);
-    EXPECT_EQ(+ps.ucsteuer[24], uint8_t(best[10]));
+    EXPECT_EQ(+ps.ucsteuer[steuer::kWindow], uint8_t(best[10]));
     EXPECT_EQ(+ps.iculispec, int32_t(best[11]));
     EXPECT_EQ(+ps.icurespec, int32_t(best[12]));
     EXPECT_LE(+ps.iculispec, 110);
     EXPECT_GE(+ps.icurespec, 125);
-    EXPECT_EQ(+ps.ucsteuer[1], 3);
+    EXPECT_EQ(+ps.ucsteuer[steuer::kRunState], 3);
     // Both curves got their result on the chosen band (automatic filter variants).
     EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][1], peakIndex());
     EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][3], peakIndex());
@@ -346,7 +346,7 @@ TEST_F(AnalysedRunTest, AutomaticFilteringEndsShowingTheChosenCurveAloneOnItsBan
 }
 
 TEST_F(AnalysedRunTest, NewRunStoppedEarlyIsComparedOnlyWithItself) {
-    st_->parameterStruct.ucsteuer[26] = 1;
+    st_->parameterStruct.ucsteuer[steuer::kAutoFilter] = 1;
     // The best rating of an earlier measurement, on a band of its own.
     st_->fbewertkkfopt[11] = 1.0f;
     st_->fbewertkkfopt[12] = 2.0f;
@@ -364,7 +364,7 @@ TEST_F(AnalysedRunTest, NewRunStoppedEarlyIsComparedOnlyWithItself) {
     EXPECT_EQ(+st_->parameterStruct.imitwertlauf, 10);
     EXPECT_LT(st_->fbewertkkfopt[13], 99.0f);
     EXPECT_NE(+st_->parameterStruct.icurespec, 2);
-    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][1 + 2 * st_->parameterStruct.ucsteuer[8]], peakIndex());
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][1 + 2 * st_->parameterStruct.ucsteuer[steuer::kResultCurve]], peakIndex());
 }
 
 TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
@@ -380,9 +380,9 @@ TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
         SCOPED_TRACE(c.name);
         SetUp();
         TParameterStruct& ps = st_->parameterStruct;
-        ps.ucsteuer[27] = 1;  // the assistant asked for a measurement
-        ps.ucsteuer[9] = 0;
-        ps.ucsteuer[26] = 1;
+        ps.ucsteuer[steuer::kAssistant] = 1;  // the assistant asked for a measurement
+        ps.ucsteuer[steuer::kSuppression] = 0;
+        ps.ucsteuer[steuer::kAutoFilter] = 1;
         ScriptedBlocks blocks(c.scenario);
         std::vector<int32_t> evaluations;
         std::vector<int> statuses;
@@ -398,15 +398,15 @@ TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
         EXPECT_EQ(blocks.blocksRead(), c.evaluations.back());
         EXPECT_EQ(std::count(statuses.begin(), statuses.end(), kStatusExtendedRun) > 0, c.evaluations.size() > 5);
         EXPECT_TRUE(placed);
-        EXPECT_EQ(+ps.ucsteuer[27], 2);
-        EXPECT_EQ(+ps.ucsteuer[1], 3);
-        EXPECT_EQ(+ps.ucsteuer[9], 0);   // the suppression mode is restored
-        EXPECT_EQ(+ps.ucsteuer[26], 0);  // the assistant filters by its own analysis
-        EXPECT_EQ(+ps.ucsteuer[31] + ps.ucsteuer[32], 1);
+        EXPECT_EQ(+ps.ucsteuer[steuer::kAssistant], 2);
+        EXPECT_EQ(+ps.ucsteuer[steuer::kRunState], 3);
+        EXPECT_EQ(+ps.ucsteuer[steuer::kSuppression], 0);   // the suppression mode is restored
+        EXPECT_EQ(+ps.ucsteuer[steuer::kAutoFilter], 0);  // the assistant filters by its own analysis
+        EXPECT_EQ(+ps.ucsteuer[steuer::kShowCorrelation] + ps.ucsteuer[steuer::kShowTop], 1);
         EXPECT_FALSE(st_->bshowstart || st_->bshowstop || st_->bshowfort);
         EXPECT_EQ(run.menuAccess(), MeasurementRun::MenuAccess::kAssistantAndHelp);
         if (c.evaluations.size() == 5) {
-            EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][2 * ps.ucsteuer[8]], peakIndex());
+            EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][2 * ps.ucsteuer[steuer::kResultCurve]], peakIndex());
         }
     }
 }
@@ -417,12 +417,12 @@ TEST(SimulatedRun, FindsTheSimulatedDelayInEverySuppressionMode) {
     for (uint8_t suppression : {0, 1, 2}) {
         SCOPED_TRACE(int(suppression));
         auto st = test::makeShortStretch();
-        st->parameterStruct.ucsteuer[9] = suppression;
+        st->parameterStruct.ucsteuer[steuer::kSuppression] = suppression;
         MeasurementRun run(*st);
         run.start();
         const TParameterStruct& ps = st->parameterStruct;
         EXPECT_EQ(+ps.imittelungen, 16);
-        EXPECT_EQ(+ps.ucsteuer[1], 3);
+        EXPECT_EQ(+ps.ucsteuer[steuer::kRunState], 3);
         const int32_t delay = int32_t(ps.uieinlese / 3);
         EXPECT_EQ(+st->ergebnisStruct.ikkfdelth[0][0], int32_t(ps.uiberechsegd4) - delay);
         EXPECT_EQ(+st->ergebnisStruct.ikkfdelth[0][2], int32_t(ps.uiberechsegd4) - delay);

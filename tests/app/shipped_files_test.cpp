@@ -36,5 +36,28 @@ TEST(ShippedFiles, CopiedWhenMissingOrOlder) {
     EXPECT_EQ(installShippedFiles(shipped.path(), shipped.path()), 0);
 }
 
+// Installed, the language files and the manuals lie in two share folders
+// beside bin/; the build tree keeps them beside the program, which comes first.
+TEST(ShippedFiles, FoundBesideTheProgramOrInTheInstallPrefix) {
+    test::TempDir prefix("lc-prefix"), folder("lc-folder");
+    const std::filesystem::path bin = prefix / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(prefix / "share/leakcorr");
+    std::filesystem::create_directories(prefix / "share/doc/leakcorr");
+    const auto folders = shippedFolders(bin);
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[0], bin);
+    EXPECT_TRUE(std::filesystem::equivalent(folders[1], prefix / "share/leakcorr"));
+    EXPECT_TRUE(std::filesystem::equivalent(folders[2], prefix / "share/doc/leakcorr"));
+
+    writeAll(prefix / "share/leakcorr/english.lan", "installed english");
+    writeAll(prefix / "share/doc/leakcorr/cw.pdf", "installed manual");
+    writeAll(bin / "cw.pdf", "manual of the build tree");
+    EXPECT_EQ(installShippedFiles(folder.path(), folders), 2);
+    EXPECT_EQ(readAll(folder / "english.lan"), "installed english");
+    EXPECT_EQ(readAll(folder / "cw.pdf"), "manual of the build tree");
+    EXPECT_FALSE(std::filesystem::exists(folder / "english.pdf"));
+}
+
 }  // namespace
 }  // namespace lc

@@ -47,15 +47,15 @@ TEST_F(StartupTest, FirstStartWritesEveryStartFileAndShowsTheDefaultStretch) {
         EXPECT_TRUE(fs::exists(dir_ / name)) << name;
 
     const TParameterStruct& pa = st->parameterStruct;
-    EXPECT_EQ(+pa.ucsteuer[2], 0);
-    EXPECT_EQ(+pa.ucsteuer[6], 0);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kSectionCount], 0);
+    EXPECT_EQ(+pa.ucsteuer[steuer::kKind], 0);
     EXPECT_FLOAT_EQ(pa.flaenge[0][0][0], 150.0f);
     EXPECT_FLOAT_EQ(pa.fvschall[0][0][0], 1260.0f);
     EXPECT_FLOAT_EQ(pa.frohrdn[0][0][0], 125.0f);
     EXPECT_FLOAT_EQ(pa.fgeslaufzeit, 150.0f / 1260.0f);
-    EXPECT_EQ(+pa.ucsteuer[1], 4);   // Continue is not possible
-    EXPECT_EQ(+pa.ucsteuer[31], 1);  // correlation shown
-    EXPECT_EQ(+pa.ucsteuer[33], 1);  // coherence shown
+    EXPECT_EQ(+pa.ucsteuer[steuer::kRunState], 4);   // Continue is not possible
+    EXPECT_EQ(+pa.ucsteuer[steuer::kShowCorrelation], 1);  // correlation shown
+    EXPECT_EQ(+pa.ucsteuer[steuer::kShowCoherence], 1);  // coherence shown
     EXPECT_FLOAT_EQ(st->ergebnisStruct.fvschallberech[0][0], 999.0f);
     EXPECT_EQ(std::memcmp(&st->palaS, &st->parameterStruct, sizeof(TParameterStruct)), 0);
     EXPECT_EQ(std::memcmp(&st->paprnS, &st->parameterStruct, sizeof(TParameterStruct)), 0);
@@ -69,7 +69,7 @@ TEST_F(StartupTest, SecondStartReadsTheWrittenStartMeasurement) {
     auto second = start();
     EXPECT_TRUE(report_.startMeasurementRead);
     EXPECT_FLOAT_EQ(second->parameterStruct.flaenge[0][0][0], 150.0f);
-    EXPECT_EQ(+second->parameterStruct.ucsteuer[11], 1);
+    EXPECT_EQ(+second->parameterStruct.ucsteuer[steuer::kSaveState], 1);
     EXPECT_EQ(+second->parameterStruct.uiberechpkte, +first->parameterStruct.uiberechpkte);
     EXPECT_EQ(+second->ergebnisStruct.ikkfdelth[0][0], +first->ergebnisStruct.ikkfdelth[0][0]);
 }
@@ -101,21 +101,21 @@ TEST_F(StartupTest, SavedMeasurementReopensWithTheSameResult) {
     auto st = start();
     const fs::path file = dir_ / "site.cor";
     ASSERT_EQ(saveMeasurement(*st, file), kMessOk);
-    EXPECT_EQ(+st->parameterStruct.ucsteuer[11], 1);
+    EXPECT_EQ(+st->parameterStruct.ucsteuer[steuer::kSaveState], 1);
     ProgramState other;
     prepareHeadlessState(other);
     ASSERT_EQ(openMeasurement(other, file), kMessOk);
-    EXPECT_EQ(+other.parameterStruct.ucsteuer[11], 2);
-    EXPECT_EQ(+other.parameterStruct.ucsteuer[1], 4);
+    EXPECT_EQ(+other.parameterStruct.ucsteuer[steuer::kSaveState], 2);
+    EXPECT_EQ(+other.parameterStruct.ucsteuer[steuer::kRunState], 4);
     EXPECT_EQ(+other.ergebnisStruct.ikkfdelth[0][0], +st->ergebnisStruct.ikkfdelth[0][0]);
     EXPECT_FLOAT_EQ(other.ergebnisStruct.fd1h[0][0], st->ergebnisStruct.fd1h[0][0]);
 }
 
 TEST_F(StartupTest, FailedSaveLeavesTheMeasurementUnsaved) {
     auto st = start();
-    st->parameterStruct.ucsteuer[11] = 0;
+    st->parameterStruct.ucsteuer[steuer::kSaveState] = 0;
     EXPECT_NE(saveMeasurement(*st, dir_ / "no-such-folder" / "x.cor"), kMessOk);
-    EXPECT_EQ(+st->parameterStruct.ucsteuer[11], 0);
+    EXPECT_EQ(+st->parameterStruct.ucsteuer[steuer::kSaveState], 0);
     EXPECT_NE(st->FileName, (dir_ / "no-such-folder" / "x.cor").string());
 
     // The writer refuses spectra that do not fit the run: no empty file stays.

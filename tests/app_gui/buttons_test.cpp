@@ -65,7 +65,7 @@ TEST(Buttons, NoiseCurveSizes) {
     for (const Step& s : steps) {
         SCOPED_TRACE(int(s.after));
         w.press(s.id);
-        EXPECT_EQ(+w.pa().ucsteuer[28], s.after);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kNoiseLayout], s.after);
         const TKurvenStruct& y = w.st().KgelbS;
         const TKurvenStruct& g = w.st().KgruenS;
         EXPECT_EQ(+y.iyt, s.yellowTop);
@@ -81,17 +81,17 @@ TEST(Buttons, NoiseCurveSizes) {
         }
     }
     // Hidden noise curves stay hidden.
-    w.pa().ucsteuer[28] = 4;
+    w.pa().ucsteuer[steuer::kNoiseLayout] = 4;
     w.press(ID_GELBPLUS);
     w.press(ID_GRUENPLUS);
-    EXPECT_EQ(+w.pa().ucsteuer[28], 4);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kNoiseLayout], 4);
 }
 
 TEST(Buttons, GainStepsOfTheSwitchesAndTheStepNumbers) {
     struct Case {
         const char* name;
         int id;
-        uint8_t board;  // ucsteuer[23]
+        uint8_t board;  // ucsteuer[steuer::kBoardStatus]
         uint8_t a, b;   // switch values, or the step number in a
         uint8_t wantA, wantB;
     };
@@ -111,8 +111,8 @@ TEST(Buttons, GainStepsOfTheSwitchesAndTheStepNumbers) {
         SCOPED_TRACE(c.name);
         TParameterStruct& pa = w.pa();
         const bool yellow = c.id == ID_VERSTGELBPLUS || c.id == ID_VERSTGELBMINUS;
-        pa.ucsteuer[23] = c.board;
-        pa.ucsteuer[3] = 0;
+        pa.ucsteuer[steuer::kBoardStatus] = c.board;
+        pa.ucsteuer[steuer::kGainMode] = 0;
         pa.ucverge1 = pa.ucverge2 = pa.ucvergr1 = pa.ucvergr2 = 4;
         pa.ucverstzahl1 = pa.ucverstzahl2 = 1;
         if (c.board == 3) {
@@ -122,7 +122,7 @@ TEST(Buttons, GainStepsOfTheSwitchesAndTheStepNumbers) {
             (yellow ? pa.ucverstzahl1 : pa.ucverstzahl2) = c.a;
         }
         w.press(c.id);
-        EXPECT_EQ(+pa.ucsteuer[3], 2);  // the hand setting holds until the next Start
+        EXPECT_EQ(+pa.ucsteuer[steuer::kGainMode], 2);  // the hand setting holds until the next Start
         if (c.board == 3) {
             EXPECT_EQ(yellow ? +pa.ucverge1 : +pa.ucvergr1, c.wantA);
             EXPECT_EQ(yellow ? +pa.ucverge2 : +pa.ucvergr2, c.wantB);
@@ -136,13 +136,13 @@ TEST(Buttons, GainStepsOfTheSwitchesAndTheStepNumbers) {
         EXPECT_FLOAT_EQ(+pa.fverstgruen, float(+pa.ucvergr1 * 40.6324 * +pa.ucvergr2));
     }
     // Manual gain stays manual; the next Start ends the hand setting.
-    w.pa().ucsteuer[3] = 1;
+    w.pa().ucsteuer[steuer::kGainMode] = 1;
     w.press(ID_VERSTGELBPLUS);
-    EXPECT_EQ(+w.pa().ucsteuer[3], 1);
-    w.pa().ucsteuer[23] = 0;
-    w.pa().ucsteuer[3] = 2;
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kGainMode], 1);
+    w.pa().ucsteuer[steuer::kBoardStatus] = 0;
+    w.pa().ucsteuer[steuer::kGainMode] = 2;
     w.start();
-    EXPECT_EQ(+w.pa().ucsteuer[3], 0);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kGainMode], 0);
 }
 
 }  // namespace
@@ -169,9 +169,9 @@ TEST(Gain, TimerTicksSetTheGainsAndShowTheLevels) {
     const Case cases[] = {{"automatic", 0, 0}, {"stepped by hand", ID_VERSTGELBMINUS, 2}, {"manual", 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w.pa().ucsteuer[3] = c.mode == 2 ? 0 : c.mode;
+        w.pa().ucsteuer[steuer::kGainMode] = c.mode == 2 ? 0 : c.mode;
         if (c.button) w.window().button(c.button)->click();
-        EXPECT_EQ(+w.pa().ucsteuer[3], c.mode);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kGainMode], c.mode);
         w.window().EvTimer();
         // Both level states are known after the tick.
         for (int b : {4, 5}) {

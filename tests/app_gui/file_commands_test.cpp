@@ -33,11 +33,11 @@ TEST(FileCommands, SavedMeasurementGivesTheShownResultInTheCommandLine) {
     });
     w.window().command(CM_SPEICHMESSERG);
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(+w.pa().ucsteuer[11], 1);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], 1);
     EXPECT_EQ(w.st().FileName, file.string());
     EXPECT_FALSE(w.menu().isEnabled(CM_FORTSETZEN));  // a saved measurement is not continued
 
-    const int k = w.pa().ucsteuer[6], v = w.pa().ucsteuer[26] + 2 * w.pa().ucsteuer[8];
+    const int k = w.pa().ucsteuer[steuer::kKind], v = w.pa().ucsteuer[steuer::kAutoFilter] + 2 * w.pa().ucsteuer[steuer::kResultCurve];
     const TErgebnisStruct& er = w.st().ergebnisStruct;
     const std::string json = runCli("evaluate " + file.string() + " --json");
     SCOPED_TRACE(json);
@@ -49,10 +49,10 @@ TEST(FileCommands, SavedMeasurementGivesTheShownResultInTheCommandLine) {
     // Opened again in the window: the same result, and it cannot be continued.
     RunWindow again;
     again.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
-    again.pa().ucsteuer[11] = 1;
+    again.pa().ucsteuer[steuer::kSaveState] = 1;
     again.window().command(CM_DATEIOEFFNEN);
-    EXPECT_EQ(+again.pa().ucsteuer[11], 2);
-    EXPECT_EQ(+again.pa().ucsteuer[1], 4);
+    EXPECT_EQ(+again.pa().ucsteuer[steuer::kSaveState], 2);
+    EXPECT_EQ(+again.pa().ucsteuer[steuer::kRunState], 4);
     EXPECT_NEAR(+again.st().ergebnisStruct.fd1h[k][v], +er.fd1h[k][v], 1e-3);
     EXPECT_FALSE(again.menu().isEnabled(CM_FORTSETZEN));
     EXPECT_TRUE(again.window().displayTimer().isActive());
@@ -76,7 +76,7 @@ TEST(FileCommands, OpenAsksToSaveAndReportsFilesItCannotRead) {
         const fs::path file = w.folder() / c.file;
         if (c.content) std::ofstream(file) << c.content;
         w.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
-        w.pa().ucsteuer[11] = 0;
+        w.pa().ucsteuer[steuer::kSaveState] = 0;
         const float length = w.pa().flaenge[0][0][0];
         w.shown().clear();
         w.answer(gui::kIdNo);
@@ -86,7 +86,7 @@ TEST(FileCommands, OpenAsksToSaveAndReportsFilesItCannotRead) {
         EXPECT_EQ(w.shown()[0].buttons, gui::MsgButtons::YesNo);
         EXPECT_NE(w.shown()[1].text.find(c.expected), std::string::npos) << w.shown()[1].text;
         // The measurement in memory is untouched.
-        EXPECT_EQ(+w.pa().ucsteuer[11], 0);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], 0);
         EXPECT_EQ(+w.pa().flaenge[0][0][0], length);
     }
 }
@@ -110,15 +110,15 @@ TEST(FileCommands, SaveThroughTheFileDialog) {
     w.window().command(CM_SPEICHMESSERG);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(fs::exists(w.folder() / "dialog.cor"));
-    EXPECT_EQ(+w.pa().ucsteuer[11], 1);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], 1);
 
     // Cancel leaves it unsaved.
-    w.pa().ucsteuer[11] = 0;
+    w.pa().ucsteuer[steuer::kSaveState] = 0;
     QTimer::singleShot(0, [&] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
     });
     w.window().command(CM_SPEICHMESSERG);
-    EXPECT_EQ(+w.pa().ucsteuer[11], 0);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], 0);
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
         test::RunWindow w;
         w.scriptBlocks({});
         w.start();
-        w.pa().ucsteuer[11] = 4;
+        w.pa().ucsteuer[steuer::kSaveState] = 4;
         const float shownDistance = w.st().ergebnisStruct.fd1h[0][0];
         const int32_t passes = w.pa().imittelungen;
         if (c.device) {
@@ -183,7 +183,7 @@ TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
         // The measurement from before is shown again, still unsaved.
         EXPECT_EQ(+w.pa().imittelungen, passes);
         EXPECT_EQ(+w.st().ergebnisStruct.fd1h[0][0], shownDistance);
-        EXPECT_EQ(+w.pa().ucsteuer[11], 4);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], 4);
         EXPECT_TRUE(w.window().displayTimer().isActive());
     }
 }
@@ -216,7 +216,7 @@ TEST(FileCommands, YesToTheSaveQuestionSavesBeforeOpeningAndAFailedSaveSaysSo) {
         w.window().command(CM_DATEIOEFFNEN);
         EXPECT_EQ(asked, (std::vector{TKWWindow::FileDialogKind::Save, TKWWindow::FileDialogKind::Open}));
         EXPECT_EQ(fs::exists(saved), c.writable);
-        EXPECT_EQ(+w.pa().ucsteuer[11], c.writable ? 1 : 0);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], c.writable ? 1 : 0);
         ASSERT_EQ(w.shown().size(), c.writable ? 1u : 2u);
         if (!c.writable) {
             EXPECT_NE(w.shown()[1].text.find("nicht gespeichert"), std::string::npos);

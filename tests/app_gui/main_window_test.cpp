@@ -46,10 +46,10 @@ TEST(FirstStart, SecondStartReadsTheWrittenMeasurement) {
     StartedWindow second(1024, 768, {}, path);
     EXPECT_EQ(second.window().edit(ID_ROHR1)->text().toStdString(), "150");
     EXPECT_EQ(second.window().edit(ID_VS1)->text().toStdString(), "1260");
-    EXPECT_EQ(second.pa().ucsteuer[11], 1);
+    EXPECT_EQ(second.pa().ucsteuer[steuer::kSaveState], 1);
     EXPECT_FLOAT_EQ(+second.st().ergebnisStruct.fkkfdelth[0][0], firstDelay);
     // The start measurement cannot be continued.
-    EXPECT_EQ(second.pa().ucsteuer[1], 4);
+    EXPECT_EQ(second.pa().ucsteuer[steuer::kRunState], 4);
     EXPECT_FALSE(second.menu().isEnabled(CM_FORTSETZEN));
     EXPECT_FALSE(second.st().bshowfort);
 }
@@ -85,7 +85,7 @@ TEST(BoardCheck, MessageOnceWhenNoBoardWorks) {
             writeFile(cfg / "mcc" / "cb.cfg", "Board #0 = PCM-DAS16D/12\n");
             if (*c.faults) writeFile(cfg / "mcc" / "cbsim.ini", c.faults);
         });
-        EXPECT_EQ(w.pa().ucsteuer[23], c.status);
+        EXPECT_EQ(w.pa().ucsteuer[steuer::kBoardStatus], c.status);
         if (!*c.caption) {
             EXPECT_TRUE(w.shown().empty());
             continue;
@@ -190,8 +190,8 @@ TEST(CurveArea, NoCurveShownLeavesTheAreaEmpty) {
 TEST(CurveArea, CorrelationCurveFromKnownData) {
     StartedWindow w;
     for (int i = 31; i <= 36; ++i) w.pa().ucsteuer[i] = 0;
-    w.pa().ucsteuer[31] = 1;
-    w.pa().ucsteuer[30] = 0;
+    w.pa().ucsteuer[steuer::kShowCorrelation] = 1;
+    w.pa().ucsteuer[steuer::kCorrelationScale] = 0;
     // A broad peak at zero delay, as high as the curve's maximum.
     std::fill(w.st().fkor.begin(), w.st().fkor.end(), 0.0f);
     const int zero = int(w.pa().uiberechsegd4);
@@ -217,8 +217,8 @@ TEST(CurveArea, CorrelationCurveFromKnownData) {
 TEST(StatusReadout, ValueUnderTheMouseOnTheShownCurves) {
     StartedWindow w;
     for (int i = 31; i <= 36; ++i) w.pa().ucsteuer[i] = 0;
-    w.pa().ucsteuer[31] = 1;
-    w.pa().ucsteuer[33] = 1;
+    w.pa().ucsteuer[steuer::kShowCorrelation] = 1;
+    w.pa().ucsteuer[steuer::kShowCoherence] = 1;
     w.pa().imittelungen = 16;
     std::fill(w.st().fkor.begin(), w.st().fkor.end(), 0.0f);
     const int zero = int(w.pa().uiberechsegd4);
@@ -311,15 +311,15 @@ TEST(ViewCommands, NoiseCurvesHiddenWidenThePipeAndHideTheGainButtons) {
     StartedWindow w;
     EXPECT_TRUE(w.menu().isChecked(CM_LECKGERAEUSCH));
     w.window().command(CM_LECKGERAEUSCH);
-    EXPECT_EQ(w.pa().ucsteuer[28], 4);
+    EXPECT_EQ(w.pa().ucsteuer[steuer::kNoiseLayout], 4);
     EXPECT_FALSE(w.menu().isChecked(CM_LECKGERAEUSCH));
     w.paint();
     EXPECT_FALSE(w.window().button(ID_VERSTGELBPLUS)->isVisibleTo(&w.window()));
     // Where the yellow noise panel was, the result area and the pipe now lie.
     EXPECT_EQ(w.at(w.ta().iraster + 3, w.ta().iy2 + 3), test::kLightGreyPx);
-    EXPECT_EQ(w.st().paprnS.ucsteuer[28], 0);  // not a printed view
+    EXPECT_EQ(w.st().paprnS.ucsteuer[steuer::kNoiseLayout], 0);  // not a printed view
     w.window().command(CM_LECKGERAEUSCH);
-    EXPECT_EQ(w.pa().ucsteuer[28], 0);
+    EXPECT_EQ(w.pa().ucsteuer[steuer::kNoiseLayout], 0);
     w.paint();
     EXPECT_TRUE(w.window().button(ID_VERSTGELBPLUS)->isVisibleTo(&w.window()));
 }
@@ -345,7 +345,7 @@ TEST(PipeFields, EnteredValuesAreLimited) {
         EXPECT_FLOAT_EQ(+w.pa().fvschall[0][0][0], c.v1);
     }
     // Lk is cut to the L1 just read.
-    w.pa().ucsteuer[14] = 1;
+    w.pa().ucsteuer[steuer::kSoundVelocityMode] = 1;
     w.window().edit(ID_ROHR1)->setText("80");
     w.window().edit(ID_ROHRK)->setText("95");
     w.window().Bildschirm_in_Rohrdaten();
@@ -370,7 +370,7 @@ TEST(PipeFields, ShownFieldsAndDecimalsFollowTheLayout) {
     EXPECT_TRUE(w.menu().isChecked(CM_ROHR1ABSCHNITT));
     EXPECT_TRUE(w.menu().isChecked(CM_STANDARD));
 
-    pa.ucsteuer[2] = 1;
+    pa.ucsteuer[steuer::kSectionCount] = 1;
     w.window().Daten_in_Bildschirm(pa);
     EXPECT_EQ(w.window().edit(ID_ROHR1)->text().toStdString(), "123.46");
     EXPECT_EQ(w.window().edit(ID_ROHR2)->text().toStdString(), "26.5");
@@ -380,14 +380,14 @@ TEST(PipeFields, ShownFieldsAndDecimalsFollowTheLayout) {
     EXPECT_TRUE(w.menu().isChecked(CM_ROHR2ABSCHNITTE));
     EXPECT_FALSE(w.menu().isChecked(CM_ROHR1ABSCHNITT));
 
-    pa.ucsteuer[2] = 2;
+    pa.ucsteuer[steuer::kSectionCount] = 2;
     w.window().Daten_in_Bildschirm(pa);
     EXPECT_TRUE(visible(ID_ROHR3));
     EXPECT_TRUE(visible(ID_VS3));
     EXPECT_TRUE(w.menu().isChecked(CM_ROHR3ABSCHNITTE));
 
-    pa.ucsteuer[2] = 0;
-    pa.ucsteuer[22] = 1;
+    pa.ucsteuer[steuer::kSectionCount] = 0;
+    pa.ucsteuer[steuer::kThreePointPhase] = 1;
     w.window().Daten_in_Bildschirm(pa);
     EXPECT_FALSE(visible(ID_ROHR1));
     EXPECT_TRUE(visible(ID_ROHRV));
@@ -395,8 +395,8 @@ TEST(PipeFields, ShownFieldsAndDecimalsFollowTheLayout) {
     EXPECT_TRUE(w.menu().isChecked(CM_DREIPKTMESS));
     EXPECT_FALSE(w.menu().isChecked(CM_STANDARD));
 
-    pa.ucsteuer[22] = 0;
-    pa.ucsteuer[14] = 1;
+    pa.ucsteuer[steuer::kThreePointPhase] = 0;
+    pa.ucsteuer[steuer::kSoundVelocityMode] = 1;
     w.window().Daten_in_Bildschirm(pa);
     EXPECT_TRUE(visible(ID_ROHRK));
     EXPECT_TRUE(w.menu().isChecked(CM_VSCHALLMESS));
@@ -423,7 +423,7 @@ TEST(DisplayTimer, TakesChangedFieldsOverAndBlinks) {
     w.window().edit(ID_ROHR1)->setModified(true);
     w.window().EvTimer();
     EXPECT_FLOAT_EQ(+w.pa().flaenge[0][0][0], 100.0f);
-    EXPECT_EQ(w.pa().ucsteuer[11], 4);
+    EXPECT_EQ(w.pa().ucsteuer[steuer::kSaveState], 4);
     EXPECT_NE(w.st().ilaufleck, phase);
     w.window().EvTimer();
     EXPECT_EQ(w.st().ilaufleck, phase < 1 ? 0 : 1);
@@ -458,7 +458,7 @@ TEST(Exit, UnsavedMeasurementAsksFirst) {
         SCOPED_TRACE(c.name);
         StartedWindow w;
         w.shown().clear();
-        w.pa().ucsteuer[11] = c.saveState;
+        w.pa().ucsteuer[steuer::kSaveState] = c.saveState;
         w.answer(c.answer);
         bool closed = false;
         QObject::connect(&w.window(), &TKWWindow::closeRequested, [&] { closed = true; });
@@ -472,11 +472,11 @@ TEST(Exit, UnsavedMeasurementAsksFirst) {
     }
     // Yes saves through the save command first.
     StartedWindow w;
-    w.pa().ucsteuer[11] = 0;
+    w.pa().ucsteuer[steuer::kSaveState] = 0;
     w.answer(gui::kIdYes);
     bool closed = false;
     QObject::connect(&w.window(), &TKWWindow::closeRequested, [&] { closed = true; });
-    w.window().setCommandHandler(CM_SPEICHMESSERG, [&] { w.pa().ucsteuer[11] = 1; });
+    w.window().setCommandHandler(CM_SPEICHMESSERG, [&] { w.pa().ucsteuer[steuer::kSaveState] = 1; });
     w.window().command(CM_ENDE);
     EXPECT_TRUE(closed);
 }

@@ -100,7 +100,7 @@ TEST(Menu, LanguageFileRelabelsTheMenu) {
     w.st().tb.setEntry(23, "&Correlation");
     w.st().tb.setEntry(1, "&File");
     w.st().tb.setEntry(152, "Leak\ncorrelator");
-    w.pa().ucsteuer[45] = 1;
+    w.pa().ucsteuer[steuer::kLanguage] = 1;
     w.frame().spracheaendern();
     EXPECT_EQ(w.menu().text(CM_KORRELATION).toStdString(), "&Correlation");
     EXPECT_EQ(w.menu().bar()->actions()[kMenuDatei]->text().toStdString(), "&File");

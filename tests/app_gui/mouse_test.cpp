@@ -34,8 +34,8 @@ TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
         w.window().setTextLog(&texts);
         w.click(w.x(curve, column), w.y(curve));
         w.window().setTextLog(nullptr);
-        EXPECT_EQ(+w.pa().ucsteuer[8], c.top ? 1 : 0);
-        EXPECT_EQ(+w.pa().ucsteuer[16], 1);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kResultCurve], c.top ? 1 : 0);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kResultAtCursor], 1);
         EXPECT_NE(+curve.icurs, peak);
         EXPECT_EQ(+w.pa().icurskkf, +curve.icurs);
         const float delay = float(curve.icurs - int32_t(w.pa().uiberechsegd4)) * w.pa().fzeitinc;
@@ -92,16 +92,16 @@ TEST(Mouse, ClicksRefusedDuringARunAndWithLargeNoiseCurves) {
         const TKurvenStruct koh = w.st().KkohaeS;
         w.click(w.x(koh, 10), w.y(koh));
         EXPECT_EQ(+w.st().KkkfS.icurs, +before.icurs);
-        EXPECT_EQ(+w.pa().ucsteuer[16], 0);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kResultAtCursor], 0);
         EXPECT_EQ(+w.st().KkohaeS.uclire, +koh.uclire);
         w.pa().ucsteuer[c.byte] = saved;
     }
     // The status line does not follow the mouse over a large noise curve.
-    w.pa().ucsteuer[28] = 1;
+    w.pa().ucsteuer[steuer::kNoiseLayout] = 1;
     w.st().uwx = 7;
     w.window().EvMouseMove(300, 300);
     EXPECT_EQ(w.st().uwx, 7u);
-    w.pa().ucsteuer[28] = 0;
+    w.pa().ucsteuer[steuer::kNoiseLayout] = 0;
     w.window().EvMouseMove(300, 300);
     EXPECT_EQ(w.st().uwx, 300u);
 }
@@ -113,7 +113,7 @@ TEST(Mouse, PipeRowOpensThePipeDataOfTheSectionCount) {
         int opened = 0;
         for (int id : {CM_ROHR1ABSCHNITT, CM_ROHR2ABSCHNITTE, CM_ROHR3ABSCHNITTE})
             w.window().setCommandHandler(id, [&opened, id] { opened = id; });
-        w.pa().ucsteuer[2] = sections;
+        w.pa().ucsteuer[steuer::kSectionCount] = sections;
         w.click(w.ta().ixpix / 3, (w.ta().iy1 + w.ta().iy2) / 2);
         EXPECT_EQ(opened, CM_ROHR1ABSCHNITT + sections);
     }
@@ -132,16 +132,16 @@ TEST(Mouse, TwoLeftClicksSetTheBandInEitherOrder) {
         return probe.icursli;
     };
     const int32_t low = binOf(second), high = binOf(first);
-    w.pa().ucsteuer[39] = 9;
+    w.pa().ucsteuer[steuer::kFrequencyPlot] = 9;
     w.click(w.x(koh, first), w.y(koh));
     EXPECT_EQ(+koh.uclire & 1, 1);
-    EXPECT_EQ(+w.pa().ucsteuer[39], 9);  // no band yet
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kFrequencyPlot], 9);  // no band yet
     w.click(w.x(koh, second), w.y(koh));
     EXPECT_EQ(+koh.uclire & 1, 0);
-    EXPECT_EQ(+w.pa().ucsteuer[39], 0);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kFrequencyPlot], 0);
     EXPECT_EQ(+w.pa().iculispec, low);
     EXPECT_EQ(+w.pa().icurespec, high);
-    EXPECT_EQ(+w.pa().ucsteuer[16], 0);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kResultAtCursor], 0);
     // The correlation was computed again for the new band.
     EXPECT_NE(+w.st().ergebnisStruct.fugr[w.k()][w.v()], lowBefore);
     EXPECT_NEAR(+w.st().ergebnisStruct.fugr[w.k()][w.v()], float(low) * +w.pa().ffreqinc, +w.pa().ffreqinc);
@@ -151,13 +151,13 @@ TEST(Mouse, EachFrequencyCurveKeepsItsOwnFirstClick) {
     Measured w;
     TKurvenStruct& koh = w.st().KkohaeS;
     TKurvenStruct& cross = w.st().KkreuzS;
-    w.pa().ucsteuer[39] = 9;
+    w.pa().ucsteuer[steuer::kFrequencyPlot] = 9;
     const int32_t right = w.pa().icurespec;
     w.click(w.x(koh, 50), w.y(koh));
     w.click(w.x(cross, 80), w.y(cross));
     EXPECT_EQ(+koh.uclire & 1, 1);
     EXPECT_EQ(+cross.uclire & 1, 1);
-    EXPECT_EQ(+w.pa().ucsteuer[39], 9);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kFrequencyPlot], 9);
     EXPECT_EQ(+w.pa().icurespec, right);
 }
 
@@ -172,14 +172,14 @@ TEST(Mouse, TwoRightClicksExcludeABandAndAThirdRemovesIt) {
     w.click(w.x(koh, a), w.y(koh), Qt::RightButton);
     ASSERT_EQ(+w.pa().ifreq[0], 1);
     EXPECT_LT(+w.pa().ifreq[1], +w.pa().ifreq[2]);
-    EXPECT_EQ(+w.pa().ucsteuer[16], 0);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kResultAtCursor], 0);
     EXPECT_NE(w.st().fkor, correlation);  // recomputed without the band
     w.click(w.x(koh, (a + b) / 2), w.y(koh), Qt::RightButton);
     EXPECT_EQ(+w.pa().ifreq[0], 0);
     // Nothing happens outside the frequency curves, nor after the assistant.
     const TKurvenStruct kkf = w.st().KkkfS;
     EXPECT_EQ(w.window().EvRButtonHilf(w.x(kkf, 5), w.y(kkf), koh, w.st().fkohaerenz), 5);
-    w.pa().ucsteuer[27] = 2;
+    w.pa().ucsteuer[steuer::kAssistant] = 2;
     w.click(w.x(koh, b), w.y(koh), Qt::RightButton);
     EXPECT_EQ(+koh.uclire & 2, 0);
 }
@@ -192,7 +192,7 @@ namespace {
 
 TEST(Mouse, CursorClickAsksForTheVelocityOnlyWhenItIsPlausible) {
     Measured w;
-    w.pa().ucsteuer[14] = 1;
+    w.pa().ucsteuer[steuer::kSoundVelocityMode] = 1;
     const int k = w.k();
     TKurvenStruct& kkf = w.st().KkkfS;
     bool plausibleSeen = false, implausibleSeen = false;
@@ -232,8 +232,8 @@ TEST(Mouse, ClicksAfterTheSecondThreePointMeasurementShowItsResult) {
     for (const Case c : {Case{"cursor", false}, Case{"excluded band", true}}) {
         SCOPED_TRACE(c.name);
         Measured w;
-        w.pa().ucsteuer[22] = 3;
-        w.pa().ucsteuer[41] = 2;
+        w.pa().ucsteuer[steuer::kThreePointPhase] = 3;
+        w.pa().ucsteuer[steuer::kThreePointStep] = 2;
         w.shown().clear();
         if (c.right) {
             const TKurvenStruct koh = w.st().KkohaeS;

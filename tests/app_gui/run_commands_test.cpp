@@ -32,9 +32,9 @@ TEST(RunCommands, NewRunRedrawsPerBatchAndContinueDoublesThePasses) {
         w.window().command(CM_START);
         w.window().command(CM_FORTSETZEN);
         // Nor does any other command reach the records of the run.
-        const uint8_t shown = w.pa().ucsteuer[31];
+        const uint8_t shown = w.pa().ucsteuer[steuer::kShowCorrelation];
         w.window().command(CM_KORRELATION);
-        EXPECT_EQ(+w.pa().ucsteuer[31], shown);
+        EXPECT_EQ(+w.pa().ucsteuer[steuer::kShowCorrelation], shown);
     };
     w.start();
     EXPECT_TRUE(checked);
@@ -42,7 +42,7 @@ TEST(RunCommands, NewRunRedrawsPerBatchAndContinueDoublesThePasses) {
     EXPECT_EQ(w.log.batches, (std::vector<int32_t>{2, 4, 8, 12, 16}));
     EXPECT_EQ(w.log.evaluations, (std::vector<int32_t>{2, 4, 8, 12}));
     EXPECT_EQ(+w.pa().imittelungen, 16);
-    EXPECT_EQ(+w.pa().ucsteuer[1], 3);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kRunState], 3);
     EXPECT_EQ(+w.st().PmessdauS.fnormadd, 16.0f);
     // Idle again: everything offered but Stop.
     EXPECT_TRUE(w.menu().isPositionEnabled(kMenuDatei));
@@ -98,7 +98,7 @@ TEST(RunCommands, DisturbancePauses) {
     constexpr float kPower = 1e-3f;
     struct Case {
         const char* name;
-        uint8_t suppression;  // ucsteuer[9]
+        uint8_t suppression;  // ucsteuer[steuer::kSuppression]
         int disturbedBlock;
         float p1, p2;
         bool userContinues;  // Continue chosen in the pause
@@ -114,7 +114,7 @@ TEST(RunCommands, DisturbancePauses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunWindow w;
-        w.pa().ucsteuer[9] = c.suppression;
+        w.pa().ucsteuer[steuer::kSuppression] = c.suppression;
         w.pa().fleistgelbvor = w.pa().fleistgruenvor = kPower;
         float greenHighBefore = 0, yellowHighBefore = 0;
         w.scriptBlocks([&](int n, TParameterStruct& pa) {
@@ -156,8 +156,8 @@ TEST(RunCommands, DisturbancePauses) {
 TEST(RunCommands, AutomaticFilteringEndsWithOneCurveShown) {
     RunWindow w;
     w.scriptBlocks({});
-    w.pa().ucsteuer[26] = 1;
-    w.pa().ucsteuer[31] = w.pa().ucsteuer[32] = 1;
+    w.pa().ucsteuer[steuer::kAutoFilter] = 1;
+    w.pa().ucsteuer[steuer::kShowCorrelation] = w.pa().ucsteuer[steuer::kShowTop] = 1;
     w.start();
     const auto& u = w.pa().ucsteuer;
     EXPECT_EQ((u[31] != 0) + (u[32] != 0), 1);
@@ -173,7 +173,7 @@ TEST(RunCommands, VelocityRunAsksThroughTheMessageBox) {
         SCOPED_TRACE(answer);
         RunWindow w;
         w.scriptBlocks({});
-        w.pa().ucsteuer[14] = 1;
+        w.pa().ucsteuer[steuer::kSoundVelocityMode] = 1;
         w.shown().clear();
         w.answer(answer);
         const float before = w.pa().fvschall[0][0][0];
@@ -181,7 +181,7 @@ TEST(RunCommands, VelocityRunAsksThroughTheMessageBox) {
         ASSERT_EQ(w.shown().size(), 1u);
         const gui::MessageRequest& m = w.shown()[0];
         EXPECT_EQ(m.caption, "Messung der Schallgeschwindigkeit");
-        const float vb = w.st().ergebnisStruct.fvschallberech[0][w.pa().ucsteuer[8] * 2 + w.pa().ucsteuer[26]];
+        const float vb = w.st().ergebnisStruct.fvschallberech[0][w.pa().ucsteuer[steuer::kResultCurve] * 2 + w.pa().ucsteuer[steuer::kAutoFilter]];
         const bool plausible = vb > 150.0f && vb < 2000.0f;
         EXPECT_EQ(m.buttons, plausible ? gui::MsgButtons::YesNo : gui::MsgButtons::Ok);
         EXPECT_EQ(+w.pa().fvschall[0][0][0], plausible && answer == gui::kIdYes ? vb : before);
@@ -206,7 +206,7 @@ TEST(RunCommands, ClosingDuringARunStopsItAndAsksBeforeClosing) {
     // The pass under way was finished and the run's records kept.
     EXPECT_EQ(w.st().ilauf, 4);
     EXPECT_EQ(+w.pa().imittelungen, 4);
-    EXPECT_EQ(+w.pa().ucsteuer[1], 3);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kRunState], 3);
     // The close goes on through Exit, which asks about the unsaved measurement.
     QApplication::processEvents();
     ASSERT_EQ(w.shown().size(), 1u);
@@ -224,8 +224,8 @@ TEST(RunCommands, StopAtTheLargestTransformTakesEffectWithinOnePass) {
     test::RunWindow w;
     w.scriptBlocks({});
     // The longest stretch at the slowest velocity needs the largest transform.
-    w.pa().ucsteuer[2] = 0;
-    w.pa().ucsteuer[12] = 0;
+    w.pa().ucsteuer[steuer::kSectionCount] = 0;
+    w.pa().ucsteuer[steuer::kManualSampling] = 0;
     w.window().Daten_in_Bildschirm(w.pa());
     w.window().edit(ID_ROHR1)->setText("3000");
     w.window().edit(ID_VS1)->setText("150");

@@ -96,8 +96,8 @@ public:
     // Screen point of a curve column, and the curve's middle row.
     int x(const TKurvenStruct& k, int column) { return k.ixl + k.ixanf + column; }
     int y(const TKurvenStruct& k) { return (k.iyt + k.iyb) / 2; }
-    int k() { return pa().ucsteuer[6]; }
-    int v() { return pa().ucsteuer[26] + 2 * pa().ucsteuer[8]; }
+    int k() { return pa().ucsteuer[steuer::kKind]; }
+    int v() { return pa().ucsteuer[steuer::kAutoFilter] + 2 * pa().ucsteuer[steuer::kResultCurve]; }
     void press(int id, int times = 1) {
         for (int i = 0; i < times; ++i) window().button(id)->click();
     }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "devstore/reader/flash_reader.h"
-#include "tests/devstore/fake_bus.h"
-#include "tests/devstore/fake_flash.h"
-#include "tests/devstore/fake_host.h"
+#include "tests/support/fake_bus.h"
+#include "tests/support/fake_flash.h"
+#include "tests/support/fake_host.h"
 
 namespace lc::devstore::test {
 namespace {

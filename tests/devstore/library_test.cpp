@@ -4,8 +4,8 @@
 
 #include "devstore/core/library.h"
 #include "devstore/core/texts.h"
-#include "tests/devstore/fake_bus.h"
-#include "tests/devstore/fake_flash.h"
+#include "tests/support/fake_bus.h"
+#include "tests/support/fake_flash.h"
 #include "tests/support/temp_dir.h"
 
 namespace lc::devstore::test {

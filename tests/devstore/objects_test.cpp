@@ -7,8 +7,8 @@
 #include "devstore/core/objects.h"
 #include "devstore/core/registration.h"
 #include "platform/ini_file.h"
-#include "tests/devstore/fake_bus.h"
-#include "tests/devstore/fake_flash.h"
+#include "tests/support/fake_bus.h"
+#include "tests/support/fake_flash.h"
 #include "tests/support/temp_dir.h"
 
 namespace lc::devstore::test {

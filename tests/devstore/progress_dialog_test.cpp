@@ -11,7 +11,7 @@
 #include "devstore/core/library.h"
 #include "devstore/qt/progress_dialog.h"
 #include "devstore/qt/qt_ui.h"
-#include "tests/devstore/fake_bus.h"
+#include "tests/support/fake_bus.h"
 #include "tests/support/temp_dir.h"
 
 namespace lc::devstore::test {

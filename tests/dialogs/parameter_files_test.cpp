@@ -109,8 +109,8 @@ TEST(ParameterFiles, StartUpWritesMissingSetsAndLoadsTheIndividualOne) {
     test::TempDir dir;
     auto st = std::make_unique<ProgramState>();
     st->verzeichnis = dir.path().string();
-    st->parameterStruct.ucsteuer[9] = 2;
-    st->parameterStruct.ucsteuer[17] = 0;
+    st->parameterStruct.ucsteuer[steuer::kSuppression] = 2;
+    st->parameterStruct.ucsteuer[steuer::kParameterSet] = 0;
     st->freqmanuell = 3000.0f;
     EXPECT_EQ(loadStartParameterSets(*st, *st), kParaOk);
     const std::string standard = test::readAll(dir / kStandardParameterFile);
@@ -120,18 +120,18 @@ TEST(ParameterFiles, StartUpWritesMissingSetsAndLoadsTheIndividualOne) {
     EXPECT_EQ(standard[17], 0);
     EXPECT_EQ(individual[17], 1);
     EXPECT_EQ(standard[9], 2);
-    EXPECT_EQ(st->parameterStruct.ucsteuer[17], 1);  // the program starts with the individual set
+    EXPECT_EQ(st->parameterStruct.ucsteuer[steuer::kParameterSet], 1);  // the program starts with the individual set
 
     // Present files are not rewritten; the individual set's choices win.
     uint8_t stored[50] = {};
     stored[9] = 1;
     stored[17] = 1;
     test::writeAll(dir / kIndividualParameterFile, setImage(stored, 6000.0f));
-    st->parameterStruct.ucsteuer[2] = 2;
+    st->parameterStruct.ucsteuer[steuer::kSectionCount] = 2;
     EXPECT_EQ(loadStartParameterSets(*st, *st), kParaOk);
     EXPECT_EQ(test::readAll(dir / kStandardParameterFile), standard);
-    EXPECT_EQ(st->parameterStruct.ucsteuer[9], 1);
-    EXPECT_EQ(st->parameterStruct.ucsteuer[2], 2);
+    EXPECT_EQ(st->parameterStruct.ucsteuer[steuer::kSuppression], 1);
+    EXPECT_EQ(st->parameterStruct.ucsteuer[steuer::kSectionCount], 2);
     EXPECT_EQ(st->freqmanuell, 6000.0f);
 }
 

@@ -45,8 +45,8 @@ TEST_P(DelayedNoise, PeaksAtAQuarterMinusTheDelay) {
     auto st = makeState(n, 4096.0f);
     TParameterStruct& pa = st->palaS;
     TErgebnisStruct& er = st->erlaS;
-    pa.ucsteuer[31] = 1;
-    pa.ucsteuer[32] = both ? 1 : 0;
+    pa.ucsteuer[steuer::kShowCorrelation] = 1;
+    pa.ucsteuer[steuer::kShowTop] = both ? 1 : 0;
     accumulate(*st, d, 4);
     kkfberech(*st, pa, er);
 
@@ -62,7 +62,7 @@ TEST_P(DelayedNoise, PeaksAtAQuarterMinusTheDelay) {
         EXPECT_FLOAT_EQ(val(er.fkkfdelth[0][2]), float(-d) * val(pa.fzeitinc));
         EXPECT_EQ(val(pa.imaxadrkkf), expected);  // the curve evaluated last
     }
-    EXPECT_EQ(val(pa.ucsteuer[8]), 0);  // restored
+    EXPECT_EQ(val(pa.ucsteuer[steuer::kResultCurve]), 0);  // restored
 }
 
 INSTANTIATE_TEST_SUITE_P(Correlation, DelayedNoise,
@@ -130,7 +130,7 @@ TEST_P(AgainstReference, BandWindowExclusionsWeightingAndLagWindow) {
     }
     pa.iculispec = c.lo;
     pa.icurespec = c.hi;
-    pa.ucsteuer[24] = c.hanning;
+    pa.ucsteuer[steuer::kWindow] = c.hanning;
     pa.ifreq[0] = int32_t(c.excluded.size());
     for (std::size_t i = 0; i < c.excluded.size(); ++i) {
         pa.ifreq[2 * i + 1] = c.excluded[i].first;
@@ -143,8 +143,8 @@ TEST_P(AgainstReference, BandWindowExclusionsWeightingAndLagWindow) {
 
     // Once as the only curve, once together with the other curve.
     for (bool both : {false, true}) {
-        pa.ucsteuer[31] = both || !c.top ? 1 : 0;
-        pa.ucsteuer[32] = both || c.top ? 1 : 0;
+        pa.ucsteuer[steuer::kShowCorrelation] = both || !c.top ? 1 : 0;
+        pa.ucsteuer[steuer::kShowTop] = both || c.top ? 1 : 0;
         kkfberech(*st, pa, st->erlaS);
         const std::vector<float>& got = c.top ? st->fkortop : st->fkor;
         for (uint32_t j = 0; j <= n / 2; ++j)
@@ -181,7 +181,7 @@ TEST(Correlation, BandSpectrumIsHermitianAndClearsNyquistAndSingleExcludedBins) 
     pa.ifreq[1] = pa.ifreq[2] = 40;
     st->KkkfS.icursli = 0;
     st->KkkfS.icursre = int32_t(n / 2);
-    pa.ucsteuer[8] = 0;
+    pa.ucsteuer[steuer::kResultCurve] = 0;
     dissipation(*st, pa, st->KkkfS);
     EXPECT_EQ(st->freal1[n / 2], 0.0f);
     EXPECT_EQ(st->freal2[n / 2], 0.0f);
@@ -201,11 +201,11 @@ TEST(Correlation, DisplayScaleFollowsTheRisingState) {
     auto st = makeState(1024, 1000.0f);
     TParameterStruct& pa = st->palaS;
     accumulate(*st, 10, 2);
-    pa.ucsteuer[30] = 1;
+    pa.ucsteuer[steuer::kCorrelationScale] = 1;
     kkfberech(*st, pa, st->erlaS);
     const float h = 100.0f;
     const float first = pa.fmaxkkf;
-    EXPECT_EQ(val(pa.ucsteuer[30]), 2);
+    EXPECT_EQ(val(pa.ucsteuer[steuer::kCorrelationScale]), 2);
     EXPECT_NEAR(val(st->KkkfS.fnormfak) * first, h / 10.0f, 1e-3f);
 
     // A peak three times higher still fits: the scale stays.
@@ -219,8 +219,8 @@ TEST(Correlation, DisplayScaleFollowsTheRisingState) {
     EXPECT_NEAR(val(st->KkkfS.fnormfak) * val(pa.fmaxkkf), h / 2.0f, 1e-3f);
 
     // Without the rising display, and for the TOP function, the peak fills the height.
-    pa.ucsteuer[30] = 0;
-    pa.ucsteuer[32] = 1;
+    pa.ucsteuer[steuer::kCorrelationScale] = 0;
+    pa.ucsteuer[steuer::kShowTop] = 1;
     kkfberech(*st, pa, st->erlaS);
     EXPECT_NEAR(val(st->KkkfS.fnormfak) * float(val(st->KkkfS.fmaxkurv)), h, 1e-3f);
     EXPECT_NEAR(val(st->KtopS.fnormfak) * float(val(st->KtopS.fmaxkurv)), h, 1e-3f);
@@ -228,7 +228,7 @@ TEST(Correlation, DisplayScaleFollowsTheRisingState) {
 
 TEST(Correlation, FlatSpectrumGivesTheSmallestPeakHeight) {
     auto st = makeState(512, 1000.0f);
-    st->palaS.ucsteuer[32] = 1;
+    st->palaS.ucsteuer[steuer::kShowTop] = 1;
     kkfberech(*st, st->palaS, st->erlaS);
     EXPECT_EQ(val(st->palaS.fmaxkkf), 1e-5f);
     EXPECT_EQ(float(val(st->KkkfS.fmaxkurv)), 1e-5f);
@@ -242,8 +242,8 @@ TEST(Correlation, PowerSpectraWithoutPowerGiveFiniteCurves) {
     for (uint32_t b = 0; b <= 256; b += 3) st->fspec1[b] = 0.0f;
     for (uint32_t b = 1; b <= 256; b += 7) st->fspec2[b] = -1.0f;
     for (uint8_t both : {0, 1}) {
-        st->palaS.ucsteuer[32] = 1;
-        st->palaS.ucsteuer[31] = both;
+        st->palaS.ucsteuer[steuer::kShowTop] = 1;
+        st->palaS.ucsteuer[steuer::kShowCorrelation] = both;
         kkfberech(*st, st->palaS, st->erlaS);
         for (uint32_t j = 0; j <= 256; ++j) ASSERT_TRUE(std::isfinite(st->fkortop[j])) << j;
         for (uint32_t b = 0; b <= 256; ++b) ASSERT_TRUE(std::isfinite(st->fkohaerenz[b])) << b;
@@ -256,7 +256,7 @@ TEST(Correlation, UserCursorStaysWhenTheResultFollowsAnotherPeak) {
     auto st = makeState(1024, 1000.0f);
     TParameterStruct& pa = st->palaS;
     accumulate(*st, 12, 2);
-    pa.ucsteuer[16] = 1;
+    pa.ucsteuer[steuer::kResultAtCursor] = 1;
     st->erlaS.ikkfdeltc[0][0] = 77;
     st->erlaS.fkkfdeltc[0][0] = 1.5f;
     kkfberech(*st, pa, st->erlaS);
@@ -269,17 +269,17 @@ TEST(Correlation, ParaergebRecordsVariantAndThreePointCopies) {
     auto st = makeState(1024, 1000.0f);
     TParameterStruct& pa = st->palaS;
     TErgebnisStruct& er = st->erlaS;
-    pa.ucsteuer[6] = 2;
-    pa.ucsteuer[26] = 1;
-    pa.ucsteuer[8] = 1;  // TOP with automatic filter: variant 3
-    pa.ucsteuer[22] = 1;
+    pa.ucsteuer[steuer::kKind] = 2;
+    pa.ucsteuer[steuer::kAutoFilter] = 1;
+    pa.ucsteuer[steuer::kResultCurve] = 1;  // TOP with automatic filter: variant 3
+    pa.ucsteuer[steuer::kThreePointPhase] = 1;
     paraergeb(0, 300, pa, er, st->KtopS);
     EXPECT_EQ(val(er.ikkfdelth[2][3]), 300);
     EXPECT_FLOAT_EQ(val(er.fkkfdelth[2][3]), 44.0f / 1000.0f);
     EXPECT_EQ(val(er.ikkfdelt3pkt[0]), 300);
     EXPECT_EQ((val(st->KtopS.icurs)), 300);
 
-    pa.ucsteuer[22] = 3;
+    pa.ucsteuer[steuer::kThreePointPhase] = 3;
     paraergeb(1, 200, pa, er, st->KtopS);
     EXPECT_EQ(val(er.ikkfdeltc[2][3]), 200);
     EXPECT_EQ(val(er.ikkfdelt3pkt[0]), 300);
@@ -288,10 +288,10 @@ TEST(Correlation, ParaergebRecordsVariantAndThreePointCopies) {
     EXPECT_FLOAT_EQ(val(er.fkkfdelt3pkt[2]), 0.1f);
 
     // erku takes the peak or the cursor of the chosen curve.
-    pa.ucsteuer[16] = 0;
+    pa.ucsteuer[steuer::kResultAtCursor] = 0;
     erku(1, pa, er, st->KkkfS);
     EXPECT_EQ((val(st->KkkfS.icurs)), 300);
-    pa.ucsteuer[16] = 1;
+    pa.ucsteuer[steuer::kResultAtCursor] = 1;
     erku(1, pa, er, st->KkkfS);
     EXPECT_EQ((val(st->KkkfS.icurs)), 200);
     er.ikkfdeltc[2][1] = 5;
@@ -402,7 +402,7 @@ TEST(Correlation, DamagedSettingsStayInsideTheRecordsAndBuffers) {
     auto st = makeState(512, 1000.0f);
     TParameterStruct& pa = st->palaS;
     accumulate(*st, 3, 1);
-    pa.ucsteuer[32] = 1;
+    pa.ucsteuer[steuer::kShowTop] = 1;
     pa.iculispec = -50;
     pa.icurespec = 100000;
     pa.ifreq[0] = 40;
@@ -411,10 +411,10 @@ TEST(Correlation, DamagedSettingsStayInsideTheRecordsAndBuffers) {
     EXPECT_EQ(val(pa.fmaxkkf), 1e-5f);
 
     const TErgebnisStruct before = st->erlaS;
-    pa.ucsteuer[6] = 9;
+    pa.ucsteuer[steuer::kKind] = 9;
     kkfberech(*st, pa, st->erlaS);
-    pa.ucsteuer[6] = 0;
-    pa.ucsteuer[26] = 7;
+    pa.ucsteuer[steuer::kKind] = 0;
+    pa.ucsteuer[steuer::kAutoFilter] = 7;
     kkfberech(*st, pa, st->erlaS);
     EXPECT_EQ(std::memcmp(&before, &st->erlaS, sizeof before), 0);
 }

@@ -30,7 +30,7 @@ inline std::unique_ptr<ProgramState> makeState(uint32_t n, float fs) {
     pa.istauchkkf = 1;
     pa.izoomkkf = 1;
     pa.iendekkf = int32_t(n / 2);
-    pa.ucsteuer[31] = 1;
+    pa.ucsteuer[steuer::kShowCorrelation] = 1;
     st->KkkfS.iynul = st->KtopS.iynul = 100;
     arrayspei(*st, pa);
     st->fmitkor = 0.98f;

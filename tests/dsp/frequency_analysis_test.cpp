@@ -219,14 +219,14 @@ TEST(ApplyBestBand, TakesTheChoiceOverInsideTheSpectrum) {
         const int curve = applyBestBand(*st, pa, st->erlaS);
 
         EXPECT_EQ(curve, c.curve != 0.0f ? 1 : 0);
-        EXPECT_EQ(+pa.ucsteuer[8], curve);
-        EXPECT_EQ(+pa.ucsteuer[24], c.wantWindow);
+        EXPECT_EQ(+pa.ucsteuer[steuer::kResultCurve], curve);
+        EXPECT_EQ(+pa.ucsteuer[steuer::kWindow], c.wantWindow);
         EXPECT_EQ(+pa.iculispec, c.wantLo);
         EXPECT_EQ(+pa.icurespec, c.wantHi);
         EXPECT_EQ(+st->KkohaeS.icursli, c.wantLo);
         EXPECT_EQ(+st->KkohaeS.icursre, c.wantHi);
-        EXPECT_EQ(+pa.ucsteuer[31], curve == 0 ? 1 : 0);
-        EXPECT_EQ(+pa.ucsteuer[32], curve == 0 ? 0 : 1);
+        EXPECT_EQ(+pa.ucsteuer[steuer::kShowCorrelation], curve == 0 ? 1 : 0);
+        EXPECT_EQ(+pa.ucsteuer[steuer::kShowTop], curve == 0 ? 0 : 1);
         EXPECT_EQ(+st->KkkfS.pecu, curve == 0 ? Pen2Solrot : Pen1Dotrot);
         EXPECT_EQ(+st->KtopS.pecu, curve == 0 ? Pen1Dotrot : Pen2Solrot);
     }

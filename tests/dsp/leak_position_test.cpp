@@ -27,7 +27,7 @@ struct Section {
 TParameterStruct pipe(const std::vector<Section>& sections) {
     TParameterStruct pa{};
     const int n = int(sections.size()) - 1;
-    pa.ucsteuer[2] = uint8_t(n);
+    pa.ucsteuer[steuer::kSectionCount] = uint8_t(n);
     for (int s = 0; s <= n; ++s) {
         pa.flaenge[s][n][0] = sections[s].length;
         pa.fvschall[s][n][0] = sections[s].velocity;
@@ -101,7 +101,7 @@ TEST(LeakPosition, EachVariantAndOnlyTheCurrentKind) {
 
 TEST(LeakPosition, SoundVelocityFromAnArtificialLeak) {
     TParameterStruct pa = pipe(kOne);
-    pa.ucsteuer[14] = 1;
+    pa.ucsteuer[steuer::kSoundVelocityMode] = 1;
     pa.fleckkuenst[0] = 10.0f;
     pa.flae[0][0][1] = 75.0f;  // doubled for the auto-correlation kind
     TErgebnisStruct er{};
@@ -115,7 +115,7 @@ TEST(LeakPosition, SoundVelocityFromAnArtificialLeak) {
         EXPECT_NEAR(er.fvschallberech[1][v], want[v], 1e-2f) << v;
         EXPECT_EQ(val(er.fvschallberech[2][v]), 999.0f);
     }
-    pa.ucsteuer[14] = 0;
+    pa.ucsteuer[steuer::kSoundVelocityMode] = 0;
     er.fvschallberech[0][0] = 5.0f;
     ergebnisberech(pa, er);
     EXPECT_EQ(val(er.fvschallberech[0][0]), 5.0f);
@@ -136,14 +136,14 @@ TEST_P(ThreePoint, CaseVelocityAndCorrectedDistances) {
     const ThreePointCase& c = GetParam();
     TParameterStruct pa = pipe(kOne);
     pa.fvschall[0][0][0] = 1000.0f;
-    pa.ucsteuer[22] = c.phase;
+    pa.ucsteuer[steuer::kThreePointPhase] = c.phase;
     pa.flaenge3pkt[0] = c.l1;
     pa.flaenge3pkt[1] = c.l2;
     TErgebnisStruct er{};
     er.fkkfdelt3pkt[0] = c.a;
     er.fkkfdelt3pkt[1] = c.b;
     ergebnisberech(pa, er);
-    EXPECT_EQ(pa.ucsteuer[20], c.outcome) << c.name;
+    EXPECT_EQ(pa.ucsteuer[steuer::kThreePointOutcome], c.outcome) << c.name;
     EXPECT_NEAR(er.fvschall3pkt, c.velocity, 0.05f) << c.name;
     EXPECT_NEAR(er.fd1v, c.d1v, 1e-2f) << c.name;
     EXPECT_NEAR(er.fd2v, c.d2v, 1e-2f) << c.name;
@@ -173,8 +173,8 @@ TEST(LeakPosition, FirstThreePointMeasurementKeepsItsValues) {
     pa.fvschall[0][0][0] = 1000.0f;
     TErgebnisStruct er{};
     ergebnisberech(pa, er);  // the layout before the workflow starts
-    pa.ucsteuer[22] = 1;
-    pa.ucsteuer[26] = 1;
+    pa.ucsteuer[steuer::kThreePointPhase] = 1;
+    pa.ucsteuer[steuer::kAutoFilter] = 1;
     pa.flaenge3pkt[0] = 150.0f;
     er.ikkfdelth[0][1] = 123;
     er.fkkfdelth[0][1] = -0.07f;
@@ -184,7 +184,7 @@ TEST(LeakPosition, FirstThreePointMeasurementKeepsItsValues) {
     EXPECT_FLOAT_EQ(er.fkkfdelt3pkt[0], -0.07f);
     EXPECT_NEAR(er.fd1v, 40.0f, 1e-3f);
     EXPECT_NEAR(er.fd2v, 110.0f, 1e-3f);
-    pa.ucsteuer[16] = 1;  // the user's cursor is the source
+    pa.ucsteuer[steuer::kResultAtCursor] = 1;  // the user's cursor is the source
     ergebnisberech(pa, er);
     EXPECT_EQ(val(er.ikkfdelt3pkt[0]), 99);
 }
@@ -194,8 +194,8 @@ TEST(LeakPosition, ThreePointMessageOffersTheVelocityOnlyForACase) {
     TParameterStruct pa = pipe(kOne);
     pa.fvschall[0][0][0] = 1260.0f;
     TErgebnisStruct er{};
-    pa.ucsteuer[22] = 3;
-    pa.ucsteuer[20] = 2;
+    pa.ucsteuer[steuer::kThreePointPhase] = 3;
+    pa.ucsteuer[steuer::kThreePointOutcome] = 2;
     er.fvschall3pkt = 1000.0f;
     er.fd1n = 40.0f;
     er.fd2n = 60.5f;
@@ -216,8 +216,8 @@ TEST(LeakPosition, ThreePointMessageOffersTheVelocityOnlyForACase) {
     EXPECT_EQ(val(pa.fvschall[0][0][0]), 1000.0f);
     EXPECT_EQ(shown, 2);
 
-    pa.ucsteuer[20] = 5;
-    pa.ucsteuer[22] = 2;
+    pa.ucsteuer[steuer::kThreePointOutcome] = 5;
+    pa.ucsteuer[steuer::kThreePointPhase] = 2;
     er.fvschall3pkt = 5000.0f;
     const ThreePointMessage refused = message3pkttext(*st, pa, er);
     EXPECT_FALSE(refused.askYesNo);
@@ -228,10 +228,10 @@ TEST(LeakPosition, ThreePointMessageOffersTheVelocityOnlyForACase) {
     // A loaded language file speaks through its entries.
     st->tb.setEntry(216, "Moved channel:");
     st->tb.setEntry(215, "Out of range.");
-    pa.ucsteuer[45] = 1;
+    pa.ucsteuer[steuer::kLanguage] = 1;
     EXPECT_EQ(message3pkttext(*st, pa, er).body, "Moved channel:  1\n\nOut of range.");
 
-    pa.ucsteuer[22] = 1;  // first measurement: nothing to say yet
+    pa.ucsteuer[steuer::kThreePointPhase] = 1;  // first measurement: nothing to say yet
     message3pktmes([&](const ThreePointMessage&) { return ++shown, true; }, *st, pa, er);
     EXPECT_EQ(shown, 2);
 }
@@ -246,7 +246,7 @@ TEST(LeakPosition, SimulatedLeakIsLocated) {
     const TParameterStruct layout = pipe(kOne);
     std::memcpy(pa.flaenge, layout.flaenge, sizeof pa.flaenge);
     std::memcpy(pa.fvschall, layout.fvschall, sizeof pa.fvschall);
-    pa.ucsteuer[32] = 1;
+    pa.ucsteuer[steuer::kShowTop] = 1;
     const int delay = int(std::lround((110.0 - 40.0) / 1260.0 * fs));  // channel 2 hears it later
     for (int p = 0; p < 4; ++p) {
         test::loadDelayedBlocks(*st, delay, 500 + p, 200.0);

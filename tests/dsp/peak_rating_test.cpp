@@ -91,8 +91,8 @@ TEST_P(RatingPosition, ClassifiesTheHighestPeakAndWeightsTheScore) {
     auto st = test::makeState(1024, 1000.0f);
     TParameterStruct& pa = st->palaS;
     pa.fgeslaufzeit = 0.2f;
-    pa.ucsteuer[8] = 1;
-    pa.ucsteuer[24] = 1;
+    pa.ucsteuer[steuer::kResultCurve] = 1;
+    pa.ucsteuer[steuer::kWindow] = 1;
     pa.iculispec = 12;
     pa.icurespec = 340;
     st->fmawe[0] = 3.0f;

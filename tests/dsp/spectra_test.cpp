@@ -40,7 +40,7 @@ TEST_P(DatwanKinds, FirstHalfFromTheChosenChannelMinusTheMeansThenZeros) {
     for (std::size_t i = 0; i < st->ikanal1.size(); ++i) st->ikanal1[i] = int32_t(i), st->ikanal2[i] = -3 * int32_t(i);
     st->fmittelwert1 = 2.5f;
     st->fmittelwert2 = -1.0f;
-    st->palaS.ucsteuer[6] = kind;
+    st->palaS.ucsteuer[steuer::kKind] = kind;
     std::fill(st->freal1.begin(), st->freal1.end(), 9.0f);
     std::fill(st->freal2.begin(), st->freal2.end(), 9.0f);
     datwan(*st, st->palaS);
@@ -140,7 +140,7 @@ TEST(Spectra, BrokenBinWidthClearsEverythingInsteadOfRunningPastTheBuffers) {
 TEST(Spectra, AccumulationSumsOrAveragesThePasses) {
     for (uint8_t mode : {0, 1}) {
         auto st = makeState(256, 10000.0f);
-        st->palaS.ucsteuer[10] = mode;
+        st->palaS.ucsteuer[steuer::kCombination] = mode;
         test::loadDelayedBlocks(*st, 2, 9);
         datwan(*st, st->palaS);
         auto one = makeState(256, 10000.0f);
@@ -188,7 +188,7 @@ TEST(Spectra, VectorAccumulationMatchesThePlainLoopToTheBit) {
 
 TEST(Spectra, IdenticalChannelsAreCoherentAboveTheCutAndSilentBinsAreNot) {
     auto st = makeState(1024, 1000.0f);  // cut through bin 5
-    st->palaS.ucsteuer[6] = 1;           // both sequences from channel 1
+    st->palaS.ucsteuer[steuer::kKind] = 1;           // both sequences from channel 1
     st->fmittelwert2 = st->fmittelwert1 = 0.0f;
     test::loadDelayedBlocks(*st, 0, 13);
     st->fmittelwert2 = st->fmittelwert1;

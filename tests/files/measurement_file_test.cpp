@@ -22,7 +22,7 @@ constexpr uint8_t kRunningBoardStatus = 3;
 // view code has stacked its curves and a band is being entered.
 std::unique_ptr<ProgramState> runningProgram() {
     auto st = std::make_unique<ProgramState>();
-    st->parameterStruct.ucsteuer[23] = kRunningBoardStatus;
+    st->parameterStruct.ucsteuer[steuer::kBoardStatus] = kRunningBoardStatus;
     screenLayout(st->scrachsStruct, 1024, 768, 271, 203, 16, 708);
     for (int i = 0; i < 8; ++i) {
         TKurvenStruct& k = *test::curvesInFileOrder(*st, i);
@@ -47,12 +47,12 @@ std::unique_ptr<ProgramState> writtenMeasurement(const std::filesystem::path& pa
 
 // Bytes 1, 11 and 23 are the reader's; everything else must come back.
 void expectLoadedParameters(const TParameterStruct& loaded, TParameterStruct saved) {
-    EXPECT_EQ(loaded.ucsteuer[1], 4);
-    EXPECT_EQ(loaded.ucsteuer[11], 2);
-    EXPECT_EQ(loaded.ucsteuer[23], kRunningBoardStatus);
-    saved.ucsteuer[1] = 4;
-    saved.ucsteuer[11] = 2;
-    saved.ucsteuer[23] = kRunningBoardStatus;
+    EXPECT_EQ(loaded.ucsteuer[steuer::kRunState], 4);
+    EXPECT_EQ(loaded.ucsteuer[steuer::kSaveState], 2);
+    EXPECT_EQ(loaded.ucsteuer[steuer::kBoardStatus], kRunningBoardStatus);
+    saved.ucsteuer[steuer::kRunState] = 4;
+    saved.ucsteuer[steuer::kSaveState] = 2;
+    saved.ucsteuer[steuer::kBoardStatus] = kRunningBoardStatus;
     EXPECT_TRUE(sameBytes(loaded, saved));
 }
 
@@ -224,8 +224,8 @@ TEST(MeasurementFile, ChangedParametersKeepTheSamplingOfTheStoredRun) {
         EXPECT_EQ(+pa.frechfreq, 4000.0f);
         EXPECT_EQ(+pa.iendekkf, +saved->palaS.iendekkf);
         EXPECT_EQ(+pa.flaenge[0][0][0], 321.0f);  // the edited pipe data stay
-        EXPECT_EQ(pa.ucsteuer[2], saved->parameterStruct.ucsteuer[2]);  // and so do the options
-        EXPECT_EQ(pa.ucsteuer[6], saved->parameterStruct.ucsteuer[6]);
+        EXPECT_EQ(pa.ucsteuer[steuer::kSectionCount], saved->parameterStruct.ucsteuer[steuer::kSectionCount]);  // and so do the options
+        EXPECT_EQ(pa.ucsteuer[steuer::kKind], saved->parameterStruct.ucsteuer[steuer::kKind]);
         EXPECT_TRUE(sameBytes(loaded->palaS, pa));
         EXPECT_EQ(loaded->fspec1.size(), 129u);
     }

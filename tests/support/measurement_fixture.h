@@ -38,12 +38,12 @@ inline void plausibleParameters(TParameterStruct& pa, std::mt19937& rng, uint32_
     pa.uiberechpkte = n;
     uibereseg(pa);
     pa.frechfreq = 4000.0f;
-    pa.ucsteuer[2] = rng() % 3;
-    pa.ucsteuer[6] = rng() % 3;
-    pa.ucsteuer[8] = rng() % 2;
-    pa.ucsteuer[26] = rng() % 2;
-    pa.ucsteuer[39] = rng() % 4;
-    pa.ucsteuer[46] = rng() % 4;
+    pa.ucsteuer[steuer::kSectionCount] = rng() % 3;
+    pa.ucsteuer[steuer::kKind] = rng() % 3;
+    pa.ucsteuer[steuer::kResultCurve] = rng() % 2;
+    pa.ucsteuer[steuer::kAutoFilter] = rng() % 2;
+    pa.ucsteuer[steuer::kFrequencyPlot] = rng() % 4;
+    pa.ucsteuer[steuer::kTableQuarter] = rng() % 4;
     pa.ianfangkkf = binIn(rng, n);
     pa.iendekkf = binIn(rng, n);
     pa.icurskkf = binIn(rng, n);

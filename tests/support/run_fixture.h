@@ -104,7 +104,7 @@ inline std::unique_ptr<ProgramState> makeState(float length, float velocity) {
     TParameterStruct& pa = st->parameterStruct;
     pa.flaenge[0][0][0] = length;
     pa.fvschall[0][0][0] = velocity;
-    pa.ucsteuer[9] = 2;
+    pa.ucsteuer[steuer::kSuppression] = 2;
     pa.fverstgelb = pa.fverstgruen = 1.0f;
     pa.fleistgelbvor = pa.fleistgruenvor = 1000.0f;
     st->palaS = pa;

@@ -24,7 +24,7 @@ struct Scene {
     TParameterStruct& pa() { return st.parameterStruct; }
     const TachsenStruct& ta() const { return st.scrachsStruct; }
     void sections(int n, float each) {
-        pa().ucsteuer[2] = uint8_t(n - 1);
+        pa().ucsteuer[steuer::kSectionCount] = uint8_t(n - 1);
         for (int s = 0; s < 3; ++s) {
             pa().flaenge[s][n - 1][0] = each;
             pa().fvschall[s][n - 1][0] = 1260.0f;
@@ -78,7 +78,7 @@ TEST(PipeDiagram, PipeIsYellowUpToTheLeakAndGreenBeyond) {
         SCOPED_TRACE(c.name);
         Scene s;
         s.sections(1, 150.0f);
-        s.pa().ucsteuer[28] = c.hidden ? 4 : 0;
+        s.pa().ucsteuer[steuer::kNoiseLayout] = c.hidden ? 4 : 0;
         s.st.ergebnisStruct.fd1h[0][0] = c.d1;
         Canvas canvas(1024, 800);
         rohr(canvas.dc(), s.st, s.ta(), s.pa(), s.st.ergebnisStruct);
@@ -127,7 +127,7 @@ TEST(PipeDiagram, PaperVersionNumbersTheSectionsInBlackAndWhite) {
 TEST(PipeDiagram, NothingWhileTheAssistantShowsItsResults) {
     Scene s;
     s.sections(1, 150.0f);
-    s.pa().ucsteuer[27] = 2;
+    s.pa().ucsteuer[steuer::kAssistant] = 2;
     Canvas canvas(1024, 800);
     rohr(canvas.dc(), s.st, s.ta(), s.pa(), s.st.ergebnisStruct);
     EXPECT_EQ(test::countInRow(canvas.image(), s.ta().iy3 + 1, 0, 1024, 0xff00ff), 1024);
@@ -169,7 +169,7 @@ TEST(PipeDiagram, MovedSensorOfAThreePointMeasurementBlinks) {
         SCOPED_TRACE(int(c.phase) * 10 + c.blink);
         Scene s;
         s.sections(1, 150.0f);
-        s.pa().ucsteuer[22] = c.phase;
+        s.pa().ucsteuer[steuer::kThreePointPhase] = c.phase;
         s.st.ilaufleck = c.blink;
         Canvas canvas(1024, 800);
         empfsym(canvas.dc(), s.st, s.ta(), s.pa());
@@ -203,8 +203,8 @@ TEST(RadioLinks, FailedLinkBlinksRed) {
     };
     for (const Case& c : cases) {
         Scene s;
-        s.pa().ucsteuer[43] = c.link1;
-        s.pa().ucsteuer[44] = c.link2;
+        s.pa().ucsteuer[steuer::kRadioLink1] = c.link1;
+        s.pa().ucsteuer[steuer::kRadioLink2] = c.link2;
         s.st.ilaufleck = c.phase;
         Canvas canvas(1024, 100);
         funksym(canvas.dc(), s.st, s.ta(), s.pa());
@@ -217,7 +217,7 @@ TEST(StatusLine, TextForTheAreaUnderTheMouse) {
     Scene s;
     const TachsenStruct& ta = s.ta();
     const int r = ta.iraster;
-    s.pa().ucsteuer[31] = 1;
+    s.pa().ucsteuer[steuer::kShowCorrelation] = 1;
     struct Case {
         const char* name;
         int x, y;
@@ -242,11 +242,11 @@ TEST(StatusLine, TextForTheAreaUnderTheMouse) {
     };
     for (const Case& c : cases) EXPECT_EQ(kommentarText(s.st, ta, s.pa(), c.x, c.y), c.expected) << c.name;
 
-    s.pa().ucsteuer[43] = 1;
+    s.pa().ucsteuer[steuer::kRadioLink1] = 1;
     EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 3, 3), 1425);
-    s.pa().ucsteuer[14] = 1;
+    s.pa().ucsteuer[steuer::kSoundVelocityMode] = 1;
     EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 100, ta.iy4 + 8), 1411);
-    s.pa().ucsteuer[28] = 4;  // noise curves hidden: no gain-button texts, no noise panels
+    s.pa().ucsteuer[steuer::kNoiseLayout] = 4;  // noise curves hidden: no gain-button texts, no noise panels
     EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 3 * r, ta.iy2 + 10), 0);
     EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 2, ta.iy2 + 2), 0);
 }

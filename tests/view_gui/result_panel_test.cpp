@@ -45,10 +45,10 @@ TEST(ResultPanel, LeakPositionFromBothChannelsInTheBox) {
 
     // Result at the cursor, TOP function with automatic filter: variant 3.
     Panel q;
-    q.pa().ucsteuer[16] = 1;
-    q.pa().ucsteuer[8] = 1;
-    q.pa().ucsteuer[26] = 1;
-    q.pa().ucsteuer[6] = 2;
+    q.pa().ucsteuer[steuer::kResultAtCursor] = 1;
+    q.pa().ucsteuer[steuer::kResultCurve] = 1;
+    q.pa().ucsteuer[steuer::kAutoFilter] = 1;
+    q.pa().ucsteuer[steuer::kKind] = 2;
     q.er().fd1c[2][3] = 12.5f;
     q.er().fd2c[2][3] = 7.0f;
     Canvas c2(1024, 800);
@@ -67,7 +67,7 @@ TEST(ResultPanel, VelocityLineNamesSpecialValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         Panel p;
-        p.pa().ucsteuer[14] = 1;
+        p.pa().ucsteuer[steuer::kSoundVelocityMode] = 1;
         p.er().fvschallberech[0][0] = c.value;
         Canvas canvas(1024, 800);
         const auto texts = p.draw(canvas);
@@ -79,7 +79,7 @@ TEST(ResultPanel, VelocityLineNamesSpecialValues) {
 
 TEST(ResultPanel, ThreePointDistancesInBothStretches) {
     Panel p;
-    p.pa().ucsteuer[22] = 2;
+    p.pa().ucsteuer[steuer::kThreePointPhase] = 2;
     p.er().fvschall3pkt = 1100.0f;
     p.er().fvschallberech[0][0] = 500.0f;  // the three-point velocity wins
     p.er().fd1v = 40.0f;
@@ -110,7 +110,7 @@ TEST(ResultPanel, ThreePointWithoutAUsableVbKeepsTheFirstResultAndSaysWhy) {
 
 TEST(ResultPanel, AssistantShowsThreeResultsWithQualities) {
     Panel p;
-    p.pa().ucsteuer[27] = 2;
+    p.pa().ucsteuer[steuer::kAssistant] = 2;
     float* opt = p.st.fbewertkkfopt;
     opt[9] = 1;    // TOP function
     opt[10] = 0;   // rectangle window
@@ -156,7 +156,7 @@ TEST(ResultPanel, AssistantMarksCandidatesOffTheStretch) {
 
 TEST(ResultPanel, DamagedAnalysisIndicesStayInsideTheTable) {
     Panel p;
-    p.pa().ucsteuer[27] = 2;
+    p.pa().ucsteuer[steuer::kAssistant] = 2;
     p.st.fbewertkkfopt[9] = 7;
     p.st.fbewertkkfopt[10] = -3;
     p.st.fbewertkkfopt[16] = 1e9f;

@@ -18,6 +18,7 @@
 #include "tools/cli/standard_streams.h"
 #include "dsp/spectral_lines.h"
 #include "platform/atomic_file.h"
+#include "platform/config_dir.h"
 #if __has_include("tools/cli/device_command.h")
 #include "tools/cli/device_command.h"
 #define LEAKCORR_HAVE_DEVICE_COMMAND 1
@@ -102,11 +103,8 @@ bool prepareProgramFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path programFolder(const std::string& dir) {
-    namespace fs = std::filesystem;
     if (!dir.empty()) return dir;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "leakcorr";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/leakcorr";
-    return fs::current_path();
+    return dataDir();
 }
 
 int deviceCommand(const Options& o) {

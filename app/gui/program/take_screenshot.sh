@@ -15,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data" "$work/config/mcc" "$(dirname "$out")"
 printf '[DAQ]\nLibrary=%s\n' "$build/tools/cbsim/libcbsim.so" > "$work/config/leakcorr.ini"
 printf 'Board #0 = PCM-DAS16D/12\n' > "$work/config/mcc/cb.cfg"
-cd "$work/data"
-LEAKCORR_CONFIG_DIR="$work/config" xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+# The program folder is the per-user data folder; the pictures show the German window.
+XDG_DATA_HOME="$work/data" LANG=de_DE.UTF-8 LEAKCORR_CONFIG_DIR="$work/config" xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   "$1/app/leakcorr" >/dev/null 2>&1 &
   pid=$!
   sleep 6

@@ -89,7 +89,7 @@ TEST_F(ImportCommandTest, ImportsTheUsedSlotsUnderTheirStartTimes) {
         prepareHeadlessState(st);
         ASSERT_EQ(openMeasurement(st, vantor(kImportedNames[i])), kMessOk);
         EXPECT_EQ(+st.parameterStruct.uiberechpkte, unsigned(pointsAndSections[i].first));
-        EXPECT_EQ(st.parameterStruct.ucsteuer[2] + 1, pointsAndSections[i].second);
+        EXPECT_EQ(st.parameterStruct.ucsteuer[steuer::kSectionCount] + 1, pointsAndSections[i].second);
         EXPECT_EQ(+st.messdatum.da_year, 99);
         EXPECT_EQ(+st.messdatum.da_mon, 3);
         EXPECT_EQ(+st.zeitstart.isec, i == 2 ? 50 : 45);

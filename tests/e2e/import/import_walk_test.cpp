@@ -63,8 +63,8 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         finishStartup(st);
         // An unsaved, edited measurement is shown.
         st.parameterStruct.flaenge[0][0][0] = 77.5f;
-        st.parameterStruct.ucsteuer[11] = 0;
-        st.parameterStruct.ucsteuer[1] = 3;
+        st.parameterStruct.ucsteuer[steuer::kSaveState] = 0;
+        st.parameterStruct.ucsteuer[steuer::kRunState] = 3;
         st.FileName = (dir / "shown.cor").string();
         fs::remove_all(dir / "Vantor");
 
@@ -100,9 +100,9 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
 
         EXPECT_EQ(r.restoreResult, 0);
         EXPECT_FLOAT_EQ(st.parameterStruct.flaenge[0][0][0], 77.5f);
-        EXPECT_EQ(+st.parameterStruct.ucsteuer[11], 0);
-        EXPECT_EQ(+st.parameterStruct.ucsteuer[1], 3);
-        EXPECT_EQ(+st.palaS.ucsteuer[11], 0);
+        EXPECT_EQ(+st.parameterStruct.ucsteuer[steuer::kSaveState], 0);
+        EXPECT_EQ(+st.parameterStruct.ucsteuer[steuer::kRunState], 3);
+        EXPECT_EQ(+st.palaS.ucsteuer[steuer::kSaveState], 0);
         // The shown measurement's own name; its copy only beside what was imported.
         EXPECT_EQ(st.FileName, (dir / "shown.cor").string());
         EXPECT_EQ(fs::exists(dir / "cwtmp.cor"), written > 0);

@@ -9,7 +9,7 @@
 
 #include "devbus/src/crc16_kermit.h"
 #include "devstore/reader/directory_record.h"
-#include "tests/devstore/fake_bus.h"
+#include "tests/support/fake_bus.h"
 
 namespace lc::devstore::test {
 

@@ -1,0 +1,102 @@
+// What the window keeps between starts: its geometry, and the recently used
+// measurements (saved and opened files go first into the submenu after
+// "Datei öffnen", are kept across starts, and an entry opens its file).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+
+#include "app/gui/commands.h"
+#include "app/gui/desktop_session.h"
+#include "app/gui/recent_files.h"
+#include "run_window.h"
+
+namespace lc {
+namespace {
+
+using test::RunWindow;
+namespace fs = std::filesystem;
+
+QMenu* recentMenu(gui::CommandMenu& menu) {
+    QMenu* file = menu.bar()->actions().value(kMenuDatei)->menu();
+    const QList<QAction*> actions = file->actions();
+    const qsizetype open = actions.indexOf(menu.action(CM_DATEIOEFFNEN));
+    return open >= 0 && open + 1 < actions.size() ? actions[open + 1]->menu() : nullptr;
+}
+
+TEST(RecentFiles, ListKeepsTheNewestFirstWithoutDoubles) {
+    QStringList list;
+    for (int i = 0; i < kRecentFilesKept + 3; ++i) list = withRecentFile(list, QStringLiteral("/m/%1.cor").arg(i));
+    ASSERT_EQ(list.size(), kRecentFilesKept);
+    EXPECT_EQ(list.front(), QStringLiteral("/m/%1.cor").arg(kRecentFilesKept + 2));
+    list = withRecentFile(list, QStringLiteral("/m/5.cor"));
+    EXPECT_EQ(list.front(), QStringLiteral("/m/5.cor"));
+    EXPECT_EQ(list.count(QStringLiteral("/m/5.cor")), 1);
+    EXPECT_EQ(list.size(), kRecentFilesKept);
+}
+
+TEST(RecentFiles, SavedFileIsOfferedAfterOpenAndOpensAgain) {
+    RunWindow w;
+    w.scriptBlocks({});
+    w.start();
+    const QString settingsFile = QString::fromStdString((w.folder() / "window.ini").string());
+    const fs::path first = w.folder() / "first.cor", second = w.folder() / "second.cor";
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        RecentFiles recent(&w.menu(), &w.window(), settings);
+        QMenu* submenu = recentMenu(w.menu());
+        ASSERT_NE(submenu, nullptr);
+        EXPECT_EQ(submenu->title(), QStringLiteral("&Zuletzt geöffnet"));
+        EXPECT_FALSE(submenu->isEnabled());  // nothing used yet
+
+        for (const fs::path& file : {first, second}) {
+            w.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
+            w.window().command(CM_SPEICHMESSERG);
+            ASSERT_TRUE(fs::exists(file));
+        }
+        ASSERT_EQ(submenu->actions().size(), 2);
+        EXPECT_EQ(submenu->actions()[0]->text(), QStringLiteral("&1 second.cor"));
+        EXPECT_EQ(submenu->actions()[1]->text(), QStringLiteral("&2 first.cor"));
+        recent.setEnglish(true);
+        EXPECT_EQ(submenu->title(), QStringLiteral("Open &Recent"));
+    }
+
+    // The next start offers them again; a deleted file is left out, an entry opens its file.
+    fs::remove(second);
+    RunWindow again;
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    RecentFiles recent(&again.menu(), &again.window(), settings);
+    QMenu* submenu = recentMenu(again.menu());
+    ASSERT_NE(submenu, nullptr);
+    ASSERT_EQ(submenu->actions().size(), 1);
+    EXPECT_EQ(submenu->actions()[0]->text(), QStringLiteral("&1 first.cor"));
+    again.window().setFileChooser([](TKWWindow::FileDialogKind kind) {
+        ADD_FAILURE() << "no file dialog expected, asked for " << int(kind);
+        return std::optional<fs::path>();
+    });
+    submenu->actions()[0]->trigger();
+    EXPECT_EQ(again.st().FileName, first.string());
+    EXPECT_EQ(+again.pa().ucsteuer[11], 2);  // opened from a file
+}
+
+TEST(DesktopSession, TheNextStartTakesTheGeometryOfTheLast) {
+    RunWindow w;
+    const QString settingsFile = QString::fromStdString((w.folder() / "window.ini").string());
+    const QRect placed(40, 30, 900, 650);
+    {
+        DesktopSession session(w.frame(), settingsFile);
+        w.frame().setGeometry(placed);
+        QApplication::processEvents();
+    }  // saved as the program ends
+
+    RunWindow again;
+    DesktopSession session(again.frame(), settingsFile);
+    EXPECT_EQ(again.frame().geometry().size(), placed.size());
+    EXPECT_EQ(again.frame().geometry().topLeft(), placed.topLeft());
+}
+
+}  // namespace
+}  // namespace lc
