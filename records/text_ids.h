@@ -168,6 +168,11 @@ inline constexpr int32_t kInputBoard = 4029;                   // its two choice
 inline constexpr int32_t kInputSoundCard = 4030;
 inline constexpr int32_t kInputCardName = 4031;                // and the card's name
 inline constexpr int32_t kInputNotSaved = 4032;                // leakcorr.ini could not be written
+// Listening: the menu entries.
+inline constexpr int32_t kListenChannel1 = 4033;
+inline constexpr int32_t kListenChannel2 = 4034;
+inline constexpr int32_t kListenBoth = 4035;
+inline constexpr int32_t kListenOff = 4036;
 
 // The measurement protocol and the printouts.
 inline constexpr int32_t kPlace = 1119;                        // "Ort"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Prints every test that did not run, with its reason, from CTest's JUnit file.
 
-A GoogleTest skip gives the message after "Skipped" in its output; a test
-CTest did not start gives CTest's reason (disabled, a required file missing).
+A GoogleTest skip gives the message after "Skipped" in its output, a script
+test its line "SKIPPED: reason"; a test CTest did not start gives CTest's
+reason (disabled, a required file missing).
 Usage: scripts/skip_reasons.py RESULTS.xml
 """
 import sys
@@ -19,6 +20,9 @@ def gtest_reason(output):
                     break
                 message.append(follow.strip())
             return " ".join(m for m in message if m) or "skipped without a message"
+    for line in lines:
+        if line.startswith("SKIPPED: "):
+            return line[len("SKIPPED: "):].strip()
     return None
 
 

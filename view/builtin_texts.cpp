@@ -362,6 +362,10 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kInputSoundCard, "Soundkarte"},
     {text::kInputCardName, "Name der Soundkarte (ALSA):"},
     {text::kInputNotSaved, "Die Einstellung konnte nicht gespeichert werden"},
+    {text::kListenChannel1, "Abhören Kanal &1"},
+    {text::kListenChannel2, "Abhören Kanal &2"},
+    {text::kListenBoth, "Abhören &beide Kanäle"},
+    {text::kListenOff, "Abhören &aus"},
 };
 
 constexpr bool addedIdsAscending() {

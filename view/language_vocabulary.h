@@ -27,9 +27,9 @@ int32_t spracheintrag(int32_t wident);
 inline constexpr int32_t kFrameCaptionEntry = 152;
 std::string frameCaption(const LanguageTexts& tb);
 
-// Entry 324 names the language of a file ("de", "en", ...) for the texts Qt
+// Entry 328 names the language of a file ("de", "en", ...) for the texts Qt
 // itself shows (standard buttons, file and print dialogs).
-inline constexpr int32_t kLanguageCodeEntry = 324;
+inline constexpr int32_t kLanguageCodeEntry = 328;
 // Whether Qt's own texts are to be German: with the built-in texts (language
 // flag 0) or a language file whose code is "de".
 bool germanTexts(uint8_t ucsteuer45, const LanguageTexts& tb);

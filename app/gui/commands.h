@@ -45,6 +45,10 @@ enum CommandId : int {
     CM_DREIPKTMESS = 161,
     CM_SPRACHE = 706,
     CM_MESSEINRICHTUNG = 707,
+    CM_ABHOEREN1 = 708,
+    CM_ABHOEREN2 = 709,
+    CM_ABHOERENBEIDE = 710,
+    CM_ABHOERENAUS = 711,
     // Assistent, Hilfe
     CM_ASSISTART = 163,
     CM_ASSIEND = 164,

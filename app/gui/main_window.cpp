@@ -93,6 +93,10 @@ TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
         {CM_DRUCKENMEPROT, &TKWWindow::CMDruckenmeprot},
         {CM_SPRACHE, &TKWWindow::CMSprache},
         {CM_MESSEINRICHTUNG, &TKWWindow::CMMesseinrichtung},
+        {CM_ABHOEREN1, &TKWWindow::CMAbhoeren1},
+        {CM_ABHOEREN2, &TKWWindow::CMAbhoeren2},
+        {CM_ABHOERENBEIDE, &TKWWindow::CMAbhoerenBeide},
+        {CM_ABHOERENAUS, &TKWWindow::CMAbhoerenAus},
         {CM_HIINHALT, &TKWWindow::CMHiInhalt},
         {CM_HIINFO, &TKWWindow::CMHiInfo},
         {CM_VSCHALLMESS, &TKWWindow::CMVSchallMess},
@@ -458,6 +462,12 @@ void TKWWindow::EvTimer() {
 
     verstaerker(st_, pa);
     reportSoundCardFailure();
+    if (listener_.active()) {
+        // The live block as it was read, before its mean comes off for the curves.
+        const uint32_t live = std::min<uint32_t>(pa.uieinlese, uint32_t(st_.ikanal1.size()));
+        if (listener_.rate() != double(pa.frechfreq)) listen(listenedChannel_);
+        listener_.feed(st_.ikanal1.data(), st_.ikanal2.data(), live);
+    }
 
     if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden && !assistantDone) {
         // The block's means, truncated, come off the samples before they are shown.

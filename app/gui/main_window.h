@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "acq/listener.h"
 #include "app/device_import.h"
 #include "app/measurement_run.h"
 #include "app/program_state.h"
@@ -143,6 +144,16 @@ public:
     std::string inputCaption() const;
     // Shows why the sound card stopped, once, after a run or a live block.
     void reportSoundCardFailure();
+    // Listening through the sound card's output: the last run's blocks, then
+    // the live blocks between runs, until Abhören aus.
+    void CMAbhoeren1() { listen(1); }
+    void CMAbhoeren2() { listen(2); }
+    void CMAbhoerenBeide() { listen(0); }
+    void CMAbhoerenAus();
+    void listen(int channel);
+    Listener& listener() { return listener_; }
+    // Keeps a block of the run for listening afterwards, and plays it when listening.
+    void keepRunBlock(const TParameterStruct& pa);
     // Help contents (703): the manual of the language in use in the PDF
     // viewer; with no viewer found the user is asked for one.
     void CMHiInhalt();
@@ -279,6 +290,11 @@ private:
     gui::DrawingResources res_ = gui::programDrawingResources();
     QImage canvas_;
     gui::CommandMenu* menu_ = nullptr;
+    Listener listener_;
+    // The last run's blocks (at its rate) for listening, at most a minute.
+    std::vector<int32_t> runHeard1_, runHeard2_;
+    double runRate_ = 0;
+    int listenedChannel_ = 0;
     gui::MessageBoxes messages_;
     gui::ModalDialogs modal_;
     gui::DisplayTimer timer_;

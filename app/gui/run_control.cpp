@@ -47,11 +47,15 @@ RunHooks TKWWindow::makeRunHooks() {
                 pegel(dc, st_.PgelbS, pa.fleistgelbvor, st_.fgelbhoch, st_.fgelbtief);
                 pegel(dc, st_.PgruenS, pa.fleistgruenvor, st_.fgruenhoch, st_.fgruentief);
             });
+            keepRunBlock(pa);
         },
         &observer_.showLevels);
     h.runStarting = tapped<>(
         [this, &ta] {
             timer_.stop();
+            runHeard1_.clear();
+            runHeard2_.clear();
+            runRate_ = st_.palaS.frechfreq;
             draw([&](gui::DeviceContext& dc) { funksym(dc, st_, ta, st_.palaS); });
         },
         &observer_.runStarting);

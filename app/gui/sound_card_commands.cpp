@@ -31,7 +31,8 @@ gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFa
     r.text = t.text(text::kSoundCard) + " " + failure.detail + "\n\n" + t.text(soundCardFailureText(failure.error)) +
              "\n\n";
     // Without the card the blocks are simulated again, as without a board.
-    if (failure.lasting()) r.text += t.text(text::kSimulatedMeasurementsPossible);
+    if (failure.lasting() && failure.error != SoundCardError::kWriteFailed)
+        r.text += t.text(text::kSimulatedMeasurementsPossible);
     return r;
 }
 
@@ -41,11 +42,46 @@ std::string TKWWindow::inputCaption() const {
 }
 
 void TKWWindow::reportSoundCardFailure() {
+    if (const SoundCardFailure heard = listener_.takeFailure()) {
+        listener_.stop();
+        messages_.show(soundCardMessage(texts(), heard));
+    }
     const SoundCardFailure failure = takeSoundCardFailure(st_, st_.parameterStruct, st_.palaS);
     if (!failure) return;
     messages_.show(soundCardMessage(texts(), failure));
     if (failure.lasting()) emit languageChanged();  // the caption loses the card
 }
+
+namespace {
+
+// A minute of the last run is kept for listening.
+constexpr double kHeardSeconds = 60.0;
+
+}  // namespace
+
+void TKWWindow::keepRunBlock(const TParameterStruct& pa) {
+    const std::size_t count = std::min<std::size_t>(pa.uieinlese, st_.ikanal1.size());
+    if (listener_.active()) listener_.feed(st_.ikanal1.data(), st_.ikanal2.data(), count);
+    if (double(runHeard1_.size() + count) > kHeardSeconds * runRate_) return;
+    runHeard1_.insert(runHeard1_.end(), st_.ikanal1.begin(), st_.ikanal1.begin() + std::ptrdiff_t(count));
+    runHeard2_.insert(runHeard2_.end(), st_.ikanal2.begin(), st_.ikanal2.begin() + std::ptrdiff_t(count));
+}
+
+void TKWWindow::listen(int channel) {
+    listenedChannel_ = channel;
+    const std::string card = soundCardName(st_);
+    const std::string output = card.empty() ? readDaqSettings().soundCard : card;
+    const bool afterRun = !runHeard1_.empty();
+    listener_.start(output, afterRun ? runRate_ : double(st_.parameterStruct.frechfreq), channel);
+    if (afterRun) {
+        listener_.feed(runHeard1_.data(), runHeard2_.data(), runHeard1_.size());
+        // Heard once; then the live blocks follow.
+        runHeard1_.clear();
+        runHeard2_.clear();
+    }
+}
+
+void TKWWindow::CMAbhoerenAus() { listener_.stop(); }
 
 void TKWWindow::CMMesseinrichtung() {
     modally([&] {

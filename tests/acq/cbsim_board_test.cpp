@@ -16,6 +16,7 @@
 #include "acq/gain_control.h"
 #include "app/program_state.h"
 #include "acq/measurement_setup.h"
+#include "tests/support/temp_dir.h"
 
 namespace lc {
 namespace {
@@ -30,9 +31,6 @@ void writeFile(const fs::path& path, const std::string& text) {
 class CbsimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("leakcorr-acq-" + std::to_string(::getpid()) + "-" + info->name());
         config = root / "config";
         daq = config / "mcc";
         program = root / "program";
@@ -43,7 +41,6 @@ protected:
     void TearDown() override {
         fs::current_path(previousFolder);
         unsetenv("LEAKCORR_CONFIG_DIR");
-        fs::remove_all(root);
     }
     // Fresh empty folders; the program folder is the working directory, as at
     // the program's start.
@@ -65,7 +62,9 @@ protected:
     }
     uint8_t model() const { return st->parameterStruct.ucsteuer[steuer::kBoardModel]; }
 
-    fs::path root, config, daq, program, previousFolder;
+    const test::TempDir tmp_{"leakcorr-acq"};
+    const fs::path root = tmp_.path();
+    fs::path config, daq, program, previousFolder;
     std::unique_ptr<ProgramState> st;
 };
 

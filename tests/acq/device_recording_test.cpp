@@ -1,6 +1,7 @@
 #include "acq/device_recording.h"
 #include "app/program_state.h"
 #include "tests/support/recording_fixture.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -123,8 +124,8 @@ TEST(RecordingTakeOver, RefusesRecordingsItCannotHold) {
 
 TEST(RecordingTakeOver, FromAFolder) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("leakcorr-import-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::TempDir tmp("leakcorr-import");
+    const fs::path& dir = tmp.path();
     auto data = makeRecording(512, 0);
     {
         std::ofstream(dir / "erhdsp00.kor", std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
@@ -139,7 +140,6 @@ TEST(RecordingTakeOver, FromAFolder) {
     EXPECT_EQ(filefromDisktoPC(st, 0, dir / "none.kor", dir / "dest.cor"), 0);  // only tests the destination
     EXPECT_EQ(filefromDisktoPC(st, 1, dir / "erhdsp00.kor", dir / "dest.cor"), 0);
     EXPECT_EQ(+st.parameterStruct.uiberechpkte, 512u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

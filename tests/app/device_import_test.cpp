@@ -81,9 +81,6 @@ struct FakeDevice {
 class DeviceImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("leakcorr-import-walk-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "medium");
         prepareHeadlessState(st_);
         init(st_, dir_);
@@ -93,8 +90,6 @@ protected:
         st_.FileName = (dir_ / "lindenweg.cor").string();
         shownLength_ = st_.parameterStruct.flaenge[0][0][0];
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void expectStateRestored() {
         EXPECT_EQ(+st_.parameterStruct.ucsteuer[steuer::kSaveState], 0);
         EXPECT_EQ(+st_.parameterStruct.ucsteuer[steuer::kRunState], 3);
@@ -116,7 +111,8 @@ protected:
 
     fs::path vantor(const std::string& name) const { return dir_ / "Vantor" / name; }
 
-    fs::path dir_;
+    const test::TempDir tmp_{"leakcorr-import-walk"};
+    const fs::path dir_ = tmp_.path();
     ProgramState st_;
     float shownLength_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "app/measurement_io.h"
 #include "app/program_state.h"
+#include "tests/support/temp_dir.h"
 #include "acq/measurement_setup.h"
 #include "files/measurement_file.h"
 
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("leakcorr-startup-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::unique_ptr<ProgramState> start() {
         auto st = std::make_unique<ProgramState>();
@@ -35,7 +28,8 @@ protected:
         return st;
     }
 
-    fs::path dir_;
+    const test::TempDir tmp_{"leakcorr-startup"};
+    const fs::path dir_ = tmp_.path();
     StartupReport report_;
 };
 

@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <vector>
@@ -132,6 +134,37 @@ TEST(SoundCardWindow, TheInputCommandKeepsTheChoiceAndStartsTheCard) {
     EXPECT_EQ(daq.soundCard, "scene");
     EXPECT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
     EXPECT_NE(w.frame().windowTitle().toStdString().find("Soundkarte scene"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+TEST(SoundCardWindow, ListeningPlaysTheLastRunThroughTheCardsOutput) {
+    SoundCardHome home(int(40LL * 2048 * kCardRate / 8000));
+    test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));
+    w.window().EvTimer();
+    w.window().command(CM_START);
+    ASSERT_EQ(+w.pa().imittelungen, 16);
+
+    w.window().command(CM_ABHOEREN1);
+    w.window().listener().finish();
+    EXPECT_TRUE(w.shown().empty()) << w.shown().front().text;
+    // ALSA's file plugin wrote what was played into the scene's output file.
+    const std::string bytes = test::readAll(fs::path(std::getenv("HOME")) / "heard.raw");
+    std::vector<short> heard(bytes.size() / sizeof(short));
+    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(short));
+    ASSERT_GE(heard.size(), 2u * 16 * 2048) << "every pass of the run, at its 8 kHz";
+    for (std::size_t i = 0; i < heard.size(); i += 2) ASSERT_EQ(heard[i], heard[i + 1]) << "channel 1 on both sides";
+    // Whole blocks of A/D units in the card's 16-bit scale, not silence.
+    EXPECT_EQ(heard.size() % (2 * 2048), 0u);
+    EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](short v) { return v % 16 == 0; }));
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](short v) { return std::abs(v) > 1000; }));
+
+    w.window().command(CM_ABHOERENAUS);
+    EXPECT_FALSE(w.window().listener().active());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "devbus/drv_bus.h"
 #include "tools/devsim/device_line.h"
 #include "tools/devsim/line_server.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@
 #include <string>
 
 namespace lc::test {
-
-// A fresh temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The library's error text.
 std::string errorText();

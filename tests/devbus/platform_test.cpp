@@ -1,6 +1,7 @@
 // The settings folder and the INI files the bus library keeps there.
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,8 @@ TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCase) {
 }
 
 TEST(IniFile, SavesAtomicallyAndReadsBackWhatItWrote) {
-    auto dir = std::filesystem::temp_directory_path() / ("ini-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir tmp("ini-test");
+    const std::filesystem::path& dir = tmp.path();
     IniFile ini;
     ini.setValue("Software\\Dravind\\BusSystem", "HANDLE", "7");
     ini.setValue("Software\\Dravind\\BusSystem", "PID", "123");
@@ -92,12 +93,11 @@ TEST(IniFile, SavesAtomicallyAndReadsBackWhatItWrote) {
     EXPECT_FALSE(back.hasSection("Other"));
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename(), "r.ini") << "no temporary file is left";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(IniFile, RefusesMissingAndOversizedFiles) {
-    auto dir = std::filesystem::temp_directory_path() / ("ini-big-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir tmp("ini-big");
+    const std::filesystem::path& dir = tmp.path();
     IniFile ini = IniFile::parse("[a]\nb=c\n");
     std::string error;
     EXPECT_FALSE(ini.load(dir / "missing.ini", &error));
@@ -108,7 +108,6 @@ TEST(IniFile, RefusesMissingAndOversizedFiles) {
         big << "[a]\n" << std::string(IniFile::kMaxFileSize, 'x') << "\n";
     }
     EXPECT_FALSE(ini.load(dir / "big.ini", &error));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

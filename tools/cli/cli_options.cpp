@@ -66,6 +66,10 @@ CLI::App* command(CLI::App& app, const std::string& name, const std::string& des
     return cmd;
 }
 
+// Commands that print no JSON still take --json, as they always did, but
+// their help does not offer it.
+void hideJsonFlag(CLI::App& cmd) { cmd.get_option("--json")->group(""); }
+
 void addFileArgument(CLI::App& cmd, const std::string& name, const std::string& help, Options& o) {
     cmd.add_option(name, o.file, help + "; - reads standard input")->type_name("");
 }
@@ -147,6 +151,7 @@ void addInfoCommand(CLI::App& app, Options& o) {
 
 void addExportCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "export", "write curves and spectra as CSV columns", o);
+    hideJsonFlag(*cmd);
     addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
     value(*cmd, "--csv", "FILE", "the CSV file to write; - writes standard output", [&o](const std::string& v) { o.csv = v; });
 }
@@ -154,6 +159,7 @@ void addExportCommand(CLI::App& app, Options& o) {
 // The device command reads its own verb and operands (device_command.cpp).
 void addDeviceCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "device", "the handheld's files: ls, or get NAME DEST; sound-cards: the sound cards that capture", o);
+    hideJsonFlag(*cmd);
     cmd->add_option("ARGS", o.rest, "ls, get NAME DEST (DEST a file, a folder or - for standard output), or sound-cards")->type_name("");
     value(*cmd, "--port", "1..4|PATH", "port number of the bus settings or serial device (default: search 1..4)",
           [&o](const std::string& v) { o.port = v; });
@@ -194,6 +200,7 @@ void addBatchCommand(CLI::App& app, Options& o) {
 
 void addPrintCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "print", "print a stored measurement", o);
+    hideJsonFlag(*cmd);
     addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
     value(*cmd, "--job", "screen|protocol|all",
           "the curves the file shows, the protocol page, or both with every curve (default screen)",
@@ -205,6 +212,7 @@ void addPrintCommand(CLI::App& app, Options& o) {
 
 void addRecordCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "record", "record both channels of a sound card into a WAV file", o);
+    hideJsonFlag(*cmd);
     addFileArgument(*cmd, "OUT.wav", "the recording to write", o);
     value(*cmd, "--source", "alsa:PCM", "the sound card by its ALSA name",
           [&o](const std::string& v) { o.measure.source = parseSource(v); });
@@ -218,6 +226,7 @@ void addRecordCommand(CLI::App& app, Options& o) {
 
 void addPlayCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "play", "listen to a two-channel recording on the sound card", o);
+    hideJsonFlag(*cmd);
     addFileArgument(*cmd, "FILE.wav", "the recording", o);
     value(*cmd, "--channel", "1|2|both", "channel 1 (yellow) or 2 (green) on both sides, or both (default)",
           [&o](const std::string& v) { o.sound.channel = choose(v, "--channel", {"both", "1", "2"}); });
@@ -261,6 +270,7 @@ void checkCombinations(Options& o) {
         o.rest.push_back(*o.port);
         o.port.reset();
     }
+    if (c == "device" && o.quiet) o.rest.push_back("--quiet");
 }
 
 // "--passes: 1 required N|all missing" becomes "--passes needs a value".
@@ -274,17 +284,17 @@ std::string usageMessage(const CLI::ParseError& e) {
 }
 
 // The help of a command starts with its usage line,
-// "usage: leakcorr-cli measure [OPTIONS]", as help2man and readers expect.
+// "Usage: leakcorr-cli measure [OPTIONS]", and a blank line, as help2man
+// and readers expect.
 class HelpFormatter : public CLI::Formatter {
 public:
     HelpFormatter() {
-        label("Usage", "usage");
         label("SUBCOMMAND", "COMMAND");
         column_width(34);
     }
     std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
         if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
-        return make_usage(app, name) + make_description(app) + make_positionals(app) + make_groups(app, mode) +
+        return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) + make_groups(app, mode) +
                make_subcommands(app, mode) + "\n" + make_footer(app);
     }
 };
@@ -312,7 +322,7 @@ std::unique_ptr<CLI::App> describeCommandLine(Options& o) {
     app->set_version_flag("--version", std::string("leakcorr-cli ") + kVersion, "print the version and exit");
     app->footer(std::string("Options take their value as --opt VALUE or --opt=VALUE. A file named - is standard\n"
                             "input or output.\n"
-                            "\"leakcorr-cli COMMAND --help\" shows the options of one command.\n") +
+                            "\"leakcorr-cli COMMAND --help\" shows a command's usage: its arguments and options.\n") +
                 kExitCodes);
     addCommands(*app, o);
     return app;

@@ -33,6 +33,7 @@ struct DeviceArgs {
     std::string verb;
     std::vector<std::string> operands;
     std::string port;  // empty: search
+    bool quiet = false;  // no progress on standard error
 };
 
 struct Entry {
@@ -60,6 +61,8 @@ std::optional<DeviceArgs> parse(std::vector<std::string> args) {
         if (args[i] == "--port") {
             if (i + 1 >= args.size()) return std::nullopt;
             parsed.port = args[++i];
+        } else if (args[i] == "--quiet" || args[i] == "-q") {
+            parsed.quiet = true;
         } else if (parsed.verb.empty()) {
             parsed.verb = args[i];
         } else {
@@ -146,7 +149,7 @@ public:
         }
     }
 
-    bool open(std::uint8_t port, std::string* error) {
+    bool open(std::uint8_t port, bool quiet, std::string* error) {
         ds::IClassFactory* factory = nullptr;
         if (DllGetClassObject(&ds::CLSID_FlashDevstore, &ds::IID_IClassFactory, reinterpret_cast<void**>(&factory)) !=
             ds::S_OK) {
@@ -161,7 +164,7 @@ public:
         }
         ds::IDevstoreHost* host = nullptr;
         if (store_->QueryInterface(ds::IID_IDevstoreHost, reinterpret_cast<void**>(&host)) == ds::S_OK) {
-            host->SetProgressCallback(printProgress, nullptr);
+            host->SetProgressCallback(quiet ? nullptr : printProgress, nullptr);
             host->SetMessageCallback(printMessage, nullptr);
             host->Release();
         }
@@ -279,7 +282,7 @@ int runDeviceCommand(const std::vector<std::string>& args) {
     {
         Device device;
         std::string error;
-        if (!device.open(*port, &error)) {
+        if (!device.open(*port, parsed->quiet, &error)) {
             std::fprintf(stderr, "leakcorr-cli device: %s\n%s", error.c_str(),
                          portDiagnosisText(diagnosePorts(*port)).c_str());
             code = kExitDevice;

@@ -19,14 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::vector<Json> jsonLines(const std::string& text) {
-    std::vector<Json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(Json::parse(line));
-    return lines;
-}
-
 std::set<std::string> filesBelow(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(folder))

@@ -24,16 +24,6 @@ const std::vector<PipeSection> kStretch{{150, 1260}};
 constexpr double kRate = 8000;
 constexpr int kBlock = 2048;
 
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::vector<nlohmann::json> jsonLines(const std::string& text) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
 // The row object without the batch's own fields, to compare with a command's.
 nlohmann::json withoutFile(nlohmann::json j) {
     j.erase("file");

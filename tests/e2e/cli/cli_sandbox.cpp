@@ -48,17 +48,24 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+void writeText(const fs::path& path, const std::string& text) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
 CliSandbox::CliSandbox() {
-    std::string pattern = (fs::temp_directory_path() / "leakcorr-cli-run-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
     for (const char* sub : {"home", "data", "config", "program", ".run"}) fs::create_directories(root_ / sub);
 }
 
-CliSandbox::~CliSandbox() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
+CliSandbox::~CliSandbox() = default;
 
 CliResult CliSandbox::run(const std::vector<std::string>& args) const { return runFor(args, {}); }
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_dir.h"
+
 namespace lc::clirun {
 
 struct CliResult {
@@ -68,9 +70,16 @@ private:
     CliResult spawn(const std::vector<std::string>& argv, std::optional<std::chrono::microseconds> killAfter,
                     const std::function<bool()>& killWhen, const std::filesystem::path& input) const;
 
-    std::filesystem::path root_;
+    test::TempDir tmp_{"leakcorr-cli-run"};
+    std::filesystem::path root_ = tmp_.path();
 };
 
 std::string readFile(const std::filesystem::path& path);
+
+// Writes `text` to `path`, making its folders.
+void writeText(const std::filesystem::path& path, const std::string& text);
+
+// The objects of JSON lines (a batch's standard output), empty lines skipped.
+std::vector<nlohmann::json> jsonLines(const std::string& text);
 
 }  // namespace lc::clirun

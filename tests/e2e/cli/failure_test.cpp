@@ -210,7 +210,7 @@ TEST_F(Failures, CommandHelpAndVersionAreNoErrors) {
                                                  std::vector<std::string>{"help", "print"}}) {
         CliResult r = box.run(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out.rfind("usage: leakcorr-cli " + args[args[0] == "help" ? 1 : 0], 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("Usage: leakcorr-cli " + args[args[0] == "help" ? 1 : 0], 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");
     }
     CliResult r = box.run({"--version"});

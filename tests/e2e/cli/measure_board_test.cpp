@@ -12,11 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-
 // The DAQ folder of the sandbox's configuration, with cb.cfg naming `board`
 // and the scenario the simulated board plays.
 void installBoard(const CliSandbox& box, const std::string& cbCfg, const std::string& scenario,

@@ -35,6 +35,7 @@ protected:
         how.insert(how.begin(), {"import", "--dir", dir.string(), "--json"});
         const ProgramRun run = runCli(how);
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ(schemaFaults("import", run.out), "") << run.out;
         Json j = parseJson(run);
         const Json& recs = j["recordings"];
         EXPECT_EQ(recs.size(), kImportedNames.size()) << j.dump(1);
@@ -247,24 +248,16 @@ TEST_F(ImportCommandTest, FromAFolderTheDeviceWrote) {
     }
 }
 
-TEST_F(ImportCommandTest, OutputFitsItsSchema) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> how;
-        int exitCode;
-    };
-    const Case cases[] = {
-        {"from the device", {"--port", "1"}, 0},
-        {"no handheld, with the message", {"--port", "3"}, 4},
-        {"from a folder", {"--folder", env().medium.string()}, 0},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> args{"import", "--dir", dir.string(), "--json"};
-        args.insert(args.end(), c.how.begin(), c.how.end());
-        const ProgramRun run = runCli(args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << run.err;
-        EXPECT_EQ(schemaFaults("import", run.out), "") << c.what << "\n" << run.out;
-    }
+// Successful imports from the device and from a folder are checked in
+// importAll; a failed one carries the message and what is wrong with the port.
+TEST_F(ImportCommandTest, AFailedImportFitsTheSchemaToo) {
+    const ProgramRun run = runCli({"import", "--dir", dir.string(), "--json", "--port", "3"});
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_EQ(schemaFaults("import", run.out), "") << run.out;
+    const Json j = parseJson(run);
+    EXPECT_TRUE(j.contains("message"));
+    ASSERT_EQ(j["ports"].size(), 1u) << run.out;
+    EXPECT_EQ(j["ports"][0]["port"], 3);
 }
 
 TEST_F(ImportCommandTest, FolderFaults) {

@@ -20,6 +20,7 @@
 
 #include "platform/ini_file.h"
 #include "tests/support/recording_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/e2e/import/child_process.h"
 
 namespace lc::test {
@@ -88,7 +89,11 @@ public:
         return environment;
     }
 
-    fs::path root;
+private:
+    test::TempDir tmp_{"leakcorr-import-e2e"};
+
+public:
+    fs::path root = tmp_.path();
     fs::path medium;        // the handheld's files as a folder
     fs::path cliConfig;     // leakcorr-cli's: port 1 the sound handheld, no other port
     fs::path walkConfig;    // this process's: port 1 sound, port 2 with a wrong checksum
@@ -99,9 +104,6 @@ public:
 
 private:
     ImportEnvironment() {
-        std::string pattern = (fs::temp_directory_path() / "leakcorr-import-e2e-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        root = pattern;
         medium = root / "medium";
         HandheldFiles files;
         files.writeTo(medium);
@@ -118,9 +120,7 @@ private:
     }
     ~ImportEnvironment() {
         sound.reset();
-        badChecksum.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        badChecksum.reset();  // before the folder they serve goes
     }
 
     static void writeConfig(const fs::path& dir, const std::vector<std::string>& ports) {

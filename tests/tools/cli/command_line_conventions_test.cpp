@@ -17,7 +17,7 @@ TEST(CommandLineConventions, EveryCommandHasItsHelp) {
                                                      std::vector<std::string>{"help", command}}) {
             Options o = parseOptions(args);
             SCOPED_TRACE(args[0] + " " + args[1]);
-            EXPECT_EQ(o.helpText.find(std::string("usage: leakcorr-cli ") + command), 0u) << o.helpText;
+            EXPECT_EQ(o.helpText.find(std::string("Usage: leakcorr-cli ") + command), 0u) << o.helpText;
             EXPECT_NE(o.helpText.find("exit codes: 0 success, 2 usage error"), std::string::npos);
         }
     }
