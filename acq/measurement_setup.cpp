@@ -182,7 +182,9 @@ void arrayloe(MeasurementState& st) {
                          &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
                          &st.ikohaerenz})
         std::vector<int32_t>().swap(*buffer);
-    for (auto* buffer : {&st.freal1, &st.freal2, &st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
+    // Each with its own placement.
+    for (auto* buffer : {&st.freal1, &st.freal2}) *buffer = SpectrumBuffers::TransformBuffer(buffer->get_allocator());
+    for (auto* buffer : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
                          &st.fspec12betrag, &st.fkohaerenz, &st.fkor, &st.fkortop})
         std::vector<float>().swap(*buffer);
     std::vector<uint16_t>().swap(st.ADValues);

@@ -38,6 +38,12 @@ struct Length {
     const char* sections;  // a stretch for which the set-up chooses `points`
 };
 
+// The goal of the time per pair on one worker, in ms (0: none).
+double goalMs(int points, int fileRate) {
+    if (fileRate == kSetUpRate) return points == 8192 ? 1.0 : 2.0;
+    return points == 16384 ? 2.5 : 0.0;
+}
+
 bool writePair(const fs::path& path, int rate, int frames, int lag, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> sample(-8000, 8000);
@@ -143,10 +149,13 @@ int main(int argc, char** argv) {
         const double perPair = one.seconds / kPairs * 1000.0;
         const double rateOne = kPairs / one.seconds;
         const double rateAll = double(repeated.rows.size()) / sustained.seconds;
-        std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair (goal 3 ms); %u workers %.0f pairs/s = "
+        char goal[32] = "";
+        if (goalMs(length.points, fileRate) > 0)
+            std::snprintf(goal, sizeof goal, " (goal %.1f ms)", goalMs(length.points, fileRate));
+        std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair%s; %u workers %.0f pairs/s = "
                     "%.2f x one worker (goal %.2f x), the batch of %d alone %.2f x; processor time per pair "
                     "%.2f / %.2f ms%s\n",
-                    length.points, fileRate, perPair, cores, rateAll, rateAll / rateOne, 0.7 * cores, kPairs,
+                    length.points, fileRate, perPair, goal, cores, rateAll, rateAll / rateOne, 0.7 * cores, kPairs,
                     one.seconds / all.seconds, one.cpuSeconds / kPairs * 1000.0,
                     sustained.cpuSeconds / double(repeated.rows.size()) * 1000.0, failures ? ", SOME ROWS FAILED" : "");
         if (failures) status = 1;

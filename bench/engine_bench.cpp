@@ -1,6 +1,6 @@
 // Benchmarks of the signal-processing engine and the summary the targets are
 // read from: our FFT against FFTW's single-precision in-place complex
-// transform (FFTW_MEASURE), the FFT's RMS error at 131072 points, one pass
+// transform (FFTW_MEASURE, and FFTW_PATIENT beside it), the FFT's RMS error at 131072 points, one pass
 // and one evaluation of both curves in units of one FFT, the frequency
 // analysis, allocations inside a pass or an evaluation, and buffer memory.
 #include <benchmark/benchmark.h>
@@ -17,9 +17,11 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program_state.h"
+#include "records/spectrum_buffers.h"
 #include "acq/measurement_setup.h"
 #include "dsp/correlation.h"
 #include "dsp/fft.h"
@@ -117,7 +119,12 @@ void BM_Copy(benchmark::State& state) {
 void ourFft(benchmark::State& state, bool vector) {
     const auto n = uint32_t(state.range(0));
     const auto re0 = randomFloats(n, 1), im0 = randomFloats(n, 2);
-    std::vector<float> re(n), im(n);
+    // In buffers placed as the engine's transform buffers are.
+    SpectrumBuffers placed;
+    placed.freal1.resize(n);
+    placed.freal2.resize(n);
+    auto& re = placed.freal1;
+    auto& im = placed.freal2;
     FftPlan plan;
     plan.prepare(n);
     for (auto _ : state) {
@@ -135,24 +142,30 @@ void BM_Fft(benchmark::State& state) { ourFft(state, true); }
 void BM_FftScalar(benchmark::State& state) { ourFft(state, false); }
 
 #if LC_BENCH_WITH_FFTW
-void BM_Fftw(benchmark::State& state) {
+void fftwRun(benchmark::State& state, unsigned flags) {
     const auto n = uint32_t(state.range(0));
     const auto re0 = randomFloats(n, 1), im0 = randomFloats(n, 2);
     auto* data = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n));
     auto* pristine = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n));
-    const fftwf_plan plan = fftwf_plan_dft_1d(int(n), data, data, FFTW_BACKWARD, FFTW_MEASURE);
+    // Planned once per length and kind, on the first repetition: a plan
+    // measured again under other load on the machine could come out
+    // another. The plan runs on each repetition's arrays (aligned alike).
+    static std::map<std::pair<uint32_t, unsigned>, fftwf_plan> plans;
+    fftwf_plan& plan = plans[{n, flags}];
+    if (!plan) plan = fftwf_plan_dft_1d(int(n), data, data, FFTW_BACKWARD, flags);
     for (uint32_t i = 0; i < n; ++i) pristine[i][0] = re0[i], pristine[i][1] = im0[i];
     for (auto _ : state) {
         // The same amount of copying as ours: two arrays' worth.
         std::memcpy(data, pristine, sizeof(fftwf_complex) * n);
-        fftwf_execute(plan);
+        fftwf_execute_dft(plan, data, data);
         benchmark::DoNotOptimize(data);
         benchmark::ClobberMemory();
     }
-    fftwf_destroy_plan(plan);
     fftwf_free(data);
     fftwf_free(pristine);
 }
+void BM_Fftw(benchmark::State& state) { fftwRun(state, FFTW_MEASURE); }
+void BM_FftwPatient(benchmark::State& state) { fftwRun(state, FFTW_PATIENT); }
 #endif
 
 void BM_Pass(benchmark::State& state) {
@@ -199,6 +212,7 @@ void registerAll() {
     each(benchmark::RegisterBenchmark("FftScalar", BM_FftScalar), kFftLengths);
 #if LC_BENCH_WITH_FFTW
     each(benchmark::RegisterBenchmark("Fftw", BM_Fftw), kFftLengths);
+    each(benchmark::RegisterBenchmark("FftwPatient", BM_FftwPatient), kFftLengths);
 #endif
     each(benchmark::RegisterBenchmark("Pass", BM_Pass), kEngineLengths);
     each(benchmark::RegisterBenchmark("KkfberechBoth", BM_KkfberechBoth), kEngineLengths);
@@ -207,6 +221,9 @@ void registerAll() {
 
 // Keeps every benchmark's time per iteration (µs) by name, e.g. "Fft/4096",
 // the smallest over repetitions: other load on the machine only ever adds.
+// The time is the processor time of the (single) benchmark thread: on a
+// machine whose other work takes turns on the same core, the wall time
+// also counts the turns of the others.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -214,7 +231,7 @@ public:
             if (r.run_type != Run::RT_Iteration) continue;
             std::string name = r.benchmark_name();
             if (const auto cut = name.find("/repeats:"); cut != std::string::npos) name.resize(cut);
-            const double t = r.GetAdjustedRealTime();
+            const double t = r.GetAdjustedCPUTime();
             const auto it = times.find(name);
             if (it == times.end() || t < it->second) times[name] = t;
         }
@@ -273,7 +290,8 @@ std::size_t bufferBytes(const ProgramState& st) {
                           &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
                           &st.ikohaerenz})
         bytes += v->capacity() * sizeof(int32_t);
-    for (const auto* v : {&st.freal1, &st.freal2, &st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
+    for (const auto* v : {&st.freal1, &st.freal2}) bytes += v->capacity() * sizeof(float);
+    for (const auto* v : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
                           &st.fspec12betrag, &st.fkohaerenz, &st.fkor, &st.fkortop})
         bytes += v->capacity() * sizeof(float);
     return bytes + st.ADValues.capacity() * sizeof(uint16_t) + st.fftplan.memoryBytes();
@@ -285,12 +303,15 @@ void printSummary(const Collector& c) {
     };
     std::printf("\nFFT (input copy subtracted), microseconds, best of the repetitions; vector path %s\n",
                 FftPlan::avx2Available() ? "AVX2" : "not available");
-    std::printf("%8s %12s %12s %12s %10s %8s\n", "N", "ours", "ours scalar", "FFTW", "ours/FFTW", "target");
+    std::printf("%8s %12s %12s %12s %10s %8s %14s %14s\n", "N", "ours", "ours scalar", "FFTW", "ours/FFTW",
+                "target", "FFTW patient", "ours/patient");
     for (uint32_t n : kFftLengths) {
         const double ours = fftTime("Fft", n), scalar = fftTime("FftScalar", n), fftw = fftTime("Fftw", n);
-        std::printf("%8u %12.2f %12.2f %12.2f %10.2f %8s\n", n, ours, scalar, fftw, ours / fftw,
-                    n >= 4096 ? "<= 1.25" : "-");
+        const double patient = fftTime("FftwPatient", n);
+        std::printf("%8u %12.2f %12.2f %12.2f %10.2f %8s %14.2f %14.2f\n", n, ours, scalar, fftw, ours / fftw,
+                    n >= 4096 ? "<= 1.00" : "-", patient, ours / patient);
     }
+    std::printf("(FFTW: FFTW_MEASURE, the yardstick; FFTW patient: FFTW_PATIENT, printed beside it)\n");
     std::printf("\nRMS error against a double reference at N = 131072: %.2e (vector), %.2e (scalar); target < 2e-6\n",
                 rmsError(131072, true), rmsError(131072, false));
 

@@ -14,8 +14,12 @@ struct InputChoice {
 };
 
 // Control ids of the input dialog.
-inline constexpr int kInputBoardRadio = 101;
-inline constexpr int kInputSoundCardRadio = 102;
-inline constexpr int kInputCardNameBox = 103;
+namespace input_ids {
+enum Control : int {
+    kBoardRadio = 101,
+    kSoundCardRadio = 102,
+    kCardNameBox = 103,
+};
+}  // namespace input_ids
 
 }  // namespace lc

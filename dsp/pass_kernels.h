@@ -21,14 +21,19 @@ struct PassSpectra {
     float* s12i;
 };
 
+// The amplifier gains are taken out by multiplying with their reciprocals:
+// a division per value would take longer than all the rest of the bin.
+inline float reciprocal(float gain) { return 1.0f / gain; }
+
 inline void accumulateBins(const PassSpectra& p, uint32_t first, uint32_t last) {
+    const float toYellow = reciprocal(p.gelb), toGreen = reciprocal(p.gruen);
     for (uint32_t k = first; k <= last; ++k) {
         const uint32_t j = p.n - k;
         // Twice the spectra of channel 1 (a + ib) and channel 2 (c + id).
-        const float a = (p.zr[k] + p.zr[j]) / p.gelb;
-        const float b = (p.zi[k] - p.zi[j]) / p.gelb;
-        const float c = (p.zi[k] + p.zi[j]) / p.gruen;
-        const float d = (p.zr[j] - p.zr[k]) / p.gruen;
+        const float a = (p.zr[k] + p.zr[j]) * toYellow;
+        const float b = (p.zi[k] - p.zi[j]) * toYellow;
+        const float c = (p.zi[k] + p.zi[j]) * toGreen;
+        const float d = (p.zr[j] - p.zr[k]) * toGreen;
         p.s12r[k] = (p.s12r[k] + (a * c + b * d)) * p.weight;  // conj(X1) X2
         p.s12i[k] = (p.s12i[k] + (a * d - b * c)) * p.weight;
         p.s1[k] = (p.s1[k] + (a * a + b * b)) * p.weight;

@@ -16,17 +16,17 @@ namespace {
 
 void accumulateVectors(const PassSpectra& p, uint32_t count) {
     const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256 gelb = _mm256_set1_ps(p.gelb), gruen = _mm256_set1_ps(p.gruen);
+    const __m256 toYellow = _mm256_set1_ps(reciprocal(p.gelb)), toGreen = _mm256_set1_ps(reciprocal(p.gruen));
     const __m256 weight = _mm256_set1_ps(p.weight);
     for (uint32_t k = 0; k < count; k += 8) {
         const uint32_t j = p.n - k - 7;  // bins N-k-7 .. N-k, reversed to line up with k .. k+7
         const __m256 rk = _mm256_loadu_ps(p.zr + k), ik = _mm256_loadu_ps(p.zi + k);
         const __m256 rj = _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.zr + j), reverse);
         const __m256 ij = _mm256_permutevar8x32_ps(_mm256_loadu_ps(p.zi + j), reverse);
-        const __m256 a = _mm256_div_ps(_mm256_add_ps(rk, rj), gelb);
-        const __m256 b = _mm256_div_ps(_mm256_sub_ps(ik, ij), gelb);
-        const __m256 c = _mm256_div_ps(_mm256_add_ps(ik, ij), gruen);
-        const __m256 d = _mm256_div_ps(_mm256_sub_ps(rj, rk), gruen);
+        const __m256 a = _mm256_mul_ps(_mm256_add_ps(rk, rj), toYellow);
+        const __m256 b = _mm256_mul_ps(_mm256_sub_ps(ik, ij), toYellow);
+        const __m256 c = _mm256_mul_ps(_mm256_add_ps(ik, ij), toGreen);
+        const __m256 d = _mm256_mul_ps(_mm256_sub_ps(rj, rk), toGreen);
         auto update = [&](float* s, __m256 add) {
             _mm256_storeu_ps(s + k, _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(s + k), add), weight));
         };

@@ -123,17 +123,29 @@ double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool 
     const std::size_t count = groups.size();
     // Per bin: the curve's slope and curvature at the delay are
     // sum_b W_b w_b (-re s + im c) and sum_b W_b w_b^2 (re c + im s) for
-    // one sign convention, with s -> -s for the other.
+    // one sign convention, with s -> -s for the other. The weights and the
+    // rotation of each bin are the same for the whole run and every group:
+    // computed once (a sine and a cosine per bin and group were most of the
+    // work).
+    struct Turn {
+        std::size_t bin;
+        double weight, omega, c, s;
+    };
+    std::vector<Turn> turns;
+    turns.reserve(bins.size());
+    for (const BandBin& bb : bins) {
+        const std::size_t b = bb.bin;
+        const double weight = top ? bb.weight / std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])) : bb.weight;
+        const double omega = 2.0 * std::numbers::pi * double(b) / n;
+        turns.push_back({b, weight, omega, std::cos(omega * delaySamples), std::sin(omega * delaySamples)});
+    }
     auto sums = [&](const float* re, const float* im, double sign, double& slope, double& curvature) {
         slope = curvature = 0.0;
-        for (const BandBin& bb : bins) {
-            const std::size_t b = bb.bin;
-            const double weight =
-                top ? bb.weight / std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])) : bb.weight;
-            const double omega = 2.0 * std::numbers::pi * double(b) / n;
-            const double c = std::cos(omega * delaySamples), s = sign * std::sin(omega * delaySamples);
-            slope += weight * omega * (-double(re[b]) * s + double(im[b]) * c);
-            curvature += weight * omega * omega * (double(re[b]) * c + double(im[b]) * s);
+        for (const Turn& t : turns) {
+            const std::size_t b = t.bin;
+            const double c = t.c, s = sign * t.s;
+            slope += t.weight * t.omega * (-double(re[b]) * s + double(im[b]) * c);
+            curvature += t.weight * t.omega * t.omega * (double(re[b]) * c + double(im[b]) * s);
         }
     };
     double slopePlus, curvaturePlus, slopeMinus, curvatureMinus;

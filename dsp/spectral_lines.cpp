@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -12,24 +13,72 @@ namespace {
 // Bins either side of a bin that give its local median, and how far a
 // line's flanks are followed at most.
 constexpr int32_t kMedianReach = 32;
-// Bins either side of a line's top that are left out: its main lobe, where
+// Bins either side of a line's top that are left out of the band and over
+// which its pattern is fitted: the main lobe and the first side lobes, where
 // the model of its leakage fits worst.
-constexpr int32_t kMainLobeBins = 3;
+constexpr int32_t kMainLobeBins = 6;
 constexpr int kCancelSweeps = 3;
 constexpr int32_t kLineHalfPowerBins = 4;
 constexpr int kMaxExcludedBands = 9;
 
+// The median of the bins within kMedianReach of bin b in [lo, hi), b itself
+// left out: the element at the middle of the sorted window (0 for none).
+double medianAround(std::span<const float> s, int32_t b, int32_t lo, int32_t hi) {
+    float window[2 * kMedianReach];
+    std::size_t count = 0;
+    for (int32_t k = std::max(lo, b - kMedianReach); k < std::min(hi, b + kMedianReach + 1); ++k)
+        if (k != b) window[count++] = s[std::size_t(k)];
+    if (count == 0) return 0.0;
+    std::nth_element(window, window + count / 2, window + count);
+    return window[count / 2];
+}
+
+std::vector<double> localMediansByPartition(std::span<const float> s, int32_t lo, int32_t hi) {
+    std::vector<double> medians(s.size(), 0.0);
+    for (int32_t b = lo; b < hi; ++b) medians[std::size_t(b)] = medianAround(s, b, lo, hi);
+    return medians;
+}
+
+// The same medians from one sorted window slid along the bins: from b - 1
+// to b the old centre joins and the new one leaves, one bin enters at the
+// far end and one leaves at the near end. About a tenth of the work of
+// partitioning a fresh window for every bin; values that do not order
+// (NaN) take the way above.
 std::vector<double> localMedians(std::span<const float> s, int32_t lo, int32_t hi) {
+    if (hi <= lo) return std::vector<double>(s.size(), 0.0);
+    for (int32_t k = lo; k < hi; ++k)
+        if (std::isnan(s[std::size_t(k)])) return localMediansByPartition(s, lo, hi);
     std::vector<double> medians(s.size(), 0.0);
     std::vector<float> window;
+    window.reserve(2 * kMedianReach + 1);
+    auto insert = [&](float v) { window.insert(std::upper_bound(window.begin(), window.end(), v), v); };
+    auto remove = [&](float v) { window.erase(std::lower_bound(window.begin(), window.end(), v)); };
+    // One value out and one in, in a single shift of the values between.
+    auto replace = [&](float out, float in) {
+        const auto gone = std::lower_bound(window.begin(), window.end(), out);
+        const auto place = std::upper_bound(window.begin(), window.end(), in);
+        if (place > gone) {
+            std::move(gone + 1, place, gone);
+            *(place - 1) = in;
+        } else {
+            std::move_backward(place, gone, gone + 1);
+            *place = in;
+        }
+    };
+    auto at = [&](int32_t k) { return s[std::size_t(k)]; };
+    for (int32_t k = lo + 1; k < std::min(hi, lo + kMedianReach + 1); ++k) insert(at(k));
     for (int32_t b = lo; b < hi; ++b) {
-        window.clear();
-        for (int32_t k = std::max(lo, b - kMedianReach); k < std::min(hi, b + kMedianReach + 1); ++k)
-            if (k != b) window.push_back(s[std::size_t(k)]);
-        if (window.empty()) continue;
-        auto middle = window.begin() + std::ptrdiff_t(window.size() / 2);
-        std::nth_element(window.begin(), middle, window.end());
-        medians[std::size_t(b)] = *middle;
+        if (b > lo) {
+            replace(at(b), at(b - 1));
+            const bool enters = b + kMedianReach < hi, leaves = b - 1 - kMedianReach >= lo;
+            if (enters && leaves)
+                replace(at(b - 1 - kMedianReach), at(b + kMedianReach));
+            else if (enters)
+                insert(at(b + kMedianReach));
+            else if (leaves)
+                remove(at(b - 1 - kMedianReach));
+        }
+        if (!window.empty()) medians[std::size_t(b)] = window[window.size() / 2];
     }
     return medians;
 }
@@ -56,17 +105,20 @@ std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::spa
     const auto top = int32_t(std::min({std::size_t(hi), spectrum1.size(), spectrum2.size()}));
     const auto bottom = int32_t(lo);
     if (top - bottom < 2 * kMedianReach) return lines;
-    const std::vector<double> m1 = localMedians(spectrum1, bottom, top), m2 = localMedians(spectrum2, bottom, top);
+    // Channel 2's medians only where channel 1 has a line: few bins.
+    const std::vector<double> m1 = localMedians(spectrum1, bottom, top);
     for (int32_t b = bottom + 1; b < top - 1; ++b) {
         const auto s = std::size_t(b);
         if (!(spectrum1[s] >= spectrum1[s - 1] && spectrum1[s] > spectrum1[s + 1])) continue;
         const double r1 = ratio(spectrum1, m1, b);
+        if (r1 < kLineExcess) continue;
         // The other channel's line may fall one bin beside.
         int32_t b2 = b;
         for (int32_t k = b - 1; k <= b + 1; ++k)
             if (spectrum2[std::size_t(k)] > spectrum2[std::size_t(b2)]) b2 = k;
-        const double r2 = ratio(spectrum2, m2, b2);
-        if (r1 < kLineExcess || r2 < kLineExcess) continue;
+        const double m2 = medianAround(spectrum2, b2, bottom, top);
+        const double r2 = m2 > 0.0 ? double(spectrum2[std::size_t(b2)]) / m2 : 0.0;
+        if (r2 < kLineExcess) continue;
         if (halfPowerWidth(spectrum1, b, bottom, top) > kLineHalfPowerBins ||
             halfPowerWidth(spectrum2, b2, bottom, top) > kLineHalfPowerBins)
             continue;

@@ -18,7 +18,7 @@ namespace lc {
 inline constexpr double kLineExcess = 8.0;
 
 struct SpectralLine {
-    uint32_t first = 0, last = 0;  // bins left out (the main lobe), inclusive
+    uint32_t first = 0, last = 0;  // bins left out (the main and first side lobes), inclusive
     double excess = 0;             // the weaker channel's peak over its local median
     uint32_t peak = 0;             // the line's top
 };
@@ -26,7 +26,8 @@ struct SpectralLine {
 // Lines of both spectra (N/2 + 1 bins each) within bins [lo, hi), strongest
 // first. A line is as narrow as a pure tone in a block (half its power
 // within a few bins) and reaches kLineExcess in both channels at the same
-// bin; its main lobe is what is left out.
+// bin; its main lobe and first side lobes (a few bins either side) are what
+// is left out.
 std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::span<const float> spectrum2, uint32_t lo,
                                       uint32_t hi);
 

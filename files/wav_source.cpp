@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "acq/ad_units.h"
+#include "dsp/half_band_decimator.h"
+#include "dsp/vector_clones.h"
 #include "platform/regular_file.h"
 
 namespace lc {
@@ -35,7 +37,7 @@ std::string describeRate(double hz) {
 
 // Interleaved frames into one row of samples per channel, as the resampler
 // takes them; 16-bit samples normalised as libsndfile does (s / 32768).
-void deinterleave(const float* __restrict frames, std::size_t count, float* __restrict left,
+LC_VECTOR_CLONES void deinterleave(const float* __restrict frames, std::size_t count, float* __restrict left,
                   float* __restrict right) {
     for (std::size_t i = 0; i < count; ++i) {
         left[i] = frames[2 * i];
@@ -43,7 +45,7 @@ void deinterleave(const float* __restrict frames, std::size_t count, float* __re
     }
 }
 
-void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __restrict left,
+LC_VECTOR_CLONES void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __restrict left,
                   float* __restrict right) {
     constexpr float kScale = 1.0f / 32768.0f;
     for (std::size_t i = 0; i < count; ++i) {
@@ -53,12 +55,13 @@ void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __
 }
 
 // Samples into A/D units: a row of one channel, or interleaved frames into
-// both channels.
-void convert(const float* __restrict samples, std::size_t count, int16_t* __restrict units) {
+// both channels. (Compiled for AVX2 too: the loops of the conversion and the
+// de-interleaving are a good part of reading a recording.)
+LC_VECTOR_CLONES void convert(const float* __restrict samples, std::size_t count, int16_t* __restrict units) {
     for (std::size_t i = 0; i < count; ++i) units[i] = adUnits(samples[i]);
 }
 
-void convert(const float* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+LC_VECTOR_CLONES void convert(const float* __restrict frames, std::size_t count, int16_t* __restrict yellow,
              int16_t* __restrict green) {
     for (std::size_t i = 0; i < count; ++i) {
         yellow[i] = adUnits(frames[2 * i]);
@@ -66,12 +69,42 @@ void convert(const float* __restrict frames, std::size_t count, int16_t* __restr
     }
 }
 
-void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __restrict yellow,
+LC_VECTOR_CLONES void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __restrict yellow,
              int16_t* __restrict green) {
     for (std::size_t i = 0; i < count; ++i) {
         yellow[i] = adUnitsOf16Bit(frames[2 * i]);
         green[i] = adUnitsOf16Bit(frames[2 * i + 1]);
     }
+}
+
+// The number of halvings that take `from` to `to` exactly (2:1, 4:1, 8:1,
+// ...), or 0.
+int exactHalvings(double from, double to) {
+    for (int k = 1; k <= 8; ++k)
+        if (std::fabs(from - to * double(1 << k)) <= 1e-9 * from) return k;
+    return 0;
+}
+
+// One channel's samples through the halving stages from `first` on, in
+// place (a stage has read all it takes before it writes its outputs, which
+// are fewer); at the end of the input every stage gives what it still owes
+// to the next.
+std::size_t halveInPlace(std::vector<HalfBandDecimator>& stages, std::size_t first, float* samples,
+                         std::size_t count, bool atEnd) {
+    for (std::size_t k = first; k < stages.size(); ++k) {
+        count = stages[k].push(samples, count, samples);
+        if (atEnd) count += stages[k].finish(samples + count);
+    }
+    return count;
+}
+
+// Channel `channel` of interleaved 16-bit frames through all stages into
+// `samples`: the first stage reads the frames themselves.
+std::size_t halve(std::vector<HalfBandDecimator>& stages, const int16_t* frames, int channel, std::size_t count,
+                  bool atEnd, float* samples) {
+    std::size_t made = stages[0].push(frames + channel, 2, count, samples);
+    if (atEnd) made += stages[0].finish(samples + made);
+    return halveInPlace(stages, 1, samples, made, atEnd);
 }
 
 // libsndfile leaves the reason of a failed open in one variable that every
@@ -96,6 +129,9 @@ struct WavSource::Stream {
     std::unique_ptr<SNDFILE, SndfileCloser> file;
     bool pcm16 = false;          // 16-bit samples: read as integers
     soxr_t resampler = nullptr;  // none when the file has the rate asked for
+    // Or, for a rate 2, 4, 8, ... times the one asked for, the half-band
+    // stages of each channel.
+    std::vector<HalfBandDecimator> halveLeft, halveRight;
     double ratio = 1.0;          // output frames per input frame
     std::vector<float> in;       // interleaved frames of one step
     std::vector<int16_t> in16;   // the same as integers, for pcm16
@@ -127,7 +163,9 @@ int16_t toAdUnits(float x) { return adUnits(x); }
 
 int16_t toAdUnits(int16_t sample16) { return adUnitsOf16Bit(sample16); }
 
-bool WavSource::open(const std::string& path, double rateHz, std::string& error) {
+int WavSource::halvings() const { return stream_ ? int(stream_->halveLeft.size()) : 0; }
+
+bool WavSource::open(const std::string& path, double rateHz, std::string& error, Resampling resampling) {
     // Without blocking, so a FIFO or a device in its place cannot hang the program.
     const int fd = openRegularFile(path);
     if (fd < 0) {
@@ -135,10 +173,10 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error)
         error = "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
         return false;
     }
-    return openDescriptor(fd, path, rateHz, error);
+    return openDescriptor(fd, path, rateHz, error, resampling);
 }
 
-bool WavSource::openStandardInput(double rateHz, std::string& error) {
+bool WavSource::openStandardInput(double rateHz, std::string& error, Resampling resampling) {
     // A copy, so that closing the recording leaves standard input open.
     const int fd = ::dup(STDIN_FILENO);
     if (fd < 0) {
@@ -146,10 +184,11 @@ bool WavSource::openStandardInput(double rateHz, std::string& error) {
         error = std::string("cannot read standard input: ") + std::strerror(errno);
         return false;
     }
-    return openDescriptor(fd, "standard input", rateHz, error);
+    return openDescriptor(fd, "standard input", rateHz, error, resampling);
 }
 
-bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, std::string& error) {
+bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, std::string& error,
+                               Resampling resampling) {
     stream_.reset();
     yellow_.clear();
     green_.clear();
@@ -184,7 +223,12 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
     }
     fileRate_ = info.samplerate;
     frames_ = std::size_t(info.frames);
-    if (std::fabs(fileRate_ - rateHz) > 1e-3 * rateHz) {
+    const int halvings = resampling == Resampling::Automatic ? exactHalvings(fileRate_, rateHz) : 0;
+    if (halvings > 0) {
+        stream->halveLeft.resize(std::size_t(halvings));
+        stream->halveRight.resize(std::size_t(halvings));
+        for (int k = 0; k < halvings; ++k) frames_ = (frames_ + 1) / 2;
+    } else if (std::fabs(fileRate_ - rateHz) > 1e-3 * rateHz) {
         soxr_error_t e = nullptr;
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_S, SOXR_FLOAT32_S);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
@@ -201,7 +245,10 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
         stream->in16.resize(2 * kChunkFrames);
     else
         stream->in.resize(2 * kChunkFrames);
-    if (stream->resampler) {
+    if (halvings > 0) {
+        stream->inLeft.resize(kChunkFrames);
+        stream->inRight.resize(kChunkFrames);
+    } else if (stream->resampler) {
         const std::size_t outFrames = std::size_t(std::ceil(kChunkFrames * stream->ratio)) + 64;
         stream->inLeft.resize(kChunkFrames);
         stream->inRight.resize(kChunkFrames);
@@ -236,6 +283,23 @@ bool WavSource::fill(std::size_t count) {
     Stream& s = *stream_;
     while (pending_ - position_ < count && !s.drained) {
         const std::size_t got = s.read();
+        if (!s.halveLeft.empty()) {
+            std::size_t made = 0;
+            if (s.pcm16) {
+                made = halve(s.halveLeft, s.in16.data(), 0, got, s.fileEnded, s.inLeft.data());
+                halve(s.halveRight, s.in16.data(), 1, got, s.fileEnded, s.inRight.data());
+            } else {
+                deinterleave(s.in.data(), got, s.inLeft.data(), s.inRight.data());
+                made = halveInPlace(s.halveLeft, 0, s.inLeft.data(), got, s.fileEnded);
+                halveInPlace(s.halveRight, 0, s.inRight.data(), got, s.fileEnded);
+            }
+            makeRoom(made);
+            convert(s.inLeft.data(), made, yellow_.data() + pending_);
+            convert(s.inRight.data(), made, green_.data() + pending_);
+            pending_ += made;
+            s.drained = s.fileEnded;
+            continue;
+        }
         if (!s.resampler) {
             makeRoom(got);
             int16_t* yellow = yellow_.data() + pending_;

@@ -17,6 +17,12 @@ namespace lc {
 inline constexpr double kMinWavRateHz = 1000.0;
 inline constexpr double kMaxWavRateHz = 768000.0;
 
+// How a recording at another rate is brought to the rate asked for.
+enum class Resampling {
+    Automatic,  // an exact half-band decimation for 2:1, 4:1, 8:1, ..., libsoxr otherwise
+    Libsoxr,    // libsoxr for every ratio
+};
+
 class WavSource {
 public:
     WavSource();
@@ -27,22 +33,25 @@ public:
     // Opens the file to be read at `rateHz`; returns false with `error` set
     // for a file that cannot be read, is not a regular file, has not two
     // channels or a rate outside kMinWavRateHz..kMaxWavRateHz.
-    bool open(const std::string& path, double rateHz, std::string& error);
+    bool open(const std::string& path, double rateHz, std::string& error,
+              Resampling resampling = Resampling::Automatic);
     // The same for a recording that arrives on standard input (a pipe from
     // arecord, for instance); its length need not be known.
-    bool openStandardInput(double rateHz, std::string& error);
+    bool openStandardInput(double rateHz, std::string& error, Resampling resampling = Resampling::Automatic);
 
     // The next `count` samples of each channel; false when no full block is
     // left (or the file cannot be read on).
     bool nextBlock(int32_t* channel1, int32_t* channel2, std::size_t count);
 
     double fileRate() const { return fileRate_; }
+    // Halvings of the rate by the half-band decimator (0: none, or libsoxr).
+    int halvings() const;
     // Frames the file gives at the requested rate (after resampling).
     std::size_t frames() const { return frames_; }
 
 private:
     struct Stream;
-    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error);
+    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error, Resampling resampling);
     bool fill(std::size_t count);
     void makeRoom(std::size_t more);
 

@@ -17,15 +17,15 @@ TKWInputDlg::TKWInputDlg(InputChoice& choice, const gui::TextSource& texts, QWid
     const auto text = [&](int32_t id) { return QString::fromUtf8(texts.line(id).c_str()); };
     setWindowTitle(text(text::kInputTitle));
     auto* layout = new QVBoxLayout(this);
-    auto* board = gui::withId(new QRadioButton(text(text::kInputBoard), this), kInputBoardRadio);
-    soundCard_ = gui::withId(new QRadioButton(text(text::kInputSoundCard), this), kInputSoundCardRadio);
+    auto* board = gui::withId(new QRadioButton(text(text::kInputBoard), this), input_ids::kBoardRadio);
+    soundCard_ = gui::withId(new QRadioButton(text(text::kInputSoundCard), this), input_ids::kSoundCardRadio);
     (choice.soundCard ? soundCard_ : board)->setChecked(true);
     layout->addWidget(board);
     layout->addWidget(soundCard_);
 
     layout->addWidget(new QLabel(text(text::kInputCardName), this));
     // Any ALSA name may be typed; the device hints are offered.
-    name_ = gui::withId(new QComboBox(this), kInputCardNameBox);
+    name_ = gui::withId(new QComboBox(this), input_ids::kCardNameBox);
     name_->setEditable(true);
     name_->setMinimumContentsLength(32);
     for (const std::string& n : choice.offered) name_->addItem(QString::fromStdString(n));

@@ -123,8 +123,8 @@ TEST(SoundCardWindow, TheInputCommandKeepsTheChoiceAndStartsTheCard) {
     test::StartedWindow w;
     ASSERT_NE(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
     w.window().modalDialogs().setPresenter([](QDialog& d) {
-        gui::control<QRadioButton>(d, kInputSoundCardRadio)->setChecked(true);
-        gui::control<QComboBox>(d, kInputCardNameBox)->setEditText("scene");
+        gui::control<QRadioButton>(d, input_ids::kSoundCardRadio)->setChecked(true);
+        gui::control<QComboBox>(d, input_ids::kCardNameBox)->setEditText("scene");
         d.accept();
         return int(QDialog::Accepted);
     });

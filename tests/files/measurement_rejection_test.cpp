@@ -81,8 +81,10 @@ std::string snapshot(ProgramState& st) {
     add(&st.erlaS, sizeof st.erlaS);
     add(&st.MessprotokollStruct, sizeof st.MessprotokollStruct);
     for (int i = 0; i < 8; ++i) add(test::curvesInFileOrder(st, i), sizeof(TKurvenStruct));
-    for (auto* v : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag, &st.freal1, &st.fkor})
+    for (auto* v : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag})
         add(v->data(), v->size() * sizeof(float));
+    add(st.freal1.data(), st.freal1.size() * sizeof(float));
+    add(st.fkor.data(), st.fkor.size() * sizeof(float));
     add(st.ikanal1.data(), st.ikanal1.size() * sizeof(int32_t));
     return s;
 }

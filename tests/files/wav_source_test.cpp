@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace lc {
@@ -43,7 +45,8 @@ TEST(WavSource, SixteenBitSamplesConvertAsTheirNormalisedValue) {
 
 TEST(WavSource, SixteenBitFilesGiveTheSamplesOfTheirFloatCopy) {
     // The same samples as a 16-bit and as a float file, at the rate asked
-    // for (read as integers) and at another (resampled): the same blocks.
+    // for (read as integers), at half of it (halved) and at another
+    // (resampled by libsoxr): the same blocks.
     std::vector<short> samples;
     for (int i = 0; i < 2 * 20000; ++i) samples.push_back(short(((i * 7919) % 65536) - 32768));
     samples[0] = 32767, samples[1] = -32768, samples[2] = 8, samples[3] = -8, samples[4] = 24, samples[5] = -24;
@@ -59,7 +62,7 @@ TEST(WavSource, SixteenBitFilesGiveTheSamplesOfTheirFloatCopy) {
     ASSERT_NE(f, nullptr);
     sf_writef_short(f, samples.data(), sf_count_t(samples.size() / 2));
     sf_close(f);
-    for (double rate : {8000.0, 4000.0}) {
+    for (double rate : {8000.0, 4000.0, 5000.0}) {
         SCOPED_TRACE(rate);
         WavSource fromFloat, fromPcm;
         std::string error;
@@ -74,7 +77,7 @@ TEST(WavSource, SixteenBitFilesGiveTheSamplesOfTheirFloatCopy) {
             ++blocks;
         }
         EXPECT_FALSE(fromPcm.nextBlock(b1.data(), b2.data(), b1.size()));
-        EXPECT_EQ(blocks, rate == 8000.0 ? 6 : 3);
+        EXPECT_EQ(blocks, int(20000 * rate / 8000.0) / 3000);
         if (rate == 8000.0) {
             WavSource again;
             ASSERT_TRUE(again.open(pcmPath, rate, error));
@@ -130,6 +133,62 @@ TEST(WavSource, OtherRateIsResampled) {
     for (int i = 1000; i < 5000; ++i) peak = std::max(peak, int(a[i]));
     EXPECT_NEAR(peak, 1024, 10);
     std::filesystem::remove(path);
+}
+
+// 2:1 and 4:1 go through the half-band decimator instead of libsoxr. On a
+// signal inside both passbands (tones and noise below 3.2 kHz at 8 kHz) and
+// a tone far above the new Nyquist frequency the two give the same A/D
+// units to within one (the rounding; one unit is 1/2048 of full scale):
+// same gain, same phase, same alignment in time. (The passbands end at
+// 0.87 and 0.91 of the new Nyquist frequency.)
+TEST(WavSource, HalvedRatesAgreeWithLibsoxr) {
+    for (const int factor : {2, 4}) {
+        const int rate = 8000 * factor;
+        std::mt19937 random{unsigned(factor)};
+        std::normal_distribution<double> noise(0.0, 1.0);
+        std::vector<double> white(std::size_t(rate) * 3);
+        for (auto& x : white) x = noise(random);
+        std::vector<float> frames;
+        for (std::size_t i = 0; i < white.size(); ++i) {
+            // Noise below 3.2 kHz: white noise through a windowed-sinc low pass.
+            double band = 0;
+            const double cut = 3000.0 / rate;
+            for (int k = -40; k <= 40; ++k) {
+                if (i < 40 || i + 40 >= white.size()) break;
+                const double w = 0.5 + 0.5 * std::cos(M_PI * k / 41.0);
+                band += white[i + std::size_t(k)] * (k == 0 ? 2 * cut : std::sin(2 * M_PI * cut * k) / (M_PI * k)) * w;
+            }
+            const double t = double(i) / rate;
+            const double yellow = 0.3 * std::sin(2 * M_PI * 440.0 * t) + 0.2 * band + 0.2 * std::sin(2 * M_PI * 6500.0 * t);
+            const double green = 0.25 * std::sin(2 * M_PI * 2900.0 * t + 1.0) + 0.25 * band;
+            frames.push_back(float(yellow));
+            frames.push_back(float(green));
+        }
+        const auto path = writeWav("halved" + std::to_string(factor), rate, 2, frames);
+        WavSource halved, soxr;
+        std::string error;
+        ASSERT_TRUE(halved.open(path, 8000.0, error)) << error;
+        ASSERT_TRUE(soxr.open(path, 8000.0, error, Resampling::Libsoxr)) << error;
+        EXPECT_EQ(halved.halvings(), factor == 2 ? 1 : 2);
+        EXPECT_EQ(soxr.halvings(), 0);
+        EXPECT_EQ(halved.frames(), std::size_t(3 * 8000));
+        constexpr std::size_t block = 2000;
+        std::vector<int32_t> a1, a2, b1, b2;
+        int blocks = 0;
+        for (std::size_t at = 0;; at += block, ++blocks) {
+            for (auto* v : {&a1, &a2, &b1, &b2}) v->resize(at + block);
+            if (!halved.nextBlock(a1.data() + at, a2.data() + at, block)) break;
+            ASSERT_TRUE(soxr.nextBlock(b1.data() + at, b2.data() + at, block));
+        }
+        // Both begin from silence before the first sample and end in it
+        // after the last in their own way.
+        int worst = 0;
+        for (std::size_t i = 100; i + 100 < std::size_t(blocks) * block; ++i)
+            worst = std::max({worst, std::abs(a1[i] - b1[i]), std::abs(a2[i] - b2[i])});
+        EXPECT_EQ(blocks, 12);
+        EXPECT_LE(worst, 1) << factor << ":1";
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(WavSource, RefusesMonoAndMissingFiles) {

@@ -49,7 +49,7 @@ struct StartedFolder {
     std::unique_ptr<ProgramState> state;
 };
 
-CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started) {
+CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started, FftPlan& plan) {
     if (!row.usageError.empty()) return CommandOutcome::failure(kExitUsage, row.usageError);
     if (row.skip) {
         CommandOutcome skipped;
@@ -62,6 +62,7 @@ CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started) {
         RunContext context;
         context.writeStartFile = false;
         if (started.state && row.options.dir == started.dir) context.startedState = started.state.get();
+        context.plan = &plan;
         return runMeasurement(row.options, context);
     } catch (const std::bad_alloc&) {
         return CommandOutcome::failure(kExitFile, "not enough memory for " + row.file);
@@ -194,7 +195,9 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     auto work = [&] {
         reserveWorkerHeap();
         while (!startedReady.load(std::memory_order_acquire)) std::this_thread::yield();
-        for (std::size_t row; (row = next.fetch_add(1)) < rows;) queue.put(row, runRow(manifest.rows[row], started));
+        FftPlan plan;  // the rows of one length mostly follow each other
+        for (std::size_t row; (row = next.fetch_add(1)) < rows;)
+            queue.put(row, runRow(manifest.rows[row], started, plan));
     };
     // A worker the system refuses to start is one fewer; with none, the
     // rows run here before they are written.

@@ -52,6 +52,10 @@ struct RunContext {
     ProgressMeter* meter = nullptr;
     bool writeStartFile = true;
     const ProgramState* startedState = nullptr;
+    // A transform plan the run takes for its state and gives back at its
+    // end, so that a batch worker builds the tables of a length once, not
+    // for every row.
+    FftPlan* plan = nullptr;
 };
 
 // A headless program state after the start-up in `folder`.

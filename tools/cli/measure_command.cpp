@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "acq/acquisition.h"
 #include "acq/board_detection.h"
@@ -296,6 +297,20 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         return CommandOutcome::failure(kExitFile, "cannot use the program folder " + folder.string());
 
     auto st = context.startedState ? std::make_unique<ProgramState>(*context.startedState) : startedState(folder);
+    // Declared after the state, so that it gives the plan back before the
+    // state goes.
+    struct LentPlan {
+        FftPlan* plan;
+        FftPlan& in;
+        LentPlan(FftPlan* p, FftPlan& state) : plan(p), in(state) {
+            if (plan) std::swap(*plan, in);
+        }
+        LentPlan(const LentPlan&) = delete;
+        LentPlan& operator=(const LentPlan&) = delete;
+        ~LentPlan() {
+            if (plan) std::swap(*plan, in);
+        }
+    } lentPlan(context.plan, st->fftplan);
     const MeasureOptions& m = o.measure;
 
     // Every way out of the command switches the amplifier off again.

@@ -2,7 +2,7 @@
 // without one. ALSA's file plugin over its null PCM, defined in the .asoundrc
 // of a home folder of its own, delivers a generated pipe scene at 48 kHz: a
 // leak 50 m from channel 1 on the start measurement's 150 m at 1260 m/s.
-// Usage: leakcorr-sound-card-shot OUT.png
+// Usage: leakcorr-sound-card-shot OUT.png [INPUT-DIALOG.png]
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +18,7 @@
 #include "app/gui/commands.h"
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
+#include "dialogs/gui/input_dialog.h"
 
 namespace {
 
@@ -97,6 +98,15 @@ int main(int argc, char** argv) {
     if (!frame.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
+    }
+    if (argc > 2) {
+        // The input dialog as Einstellungen -> Messeinrichtung opens it.
+        lc::InputChoice choice{true, "scene", {"default", "scene", "hw:CARD=USB,DEV=0"}};
+        lc::TKWInputDlg dialog(choice, frame.window()->texts(), &frame);
+        dialog.adjustSize();
+        dialog.show();
+        QApplication::processEvents();
+        if (!dialog.grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) return 1;
     }
     return 0;
 }
