@@ -1,5 +1,6 @@
 #include "app/device_import.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "files/measurement_file.h"
 #include "platform/atomic_file.h"
 #include "view/curve_layout.h"
+#include "view/language_vocabulary.h"
 #include "view/texts.h"
 
 namespace lc {
@@ -362,6 +364,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
     const fs::path start(st.startverzeichnis);
     const fs::path backup = start / kBackupFile;
+    const std::string shownFile = st.FileName;
     if (!backUpShownMeasurement(st, backup, report)) return report;
     const fs::path target = start / kImportFolder;
     std::error_code ignored;
@@ -370,6 +373,7 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
     fs::remove(target / kRawCopyFile, ignored);
 
     reachDevice(device, port, report);
+    if (report.fromFolder) report.folder = folder;
     RecordingIndex index{};
     report.indexRead = report.fromFolder ? readFolderIndex(folder, index) : readDeviceIndex(*device, index, report);
     if (report.indexRead) {
@@ -377,13 +381,43 @@ ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* devic
         importRecordings(st, device, folder, target, index, evaluated, report);
     }
     restoreShownMeasurement(st, backup, runState, saveState, report);
+    st.FileName = shownFile;  // the shown measurement's own file, not its copy
+    const bool imported = std::any_of(report.recordings.begin(), report.recordings.end(),
+                                      [](const ImportedRecording& r) { return r.written; });
+    if (!imported) {
+        // Nothing came in, so nothing is left behind; the copy goes only once
+        // the measurement is back, and an import folder holding files of
+        // earlier imports stays (remove takes only an empty one).
+        if (report.restoreResult == kMessOk) fs::remove(backup, ignored);
+        fs::remove(target, ignored);
+    }
     return report;
+}
+
+bool importFailed(const ImportReport& report) {
+    if (!report.indexRead) return true;
+    for (const ImportedRecording& r : report.recordings)
+        if (r.result != 0 || !r.written) return true;
+    return !report.fromFolder && (report.code1 < 0 || report.code2 < 0);
 }
 
 std::string importMessage(const ProgramState& st, const ImportReport& report) {
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
-    std::string body = sprachtext(st.tb, language, text::kCaptionAttention, 191, 250);
-    if (!report.failedFile.empty() && report.code1 <= -3 && report.code1 >= -6) body += "\n\n" + report.failedFile;
+    auto say = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
+    const bool recordingFailed = !report.recordings.empty() && report.recordings.back().result != 0;
+    std::string body;
+    if (report.fromFolder && !report.indexRead && !report.folder.empty())
+        body = say(text::kImportNoIndex) + "\n\n" + report.folder.string();
+    else if (report.fromFolder && !report.indexRead)
+        body = say(report.code1 == -2 ? text::kImportBusFailed : text::kImportNoDevice);
+    else if (!report.indexRead)
+        body = say(text::kImportIndexFailed);
+    else if (recordingFailed)
+        body = say(text::kImportRecordingFailed);
+    else
+        body = sprachtext(st.tb, language, text::kCaptionAttention, 191, 250);
+    if (!report.failedFile.empty() && (recordingFailed || (report.code1 <= -3 && report.code1 >= -6)))
+        body += "\n\n" + report.failedFile;
     body += "\n\ncode1  :   " + std::to_string(report.code1);
     body += "\n\ncode2  :   " + std::to_string(report.code2);
     return body;

@@ -74,6 +74,7 @@ inline constexpr uint8_t kSearchDevicePorts = 0xFF;
 struct ImportReport {
     int32_t code1 = 0, code2 = 0;
     bool fromFolder = false;
+    std::filesystem::path folder;  // the folder read in place of the device; empty: none
     bool indexRead = false;  // the index came from the device or the folder
     uint8_t port = 0;        // the port the device answered on
     std::string failedFile;  // the file named by the message
@@ -90,12 +91,18 @@ using RecordingEvaluated = std::function<void(const ProgramState&, const Importe
 
 // The whole import. `device` may be null (no Devstore); `folder` may be
 // empty (no import folder). The device is tried first on `port` (1..4, or
-// the search); when it cannot be reached the folder is used.
+// the search); when it cannot be reached the folder is used. The shown
+// measurement and its file name come back at the end; when nothing was
+// imported nothing is left behind (no cwtmp.cor, no empty Vantor folder).
 ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device,
                                     const std::filesystem::path& folder, uint8_t port = kSearchDevicePorts,
                                     const RecordingEvaluated& evaluated = {});
 
-// The body of the message shown when code1 or code2 is negative.
+// Whether the import did not bring every recording in: the user is told.
+bool importFailed(const ImportReport& report);
+
+// The body of that message: what happened in words, the file concerned, then
+// code1 and code2.
 std::string importMessage(const ProgramState& st, const ImportReport& report);
 
 }  // namespace lc

@@ -10,10 +10,7 @@
 #include "files/measurement_file.h"
 
 namespace lc {
-namespace {
 
-// One zoom-out step on every curve recomputes its data window and clamps
-// its cursors into it; a curve showing its whole range keeps it.
 void zoomOutLoadedCurves(ProgramState& st) {
     TParameterStruct& pa = st.parameterStruct;
     for (const CurveSlot& s : kFrequencyCurves) {
@@ -22,8 +19,6 @@ void zoomOutLoadedCurves(ProgramState& st) {
     }
     grenzberech(0, 0, pa, st.KkkfS);
 }
-
-}  // namespace
 
 int openMeasurement(ProgramState& st, const std::filesystem::path& path) {
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
@@ -80,5 +75,14 @@ void evaluateBothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct&
 }
 
 void recomputeMeasurement(ProgramState& st) { evaluateBothCurves(st, st.parameterStruct, st.ergebnisStruct); }
+
+void recomputeManualBand(ProgramState& st) {
+    uint8_t& automatic = st.parameterStruct.ucsteuer[steuer::kAutoFilter];
+    if (automatic != 1) return;
+    automatic = 0;
+    recomputeMeasurement(st);
+    automatic = 1;
+    recomputeMeasurement(st);
+}
 
 }  // namespace lc

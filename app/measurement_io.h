@@ -24,4 +24,14 @@ void evaluateBothCurves(ProgramState& st, TParameterStruct& pa, TErgebnisStruct&
 // The same for the measurement in memory: parameterStruct and ergebnisStruct.
 void recomputeMeasurement(ProgramState& st);
 
+// One zoom-out step on every curve of a measurement just read, as opening a
+// file shows it: each recomputes its data window and clamps its cursors into
+// it; a curve showing its whole range keeps it.
+void zoomOutLoadedCurves(ProgramState& st);
+
+// The results of the manual band (slots 0 and 2) computed while automatic
+// filtering is on, which computes only its own; the shown curves are those
+// of the automatic band again afterwards.
+void recomputeManualBand(ProgramState& st);
+
 }  // namespace lc

@@ -21,8 +21,5 @@ namespace lc {
 
 struct ProgramState : MeasurementState {};
 
-// Texts shown by the Info command.
-inline constexpr const char* version = "  11.21";
-inline constexpr const char* datum = "  14.07.2005";
 
 }  // namespace lc

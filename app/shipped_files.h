@@ -1,6 +1,6 @@
 // Files that ship with the program rather than being written from built-in
-// defaults: the English language file and the manuals. In the build tree they
-// lie beside the program; installed, the language files lie in
+// defaults: the German and English language files and the manuals. In the
+// build tree they lie beside the program; installed, the language files lie in
 // share/leakcorr and the manuals in share/doc/leakcorr of the prefix. They are
 // copied into the program folder at start-up, where the language command and
 // the help command find them.
@@ -11,7 +11,7 @@
 
 namespace lc {
 
-inline constexpr const char* kShippedFiles[] = {"english.lan", "cw.pdf", "english.pdf"};
+inline constexpr const char* kShippedFiles[] = {"deutsch.lan", "english.lan", "cw.pdf", "english.pdf"};
 
 // The folders a program in `binaryFolder` takes its shipped files from, in
 // order: the binary's own folder (the build tree), then the data and

@@ -11,7 +11,8 @@ constexpr StaticText kSteps[] = {
     {kStep2, "Eingabe der Position der Geräuschquelle."},
     {kStep2Left, "Lk = 0, wenn die Geräuschquelle ausserhalb der Messstrecke und links von Kanal 1 liegt."},
     {kStep2Right, "Lk = L1, wenn die Geräuschquelle ausserhalb der Messstrecke und rechts von Kanal 2 liegt."},
-    {kStep2Inside, "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist \n Lk = Abstand der Geräuschquelle von "
+    // On one line, as a language file's text stands there (its line feeds go).
+    {kStep2Inside, "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist Lk = Abstand der Geräuschquelle von "
            "Kanal 1."},
     {kStep3, "Maus-Klick auf den Peak der Geräuschquelle in der Korrelationfunktion."},
     {kStep4, "Die berechnete Schallgeschwindigkeit Vb wird angezeigt."},

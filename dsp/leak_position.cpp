@@ -104,6 +104,14 @@ void threePoint(TParameterStruct& pa, TErgebnisStruct& er) {
         er.fd1v = er.fd1n, er.fd1n = d1v;
         er.fd2v = er.fd2n, er.fd2n = d2v;
     }
+    if (!plausibleVelocity(er.fvschall3pkt)) {
+        // No usable Vb: the first measurement keeps its own result over L1
+        // (one section at its velocity); the second has none.
+        const float c = pa.fvschall[0][0][k];
+        er.fd1v = (pa.flaenge3pkt[0] + c * er.fkkfdelt3pkt[0]) / 2.0f;
+        er.fd2v = pa.flaenge3pkt[0] - er.fd1v;
+        er.fd1n = er.fd2n = 0.0f;
+    }
     pa.ucsteuer[steuer::kThreePointOutcome] = outcome;
 }
 
@@ -204,6 +212,14 @@ void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterS
     const ThreePointMessage m = message3pkttext(st, pa, er);
     const bool yes = show ? show(m) : false;
     if (m.askYesNo && yes) pa.fvschall[0][0][0] = er.fvschall3pkt;
+}
+
+bool outsideStretch(const TParameterStruct& pa, float distanceFromChannel1) {
+    const int n = steuer::sectionIndex(pa.ucsteuer), k = steuer::kindIndex(pa.ucsteuer);
+    const float stretch = pa.flae[n][n][k];
+    // Without a stretch (nothing set up yet) no position counts as outside.
+    if (!(stretch > 0.0f)) return false;
+    return !(distanceFromChannel1 >= 0.0f && distanceFromChannel1 <= stretch);
 }
 
 }  // namespace lc

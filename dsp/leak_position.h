@@ -41,4 +41,9 @@ using MessageShow = std::function<bool(const ThreePointMessage&)>;
 void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
                     const TErgebnisStruct& er);
 
+// Whether a leak position (distance from channel 1) lies off the stretch of
+// the record's sections, before channel 1 or beyond channel 2. With no
+// stretch set up nothing counts as off it.
+bool outsideStretch(const TParameterStruct& pa, float distanceFromChannel1);
+
 }  // namespace lc

@@ -10,7 +10,7 @@
 namespace lc::text {
 
 // Captions of the message boxes and windows.
-inline constexpr int32_t kFrameCaption = 1111;             // program name and maker
+inline constexpr int32_t kFrameCaption = 1111;             // the program's name
 inline constexpr int32_t kCaptionOperatingError = 1115;    // "Bedienungsfehler !"
 inline constexpr int32_t kCaptionInputError = 1118;        // "Eingabefehler !"
 inline constexpr int32_t kCaptionDeviceTest = 1128;        // "Test der Messeinrichtung"
@@ -21,7 +21,7 @@ inline constexpr int32_t kProgramName = 1195;              // caption of Info, t
 inline constexpr int32_t kCaptionThreePoint = 3203;        // "3 - Punkt - Messung"
 
 // Units drawn after a number.
-inline constexpr int32_t kUnitVelocity = 1117;      // "m/sec"; only language files have it
+inline constexpr int32_t kUnitVelocity = 1117;      // "m/sec"
 inline constexpr int32_t kUnitMetres = 1138;        // " m "
 inline constexpr int32_t kUnitMilliseconds = 1139;  // "  ms"
 inline constexpr int32_t kUnitHertz = 1140;         // "  Hz"
@@ -131,7 +131,7 @@ inline constexpr int32_t kNotACorFile = 1179;                  // the extension 
 inline constexpr int32_t kEnterViewerPath = 1181;
 inline constexpr int32_t kNoSuchFile = 1193;
 inline constexpr int32_t kAbout = 1227;                        // the body of Info
-inline constexpr int32_t kDate = 3007;                         // "Datum"; only language files have it
+inline constexpr int32_t kDate = 3007;                         // "Datum"
 // Texts the program added to the instrument's table: dialog titles and
 // failures the table has no text for.
 inline constexpr int32_t kImportFolder = 4001;                 // folder dialog of the device import
@@ -141,6 +141,18 @@ inline constexpr int32_t kUnreadableMeasurement = 4004;
 inline constexpr int32_t kMeasurementNotWritten = 4005;
 inline constexpr int32_t kImportBackupFailed = 4006;
 inline constexpr int32_t kNotPrinted = 4007;                   // the printer or PDF file would not open
+inline constexpr int32_t kNoSecondResult = 4008;               // three-point second stretch without a usable Vb
+inline constexpr int32_t kJobScreen = 4009;                    // print job titles (the protocol's is kProtocol)
+inline constexpr int32_t kJobEverything = 4010;
+inline constexpr int32_t kPage = 4011;                         // "Seite 2 / 3" on a printed curve page
+// What the device import found, before its codes.
+inline constexpr int32_t kImportNoDevice = 4012;
+inline constexpr int32_t kImportNoIndex = 4013;
+inline constexpr int32_t kImportIndexFailed = 4014;
+inline constexpr int32_t kImportRecordingFailed = 4015;
+inline constexpr int32_t kImportBusFailed = 4016;
+inline constexpr int32_t kOutsideStretch = 4017;               // an assistant candidate off the pipe
+inline constexpr int32_t kAnalysisBand = 4018;                 // the status line after the frequency analysis
 // The sound card in the board's place: its model text, why it does not
 // measure or play, and the input dialog.
 inline constexpr int32_t kSoundCard = 4020;
@@ -174,10 +186,9 @@ inline constexpr int32_t kAverages = 1232;                     // "Mittelungen: 
 inline constexpr int32_t kSketch = 1234;
 inline constexpr int32_t kSignature = 1235;
 inline constexpr int32_t kProtocol = 1237;                     // "Messprotokoll"
-inline constexpr int32_t kImprint = 1244;
 inline constexpr int32_t kChannel1 = 3013;                     // "Kanal 1"
 inline constexpr int32_t kChannel2 = 3015;                     // "Kanal 2"
-inline constexpr int32_t kMeasurementFile = 3016;              // "Datei"; only language files have it
+inline constexpr int32_t kMeasurementFile = 3016;              // "Datei"
 // The captions of the six printed curves.
 inline constexpr int32_t kCorrelationFunction = 1210;
 inline constexpr int32_t kTopFunction = 1213;

@@ -10,8 +10,7 @@ namespace lc {
 namespace {
 
 constexpr BuiltinText kTexts[] = {
-    {1111, "ZEZEDAZIVO zider AVAVAVUVUVA\n"
-           "Dravind Messtechnik"},
+    {1111, "leakcorr"},
     {1112, "Zeit-Zoom plus"},
     {1113, "Zeit-Zoom minus"},
     {1114, "Die Schallgeschwindigkeits - Messung ist nur möglich bei:  \n"
@@ -26,6 +25,7 @@ constexpr BuiltinText kTexts[] = {
            "   ´ Kreuzkorrelation ´\n"
            "\n"
            "Bitte ändern im Menü   ´ Einstellungen ´."},
+    {1117, "m/sec"},
     {1118, "Eingabefehler !"},
     {1119, "Ort"},
     {1120, "Straße"},
@@ -206,7 +206,7 @@ constexpr BuiltinText kTexts[] = {
            "immer beim gelben Kanal 1."},
     {1193, "Es existiert keine Datei mit dem Namen"},
     {1194, "Kein Drucker als Standarddrucker ausgewählt !"},
-    {1195, "Zezedazivo zider Avavavuvuva"},
+    {1195, "leakcorr"},
     {1199, "Ergebnis, Position [m]:"},
     {1200, "maximaler Peak"},
     {1201, "Cursorposition"},
@@ -235,9 +235,9 @@ constexpr BuiltinText kTexts[] = {
     {1225, "Spektrum Kanal 1"},
     {1226, "Spektrum Kanal 2"},
     {1227, "\n"
-           "Zezedazivo zider Avavavuvuva  -  Dravind Messtechnik\n"
+           "leakcorr  -  Leckortung an Wasser- und Gasleitungen\n"
            "\n"
-           "Version DE"},
+           "Version"},
     {1231, "Nr."},
     {1232, "Mittelungen:  "},
     {1234, "Schadenskizze: "},
@@ -250,7 +250,6 @@ constexpr BuiltinText kTexts[] = {
     {1241, "v1[m/s] = "},
     {1242, "v2[m/s] = "},
     {1243, "v3[m/s] = "},
-    {1244, "Dravind Messtechnik  -  Zezedazivo zider Avavavuvuva"},
     {1245, "Länge [m]"},
     {1246, "v-Schall [m/s]:"},
     {1247, "Material"},
@@ -303,9 +302,11 @@ constexpr BuiltinText kTexts[] = {
     {1447, "Blei"},
     {1448, "Beton"},
     {1449, "User"},
+    {3007, "Datum"},
     {3013, "Kanal 1"},
     {3015, "Kanal 2"},
-    {3028, "Zezedazivo zider Avavavuvuva  -  Protokoll"},
+    {3016, "Datei"},
+    {3028, "leakcorr  -  Protokoll"},
     {3092, "Rohrdaten"},
     {3200, "Schallgeschwindigkeits - Tabelle"},
     {3203, "3 - Punkt - Messung"},
@@ -318,7 +319,10 @@ constexpr bool idsAscending() {
     return true;
 }
 static_assert(idsAscending(), "the lookup searches the table by id");
-static_assert(std::size(kTexts) == 174);
+// The instrument's 174 without its imprint line 1244 (the protocol prints the
+// operating company instead), with the units and labels 1117, 3007 and 3016
+// that it left to the language files.
+static_assert(std::size(kTexts) == 176);
 
 // Texts of the dialogs and failures that the instrument's table has no text
 // for; language entries 303 and up stand for them.
@@ -331,6 +335,20 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kImportBackupFailed,
      "Die aktuelle Messung konnte nicht gesichert werden;\nder Import wurde nicht ausgeführt"},
     {text::kNotPrinted, "Der Drucker oder die Datei konnte nicht geöffnet werden"},
+    {text::kNoSecondResult, "kein Ergebnis: Vb ungeeignet"},
+    {text::kJobScreen, "Aktueller Bildschirm"},
+    {text::kJobEverything, "Alles"},
+    {text::kPage, "Seite"},
+    {text::kImportNoDevice, "Das Gerät antwortet nicht; es wurde nichts importiert."},
+    {text::kImportNoIndex,
+     "Im gewählten Ordner liegt kein Verzeichnis der Aufnahmen (erhuedsp.kor);\nes wurde nichts importiert."},
+    {text::kImportIndexFailed,
+     "Das Verzeichnis der Aufnahmen konnte nicht vom Gerät gelesen werden;\nes wurde nichts importiert."},
+    {text::kImportRecordingFailed,
+     "Eine Aufnahme konnte nicht gelesen werden; der Import endet hier,\ndie Aufnahmen davor sind importiert."},
+    {text::kImportBusFailed, "Der Bus zum Gerät konnte nicht geöffnet werden; es wurde nichts importiert."},
+    {text::kOutsideStretch, "außerhalb der Messstrecke"},
+    {text::kAnalysisBand, " Frequenzanalyse: gewähltes Band"},
     {text::kSoundCard, "Soundkarte"},
     {text::kSoundCardMissing, "Die Soundkarte ist nicht vorhanden oder kann nicht geöffnet werden."},
     {text::kSoundCardOneChannel, "Die Soundkarte nimmt nur einen Kanal auf; gebraucht werden zwei."},

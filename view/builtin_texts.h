@@ -17,8 +17,7 @@ struct BuiltinText {
 // program added, text::kImportFolder and after).
 std::span<const BuiltinText> builtinTexts();
 
-// The built-in text of `wident`, or nullptr when that id has none
-// (1117, 3007 and 3016, for instance, exist only in language files).
+// The built-in text of `wident`, or nullptr when that id has none.
 const char* builtinText(int32_t wident);
 
 }  // namespace lc

@@ -1,5 +1,6 @@
 #include "view/language_file.h"
 
+#include <algorithm>
 #include <iterator>
 #include <system_error>
 
@@ -141,6 +142,31 @@ int sprachetexte(LanguageTexts& tb, std::string_view content) {
         ++n;
         budget = kTextBudget;
     }
+}
+
+std::string formatLanguageFile(const LanguageTexts& tb, int32_t last, std::string_view header) {
+    std::string out(header);
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    for (int32_t n = 1; n <= std::min(last, kLastEntry); ++n) {
+        out += std::to_string(n) + ".\n";
+        std::string text = tb.entry(n);
+        // The reader drops up to three line feeds at a text's end: two more
+        // keep the text's own.
+        if (!text.empty() && text.back() == '\n') text += "\n\n";
+        if (text.empty()) continue;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t lf = text.find('\n', start);
+            out += ' ';
+            out.append(text, start, lf == std::string::npos ? std::string::npos : lf - start);
+            out += '\n';
+            if (lf == std::string::npos) break;
+            start = lf + 1;
+        }
+    }
+    // The text after the last marker is not stored: one more marker closes it.
+    out += std::to_string(std::min(last, kLastEntry) + 1) + ".\n*/\n";
+    return out;
 }
 
 int spracheladen(LanguageTexts& tb, const std::filesystem::path& cname,

@@ -49,6 +49,11 @@ int sprachewaehlen(LanguageTexts& tb, const std::filesystem::path& cname,
                    const std::filesystem::path& verzeichnis, uint8_t& ucsteuer45,
                    std::string& SprachName);
 
+// A language file (UTF-8) holding entries 1 to `last` of `tb` after the
+// header lines `header`, each text line indented by one blank; reading it
+// with sprachetexte gives those entries back exactly.
+std::string formatLanguageFile(const LanguageTexts& tb, int32_t last, std::string_view header);
+
 // Text encodings: a file is UTF-8 when it is valid UTF-8 (a leading byte-order
 // mark is dropped), otherwise Windows-1252, converted to UTF-8.
 bool isValidUtf8(std::string_view bytes);

@@ -118,7 +118,6 @@ constexpr TextEntry kTextEntries[] = {
     {266, 1234},
     {267, 1235},
     {268, 1237},
-    {275, 1244},
     {276, 1245},
     {277, 1246},
     {278, 1247},
@@ -166,6 +165,17 @@ constexpr TextEntry kTextEntries[] = {
     {324, text::kListenChannel2},
     {325, text::kListenBoth},
     {326, text::kListenOff},
+    {327, text::kNoSecondResult},
+    {329, text::kJobScreen},
+    {330, text::kJobEverything},
+    {331, text::kPage},
+    {332, text::kImportNoDevice},
+    {333, text::kImportNoIndex},
+    {334, text::kImportIndexFailed},
+    {335, text::kImportRecordingFailed},
+    {336, text::kImportBusFailed},
+    {337, text::kOutsideStretch},
+    {338, text::kAnalysisBand},
 };
 
 constexpr MenuLabel kMenuLabels[] = {
@@ -302,6 +312,10 @@ std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry,
     if (text.empty()) return std::nullopt;
     if (removeLineFeeds) sprachezeloe(text);
     return text;
+}
+
+bool germanTexts(uint8_t ucsteuer45, const LanguageTexts& tb) {
+    return ucsteuer45 == 0 || tb.entry(kLanguageCodeEntry) == "de";
 }
 
 std::string frameCaption(const LanguageTexts& tb) {

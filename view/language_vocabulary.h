@@ -27,6 +27,13 @@ int32_t spracheintrag(int32_t wident);
 inline constexpr int32_t kFrameCaptionEntry = 152;
 std::string frameCaption(const LanguageTexts& tb);
 
+// Entry 328 names the language of a file ("de", "en", ...) for the texts Qt
+// itself shows (standard buttons, file and print dialogs).
+inline constexpr int32_t kLanguageCodeEntry = 328;
+// Whether Qt's own texts are to be German: with the built-in texts (language
+// flag 0) or a language file whose code is "de".
+bool germanTexts(uint8_t ucsteuer45, const LanguageTexts& tb);
+
 // One relabelled item of the main menu: a pop-up by its position on the
 // menu bar, or a command by its id. The menu takes every entry unchanged,
 // also an empty one.

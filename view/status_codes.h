@@ -11,6 +11,7 @@ enum StatusCode : int {
     kStatusFrequencyAnalysis = 32004,  // the automatic frequency analysis runs
     kStatusDisturbancePause = 32005,   // manual suppression: waits for Continue
     kStatusDisturbanceWait = 32006,    // automatic suppression: repeats the acquisition
+    kStatusAnalysisBand = 32007,       // the band and curve the frequency analysis chose
 };
 
 }  // namespace lc

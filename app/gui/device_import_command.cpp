@@ -30,7 +30,7 @@ void TKWWindow::CMVantor() {
                      (std::filesystem::path(st_.startverzeichnis) / "cwtmp.cor").string();
             r.icon = gui::MsgIcon::Exclamation;
             messages_.show(r);
-        } else if (report.code1 < 0 || report.code2 < 0) {
+        } else if (importFailed(report)) {
             gui::MessageRequest r;
             r.caption = texts().line(text::kCaptionDeviceTest);
             r.text = importMessage(st_, report);

@@ -8,6 +8,8 @@
 #include "app/gui/main_window.h"
 #include "app/measurement_io.h"
 #include "files/measurement_file.h"
+#include "platform/gui/executable_files.h"
+#include "platform/gui/wait_cursor.h"
 #include "view/builtin_texts.h"
 
 namespace lc {
@@ -51,9 +53,7 @@ std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) 
         case FileDialogKind::Viewer:
             dialog.setWindowTitle(QString::fromUtf8(t.line(text::kChooseViewer).c_str()));
             dialog.setDirectory(QStringLiteral("/usr/bin"));
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-            dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+            gui::chooseProgramIn(dialog);
             break;
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -72,7 +72,7 @@ void TKWWindow::openChosenMeasurement(std::optional<std::filesystem::path> given
         if (saveState == steuer::kUnsaved || saveState == steuer::kEditedUnsaved) {
             if (messages_.show(t, text::kCaptionAttention, text::kNotSaved, gui::MsgButtons::YesNo,
                                gui::MsgIcon::Question) == gui::kIdYes)
-                command(CM_SPEICHMESSERG);
+                saveOnYes();
         }
         // A given file was named on the command line or in the recent files.
         std::optional<std::filesystem::path> path = given;
@@ -82,7 +82,10 @@ void TKWWindow::openChosenMeasurement(std::optional<std::filesystem::path> given
             path = chooseFile(FileDialogKind::Open);
 
         if (path) {
-            const int result = openMeasurement(st_, *path);
+            const int result = [&] {
+                const gui::WaitCursor reading;
+                return openMeasurement(st_, *path);
+            }();
             gui::MessageRequest failure;
             failure.caption = t.line(text::kCaptionAttention);
             if (result == kMessBadName)
@@ -109,7 +112,10 @@ void TKWWindow::openChosenMeasurement(std::optional<std::filesystem::path> given
 void TKWWindow::CMSpeichmesserg() {
     modally([&] {
         if (const std::optional<std::filesystem::path> path = chooseFile(FileDialogKind::Save)) {
-            const int result = saveMeasurement(st_, *path);
+            const int result = [&] {
+                const gui::WaitCursor writing;
+                return saveMeasurement(st_, *path);
+            }();
             if (result != kMessOk) {
                 gui::MessageRequest failure;
                 failure.caption = texts().line(text::kCaptionAttention);

@@ -45,7 +45,7 @@ TKWFrame::TKWFrame(ProgramState& st, QWidget* parent) : QMainWindow(parent), st_
 
 void TKWFrame::start(const std::filesystem::path& programFolder) {
     client_->SetupWindow(programFolder);
-    gui::useQtGermanTexts(st_.parameterStruct.ucsteuer[steuer::kLanguage] == 0);
+    gui::useQtGermanTexts(germanTexts(st_.parameterStruct.ucsteuer[steuer::kLanguage], st_.tb));
     spracheaendern();
 }
 

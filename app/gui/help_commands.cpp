@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/gui/main_window.h"
+#include "records/build_info.h"
 #include "records/steuer.h"
 #include "records/text_ids.h"
 #include "platform/gui/process_start.h"
@@ -61,7 +62,8 @@ void TKWWindow::CMHiInfo() {
         const gui::TextSource t = texts();
         gui::MessageRequest r;
         r.caption = t.line(text::kProgramName, 50);
-        r.text = t.text(text::kAbout, 250) + version + "\n\n" + t.text(text::kDate, 25) + datum;
+        r.text = t.text(text::kAbout, 250) + "  " + kProgramVersion + "\n\n" + t.text(text::kDate, 25) + "  " +
+                 kBuildDate;
         r.buttons = gui::MsgButtons::Ok;
         r.icon = gui::MsgIcon::None;
         messages_.show(r);

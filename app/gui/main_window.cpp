@@ -1,4 +1,5 @@
 #include "app/gui/main_window.h"
+#include "app/measurement_io.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -132,6 +133,10 @@ void TKWWindow::createControls() {
         b->setFont(res_.font(gui::FontId::KwMessFNT));
         const int id = kButtons[i].id;
         connect(b, &QPushButton::clicked, this, [this, id] { command(id); });
+        // The buttons take the mouse moves over them; the window still shows
+        // its hover help for the place (the noise-curve buttons have theirs).
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
         knopf_[size_t(i)] = b;
     }
     relabelControls();
@@ -181,7 +186,12 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     // The data set-up needs the screen layout and the drawing objects of the curves.
     layoutScreen();
     assignDrawingObjects(st_);
-    init(st_, programFolder);  // loads the language file of the folder too
+    const StartupReport started = init(st_, programFolder);  // loads the language file of the folder too
+    if (started.startMeasurementRead) {
+        // The start measurement as opening its file shows it: one zoom step out.
+        zoomOutLoadedCurves(st_);
+        recomputeMeasurement(st_);
+    }
     assignDrawingObjects(st_);
     relabelControls();
     // The viewer command of the help document is prepared once; the help
@@ -399,6 +409,15 @@ void TKWWindow::resizeEvent(QResizeEvent*) {
 
 void TKWWindow::mouseMoveEvent(QMouseEvent* e) { EvMouseMove(e->pos().x(), e->pos().y()); }
 
+bool TKWWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove)
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->parentWidget() == this) {
+            const QPoint at = b->mapToParent(static_cast<QMouseEvent*>(e)->position().toPoint());
+            EvMouseMove(at.x(), at.y());
+        }
+    return QWidget::eventFilter(watched, e);
+}
+
 void TKWWindow::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) EvLButtonDown(e->pos().x(), e->pos().y());
     else if (e->button() == Qt::RightButton) EvRButtonDown(e->pos().x(), e->pos().y());
@@ -494,30 +513,45 @@ int TKWWindow::runDialog(int dialogId) {
     return gui::kIdCancel;
 }
 
-void TKWWindow::CMEnde() {
+void TKWWindow::saveOnYes() {
+    if (auto it = handlers_.find(CM_SPEICHMESSERG); it != handlers_.end() && it->second) it->second();
+}
+
+bool TKWWindow::unsavedMeasurement() const {
     const uint8_t saved = st_.parameterStruct.ucsteuer[steuer::kSaveState];
-    if (saved == 0 || saved == 4) {
-        const int answer = messages_.show(texts(), text::kCaptionAttention, text::kNotSaved,
-                                          gui::MsgButtons::YesNoCancel, gui::MsgIcon::Question);
-        if (answer == gui::kIdCancel) {
-            invalidate();
-            return;
-        }
-        if (answer == gui::kIdYes) {
-            command(CM_SPEICHMESSERG);
-            // Closing without the measurement saved would lose it: stay open.
-            const uint8_t after = st_.parameterStruct.ucsteuer[steuer::kSaveState];
-            if (after == 0 || after == 4) {
-                invalidate();
-                return;
-            }
-        }
+    return saved == steuer::kUnsaved || saved == steuer::kEditedUnsaved;
+}
+
+bool TKWWindow::askToSaveBeforeClosing() {
+    if (!unsavedMeasurement()) return true;
+    const int answer = messages_.show(texts(), text::kCaptionAttention, text::kNotSaved, gui::MsgButtons::YesNoCancel,
+                                      gui::MsgIcon::Question);
+    if (answer == gui::kIdCancel) return false;
+    if (answer == gui::kIdYes) {
+        saveOnYes();
+        // Closing without the measurement saved would lose it: stay open.
+        if (unsavedMeasurement()) return false;
     }
+    return true;
+}
+
+void TKWWindow::CMEnde() {
+    if (!askToSaveBeforeClosing()) {
+        invalidate();
+        return;
+    }
+    saveQuestionAnswered_ = true;
     emit closeRequested();
+    saveQuestionAnswered_ = false;
 }
 
 bool TKWWindow::CanClose() {
     if (!closeRequestedDuringRun()) return false;
+    // The frame's close button asks as Exit does; Exit has asked already.
+    if (!saveQuestionAnswered_ && !askToSaveBeforeClosing()) {
+        invalidate();
+        return false;
+    }
     Bildschirm_in_Rohrdaten();
     timer_.stop();
     arrayloe(st_);

@@ -88,7 +88,8 @@ public:
     void CMSpektrum1();
     void CMSpektrum2();
     void CMLeckgeraeusch();
-    // Exit with the save question.
+    // Exit with the save question (Yes/No/Cancel while the measurement is
+    // unsaved; Cancel, or a save that did not happen, keeps the window open).
     void CMEnde();
 
     // The run commands on the engine's run of passes.
@@ -185,7 +186,8 @@ public:
     // window then closes through Exit, so the measurement is not lost.
     // True when the window may close now.
     bool closeRequestedDuringRun();
-    // Takes the edit fields over and releases the buffers; the window may close.
+    // Asks the save question of Exit unless Exit asked already, then takes
+    // the edit fields over and releases the buffers; the window may close.
     bool CanClose();
 
     // Drawing into the window's image at any time.
@@ -236,6 +238,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    // Mouse moves over the buttons reach the hover help too.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void createControls();
@@ -269,6 +273,12 @@ private:
     // The three-point result box; true for Yes.
     bool askThreePointResult(const ThreePointMessage& m);
     std::optional<std::filesystem::path> chooseFile(FileDialogKind kind);
+    // The save the user asked for with Yes: it runs even where its menu entry
+    // is grayed (after the assistant's measurement, for instance).
+    void saveOnYes();
+    bool unsavedMeasurement() const;
+    // The save question before the window closes; false: stay open.
+    bool askToSaveBeforeClosing();
     // Workflows.
     WorkflowHooks makeWorkflowHooks();
     void runWorkflow(const std::function<void(const WorkflowHooks&)>& workflow);
@@ -303,6 +313,7 @@ private:
     bool pumping_ = false;      // the message pump is being served
     bool closeAfterRun_ = false;  // the window closes once the run (and its workflow) is over
     bool workflowActive_ = false;
+    bool saveQuestionAnswered_ = false;  // Exit asked already: the close does not ask again
 };
 
 }  // namespace lc

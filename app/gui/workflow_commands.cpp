@@ -72,7 +72,7 @@ WorkflowHooks TKWWindow::makeWorkflowHooks() {
         setCheck(CM_DREIPKTMESS, threePoint);
     };
     h.threePointResult = [this](const ThreePointMessage& m) { return !closeAfterRun_ && askThreePointResult(m); };
-    h.save = [this] { command(CM_SPEICHMESSERG); };
+    h.save = [this] { saveOnYes(); };
     h.commandsChanged = [this] { applyMenuAccess(); };
     h.stopTimer = [this] { timer_.stop(); };
     h.startTimer = [this] { startDisplayTimer(); };
@@ -145,6 +145,9 @@ void TKWWindow::CMFrequenzanalyse() {
     st_.bshowstart = start;
     st_.bshowfort = fort;
     st_.bshowstop = stop;
+    // The status line says which band and curve were chosen until the mouse moves.
+    st_.uwx = uint32_t(kStatusAnalysisBand);
+    st_.uwy = 0;
     applyMenuAccess();
     startDisplayTimer();
     invalidate();

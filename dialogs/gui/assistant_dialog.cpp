@@ -31,7 +31,8 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
                                  QWidget* parent)
     : QDialog(parent), paS_(paS), tb_(tb), calls_(std::move(calls)) {
     setObjectName(QStringLiteral("TKWAssistentDlg"));
-    setWindowTitle(QStringLiteral("Programm: Assistent"));
+    // The menu's "&Assistent" without its access key, as a language file gives it.
+    setWindowTitle(QStringLiteral("Assistent"));
     auto* layout = new QVBoxLayout(this);
 
     // One framed row per step: its number, the instruction and its buttons.

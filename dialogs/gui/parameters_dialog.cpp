@@ -22,7 +22,7 @@ using namespace parameter_ids;
 TKWParameterDlg::TKWParameterDlg(QWidget* parent, MeasurementState& st, const gui::MessageBoxes& messages)
     : QDialog(parent), st_(st), paS_(st.paS), messages_(messages) {
     setObjectName("TKWParameterDlg");
-    setWindowTitle(QString::fromUtf8("Zezedazivo zider Avavavuvuva  -  Messparameter"));
+    setWindowTitle(QString::fromUtf8("leakcorr  -  Messparameter"));
 
     // The groups in two columns, the sampling frequency under its group.
     auto* grid = new QGridLayout;

@@ -37,7 +37,7 @@ void limitLength(QPlainTextEdit* e, int limit) {
 
 TKWMessprotokollDlg::TKWMessprotokollDlg(QWidget* parent, MeasurementState& st) : QDialog(parent), st_(st) {
     setObjectName("TKWMessprotokollDlg");
-    setWindowTitle(QString::fromUtf8("Zezedazivo zider Avavavuvuva  -  Protokoll"));
+    setWindowTitle(QString::fromUtf8("leakcorr  -  Protokoll"));
 
     std::map<int, QWidget*> byId;
     for (const ProtocolField& f : protocolFields()) {

@@ -10,6 +10,7 @@
 #include "records/steuer.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/sound_velocity_dialog.h"
+#include "view/gui/ui_text.h"
 
 namespace lc {
 namespace {
@@ -84,7 +85,7 @@ private:
 TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TKWVSchallMessDlg"));
-    setWindowTitle(QStringLiteral("Schallgeschwindigkeits - Messung"));
+    setWindowTitle(gui::qs(gui::TextSource{}.line(1157)));  // the caption of its messages too
     auto* layout = new QVBoxLayout(this);
     auto* steps = new QGridLayout;
     steps->setColumnStretch(1, 1);
@@ -104,7 +105,7 @@ TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts&
     layout->addSpacing(8);
     layout->addWidget(new PipeSketch(this), 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = gui::withId(new QPushButton(QStringLiteral("OK"), this), 1);
+    QPushButton* ok = gui::withId(new QPushButton(QStringLiteral("&OK"), this), 1);
     ok->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/three_point_dialogs.h"
 #include "view/gui/ui_text.h"
@@ -28,7 +29,7 @@ QLabel* label(QWidget* parent, int id, const QString& text) { return gui::withId
 void okCancelRow(QDialog* d, QVBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    gui::addOkCancel(*d, row, QStringLiteral("OK"));
+    gui::addOkCancel(*d, row, QStringLiteral("&OK"));
     layout->addLayout(row);
 }
 
@@ -111,7 +112,7 @@ TKWDreiPktMess2Dlg::TKWDreiPktMess2Dlg(TParameterStruct& paS, const LanguageText
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointVelocity, parent) {
     setObjectName(QStringLiteral("TKWDreiPktMess2Dlg"));
     build(kVelocityPrompt, builtin(kVelocityPrompt), kVelocityField, kThreePointVelocityChars, kVelocityUnit,
-          QStringLiteral("m/sec"));
+          builtin(text::kUnitVelocity));
     finishSetup();
 }
 void TKWDreiPktMess2Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(velocityShown())); }

@@ -69,10 +69,9 @@ TKWTabelleDlg::TKWTabelleDlg(QWidget* parent, MeasurementState& st, const gui::M
     auto* row = new QHBoxLayout;
     otherDiameters_ = gui::withId(new QRadioButton(QString::fromUtf8("Rohr-&Durchmesser"), this), kOtherDiameters);
     otherMaterials_ = gui::withId(new QRadioButton(QString::fromUtf8("Rohr-&Material"), this), kOtherMaterials);
-    for (QRadioButton* b : {otherDiameters_, otherMaterials_}) {
-        b->setAutoExclusive(false);
-        row->addWidget(b);
-    }
+    // One group: the switch used last is checked, never both (the headings
+    // say which quarter is in view).
+    for (QRadioButton* b : {otherDiameters_, otherMaterials_}) row->addWidget(b);
     row->addStretch();
     gui::addOkCancel(*this, row, QString::fromUtf8("&Tabelle speichern "));
     top->addLayout(row);
@@ -99,7 +98,6 @@ void TKWTabelleDlg::vstabinbssta() {
     const TableWindowTexts texts = tableWindowTexts(st_.ivmat, q);
     for (int r = 0; r < kWindowMaterials; ++r)
         for (int c = 0; c < kWindowDiameters; ++c) standard_[size_t(r)][size_t(c)]->setText(gui::qs(texts[size_t(r)][size_t(c)]));
-    showSwitches();
 }
 
 void TKWTabelleDlg::vstabinbs() {
@@ -113,13 +111,6 @@ void TKWTabelleDlg::bsinvstab() {
     for (int r = 0; r < kWindowMaterials; ++r)
         for (int c = 0; c < kWindowDiameters; ++c) texts[size_t(r)][size_t(c)] = edits_[size_t(r)][size_t(c)]->text().toStdString();
     storeTableWindow(st_.ivmatind, paS_.ucsteuer[steuer::kTableQuarter], texts);
-}
-
-// The switches show which half is in view.
-void TKWTabelleDlg::showSwitches() {
-    const TableWindow w = tableWindow(paS_.ucsteuer[steuer::kTableQuarter]);
-    otherDiameters_->setChecked(w.firstDiameter != 0);
-    otherMaterials_->setChecked(w.firstMaterial != 0);
 }
 
 void TKWTabelleDlg::CMDurchMes() { showQuarter(otherDiameterHalf(paS_.ucsteuer[steuer::kTableQuarter])); }

@@ -33,7 +33,6 @@ private:
     void vstabinbssta();
     void vstabinbs();
     void bsinvstab();
-    void showSwitches();
     void showQuarter(uint8_t quarter);
 
     MeasurementState& st_;

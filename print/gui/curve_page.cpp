@@ -45,7 +45,7 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
     for (int i = 0; i < kPrintCurveCount; ++i) {
         if (!choice.curves[i]) continue;
         if (!headerDrawn) {
-            druckenhilf(dc);
+            druckenhilf(dc, page);
             y += header;
             headerDrawn = true;
         }

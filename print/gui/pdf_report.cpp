@@ -37,7 +37,7 @@ QByteArray pdfReport(MeasurementState& st, uint8_t job) {
         // A4 less 5 mm all round: a printable area of 200 x 287 mm.
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                          QPageLayout::Millimeter));
-        writer.setTitle(QString::fromUtf8(printJobTitle(job)).trimmed());
+        writer.setTitle(QString::fromUtf8(printJobTitle(job, st).c_str()));
         pages = printMeasurement(st, job, writer);
     }
     buffer.close();
@@ -48,7 +48,7 @@ PrinterOutcome printOnPrinter(MeasurementState& st, uint8_t job, const std::stri
     const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull()) return PrinterOutcome::kNoSuchPrinter;
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QString::fromUtf8(printJobTitle(job)).trimmed());
+    printer.setDocName(QString::fromUtf8(printJobTitle(job, st).c_str()));
     return printMeasurement(st, job, printer) > 0 ? PrinterOutcome::kPrinted : PrinterOutcome::kNotPrinted;
 }
 

@@ -5,6 +5,8 @@
 
 #include "records/steuer.h"
 #include "platform/gui/device_context.h"
+#include "records/text_ids.h"
+#include "view/gui/ui_text.h"
 
 namespace lc {
 
@@ -15,6 +17,7 @@ int32_t TKWDruckenAktBildsch::pageCount() const {
 void TKWDruckenAktBildsch::BeginPrinting(gui::DeviceContext& dc) {
     bdruwei = true;
     DrAWnd.druckeninit(dc);
+    DrAWnd.setPageCount(pageCount());
 }
 
 void TKWDruckenAktBildsch::EndPrinting() { DrAWnd.druckenend(); }
@@ -38,16 +41,17 @@ void TKWDruckenMessprotokoll::PrintPage(gui::DeviceContext& dc, int32_t) {
     DrAWnd.druckenend();
 }
 
-const char* printJobTitle(uint8_t job) {
+std::string printJobTitle(uint8_t job, const MeasurementState& st) {
+    const gui::TextSource texts = gui::textsOf(st);
     switch (job) {
-        case steuer::kPrintEverything: return "Alles ";
-        case steuer::kPrintProtocol: return "Messprotokoll ";
-        default: return "Aktueller Bildschirm ";
+        case steuer::kPrintEverything: return texts.line(text::kJobEverything);
+        case steuer::kPrintProtocol: return texts.line(text::kProtocol);
+        default: return texts.line(text::kJobScreen);
     }
 }
 
 std::unique_ptr<PrintJob> makePrintJob(uint8_t job, PrintSession& session) {
-    const char* title = printJobTitle(job);
+    const std::string title = printJobTitle(job, session.state());
     switch (job) {
         case steuer::kPrintEverything: return std::make_unique<TKWDruckenAlles>(title, session);
         case steuer::kPrintProtocol: return std::make_unique<TKWDruckenMessprotokoll>(title, session);

@@ -69,8 +69,9 @@ public:
     void PrintPage(gui::DeviceContext& dc, int32_t page) override;
 };
 
-// The title of the job of print kind `job`.
-const char* printJobTitle(uint8_t job);
+// The title of the job of print kind `job` in the language in use; also the
+// name of its PDF file.
+std::string printJobTitle(uint8_t job, const MeasurementState& st);
 
 // The job of print kind `job` (steuer::PrintJob) with its title.
 std::unique_ptr<PrintJob> makePrintJob(uint8_t job, PrintSession& session);

@@ -5,6 +5,7 @@
 #include "records/steuer.h"
 #include "records/text_ids.h"
 #include "platform/gui/device_context.h"
+#include "view/builtin_texts.h"
 #include "view/colors.h"
 #include "view/gui/drawing_tables.h"
 #include "view/gui/ui_text.h"
@@ -39,7 +40,7 @@ int PrintSession::druckeninit(gui::DeviceContext& dc) {
     return 0;
 }
 
-void PrintSession::druckenhilf(gui::DeviceContext& dc) {
+void PrintSession::druckenhilf(gui::DeviceContext& dc, int32_t page) {
     const TachsenStruct& ta = st_.prnachsStruct;
     const gui::TextSource texts = gui::textsOf(st_);
     const int32_t h = fonts_.fnt5;
@@ -59,6 +60,11 @@ void PrintSession::druckenhilf(gui::DeviceContext& dc) {
     dc.textOut(pageX(ta, 12), y,
                texts.line(text::kMeasurementFile) + ": " +
                    (unsaved ? texts.line(text::kCurrentMeasurement, 160) : st_.FileName));
+    if (page > 0 && pageCount_ > 0) {
+        const std::string number =
+            texts.line(text::kPage) + " " + std::to_string(page) + " / " + std::to_string(pageCount_);
+        dc.textOut(pageX(ta, 190) - dc.textExtent(number).width(), y, number);
+    }
     dc.setBkOpaque(true);
 }
 

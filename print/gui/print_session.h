@@ -25,8 +25,11 @@ public:
     int druckeninit(gui::DeviceContext& dc);
     // Curve page `page` of the job; true when another curve page follows.
     bool drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameterStruct& pa, int32_t page);
-    // Header of a curve page: title, bar and the measurement's name.
-    void druckenhilf(gui::DeviceContext& dc);
+    // Header of a curve page: title, bar, the measurement's name and, when
+    // the job's page count is known, "Seite page / count".
+    void druckenhilf(gui::DeviceContext& dc, int32_t page = 0);
+    // The pages of the job now printing (0: not numbered).
+    void setPageCount(int32_t pages) { pageCount_ = pages; }
     // The measurement protocol with the correlation curve.
     void druckenmessprotokoll(gui::DeviceContext& dc, TachsenStruct& ta);
     // End of a job: its mark, and the logo is released.
@@ -36,6 +39,7 @@ private:
     MeasurementState& st_;
     gui::DrawingResources res_;
     PrinterFontHeights fonts_;
+    int32_t pageCount_ = 0;
     QImage cwbitmap;  // the logo of the program folder while a protocol is printed
 };
 

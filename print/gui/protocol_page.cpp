@@ -8,6 +8,7 @@
 #include "records/steuer.h"
 #include "records/text_ids.h"
 #include "platform/gui/device_context.h"
+#include "platform/protocol_settings.h"
 #include "print/gui/print_session.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
@@ -222,7 +223,8 @@ void drawCommentAndSignature(const ProtocolPage& p, const TMessprotokollStruct& 
     p.dc.textOut(p.X(50), y + h / 2, std::string(60, '-'));
 
     p.dc.selectFont(gui::FontId::KwPrnFNT3);
-    p.dc.textOut(p.X(13), boxBottom - imprintHeight - 2, p.texts.line(text::kImprint));
+    // The operating company's line (a setting of the computer; empty: none).
+    p.dc.textOut(p.X(13), boxBottom - imprintHeight - 2, operatingCompany());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,7 @@ protected:
         finishStartup(st_);
         st_.parameterStruct.ucsteuer[steuer::kSaveState] = 0;  // an unsaved run is shown
         st_.parameterStruct.ucsteuer[steuer::kRunState] = 3;
+        st_.FileName = (dir_ / "lindenweg.cor").string();
         shownLength_ = st_.parameterStruct.flaenge[0][0][0];
     }
     void expectStateRestored() {
@@ -92,8 +95,13 @@ protected:
         EXPECT_EQ(+st_.parameterStruct.ucsteuer[steuer::kRunState], 3);
         EXPECT_EQ(+st_.palaS.ucsteuer[steuer::kSaveState], 0);
         EXPECT_FLOAT_EQ(st_.parameterStruct.flaenge[0][0][0], shownLength_);
-        EXPECT_EQ(st_.FileName, (dir_ / "cwtmp.cor").string());
-        EXPECT_TRUE(fs::exists(dir_ / "cwtmp.cor"));
+        // The shown measurement keeps its own file name, not that of its copy.
+        EXPECT_EQ(st_.FileName, (dir_ / "lindenweg.cor").string());
+        // The copy stays beside what was imported; with nothing imported it goes.
+        const bool imported = fs::is_directory(dir_ / "Vantor") &&
+                              std::any_of(fs::directory_iterator(dir_ / "Vantor"), fs::directory_iterator(),
+                                          [](const fs::directory_entry& e) { return e.path().extension() == ".cor"; });
+        EXPECT_EQ(fs::exists(dir_ / "cwtmp.cor"), imported);
     }
 
     void writeMedium(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -340,17 +348,38 @@ TEST_F(DeviceImportTest, WithoutTheDeviceTheFolderIsUsed) {
     expectStateRestored();
 }
 
-TEST_F(DeviceImportTest, NoDeviceAndNoFolderWritesOnlyTheBackup) {
-    ImportReport r = importDeviceRecordings(st_, nullptr, {});
-    EXPECT_EQ(r.code1, -1);
-    EXPECT_EQ(r.code2, 0);
-    EXPECT_TRUE(r.recordings.empty());
-    EXPECT_TRUE(fs::is_directory(dir_ / "Vantor"));
-    EXPECT_TRUE(fs::is_empty(dir_ / "Vantor"));
-    const std::string message = importMessage(st_, r);
-    EXPECT_NE(message.find("code1  :   -1"), std::string::npos);
-    EXPECT_NE(message.find("code2  :   0"), std::string::npos);
-    expectStateRestored();
+TEST_F(DeviceImportTest, NothingImportedLeavesNothingBehindAndSaysWhy) {
+    struct Case {
+        const char* name;
+        bool folder;  // a folder without the device's files is chosen
+        const char* words;
+    };
+    const Case cases[] = {
+        {"no device, no folder", false, "Das Gerät antwortet nicht; es wurde nichts importiert."},
+        {"no device, an empty folder", true, "Im gewählten Ordner liegt kein Verzeichnis der Aufnahmen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(dir_ / "empty");
+        ImportReport r = importDeviceRecordings(st_, nullptr, c.folder ? dir_ / "empty" : fs::path());
+        EXPECT_EQ(r.code1, -1);
+        EXPECT_EQ(r.code2, 0);
+        EXPECT_TRUE(r.recordings.empty());
+        EXPECT_TRUE(importFailed(r));
+        EXPECT_FALSE(fs::exists(dir_ / "Vantor"));
+        EXPECT_FALSE(fs::exists(dir_ / "cwtmp.cor"));
+        // Words first, then the folder, then the codes.
+        const std::string message = importMessage(st_, r);
+        EXPECT_EQ(message.rfind(c.words, 0), 0u) << message;
+        EXPECT_EQ(message.find((dir_ / "empty").string()) != std::string::npos, c.folder) << message;
+        EXPECT_NE(message.find("\n\ncode1  :   -1\n\ncode2  :   0"), std::string::npos) << message;
+        expectStateRestored();
+    }
+    // Earlier imports in the Vantor folder stay.
+    fs::create_directories(dir_ / "Vantor");
+    std::ofstream(dir_ / "Vantor" / "HA_05-03-2004_09-07-13.cor") << "earlier";
+    importDeviceRecordings(st_, nullptr, {});
+    EXPECT_TRUE(fs::exists(dir_ / "Vantor" / "HA_05-03-2004_09-07-13.cor"));
 }
 
 TEST_F(DeviceImportTest, NothingIsImportedWhenTheShownMeasurementCannotBeSaved) {

@@ -134,10 +134,13 @@ TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
         bool folderAsked;       // the import folder is asked for
         const char* codeText;   // part of the message
         const char* fileText;   // the file the message names, or ""
+        const char* words;      // what happened, at the message's start
     };
     const Case cases[] = {
-        {"no device, no folder chosen", false, true, "code1  :   -1\n\ncode2  :   0", ""},
-        {"device without its index", true, false, "code1  :   -3", "erhuedsp.kor"},
+        {"no device, no folder chosen", false, true, "code1  :   -1\n\ncode2  :   0", "",
+         "Das Gerät antwortet nicht; es wurde nichts importiert."},
+        {"device without its index", true, false, "code1  :   -3", "erhuedsp.kor",
+         "Das Verzeichnis der Aufnahmen konnte nicht vom Gerät gelesen werden;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,8 +176,11 @@ TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
         EXPECT_EQ(w.shown()[0].caption, "Test der Messeinrichtung");
         EXPECT_NE(w.shown()[0].text.find(c.codeText), std::string::npos) << w.shown()[0].text;
         EXPECT_NE(w.shown()[0].text.find(c.fileText), std::string::npos) << w.shown()[0].text;
+        EXPECT_EQ(w.shown()[0].text.rfind(c.words, 0), 0u) << w.shown()[0].text;
+        // Nothing imported, nothing left behind.
+        EXPECT_FALSE(fs::exists(w.folder() / "cwtmp.cor"));
+        EXPECT_FALSE(fs::exists(w.folder() / "Vantor"));
         // The measurement from before is shown again, still unsaved.
-        EXPECT_TRUE(fs::exists(w.folder() / "cwtmp.cor"));
         EXPECT_EQ(+w.pa().imittelungen, passes);
         EXPECT_EQ(+w.st().ergebnisStruct.fd1h[0][0], shownDistance);
         EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], 4);

@@ -6,18 +6,23 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <set>
+
 #include "app/gui/commands.h"
 #include "records/steuer.h"
 #include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/gui/pipe_data_dialog.h"
+#include "platform/gui/executable_files.h"
 #include "print/help_document.h"
+#include "records/build_info.h"
 #include "tests/support/temp_dir.h"
 #include "view/language_file.h"
 #include "window_fixture.h"
@@ -100,7 +105,7 @@ TEST(LanguageCommand, EnglishRelabelsMenusDialogsAndMessages) {
     EXPECT_EQ(w.menu().text(CM_DATEIOEFFNEN).toStdString(), "&Open file");
     EXPECT_EQ(w.menu().text(CM_SPRACHE).toStdString(), "&Language");
     EXPECT_EQ(w.menu().text(CM_VANTOR).toStdString(), "Van&tor");
-    EXPECT_EQ(w.frame().windowTitle().toStdString(), "ZEZEDAZIVO zider AVAVAVUVUVA  -  Dravind Messtechnik");
+    EXPECT_EQ(w.frame().windowTitle().toStdString(), "leakcorr");
     EXPECT_EQ(w.window().button(ID_ZEITZOOMPLUS)->text().toStdString(), "Time zoom plus");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), "&Yes");
 
@@ -179,6 +184,43 @@ TEST(LanguageCommand, ViewerCommandFollowsTheNewManual) {
     EXPECT_EQ(readAll(w.folder() / kViewerCommandFile), "/usr/bin/evince " + (other / "english.pdf").string());
 }
 
+TEST(LanguageCommand, ToEnglishAndBackToGermanWithTheManualOfEach) {
+    LanguageWindow w;
+    for (const char* lan : {"english.lan", "deutsch.lan"})
+        std::filesystem::copy_file(lan == std::string("english.lan") ? LEAKCORR_ENGLISH_LAN : LEAKCORR_GERMAN_LAN,
+                                   w.folder() / lan);
+    writeAll(w.folder() / "english.pdf", "%PDF-1.4\n");
+    writeAll(w.folder() / "cw.pdf", "%PDF-1.4\n");
+    const std::string viewer = "/usr/bin/evince ";
+    writeAll(w.folder() / kViewerCommandFile, viewer + (w.folder() / "cw.pdf").string());
+    struct Step {
+        const char* file;
+        const char* open;  // the menu's "Datei öffnen"
+        const char* yes;   // Qt's own button
+        const char* manual;
+    };
+    const Step steps[] = {
+        {"english.lan", "&Open file", "&Yes", "english.pdf"},
+        {"deutsch.lan", "&Datei öffnen", "&Ja", "cw.pdf"},
+        {"english.lan", "&Open file", "&Yes", "english.pdf"},
+        {"missing.lan", "&Datei öffnen", "&Ja", "cw.pdf"},  // unreadable: the built-in texts
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.file);
+        w.choose(w.folder() / s.file);
+        EXPECT_EQ(w.menu().text(CM_DATEIOEFFNEN).toStdString(), s.open);
+        EXPECT_EQ(w.menu().bar()->actions()[kMenuDatei]->text().toStdString(),
+                  std::string(s.open) == "&Open file" ? "&File" : "&Datei");
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), s.yes);
+        EXPECT_EQ(w.st().SprachName, (w.folder() / s.manual).string());
+        EXPECT_EQ(readAll(w.folder() / kViewerCommandFile), viewer + (w.folder() / s.manual).string());
+    }
+    // German stays after a new start: deutsch.lan was kept as cw.lan.
+    w.choose(w.folder() / "deutsch.lan");
+    EXPECT_EQ(readAll(w.folder() / "cw.lan"), readAll(LEAKCORR_GERMAN_LAN));
+    EXPECT_EQ(w.flag(), 1);
+}
+
 TEST(HelpCommand, ViewerOnPathReceivesTheDocumentAsOneArgument) {
     LanguageWindow w;
     test::TempDir tmp("lc-viewer");
@@ -240,16 +282,20 @@ TEST(InfoCommand, AboutTextWithVersionAndDate) {
     w.shown().clear();
     w.window().command(CM_HIINFO);
     ASSERT_EQ(w.shown().size(), 1u);
-    EXPECT_EQ(w.shown()[0].caption, "Zezedazivo zider Avavavuvuva");
+    // The version and the day of the build.
+    const std::string version = std::string("  ") + kProgramVersion, day = std::string("  ") + kBuildDate;
+    EXPECT_EQ(w.shown()[0].caption, "leakcorr");
     EXPECT_EQ(w.shown()[0].text,
-              "\nZezedazivo zider Avavavuvuva  -  Dravind Messtechnik\n\nVersion DE  11.21\n\n  14.07.2005");
+              "\nleakcorr  -  Leckortung an Wasser- und Gasleitungen\n\nVersion" + version + "\n\nDatum" + day);
+    EXPECT_EQ(std::string(kProgramVersion), LEAKCORR_PROJECT_VERSION);
+    EXPECT_EQ(std::strlen(kBuildDate), 10u);
     EXPECT_EQ(w.shown()[0].icon, gui::MsgIcon::None);
 
     std::filesystem::copy_file(LEAKCORR_ENGLISH_LAN, w.folder() / "english.lan");
     w.choose(w.folder() / "english.lan");
     w.window().command(CM_HIINFO);
     EXPECT_EQ(w.shown().back().text,
-              "\nZezedazivo zider Avavavuvuva  -  Dravind Messtechnik\n\nVersion EN  11.21\n\nDate  14.07.2005");
+              "\nleakcorr  -  leak location on water and gas mains\n\nVersion" + version + "\n\nDate" + day);
 }
 
 TEST(DeviceImport, FolderDialogSaysTheDeviceDidNotAnswer) {
@@ -264,6 +310,57 @@ TEST(DeviceImport, FolderDialogSaysTheDeviceDidNotAnswer) {
     });
     w.window().command(CM_VANTOR);
     EXPECT_EQ(title.toStdString(), "Vantor: Das Gerät antwortet nicht. Ordner mit den Aufnahmen wählen");
+}
+
+// The names a file model through the viewer chooser's filter lists in `dir`.
+std::set<std::string> listedPrograms(const std::filesystem::path& dir) {
+    test::ensureApp();
+    QFileSystemModel files;
+    files.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+    gui::ExecutableFilesProxy proxy;
+    proxy.setSourceModel(&files);
+    const QString path = QString::fromStdString(dir.string());
+    bool loaded = false;
+    QObject::connect(&files, &QFileSystemModel::directoryLoaded, [&](const QString& p) { loaded = loaded || p == path; });
+    files.setRootPath(path);
+    QElapsedTimer t;
+    t.start();
+    // The model reads the folder on a thread of its own and hands the rows
+    // over after it says the folder is loaded.
+    auto rows = [&] { return files.rowCount(files.index(path)); };
+    while ((!loaded || rows() == 0) && t.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (files.canFetchMore(files.index(path))) files.fetchMore(files.index(path));
+    }
+    const QModelIndex root = proxy.mapFromSource(files.index(path));
+    std::set<std::string> names;
+    for (int r = 0; r < proxy.rowCount(root); ++r) names.insert(proxy.index(r, 0, root).data().toString().toStdString());
+    return names;
+}
+
+TEST(HelpCommand, TheViewerChooserListsFoldersAndPrograms) {
+    test::TempDir tmp("lc-programs");
+    stubViewer(tmp / "bin", "viewer", tmp / "unused");
+    writeAll(tmp / "bin" / "notes.txt", "text");
+    std::filesystem::create_directories(tmp / "bin" / "more");
+    EXPECT_EQ(listedPrograms(tmp / "bin"), (std::set<std::string>{"more", "viewer"}));
+    // /usr/bin, where the chooser opens, is not empty.
+    EXPECT_FALSE(listedPrograms("/usr/bin").empty());
+
+    // The real chooser, asked for when no viewer is found, takes the filter.
+    LanguageWindow w;
+    w.window().setFileChooser({});
+    PathVariable path((tmp / "empty").string());
+    std::filesystem::remove(w.folder() / kViewerCommandFile);
+    bool filtered = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filtered = dynamic_cast<gui::ExecutableFilesProxy*>(d->proxyModel()) != nullptr;
+            d->reject();
+        }
+    });
+    w.window().command(CM_HIINHALT);
+    EXPECT_TRUE(filtered);
 }
 
 }  // namespace

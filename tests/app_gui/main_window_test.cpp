@@ -31,7 +31,7 @@ TEST(FirstStart, WritesTheStartFilesAndShowsTheDefaultStretch) {
     ASSERT_EQ(w.shown().size(), 1u);
     EXPECT_EQ(w.shown()[0].caption, "Test der Messeinrichtung");
     EXPECT_NE(w.shown()[0].text.find("simulierten Messwerten"), std::string::npos);
-    EXPECT_EQ(w.frame().windowTitle().left(28).toStdString(), "ZEZEDAZIVO zider AVAVAVUVUVA");
+    EXPECT_EQ(w.frame().windowTitle().toStdString(), "leakcorr");
 }
 
 TEST(FirstStart, SecondStartReadsTheWrittenMeasurement) {
@@ -479,6 +479,51 @@ TEST(Exit, UnsavedMeasurementAsksFirst) {
     w.window().setCommandHandler(CM_SPEICHMESSERG, [&] { w.pa().ucsteuer[steuer::kSaveState] = 1; });
     w.window().command(CM_ENDE);
     EXPECT_TRUE(closed);
+}
+
+TEST(Close, TheFramesCloseAsksAsExitDoes) {
+    struct Case {
+        const char* name;
+        uint8_t saveState;
+        int answer;
+        bool chooseFile;
+        bool asks, closes, saves;
+    };
+    const Case cases[] = {
+        {"saved: closes at once", 1, gui::kIdCancel, false, false, true, false},
+        {"unsaved, Cancel keeps the window", 0, gui::kIdCancel, false, true, false, false},
+        {"unsaved, No closes", 0, gui::kIdNo, false, true, true, false},
+        {"recomputed, No closes", 4, gui::kIdNo, false, true, true, false},
+        {"unsaved, Yes saves and closes", 0, gui::kIdYes, true, true, true, true},
+        {"unsaved, Yes but the save dialog cancelled stays", 0, gui::kIdYes, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedWindow w;
+        w.shown().clear();
+        w.pa().ucsteuer[11] = c.saveState;
+        w.answer(c.answer);
+        const std::filesystem::path file = w.folder() / "closing.cor";
+        w.window().setFileChooser([&](TKWWindow::FileDialogKind) {
+            return c.chooseFile ? std::optional<std::filesystem::path>(file) : std::nullopt;
+        });
+        w.frame().close();
+        ASSERT_EQ(w.shown().size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(w.shown()[0].caption, "Achtung !");
+            EXPECT_EQ(w.shown()[0].buttons, gui::MsgButtons::YesNoCancel);
+        }
+        EXPECT_EQ(w.frame().isVisible(), !c.closes);
+        EXPECT_EQ(std::filesystem::exists(file), c.saves);
+    }
+    // Exit asks once, not again when the frame then closes.
+    StartedWindow w;
+    w.shown().clear();
+    w.pa().ucsteuer[11] = 0;
+    w.answer(gui::kIdNo);
+    w.window().command(CM_ENDE);
+    EXPECT_EQ(w.shown().size(), 1u);
+    EXPECT_FALSE(w.frame().isVisible());
 }
 
 }  // namespace

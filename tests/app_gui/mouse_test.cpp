@@ -55,6 +55,28 @@ TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
     }
 }
 
+TEST(Mouse, HoverHelpOfTheNoiseCurveButtons) {
+    Measured w;
+    w.paint();
+    const std::pair<int, int32_t> buttons[] = {{ID_GELBPLUS, 1403}, {ID_VERSTGELBPLUS, 1404},
+                                               {ID_GRUENPLUS, 1422}, {ID_VERSTGRUENMINUS, 1423}};
+    for (const auto& [id, textId] : buttons) {
+        SCOPED_TRACE(id);
+        QPushButton* b = w.window().button(id);
+        ASSERT_TRUE(b->isVisibleTo(&w.window()));
+        std::vector<gui::DrawnText> texts;
+        w.window().setTextLog(&texts);
+        // The move arrives at the button, as it does under the mouse.
+        const QPointF inside(b->width() / 2.0, b->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, inside, b->mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &move);
+        w.window().setTextLog(nullptr);
+        const std::string help = gui::TextSource{}.line(textId);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const gui::DrawnText& t) { return t.text == help; }))
+            << help;
+    }
+}
+
 TEST(Mouse, ClicksRefusedDuringARunAndWithLargeNoiseCurves) {
     struct Case {
         uint8_t byte, value;

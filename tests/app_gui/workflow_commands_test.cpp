@@ -344,10 +344,20 @@ TEST(AssistantCommands, StepsThenTheAssistantsMeasurementThenAllMenusBack) {
     EXPECT_FALSE(w.menu().isEnabled(CM_FORTSETZEN));
     EXPECT_FALSE(w.window().button(ID_VERSTGELBPLUS)->isVisibleTo(&w.window()));
 
+    // Yes to the save question saves, although the Datei menu is still grayed.
     w.asked.clear();
-    w.answers[1144] = {gui::kIdNo};
+    w.answers[1144] = {gui::kIdYes};
+    const std::filesystem::path saved = w.folder() / "assistant.cor";
+    std::vector<TKWWindow::FileDialogKind> chooserAsked;
+    w.window().setFileChooser([&](TKWWindow::FileDialogKind kind) {
+        chooserAsked.push_back(kind);
+        return std::optional<std::filesystem::path>(saved);
+    });
     w.window().command(CM_ASSIEND);
     EXPECT_EQ(w.asked, std::vector<int>{1144});
+    EXPECT_EQ(chooserAsked, std::vector<TKWWindow::FileDialogKind>{TKWWindow::FileDialogKind::Save});
+    EXPECT_GT(std::filesystem::file_size(saved), 0u);
+    EXPECT_EQ(+w.pa().ucsteuer[kSaveState], kSaved);
     // Every menu again; of the commands on the bar Continue and Stop stay grayed.
     for (int p = 0; p < w.menu().positionCount(); ++p)
         EXPECT_EQ(w.menu().isPositionEnabled(p), p != kMenuFortsetzen && p != kMenuStop) << p;

@@ -63,7 +63,7 @@ TEST_F(DialogLabels, WithoutTheLanguageFlagTheBuiltInTextsStay) {
     ASSERT_EQ(sprachetexte(st->tb, languageFile(300, {})), kSpracheGeladen);
     st->paS.ucsteuer[steuer::kLanguage] = 0;
     TKWParameterDlg parameters(nullptr, *st, messages);
-    EXPECT_EQ(parameters.windowTitle(), "Zezedazivo zider Avavavuvuva  -  Messparameter");
+    EXPECT_EQ(parameters.windowTitle(), "leakcorr  -  Messparameter");
     EXPECT_EQ(text(parameters, 3066), "&Parameter speichern");
     TKWRohrdatenDlg pipe(nullptr, *st, messages);
     EXPECT_EQ(pipe.windowTitle(), "Rohrdaten");

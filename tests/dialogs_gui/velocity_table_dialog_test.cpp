@@ -59,6 +59,29 @@ TEST_F(VelocityTableDialog, EditsOfBothHalvesAreSavedTogether) {
     EXPECT_EQ(check->ivmatind[7][17], kBuiltinVelocityTable[7][17]);
 }
 
+TEST_F(VelocityTableDialog, TheSwitchUsedLastIsTheOnlyOneChecked) {
+    st->paS.ucsteuer[kTableQuarter] = 0;
+    TKWTabelleDlg d(nullptr, *st, messages);
+    d.show();
+    auto checked = [&] {
+        return std::pair(find<QRadioButton>(d, table_ids::kOtherDiameters)->isChecked(),
+                         find<QRadioButton>(d, table_ids::kOtherMaterials)->isChecked());
+    };
+    EXPECT_EQ(checked(), std::pair(false, false));
+    // Through all four quarters and back: one switch checked at a time.
+    const std::pair<int, uint8_t> steps[] = {{table_ids::kOtherDiameters, 1},
+                                             {table_ids::kOtherMaterials, 3},
+                                             {table_ids::kOtherDiameters, 2},
+                                             {table_ids::kOtherDiameters, 3},
+                                             {table_ids::kOtherMaterials, 1},
+                                             {table_ids::kOtherDiameters, 0}};
+    for (const auto& [id, quarter] : steps) {
+        click(d, id);
+        EXPECT_EQ(+st->paS.ucsteuer[kTableQuarter], +quarter);
+        EXPECT_EQ(checked(), std::pair(id == table_ids::kOtherDiameters, id == table_ids::kOtherMaterials)) << +quarter;
+    }
+}
+
 TEST_F(VelocityTableDialog, CancelWritesNothing) {
     const std::string before = test::readAll(velocityTablePath(*st, true));
     TKWTabelleDlg d(nullptr, *st, messages);

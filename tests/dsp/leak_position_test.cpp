@@ -161,9 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
         ThreePointCase{"BeyondChannel1", 3, 150, 100, -0.15f, -0.1f, 1, 1000, 0, 150, 0, 100},
         ThreePointCase{"BeyondChannel2", 3, 150, 100, 0.15f, 0.1f, 4, 1000, 150, 0, 100, 0},
         ThreePointCase{"BetweenThePositionsOfTheMovedSensor", 3, 150, 100, 0.09f, 0.1f, 3, 1000, 120, 30, 120, -20},
-        ThreePointCase{"ExactlyTheLowestVelocityWritesNoPositions", 3, 150, 75, -1.0f, -0.5f, 1, 150, 0, 0, 0, 0},
-        ThreePointCase{"TooFast", 3, 150, 100, -0.015f, -0.01f, 5, 10000, 0, 0, 0, 0},
-        ThreePointCase{"NoConsistentCase", 3, 150, 100, 0.05f, -0.05f, 0, -1, 0, 0, 0, 0}),
+        // Without a usable Vb the first stretch keeps the first result (at 1000 m/s), the second has none.
+        ThreePointCase{"ExactlyTheLowestVelocityWritesNoPositions", 3, 150, 75, -1.0f, -0.5f, 1, 150, -425, 575, 0, 0},
+        ThreePointCase{"TooFast", 3, 150, 100, -0.015f, -0.01f, 5, 10000, 67.5f, 82.5f, 0, 0},
+        ThreePointCase{"NoConsistentCase", 3, 150, 100, 0.05f, -0.05f, 0, -1, 100, 50, 0, 0},
+        ThreePointCase{"NoCaseAfterAnExchange", 2, 100, 150, 0.05f, -0.05f, 0, -1, 75, 25, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LeakPosition, FirstThreePointMeasurementKeepsItsValues) {

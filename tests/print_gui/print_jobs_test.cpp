@@ -17,6 +17,7 @@
 #include "print/gui/pdf_report.h"
 #include "print/gui/print_jobs.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/temp_dir.h"
 #include "view/colors.h"
 #include "view/gui/drawing_tables.h"
 #include "view/format.h"
@@ -157,8 +158,15 @@ TEST(PrintJobs, EverythingPrintsTheSixCurvesInPageOrder) {
                                                   "Kreuzspektrum", "Spektrum Kanal 1", "Spektrum Kanal 2"}));
     // Each curve page has its header with the file's name.
     EXPECT_EQ(std::count_if(p.texts.begin(), p.texts.end(),
-                            [](const auto& t) { return t.text == ": /data/lindenweg.cor"; }),
+                            [](const auto& t) { return t.text == "Datei: /data/lindenweg.cor"; }),
               2);
+    // ... and its number; the protocol is page 1.
+    for (const char* number : {"Seite 2 / 3", "Seite 3 / 3"}) {
+        const auto it = std::find_if(p.texts.begin(), p.texts.end(), [&](const auto& t) { return t.text == number; });
+        ASSERT_NE(it, p.texts.end()) << number;
+        EXPECT_LE(it->x + 1, pageX(p.ta, 190));
+        EXPECT_GT(it->x, pageX(p.ta, 150));
+    }
 }
 
 TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
@@ -167,7 +175,18 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
     st->messdatum = {2005, 7, 3};
     st->zeitstart = {5, 4, 9, 0};
     st->parameterStruct.imitwertlauf = 64;
+    // The operating company from the computer's settings.
+    test::TempDir config("lc-print-config");
+    test::writeAll(config / "leakcorr.ini", "[Protocol]\nCompany=Wasserwerk Musterstadt, Netzbetrieb\n");
+    const char* before = std::getenv("LEAKCORR_CONFIG_DIR");
+    const std::string saved = before ? before : "";
+    setenv("LEAKCORR_CONFIG_DIR", config.path().c_str(), 1);
     const PrintedJob p = print(*st, steuer::kPrintProtocol);
+    // Without the setting the line stays empty.
+    test::writeAll(config / "leakcorr.ini", "");
+    const PrintedJob bare = print(*st, steuer::kPrintProtocol);
+    if (before) setenv("LEAKCORR_CONFIG_DIR", saved.c_str(), 1); else unsetenv("LEAKCORR_CONFIG_DIR");
+    EXPECT_FALSE(bare.find("Wasserwerk Musterstadt, Netzbetrieb"));
     ASSERT_EQ(p.pages, 1);
     const TachsenStruct& ta = p.ta;
     auto X = [&](float mm) { return pageX(ta, mm); };
@@ -180,10 +199,10 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
     };
     const Field fields[] = {
         {"Messprotokoll", X(12), y0},
-        {"Zezedazivo zider Avavavuvuva", X(101), y0},
+        {"leakcorr", X(101), y0},
         {"Rohrnetz Süd GmbH", X(12), y1 + h},
         {"Stadtwerke Nord", X(12), y1 + 5 * h},
-        {"Lindenweg     7. 3. 2005     09:04:05 Uhr   : /data/lindenweg.cor", X(12), y1 + 9 * h},
+        {"Lindenweg     7. 3. 2005     09:04:05 Uhr   Datei: /data/lindenweg.cor", X(12), y1 + 9 * h},
         {"Kanal 1", X(13), y1 + 11 * h + 4},
         {"Kanal 2", X(101), y1 + 11 * h + 4},
         {"Schieber 12", X(13), y1 + 12 * h + 12},
@@ -191,7 +210,7 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
         {"Unterschrift: ", X(13), pageY(ta, 265) + h},
         {"A. Berger", X(132), pageY(ta, 265) + h},
         {std::string(60, '-'), X(50), pageY(ta, 265) + h + h / 2},
-        {"Dravind Messtechnik  -  Zezedazivo zider Avavavuvuva", X(13), pageY(ta, 265) - pageY(ta, 3.0f) - 2},
+        {"Wasserwerk Musterstadt, Netzbetrieb", X(13), pageY(ta, 265) - pageY(ta, 3.0f) - 2},
     };
     for (const Field& f : fields) {
         SCOPED_TRACE(f.text);
@@ -242,7 +261,7 @@ TEST(PrintJobs, AnUnsavedMeasurementIsNamedTheCurrentOne) {
     auto st = shownMeasurement();
     st->parameterStruct.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
     const PrintedJob p = print(*st, steuer::kPrintScreen);
-    EXPECT_TRUE(p.find(": Aktuelle Messung"));
+    EXPECT_TRUE(p.find("Datei: Aktuelle Messung"));
 }
 
 TEST(PrintJobs, TheSessionDrawsWithTheProgramsPensAndBrushes) {

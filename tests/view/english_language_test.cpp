@@ -100,7 +100,7 @@ TEST_F(EnglishLanguage, MessagesKeepTheirLineBreaks) {
     EXPECT_EQ(sprachtext(tb, 1, 1152, 191, 250), "Attention !");
     // The board message joins its parts with an empty line between them.
     EXPECT_EQ(tb.entry(280), "The PC card does not work.\n\n ");
-    EXPECT_EQ(frameCaption(tb), "ZEZEDAZIVO zider AVAVAVUVUVA  -  Dravind Messtechnik");
+    EXPECT_EQ(frameCaption(tb), "leakcorr");
     EXPECT_EQ(sprachtext(tb, 1, 1441, 283, 21), "Cast iron");
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "view/language_file.h"
 #include "view/texts.h"
@@ -183,6 +184,20 @@ TEST(LanguageFileFormat, SingleCharacterEntryLeavesTheBuiltinText) {
     EXPECT_EQ(tb.entry(191), "!");
     EXPECT_EQ(sprachtext(tb, 1, 1152, 191, 250), "Achtung !");
     EXPECT_EQ(sprachtext(tb, 1, 1152, 190, 250), "xy");
+}
+
+TEST(LanguageFileFormat, AWrittenFileReadsBackExactly) {
+    LanguageTexts tb;
+    const std::vector<std::string> texts = {
+        "Datei", "", " Vb ungeeignet ! ", "Zwei\nZeilen", "Leerzeile am Ende\n", "zwei am Ende\n\n",
+        "\n\n Absatz davor", "ä ö ü ß", "x"};
+    for (std::size_t i = 0; i < texts.size(); ++i) tb.setEntry(int32_t(i + 1), texts[i]);
+    const std::string file = formatLanguageFile(tb, int32_t(texts.size()), "Kopf\nzweite Kopfzeile");
+    EXPECT_EQ(file.rfind("Kopf\nzweite Kopfzeile\n1.\n Datei\n2.\n3.\n  Vb ungeeignet ! \n", 0), 0u) << file;
+    LanguageTexts back;
+    ASSERT_EQ(sprachetexte(back, file), kSpracheGeladen) << file;
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(back.entry(int32_t(i + 1)), texts[i]) << i + 1;
+    EXPECT_EQ(back.entry(int32_t(texts.size() + 1)), "");
 }
 
 TEST(Encoding, Utf8ValidityAndWindows1252Conversion) {

@@ -14,13 +14,14 @@ TEST(LanguageVocabulary, EntriesStandForBuiltinTexts) {
     } cases[] = {
         {1152, 191}, {1210, 245}, {1213, 248}, {1217, 252}, {1224, 258}, {1204, 239},
         {1441, 283}, {1449, 291}, {1174, 293}, {1236, 302}, {1173, 205}, {1168, 206},
-        {1437, 218}, {3007, 43}, {1117, 113}, {1244, 275}, {1245, 276},
+        {1437, 218}, {3007, 43}, {1117, 113}, {1245, 276},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wident);
         EXPECT_EQ(spracheintrag(c.wident), c.entry);
     }
     EXPECT_EQ(spracheintrag(1129), 0);  // board names are never translated
+    EXPECT_EQ(spracheintrag(1244), 0);  // the protocol's foot line is the operating company's
     EXPECT_EQ(spracheintrag(0), 0);
 
     std::set<int32_t> entries;
@@ -29,9 +30,8 @@ TEST(LanguageVocabulary, EntriesStandForBuiltinTexts) {
         EXPECT_GE(t.entry, 1);
         EXPECT_LT(t.entry, LanguageTexts::kEntries);
         entries.insert(t.entry);
-        // Only these three ids are supplied by language files alone.
-        const bool languageOnly = t.wident == 1117 || t.wident == 3007 || t.wident == 3016;
-        EXPECT_EQ(builtinText(t.wident) == nullptr, languageOnly);
+        // Every entry stands for a text the program has built in.
+        EXPECT_NE(builtinText(t.wident), nullptr);
     }
     EXPECT_EQ(entries.size(), textEntries().size());
 }

@@ -25,7 +25,7 @@ bool validUtf8(std::string_view s) {
 
 TEST(BuiltinTexts, TableHasEveryTextOnceInIdOrderAsValidUtf8) {
     const auto texts = builtinTexts();
-    ASSERT_EQ(texts.size(), 174u);
+    ASSERT_EQ(texts.size(), 176u);
     std::set<int32_t> ids;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].id);
@@ -66,7 +66,9 @@ TEST(BuiltinTexts, KeepBlanksLineFeedsAndUmlautsExactly) {
         {1440, "D N  [mm]"},
         {1441, "Guss"},
         {1449, "User"},
-        {3028, "Zezedazivo zider Avavavuvuva  -  Protokoll"},
+        {3007, "Datum"},
+        {3016, "Datei"},
+        {3028, "leakcorr  -  Protokoll"},
         {3204, "Schallgeschwindigkeits - Messung"},
     };
     for (const auto& c : cases) {
@@ -76,23 +78,23 @@ TEST(BuiltinTexts, KeepBlanksLineFeedsAndUmlautsExactly) {
     }
 }
 
-TEST(BuiltinTexts, TitleAboutAndImprintHaveTheirShape) {
-    const std::string title = builtinText(1111);
-    EXPECT_EQ(title.rfind("ZEZEDAZIVO zider AVAVAVUVUVA\n", 0), 0u);
-    EXPECT_GT(title.size(), std::strlen("ZEZEDAZIVO zider AVAVAVUVUVA\n"));
+TEST(BuiltinTexts, TitleAndAboutHaveTheirShape) {
+    EXPECT_STREQ(builtinText(1111), "leakcorr");
+    EXPECT_STREQ(builtinText(1195), "leakcorr");
 
     const std::string about = builtinText(1227);
-    ASSERT_GT(about.size(), 13u);
+    ASSERT_GT(about.size(), 10u);
     EXPECT_EQ(about.front(), '\n');
-    EXPECT_EQ(about.substr(about.size() - 12), "\n\nVersion DE");
-    EXPECT_EQ(about.find('\n', 1), about.size() - 12);  // exactly one about line
+    EXPECT_EQ(about.substr(about.size() - 9), "\n\nVersion");
+    EXPECT_EQ(about.find('\n', 1), about.size() - 9);  // exactly one about line
+    EXPECT_EQ(about.rfind("\nleakcorr", 0), 0u);
 
-    EXPECT_EQ(std::strchr(builtinText(1244), '\n'), nullptr);
+    // The protocol prints the operating company, not an imprint of its own.
+    EXPECT_EQ(builtinText(1244), nullptr);
 }
 
 TEST(BuiltinTexts, IdsWithoutTextGiveNull) {
-    for (int32_t id : {0, -1, 1110, 1117, 1158, 1183, 1188, 1223, 1412, 1439, 1450, 3007, 3016,
-                       3205, 99999}) {
+    for (int32_t id : {0, -1, 1110, 1158, 1183, 1188, 1223, 1244, 1412, 1439, 1450, 3205, 99999}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(builtinText(id), nullptr);
     }
@@ -146,11 +148,12 @@ TEST_F(Sprachtext, AbsentOrOutOfRangeEntryFallsBackToBuiltin) {
 }
 
 TEST_F(Sprachtext, IdWithoutBuiltinTextIsEmptyUnlessAnEntrySuppliesIt) {
-    EXPECT_EQ(lookup(0, 1117, 113), "");
-    EXPECT_EQ(lookup(1, 1117, 113), "");
-    tb.setEntry(113, "V-Schall");
-    EXPECT_EQ(lookup(0, 1117, 113), "");
-    EXPECT_EQ(lookup(1, 1117, 113), "V-Schall");
+    // 1183 has no built-in text; entry 100 stands in for it here.
+    EXPECT_EQ(lookup(0, 1183, 100), "");
+    EXPECT_EQ(lookup(1, 1183, 100), "");
+    tb.setEntry(100, "V-Schall");
+    EXPECT_EQ(lookup(0, 1183, 100), "");
+    EXPECT_EQ(lookup(1, 1183, 100), "V-Schall");
 }
 
 TEST_F(Sprachtext, CutsToTheBufferAndAlwaysTerminates) {

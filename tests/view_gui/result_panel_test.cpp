@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/program_state.h"
+#include "dsp/leak_position.h"
 #include "tests/support/gui_test_support.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
@@ -91,6 +92,22 @@ TEST(ResultPanel, ThreePointDistancesInBothStretches) {
                                                         "   64.75 m    "}));
 }
 
+TEST(ResultPanel, ThreePointWithoutAUsableVbKeepsTheFirstResultAndSaysWhy) {
+    Panel p;
+    p.pa().ucsteuer[22] = 3;
+    p.pa().fvschall[0][0][0] = 1000.0f;
+    p.pa().flaenge3pkt[0] = 150.0f;
+    p.pa().flaenge3pkt[1] = 100.0f;
+    p.er().fkkfdelt3pkt[0] = -0.015f;  // the first run: 67.5 m from channel 1
+    p.er().fkkfdelt3pkt[1] = -0.01f;   // the second gives 10000 m/s
+    ergebnisberech(p.pa(), p.er());
+    ASSERT_EQ(p.pa().ucsteuer[20], 5);
+    Canvas canvas(1024, 800);
+    EXPECT_EQ(p.draw(canvas), (std::vector<std::string>{" Vb ungeeignet ! ", " Messung mit L1:  ", " Messung mit ***L:  ",
+                                                        "   67.5 m    ", "   82.5 m    ",
+                                                        "   kein Ergebnis: Vb ungeeignet"}));
+}
+
 TEST(ResultPanel, AssistantShowsThreeResultsWithQualities) {
     Panel p;
     p.pa().ucsteuer[steuer::kAssistant] = 2;
@@ -112,6 +129,29 @@ TEST(ResultPanel, AssistantShowsThreeResultsWithQualities) {
     const TachsenStruct& ta = p.st.scrachsStruct;
     EXPECT_EQ(canvas.at(0, (ta.iy2 + ta.iy4) / 2), test::kRedPx);
     EXPECT_EQ(canvas.at(20, (ta.iy2 + ta.iy4) / 2), test::kLightGreyPx);
+}
+
+TEST(ResultPanel, AssistantMarksCandidatesOffTheStretch) {
+    // 68.73 m, 153.58 m and -0.41 m on a 150 m stretch.
+    Panel p;
+    p.pa().ucsteuer[27] = 2;
+    p.pa().flae[0][0][0] = 150.0f;
+    float* opt = p.st.fbewertkkfopt;
+    opt[13] = 0.99f;
+    opt[14] = 0.12f;
+    opt[15] = 0.11f;
+    p.st.fergebnis[0][0][0][0] = 68.73f;
+    p.st.fergebnis[0][1][0][0] = 153.58f;
+    p.st.fergebnis[0][2][0][0] = -0.41f;
+    Canvas canvas(1024, 800);
+    EXPECT_EQ(p.draw(canvas), (std::vector<std::string>{"Leckposition von Kanal 1, Abstand [m]", "Qualität der Messung [%]",
+                                                        "1", "68.73", "99", "2", "153.58", "12",
+                                                        "außerhalb der Messstrecke", "3", "-0.41", "11",
+                                                        "außerhalb der Messstrecke"}));
+    // The ends of the stretch are on it.
+    EXPECT_FALSE(outsideStretch(p.pa(), 0.0f));
+    EXPECT_FALSE(outsideStretch(p.pa(), 150.0f));
+    EXPECT_TRUE(outsideStretch(p.pa(), 150.01f));
 }
 
 TEST(ResultPanel, DamagedAnalysisIndicesStayInsideTheTable) {

@@ -116,7 +116,8 @@ void addMeasureCommand(CLI::App& app, Options& o) {
           [&m](const std::string& v) { m.source = parseSource(v); });
     addCardRateOption(*cmd, o);
     value(*cmd, "--passes", "N|all",
-          "passes to reach (16 for a new run; more continue it); all: every full block of the recording",
+          "passes to reach (16 for a new run; more continue it, doubling up to 512, then 512 at a time: "
+          "2000 gives 2048); all: every full block of the recording",
           [&m](const std::string& v) {
               m.allPasses = v == "all";
               if (!m.allPasses) m.passes = parseWholeNumber(v, "--passes", 1, 100000, "a whole number from 1");

@@ -148,7 +148,8 @@ CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string&
         outcome.json["file"] = out;
     }
     if (!jsonOnly)
-        outcome.text = resultText(reported, analysis) + precisionText(outcome.json) +
+        outcome.text = resultText(reported, analysis, outcome.json.value("correlation_flat", false)) +
+                       precisionText(outcome.json) +
                        (out.empty() ? "" : "Written to " + out + "\n");
     return outcome;
 }
@@ -158,11 +159,15 @@ CommandOutcome runEvaluation(const Options& o) {
     auto st = openStoredMeasurement(o.file, error);
     if (!st) return CommandOutcome::failure(kExitFile, error);
     TParameterStruct& pa = st->parameterStruct;
+    if (std::string problem = bandOptionsProblem(o.evaluation, pa); !problem.empty())
+        return CommandOutcome::failure(kExitUsage, problem);
     applyEvaluationOptions(o.evaluation, pa);
     applyBandOptions(o.evaluation, pa);
     const bool analysis = o.evaluation.autoFilter;
     if (analysis) {
-        // The analysis searches the band on the measurement as now described.
+        // The manual band's slots hold their own result, then the analysis
+        // searches the band on the measurement as now described.
+        recomputeManualBand(*st);
         st->palaS = pa;
         st->erlaS = st->ergebnisStruct;
         frequenzanalyse(*st);

@@ -61,6 +61,10 @@ struct RunContext {
 // A headless program state after the start-up in `folder`.
 std::unique_ptr<ProgramState> startedState(const std::filesystem::path& folder);
 
+// The passes a run that is to reach `wanted` makes: a new run's 16, then
+// continuations that double it, by 512 at a time from 512 passes on.
+int32_t reachedPasses(int32_t wanted);
+
 // measure and evaluate without printing.
 CommandOutcome runMeasurement(const Options& options, const RunContext& context);
 // The outcome of a measurement or evaluation that has its result: the JSON

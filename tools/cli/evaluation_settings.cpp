@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace lc::cli {
@@ -32,6 +33,22 @@ void applyEvaluationOptions(const EvaluationOptions& o, TParameterStruct& pa) {
     }
     if (o.window) pa.ucsteuer[steuer::kWindow] = *o.window;
     if (o.autoFilter) pa.ucsteuer[steuer::kAutoFilter] = 1;
+}
+
+std::string bandOptionsProblem(const EvaluationOptions& o, const TParameterStruct& pa) {
+    const float nyquist = pa.frechfreq / 2.0f;
+    auto outside = [&](const char* option, const Band& b) -> std::string {
+        if (b.low_hz >= 0.0f && b.high_hz <= nyquist) return "";
+        char text[200];
+        std::snprintf(text, sizeof text, "%s %g-%g Hz lies outside 0 - %g Hz, half the sampling rate of %g Hz", option,
+                      double(b.low_hz), double(b.high_hz), double(nyquist), double(pa.frechfreq));
+        return text;
+    };
+    if (o.band)
+        if (std::string problem = outside("--band", *o.band); !problem.empty()) return problem;
+    for (const Band& b : o.excluded)
+        if (std::string problem = outside("--exclude", b); !problem.empty()) return problem;
+    return "";
 }
 
 void applyBandOptions(const EvaluationOptions& o, TParameterStruct& pa) {

@@ -98,6 +98,12 @@ void addBlocksDropped(CommandOutcome& outcome, int read, int dropped) {
 
 }  // namespace
 
+int32_t reachedPasses(int32_t wanted) {
+    int32_t passes = kPassesNewRun;
+    while (passes < wanted) passes = passes < kMaxContinueStep ? 2 * passes : passes + kMaxContinueStep;
+    return passes;
+}
+
 std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
@@ -202,11 +208,18 @@ struct UnattendedRun {
     ProgressMeter* meter = nullptr;
     MeasurementRun* run = nullptr;
     int pausedBlocks = 0;
+    int32_t reached = 0;  // the passes the whole run makes; 0: not known (a recording to its end)
 
     RunHooks hooks(ProgramState& st, bool manualSuppression) {
         RunHooks h;
         if (meter) {
-            h.showProgress = [this, &st] { meter->show(int(st.PmessdauS.fnormadd), int(st.PmessdauS.fnormfak)); };
+            // The passes of the whole command, not of the continuation under way.
+            h.showProgress = [this, &st] {
+                if (reached > 0)
+                    meter->show(int(st.ilauf), int(reached));
+                else
+                    meter->show(int(st.PmessdauS.fnormadd), int(st.PmessdauS.fnormfak));
+            };
             h.showStatus = [this](int code) {
                 if (code == kStatusDisturbanceWait || code == kStatusDisturbancePause)
                     meter->status("disturbance: waiting for the level to fall");
@@ -263,6 +276,7 @@ CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed
     }
 
     const bool analysis = st.parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
+    if (analysis) recomputeManualBand(st);
     const bool recording = m.source.kind == SourceKind::Wav;
     if (recording) feed.groups.capture(st, st.parameterStruct);
     CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, recording ? &feed.groups : nullptr);
@@ -311,7 +325,22 @@ CommandOutcome measureOnce(const Options& o, const RunContext& context, std::str
         if (std::optional<CommandOutcome> failure = feed.open(m, *st, source)) return *failure;
     }
 
+    {
+        // The band is checked against the rate the run will sample at, before it runs.
+        TParameterStruct planned = st->parameterStruct;
+        planned.frechfreq = plannedSamplingRate(*st);
+        if (std::string problem = bandOptionsProblem(o.evaluation, planned); !problem.empty())
+            return CommandOutcome::failure(kExitUsage, problem);
+    }
     UnattendedRun unattended{context.meter};
+    if (!m.allPasses) {
+        unattended.reached = reachedPasses(m.passes);
+        if (unattended.reached != m.passes && context.meter)
+            context.meter->status(("--passes " + std::to_string(m.passes) +
+                                   ": a run goes on by doubling, 512 at a time from 512 on, so it makes " +
+                                   std::to_string(unattended.reached) + " passes")
+                                      .c_str());
+    }
     MeasurementRun run(*st, unattended.hooks(*st, m.suppression == 0), source);
     unattended.run = &run;
     run.start();

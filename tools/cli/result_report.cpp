@@ -98,7 +98,8 @@ Json resultJson(const ProgramState& st, bool analysisRan) {
     Json j{{"sampling_hz", number(pa.frechfreq)},
            {"board_hz", number(pa.fabtastfrequenz)},
            {"fft_points", +pa.uiberechpkte},
-           {"passes", +pa.imittelungen},
+           // The handheld writes a negative number where it kept no count.
+           {"passes", pa.imittelungen >= 0 ? Json(+pa.imittelungen) : Json(nullptr)},
            {"kind", kindName(k)},
            {"sections", sectionsJson(pa)},
            {"transit_s", number(pa.fgeslaufzeit)},
@@ -111,6 +112,7 @@ Json resultJson(const ProgramState& st, bool analysisRan) {
            {"distance_ch1_m", number(er.fd1h[k][v])},
            {"distance_ch2_m", number(er.fd2h[k][v])},
            {"variants", variants}};
+    if (pa.imittelungen < 0) j["device_passes"] = +pa.imittelungen;
     if (analysisRan) j["analysis"] = analysisJson(st);
     return j;
 }
@@ -250,21 +252,31 @@ std::string precisionText(const Json& j) {
     return text;
 }
 
-std::string resultText(const ProgramState& st, bool analysisRan) {
+std::string resultText(const ProgramState& st, bool analysisRan, bool flat) {
     const TParameterStruct& pa = st.parameterStruct;
     const TErgebnisStruct& er = st.ergebnisStruct;
     const int k = shownKind(pa), v = shownVariant(pa);
     std::ostringstream out;
     float total = pa.flae[sectionCount(pa) - 1][sectionCount(pa) - 1][k];
-    out << "Leak at " << fixed(er.fd1h[k][v], 2) << " m from channel 1 (yellow), " << fixed(er.fd2h[k][v], 2)
-        << " m from channel 2 (green); stretch " << fixed(total, 2) << " m in " << sectionCount(pa)
-        << (sectionCount(pa) == 1 ? " section\n" : " sections\n");
+    const std::string stretch = "stretch " + fixed(total, 2) + " m in " + std::to_string(sectionCount(pa)) +
+                                (sectionCount(pa) == 1 ? " section\n" : " sections\n");
+    if (!std::isfinite(er.fd1h[k][v]) || !std::isfinite(er.fd2h[k][v]))
+        out << "No leak position: the delay gives none on this pipe; " << stretch;
+    else if (flat)
+        out << "No leak position: the correlation has no peak; " << stretch;
+    else
+        out << "Leak at " << fixed(er.fd1h[k][v], 2) << " m from channel 1 (yellow), " << fixed(er.fd2h[k][v], 2)
+            << " m from channel 2 (green); " << stretch;
     out << "Delay " << fixed(er.fkkfdelth[k][v] * 1000.0f, 3) << " ms (peak at sample " << er.ikkfdelth[k][v]
         << ", zero delay at " << pa.uiberechsegd4 << ") from the " << (pa.ucsteuer[steuer::kResultCurve] ? "TOP" : "correlation")
         << " function, " << kindName(k) << " correlation\n";
     out << "Band " << fixed(er.fugr[k][v], 1) << " - " << fixed(er.fogr[k][v], 1) << " Hz, "
-        << (pa.ucsteuer[steuer::kWindow] ? "Hanning" : "rectangle") << " window; " << pa.imittelungen << " passes at "
-        << fixed(pa.frechfreq, 1) << " Hz, " << pa.uiberechpkte << " points\n";
+        << (pa.ucsteuer[steuer::kWindow] ? "Hanning" : "rectangle") << " window; ";
+    if (pa.imittelungen >= 0)
+        out << pa.imittelungen << " passes";
+    else
+        out << "passes not recorded (handheld value " << pa.imittelungen << ")";
+    out << " at " << fixed(pa.frechfreq, 1) << " Hz, " << pa.uiberechpkte << " points\n";
     if (analysisRan)
         out << "Quality " << fixed(st.fbewertkkfopt[bewert::kScore1], 2) << " (automatic filter, second and third peak "
             << fixed(st.fbewertkkfopt[bewert::kScore2], 2) << ", " << fixed(st.fbewertkkfopt[bewert::kScore3], 2) << ")\n";

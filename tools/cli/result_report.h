@@ -31,8 +31,9 @@ void addPeakPrecision(const ProgramState& st, nlohmann::ordered_json& j, const P
 // curve or an ambiguous peak, the sub-sample position with its uncertainty.
 std::string precisionText(const nlohmann::ordered_json& j);
 
-// A few lines for a person: distances, delay, band and quality.
-std::string resultText(const ProgramState& st, bool analysisRan);
+// A few lines for a person: distances (or why there are none: a curve that is
+// `flat`, a position that is not finite), delay, band and quality.
+std::string resultText(const ProgramState& st, bool analysisRan, bool flat = false);
 
 // The stored records in readable form.
 nlohmann::ordered_json recordsJson(const ProgramState& st);

@@ -1,7 +1,7 @@
 // leakcorr-manual-shots: pictures of the correlator for the manual, drawn by
 // the program itself offscreen in a fresh program folder with simulated
 // signals: the main window after a measurement, two other views, the menus,
-// the settings dialogs and the Info message.
+// the settings and workflow dialogs and the Info message.
 //   leakcorr-manual-shots <de|en> <output folder> <english.lan>
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +19,7 @@
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
 #include "app/program_state.h"
+#include "app/gui/workflow_commands.h"
 #include "dialogs/gui/parameters_dialog.h"
 #include "dialogs/gui/pipe_data_dialog.h"
 #include "dialogs/gui/protocol_dialog.h"
@@ -127,6 +128,18 @@ int main(int argc, char** argv) {
     {
         lc::TKWMessprotokollDlg d(&frame, state);
         ok = save(dialogPicture(d), out, "dialog_protocol.png") && ok;
+    }
+
+    // The workflow dialogs as their commands open them.
+    const std::pair<std::unique_ptr<QDialog> (*)(lc::TKWWindow&), const char*> workflows[] = {
+        {lc::makeSoundVelocityDialog, "dialog_sound_velocity.png"},
+        {lc::makeThreePointChannelDialog, "dialog_three_point.png"},
+        {lc::makeAssistantDialog, "dialog_assistant.png"},
+    };
+    for (const auto& [make, name] : workflows) {
+        state.paS = state.parameterStruct;
+        const std::unique_ptr<QDialog> d = make(*frame.window());
+        ok = save(dialogPicture(*d), out, name) && ok;
     }
 
     // The Info message as the standard message box shows it.

@@ -6,6 +6,8 @@
 #include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
+#include "dsp/leak_position.h"
+#include "view/builtin_texts.h"
 #include "view/format.h"
 #include "view/gui/pipe_diagram.h"
 #include "view/gui/ui_text.h"
@@ -17,9 +19,10 @@ namespace {
 
 int indexOf(float f, int hi) { return std::isfinite(f) ? std::clamp(int(f), 0, hi) : 0; }
 
-// The assistant's three best leak positions with their qualities.
+// The assistant's three best leak positions with their qualities; a position
+// outside the stretch is marked as such (the pipe cannot leak there).
 void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const gui::TextSource& texts,
-                      const TachsenStruct& ta) {
+                      const TachsenStruct& ta, const TParameterStruct& pa) {
     const float p = float(ta.iy4 - ta.iy2) / 100.0f;
     const int r = int(16.75f * p);
     const int p3 = int(3 * p);
@@ -46,6 +49,8 @@ void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const 
         float quality = opt[bewert::kScore1 + i] * 100.0f;
         if (!(quality < 100.0f)) quality = 99.0f;
         dc.textOut(9 * ta.iraster + headingWidth, y + int(2 * p), zahltoasc(0, quality));
+        if (outsideStretch(pa, st.fergebnis[t][i][h][c]))
+            dc.textOut(9 * ta.iraster + headingWidth + 4 * w8, y + int(2 * p), texts.line(text::kOutsideStretch));
     }
 }
 
@@ -63,7 +68,7 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     const auto& u = pa.ucsteuer;
     dc.setBkOpaque(true);
     if (u[steuer::kAssistant] == steuer::kAssistantDone) {
-        assistantResults(dc, st, texts, ta);
+        assistantResults(dc, st, texts, ta, pa);
         return;
     }
     const int k = steuer::kindIndex(pa.ucsteuer), v = steuer::variantIndex(pa.ucsteuer);
@@ -111,6 +116,13 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     auto distance = [&](float d) { return "   " + zahltoasc(2, d) + " m " + "   "; };
     dc.textOut(ta.ix1 + t + 20, yTop, distance(er.fd1v));
     dc.textOut(ta.ix1 + 2 * t + 20, yTop, distance(er.fd2v));
+    const uint8_t phase = u[steuer::kThreePointPhase];
+    const bool secondMeasured = phase == steuer::kThreePointMovedYellow || phase == steuer::kThreePointMovedGreen;
+    if (secondMeasured && velocityTextId(er.fvschall3pkt) != text::kMeasuredVelocity) {
+        // The second stretch has no position without a usable Vb; the first keeps its own.
+        dc.textOut(ta.ix1 + t + 20, yBottom, "   " + texts.line(text::kNoSecondResult));
+        return;
+    }
     dc.textOut(ta.ix1 + t + 20, yBottom, distance(er.fd1n));
     dc.textOut(ta.ix1 + 2 * t + 20, yBottom, distance(er.fd2n));
 }

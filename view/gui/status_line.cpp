@@ -5,7 +5,9 @@
 
 #include "records/text_ids.h"
 #include "platform/gui/device_context.h"
+#include "view/builtin_texts.h"
 #include "view/colors.h"
+#include "view/format.h"
 #include "view/gui/level_bars.h"
 #include "view/gui/pipe_diagram.h"
 #include "view/curve_slots.h"
@@ -108,6 +110,11 @@ void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const Tachse
             break;
         case kStatusDisturbanceWait:
             text = texts.line(text::kStatusDisturbanceWait);
+            break;
+        case kStatusAnalysisBand:
+            text = texts.line(text::kAnalysisBand) + " " + zahltoasc(0, float(pa.iculispec) * pa.ffreqinc) + " - " +
+                   zahltoasc(0, float(pa.icurespec) * pa.ffreqinc) + texts.line(text::kUnitHertz) + ", " +
+                   texts.line(pa.ucsteuer[steuer::kShowTop] == 1 ? text::kTopFunction : text::kCorrelationFunction) + " ";
             break;
         default: {
             const int32_t id = kommentarText(st, ta, pa, int(uix), int(uiy));

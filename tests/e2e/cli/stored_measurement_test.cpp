@@ -217,6 +217,69 @@ TEST_F(StoredMeasurement, AutoFilterReportsItsAnalysis) {
     EXPECT_FALSE(box.runJson({"evaluate", file.string()}).contains("analysis"));
 }
 
+TEST_F(StoredMeasurement, ABandBeyondHalfTheSamplingRateIsRefused) {
+    const fs::path file = copyOfStored("m.cor");
+    const std::vector<std::vector<std::string>> refused = {
+        {"evaluate", file.string(), "--band", "5000-6000"},
+        {"evaluate", file.string(), "--band", "100-1000", "--exclude", "4500-4800"},
+        {"measure", "--source", "sim:5", "--sections", "150:1260", "--band", "3000-4100", "--dir",
+         box.programDir().string()},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(args[args.size() - 1]);
+        const CliResult r = box.run(args);
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("lies outside 0 - 4000 Hz, half the sampling rate of 8000 Hz"), std::string::npos) << r.err;
+    }
+    // The top of the range is still a band.
+    EXPECT_EQ(box.run({"evaluate", file.string(), "--band", "3000-4000"}).exitCode, 0);
+}
+
+TEST_F(StoredMeasurement, UnderAutoFilterEachSlotHoldsItsOwnBandAndResult) {
+    const fs::path file = copyOfStored("m.cor");
+    const nlohmann::json manual = box.runJson({"evaluate", file.string(), "--band", "200-1500"});
+    const nlohmann::json both = box.runJson({"evaluate", file.string(), "--band", "200-1500", "--auto-filter"});
+    ASSERT_FALSE(manual.empty());
+    ASSERT_FALSE(both.empty());
+    // Slots 0 and 2 (manual band, correlation and TOP) as without the analysis.
+    for (int slot : {0, 2}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(both["variants"][slot]["band_hz"], manual["variants"][slot]["band_hz"]);
+        EXPECT_EQ(both["variants"][slot]["peak_index"], manual["variants"][slot]["peak_index"]);
+        EXPECT_NEAR(both["variants"][slot]["band_hz"][0].get<double>(), 200.0, kBinHz);
+        EXPECT_NEAR(both["variants"][slot]["band_hz"][1].get<double>(), 1500.0, kBinHz);
+        EXPECT_NE(both["variants"][slot]["delay_s"].get<double>(), 0.0);
+    }
+    // The shown result is the analysis' own slot.
+    EXPECT_EQ(both["variants"][1]["peak_index"], both["peak_index"]);
+}
+
+TEST_F(StoredMeasurement, ATextReportWithoutAPositionSaysSo) {
+    const fs::path file = copyOfStored("m.cor");
+    // Everything the band holds excluded: the curve is flat.
+    const CliResult r = box.run({"evaluate", file.string(), "--band", "100-1000", "--exclude", "100-1000"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("No leak position: the correlation has no peak; stretch 150.00 m in 1 section\n", 0), 0u)
+        << r.out;
+    EXPECT_EQ(r.out.find("Leak at"), std::string::npos) << r.out;
+}
+
+TEST_F(StoredMeasurement, PassesThatAreNoDoublingAreRoundedUpAndSaidSo) {
+    // 40 passes: 16, then 32, then 64.
+    const CliResult r = box.run({"measure", "--source", "sim:5", "--sections", "150:1260", "--passes", "40", "--json",
+                                 "--dir", box.programDir().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("--passes 40: a run goes on by doubling, 512 at a time from 512 on, so it makes 64 passes"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["passes"], 64);
+    // A count the doublings reach says nothing.
+    const CliResult exact = box.run({"measure", "--source", "sim:5", "--sections", "150:1260", "--passes", "32",
+                                     "--json", "--dir", box.programDir().string()});
+    EXPECT_EQ(exact.err.find("doubling"), std::string::npos) << exact.err;
+}
+
 std::vector<std::vector<double>> readCsv(const fs::path& path, std::string& header) {
     std::ifstream in(path);
     std::getline(in, header);

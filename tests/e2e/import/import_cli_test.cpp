@@ -228,8 +228,10 @@ TEST_F(ImportCommandTest, NoHandheldOnThePort) {
     EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
     EXPECT_NE(run.out.find("no recordings imported"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("code1 -1, code2 0"), std::string::npos) << run.out;
-    EXPECT_TRUE(fs::is_empty(vantor()));
-    EXPECT_TRUE(fs::exists(dir / "cwtmp.cor"));
+    // Nothing imported, nothing left behind.
+    EXPECT_FALSE(fs::exists(vantor()));
+    EXPECT_FALSE(fs::exists(dir / "cwtmp.cor"));
+    EXPECT_NE(run.err.find("Das Gerät antwortet nicht"), std::string::npos) << run.err;
 }
 
 TEST_F(ImportCommandTest, FromAFolderTheDeviceWrote) {

@@ -1,6 +1,7 @@
 // The import walk over libDevstore.so against devsim in this process:
 // failures and cancelled reads end the walk with their codes, and the
-// measurement shown before comes back from cwtmp.cor every time.
+// measurement shown before comes back from cwtmp.cor every time, which
+// stays only beside what was imported.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,6 +65,7 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         st.parameterStruct.flaenge[0][0][0] = 77.5f;
         st.parameterStruct.ucsteuer[steuer::kSaveState] = 0;
         st.parameterStruct.ucsteuer[steuer::kRunState] = 3;
+        st.FileName = (dir / "shown.cor").string();
         fs::remove_all(dir / "Vantor");
 
         CancelRead cancel{c.cancel};
@@ -101,7 +103,10 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         EXPECT_EQ(+st.parameterStruct.ucsteuer[steuer::kSaveState], 0);
         EXPECT_EQ(+st.parameterStruct.ucsteuer[steuer::kRunState], 3);
         EXPECT_EQ(+st.palaS.ucsteuer[steuer::kSaveState], 0);
-        EXPECT_EQ(st.FileName, (dir / "cwtmp.cor").string());
+        // The shown measurement's own name; its copy only beside what was imported.
+        EXPECT_EQ(st.FileName, (dir / "shown.cor").string());
+        EXPECT_EQ(fs::exists(dir / "cwtmp.cor"), written > 0);
+        if (written == 0 && !r.indexRead) EXPECT_FALSE(fs::exists(dir / "Vantor"));
     }
 }
 
