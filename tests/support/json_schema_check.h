@@ -12,13 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace lc::test {
 
 // The faults the validator names, or "" when `json` fits the schema of `command`.
 inline std::string schemaFaults(const std::string& command, const std::string& json) {
     namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / ("leakcorr-schema-" + std::to_string(::getpid()) + "-" + command);
-    const fs::path input = base.string() + ".json", errors = base.string() + ".err";
+    const TempDir tmp("leakcorr-schema");
+    const fs::path input = tmp / (command + ".json"), errors = tmp / (command + ".err");
     std::ofstream(input, std::ios::binary) << json;
     const std::string call = std::string("'") + LEAKCORR_PYTHON + "' '" + LEAKCORR_SOURCE_DIR +
                              "/scripts/validate_json.py' '" + LEAKCORR_SOURCE_DIR + "/docs/json-schema' " + command +
@@ -26,9 +28,6 @@ inline std::string schemaFaults(const std::string& command, const std::string& j
     const int status = std::system(call.c_str());
     std::ostringstream text;
     text << std::ifstream(errors).rdbuf();
-    std::error_code ignored;
-    fs::remove(input, ignored);
-    fs::remove(errors, ignored);
     if (status == 0) return "";
     return text.str().empty() ? "the validator failed to run: " + call : text.str();
 }

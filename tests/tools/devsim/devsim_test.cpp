@@ -4,6 +4,7 @@
 #include "tools/devsim/faults.h"
 #include "tools/devsim/flash_image.h"
 #include "tools/devsim/options.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,8 @@ TEST(FlashImage, InjectedFaults) {
 }
 
 TEST(FlashImage, FolderLeavesOutNamesThatDoNotFitARecord) {
-    auto dir = std::filesystem::temp_directory_path() / ("flash-" + std::to_string(::getpid()));
+    const lc::test::TempDir tmp("flash");
+    const std::filesystem::path& dir = tmp.path();
     std::filesystem::create_directories(dir / "sub");
     std::ofstream(dir / "twelve_chars") << "12";
     std::ofstream(dir / "thirteen_char") << "13";
