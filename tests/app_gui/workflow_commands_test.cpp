@@ -244,7 +244,7 @@ TEST(ThreePointCommand, ClosingTheWindowAtAQuestionCancelsTheRestThenAsksToSave)
     setPipe(w, "20", "1000");
     fillThreePointDialogs(w, "");
     w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdNo};
-    // The window is closed while question 1170 is open; the user then answers OK.
+    // The window is closed while the question to move a channel is open; the user then answers OK.
     auto presenter = [&w](const gui::MessageRequest& r) {
         const int id = WorkflowWindow::textIdOf(r.text);
         w.asked.push_back(id);
