@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what running needs, builds leakcorr and starts the correlator; it
 # works in the per-user data folder. Without a display it runs a simulated
 # measurement headless and prints the located leak.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading one block of both channels, from the board or simulated, and the
 // squelch test of the two radio links.
 #pragma once

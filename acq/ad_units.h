@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Samples in the A/D board's units: what a recording or a sound card hands
 // the engine, so that levels, thresholds and level bars behave as with the
 // board. Inline, so that the conversion loops of a block run in vectors.

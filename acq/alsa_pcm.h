@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One ALSA PCM opened for two-channel capture or playback of interleaved
 // frames. Reading never hangs: the PCM is opened without blocking and a card
 // that delivers nothing within a few seconds is reported as stopped.

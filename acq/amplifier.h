@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amplifier behind the board's digital outputs: power on and off, and the
 // two gain settings of each channel shifted in serially.
 #pragma once

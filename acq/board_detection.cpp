@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "acq/board_detection.h"
 
 #include <cerrno>

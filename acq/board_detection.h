@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the A/D board: cb.cfg located through the DAQ settings, the vendor
 // library loaded, the model read from the "Board #0" entry, and a test scan.
 #pragma once

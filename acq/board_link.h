@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link to the A/D board: the vendor library while loaded, its entry
 // points, the transfer block and the limits and status of the background
 // scan; or the sound card that stands in for the board. Part of the program state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The A/D boards the program knows, recognised by name in cb.cfg, and what
 // each needs: rates, the digital port of the amplifier, scan options and the
 // squelch inputs of the radio links.

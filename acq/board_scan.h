@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One scan of the A/D board through the vendor library: started in the
 // background, polled until the board reports its end, then stopped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture volume of a sound card (ALSA's simple mixer), where it has one
 // with a scale in dB, set per channel.
 #pragma once

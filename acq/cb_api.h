@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The A/D board vendor's data-acquisition interface as the program binds it:
 // five plain C functions looked up by name in the vendor library. Board number
 // is always 0; every function returns 0 on success, an error code otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings of the handheld correlator: the index erhuedsp.kor, the
 // recording files erhdspNN.kor with their header and four spectra in the
 // device's number format, and taking a recording over as the measurement.

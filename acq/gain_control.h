@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gain model of the two-stage amplifier and the control that keeps the
 // amplified power of both channels inside the working window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listening to the sensors: blocks in A/D units played through a sound
 // card's output on a thread of their own, so the window goes on while the
 // card plays. Channel 1 or 2 is heard on both sides, or both as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement set-up: from the pipe data and the sampling choices it
 // derives the transit time of the stretch, the sampling frequency, the FFT
 // length and every block size, and it is the only place that sizes buffers.

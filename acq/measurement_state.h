@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a measurement reads and writes below the front ends: the
 // signal-processing state, the board link, the run scalars, the program files
 // and the texts. The program state is this; an engine function takes it only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scalars of a measuring run: the state of the run buttons, the pass
 // counters, the disturbance counts and level thresholds. Part of the program
 // state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random source of the simulated blocks. It is seeded once, from the
 // clock on first use unless a caller (a test) seeded it, so that blocks drawn
 // within the same second still differ and a seeded run repeats exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "acq/sound_card.h"
 
 #include <soxr.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound card standing in for the A/D board: blocks of both channels (left
 // = yellow channel 1, right = green channel 2) at the set-up's rate in A/D
 // units, the amplifier's gains on the card's capture volume and on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a sound card does not deliver: what the program tells the user and how
 // the measurement goes on after it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card in the A/D board's place: chosen at the start-up check or
 // by the command line, and dropped again when it fails for good.
 #pragma once

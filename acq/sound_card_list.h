@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture devices ALSA's device hints name: what `device sound-cards`
 // lists and the window offers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listening: two-channel 16-bit frames played through a sound card's output,
 // converted with libsoxr when the card does not take their rate.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/assistant_commands.h"
 
 #include "records/steuer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement assistant's Start and End: the assistant dialog on paS,
 // the request for the assistant's measurement (the display timer starts it),
 // and the return to normal operation with the save question.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing the handheld correlator's recordings: over the bus through
 // Devstore, or from a folder the device wrote. Each recording is evaluated
 // and stored as a measurement file in the Vantor folder below the start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device import bound to libDevstore.so: its plain exports as the calls
 // of the import, the host callbacks of a program without a Qt application,
 // and the choice of the port a user names.

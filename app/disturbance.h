@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disturbance check of one acquired block: a block whose input-referred
 // power rises above an adaptive upper threshold counts as disturbed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of a first start. Without a language file the program speaks
 // German; on a desktop whose language is not German the first start takes the
 // shipped English language file instead, as if it had been chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency analysis command: the band search on the measurement in
 // memory, its best band and curve taken over, the pipe description the user
 // entered kept.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The device import bound to Devstore's plain exports, for the window program
 # and the command line alike.
 add_library(lc_devstore_calls STATIC ${CMAKE_CURRENT_LIST_DIR}/devstore_calls.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving a measurement as the file commands do, without the
 // dialogs: the window and the command line share these steps.
 #pragma once

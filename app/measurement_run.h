@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement run: Start, Continue and Stop, the passes with their
 // batches, the disturbance pause, the end-of-run steps with the automatic
 // filtering, and the assistant's automatic measurement. One component that

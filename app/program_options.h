@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the window program: leakcorr [FILE.cor], --help,
 // --version. Qt's own options (-platform, -style, ...) are taken by Qt before.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one program-state object: every record, buffer and scalar that carries
 // measurement state between the run loop, the timer, the mouse handlers and the
 // dialogs. The program has one instance; a test makes its own.

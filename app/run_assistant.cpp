@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's automatic measurement: it measures in up to two phases,
 // lets the frequency analysis choose the band after each, and shows the
 // best result on its own.

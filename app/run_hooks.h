@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a front end adds to a measurement run: serving its events between the
 // steps of a pass, drawing, status texts and questions. Every hook may be
 // left empty; a run without a window then goes on with sensible answers.

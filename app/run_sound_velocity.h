@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a sound-velocity run: the velocity Vb computed from the
 // artificial leak is offered for the further measurement when it is plausible.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that ship with the program rather than being written from built-in
 // defaults: the German and English language files and the manuals. In the
 // build tree they lie beside the program; installed, the language files lie in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/sound_velocity_workflow.h"
 
 #include "records/steuer.h"

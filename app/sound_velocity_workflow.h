@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound-velocity measurement on a noise source of known position Lk: the
 // guided dialogue that switches the mode on (the Lk field appears), or off.
 // The velocity itself is offered at the end of a run and after a click on

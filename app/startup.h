@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up the measurement state when the program starts: the built-in
 // defaults, the start measurement cwstart.cor, the parameter sets and the
 // sound-velocity tables in the program folder. Missing files are written

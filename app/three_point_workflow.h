@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-point measurement: a first measurement over the stretch L1, one
 // sensor moved to a third point, a second measurement over ***L; from both
 // peaks the result computation gives the leak and the sound velocity.

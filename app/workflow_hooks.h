@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a guided measurement workflow asks of its front end: message boxes by
 // text id, the modal dialogs on the dialog copy paS, runs started and
 // continued from inside the workflow, the edit fields, the menu check marks

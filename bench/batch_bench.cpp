@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of leakcorr-cli batch: 24 two-channel recordings of 16 blocks
 // at N = 8192 and 16384 points, written at the set-up's 8 kHz (read only)
 // and at 16 kHz (read and resampled on the way), evaluated on one worker and

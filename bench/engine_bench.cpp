@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the signal-processing engine and the summary the targets are
 // read from: our FFT against FFTW's single-precision in-place complex
 // transform (FFTW_MEASURE, and FFTW_PATIENT beside it), the FFT's RMS error at 131072 points, one pass

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the engine benchmarks in Release and prints the figures: our FFT
 # against FFTW, the RMS error at 131072 points, one pass and one evaluation
 # against one FFT, the frequency analysis, and the buffer memory; then the

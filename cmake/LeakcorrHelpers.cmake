@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds every direct subfolder of DIR that has a CMakeLists.txt, so a new tool
 # or test folder joins the build without editing a shared list.
 function(leakcorr_add_subfolders dir)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install layout (GNU folders): programs in bin/, the public libraries in
 # the multiarch library folder, the plug-ins (the simulated A/D board) in a
 # private folder below it, shipped files in share/leakcorr and share/doc/leakcorr.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages leakcorr(1), leakcorr-cli(1) and devsim(1), written at
 # build time by help2man from each program's own --help and --version, and
 # installed compressed. Without help2man the build goes on without them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence, copyright and changelog in the documentation folder, and the
 # Debian package of the installed tree: cpack -G DEB in the build folder.
 set(LEAKCORR_MAINTAINER "The leakcorr developers <developers@leakcorr.org>")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # libDRV_BUS.so: the device bus library. It carries its own copy of the
 # serial, settings and INI code, links nothing of the engine and exports
 # only its C interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* DRV_BUS: the device bus library. One serial line, the PC as the only
  * master, devices addressed by their FAB number (a 32-bit factory serial
  * number). Plain C interface; every buffer passed in belongs to the caller

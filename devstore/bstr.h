@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string type of the Devstore objects, in place of BSTR: UTF-16 text,
 // converted from and to UTF-8 at the object boundary. Header-only, so that a
 // client needs nothing from the library to build or read one.

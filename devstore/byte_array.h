@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The array types of the Devstore objects, in place of SAFEARRAY and VARIANT:
 // a byte array with a dimension count and a lower bound and element count per
 // dimension, and a variant that carries its type tag and, for arrays, a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The flash reader and the library around it, headless: linked into
 # libDevstore.so and into the tests, which run it over a fake bus.
 file(GLOB devstore_core_sources CONFIGURE_DEPENDS

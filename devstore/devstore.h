@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Devstore: the handheld correlator's flash file system, read over the
  * device bus. The plain exports act on the one flash reader of the process.
  * Every buffer passed in belongs to the caller; the library copies into or

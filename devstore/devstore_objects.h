@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Devstore objects: a small reference-counted object model with result
 // codes in the HRESULT style. FlashDevstore offers the flash file system,
 // FlashDirectoryEntry one directory record. A client obtains the class

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant dialog (200) without its window: the four steps with the due
 // one blinking, and the table of the chosen pipe data. The dialog works on
 // the dialog copy paS; OK is accepted only once the fourth step is due.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the input dialog edits: the A/D board or a sound card in its place,
 // the card's ALSA name, and the capture devices offered for it.
 #pragma once

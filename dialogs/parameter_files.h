@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two parameter sets in the program folder: the standard set cwparast.dat
 // and the individual set cwparain.dat. A set file is 54 bytes: the 50 option
 // bytes of the parameter record that was saved, then freqmanuell as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choices of the parameter dialog: nine groups of radio buttons, each
 // button setting one option byte of the edit copy, the manual sampling
 // frequency, and loading and saving the two parameter sets.

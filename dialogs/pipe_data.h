@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe-data dialog's form: one to three section rows (length and velocity
 // typed; material, diameter and velocity taken together by a click on a
 // cell of the velocity table), the row that the next click fills, its

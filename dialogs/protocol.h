@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol dialog's data: which edit control holds which text of the
 // protocol record with its length limit, the read-only date and file texts,
 // and what OK writes into the record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The explanation dialog of the sound-velocity measurement (209): the
 // procedure in numbered static texts and the labels of its pipe sketch. It
 // reads and writes nothing.

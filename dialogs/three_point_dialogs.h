@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four small dialogs of the three-point measurement, without a window:
 // which channel was moved (202), the new stretch length ***L (203), the
 // provisional velocity v1 (204) and the first stretch length L1 (205). Each

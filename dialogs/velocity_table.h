@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The velocity-table dialog's window: 5 materials x 12 diameters of the 9 x 19
 // individual table, the quarter chosen by ucsteuer[steuer::kTableQuarter], the switches between
 // the halves, and reading the edited cells back into the table.

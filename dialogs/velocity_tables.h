@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound-velocity tables: typical velocities per material and nominal
 // diameter, built in as the standard table and kept in the program folder as
 // cwsvelst.dat (standard) and cwsvelin.dat (individual).

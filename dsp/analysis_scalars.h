@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scalars of the evaluation: averaging, the manual frequency, the peak
 // list and the ratings of the frequency analysis. Part of the program state.
 #pragma once

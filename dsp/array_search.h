@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extremum search over a range of an int32 or float array; among equal
 // extrema the first one wins.
 #pragma once

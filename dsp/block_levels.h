@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disturbed blocks of a recording, told by the recording's own levels: a
 // block whose power lies far above the recording's usual block power (a
 // passing lorry, a knock on the fitting) is left out of the run.

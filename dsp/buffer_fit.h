@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the buffers in memory were sized by the set-up of a parameter
 // record, so that a pass or an evaluation on that record stays inside them.
 #pragma once

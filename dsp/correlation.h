@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correlation function and the TOP function from the accumulated cross
 // spectrum: band limits, Hanning band window, excluded bands, the TOP
 // weighting, the inverse transform with its lag window, the highest peak,

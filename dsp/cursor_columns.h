@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of the cursors of a curve between data indices and pixel
 // columns, with the same centring as the curve preparation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the signal processing reads and writes: the records, the sample and
 // spectrum buffers and the scalars of the evaluation. The program state
 // contains it; a DSP function takes it, or one of its parts, explicitly.

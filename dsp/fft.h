@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-place complex FFT on split real/imaginary float arrays.
 //
 // Sign convention: the forward direction (cinvers = 0) computes

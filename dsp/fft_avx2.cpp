@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AVX2 path of the FFT. The split real/imaginary layout lets every
 // vector hold eight consecutive butterflies of a stage. The bit reversal and
 // the first three levels (transforms of length 8) run together on 8 x 8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic frequency analysis: on the spectra in memory it searches the
 // band, the curve (correlation or TOP function) and the band window
 // (rectangle or Hanning) whose correlation has the most distinct peaks.

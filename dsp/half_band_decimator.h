@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact 2:1 decimation of a stream by a linear-phase half-band filter.
 //
 // The filter has 95 taps, of which every second one is zero but the centre

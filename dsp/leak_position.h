@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leak position from a delay over one to three pipe sections, the sound
 // velocity from an artificial leak, and the three-point evaluation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross spectrum of a run in groups of consecutive passes, so that the
 // scatter of a result between groups of passes can be measured (a jackknife)
 // after the run. The run's own spectra are sums over all passes; the groups

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-bin work of one pass, shared by the plain loop and the AVX2 loop
 // so that both give the same results to the bit.
 #pragma once

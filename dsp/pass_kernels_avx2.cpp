@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pass accumulation in vectors of eight bins. The mirrored bins N - k are
 // loaded as one vector and reversed. Plain multiplies and adds in the order of
 // the scalar loop, no fused multiply-add, so results match it to the bit.

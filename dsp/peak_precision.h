@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How exactly and how surely the highest peak of a correlation curve places
 // the delay: its sub-sample position, a one-sigma uncertainty from the curve's
 // own noise, and whether another peak comes close to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of local maxima of a curve and the rating of a correlation
 // function built on it, used by the automatic frequency analysis.
 #pragma once

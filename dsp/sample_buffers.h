@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blocks of samples one pass works on and their measures: part of the
 // program state, sized only by the measurement set-up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Block preparation, the transform of one pass and the accumulated spectra.
 //
 // One pass: the acquisition leaves a block in ikanal1/ikanal2 and the block

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the accumulated spectra say about a correlation result: how far the
 // peak of the curve moves from one set of passes to the next (from the
 // coherence of every bin of the band), and whether the band holds a signal

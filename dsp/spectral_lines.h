@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Narrow spectral lines that both channels hear (mains hum and its
 // harmonics, a pump's or a transformer's tone): they correlate at their own
 // delay, often zero, and can outweigh the broad noise of a leak. Found in

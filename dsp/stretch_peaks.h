@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The highest separate peaks of a correlation curve within a range of
 // indices, so that a result can name the alternatives to its own peak.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks a hot loop to be compiled twice, for AVX2 and for the baseline
 // processor; the loader picks the clone the processor can run. Not under the
 // thread sanitizer: the loader runs the clone selectors before its runtime

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headers of a bitmap file (the logo of the printed protocol): the file
 // header "BM" and a Windows (40-byte) or OS/2 (12-byte) information header.
 #pragma once

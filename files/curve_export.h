@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curves of a measurement as a CSV table: one row per point of the lag
 // axis of the correlation curves, which has as many points as the frequency
 // axis of the spectra.

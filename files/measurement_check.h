@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plausibility of a measurement file's records. The format has no signature,
 // so these checks are what tells a measurement from foreign or damaged
 // content: every field that sizes a buffer, indexes an array or counts table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing measurement files (*.cor): the dates and times, the
 // parameter and result records, the protocol, the eight screen curves and the
 // four accumulated spectra of one measurement.

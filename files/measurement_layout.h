@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte layout of a measurement file (*.cor): a dump of the measurement
 // records in a fixed order, then the four accumulated spectra. There is no
 // magic number or version; the offsets below are the format.

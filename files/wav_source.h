@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two-channel recordings (WAV or any file libsndfile reads) as blocks of A/D
 // units: channel 1 is the yellow channel, channel 2 the green one. The file
 // is read and resampled as a stream, a few thousand frames at a time, so the

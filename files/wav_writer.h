@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two-channel 16-bit recordings written as WAV files, atomically as every
 // file the program saves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch manifests: any text is a manifest of rows, each with the command
 // line it stands for or its own usage error, or a refusal of the whole; the
 // rows' output names are unique and stay below the out folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logo's bitmap headers: any bytes are refused or give a pixel offset
 // within the file; where the pixel data the headers announce fits, as the
 // logo loader checks, every byte of it lies within the file.

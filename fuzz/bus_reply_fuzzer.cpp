@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply frames of the device bus over a fake serial port: a pseudo-terminal
 // whose other end answers every request the library sends with the next
 // reply of the input. The library decodes any replies without reading or

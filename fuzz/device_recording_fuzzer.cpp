@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handheld's index and recordings: any bytes give 26 slots and either a
 // recording taken over or a refusal; a recording taken over is saved as a
 // measurement file that loads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handheld's flash file system over a fake bus: the input is the flash
 // memory with the directory table at its start. Any directory and any block
 // chains are read without going outside the caller's buffer; a read never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the fuzz harnesses: a program state as the command line
 // sets it up, and a scratch file for parsers that read from a path.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI files (leakcorr.ini, drv_bus.ini, Devstore.Ini, cbsim.ini): any text
 // parses; the text written from it parses to the same settings.
 #include "fuzz/fuzz_support.h"

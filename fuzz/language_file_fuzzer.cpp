@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language files: any bytes (in either text encoding) load their entries or
 // stop at a format error, and every text looked up stays a string.
 #include "fuzz/fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz harnesses from files this program
 // writes itself: a first start's files, measurements of several transform
 // lengths, settings files, recordings as the handheld stores them and a

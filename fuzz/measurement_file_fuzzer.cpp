@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurement files (*.cor): any bytes decode to a checked measurement or a
 // clear error; one that loads saves and loads again to the same file, and is
 // evaluated, exported and filtered automatically as evaluate and export do.

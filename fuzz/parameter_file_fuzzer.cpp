@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter files (cwparast.dat, cwparain.dat): a file that reads is written
 // and read again to the same parameters.
 #include <cstring>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz harnesses with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-fuzz) and runs every harness for SECONDS
 # (default 60), as many at a time as there are cores. Each harness keeps its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound-velocity tables (cwsvelst.dat, cwsvelin.dat): a table that reads is
 // written and read again to the same table, first and last diameters included.
 #include <cstring>

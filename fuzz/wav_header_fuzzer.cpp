@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings read through libsndfile: any bytes are refused with a reason
 // or give blocks of samples within the A/D range, resampled to the rate the
 // run asks for.

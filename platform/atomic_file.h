@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file so that a reader sees either the old or the new content,
 // never a half-written one, and so that a killed writer leaves nothing but a
 // temporary of its own naming, which the next save or start removes.

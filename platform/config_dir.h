@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user folders: the configuration folder for settings that belong to
 // the computer rather than to a measurement (port mapping, the handle record,
 // ...), and the data folder the programs work in by default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processors a process may keep busy: those its affinity mask allows
 // (taskset, a batch scheduler's cpuset), fewer when its control group's CPU
 // quota (cgroup v2 cpu.max, v1 cpu.cfs_quota_us) grants less time than that.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the A/D board's configuration file cb.cfg and the vendor library are
 // found. The computer's settings name the DAQ folder in the configuration
 // folder's leakcorr.ini:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shared library loaded at run time and bound by the names of its functions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small INI file: [sections] of key=value lines, read and written in order.
 // Section and key names compare without regard to ASCII case, as Windows
 // settings files do; their spelling is kept as first written. Comment lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file opened for reading with bounded reads: callers ask for what a format
 // needs and learn how much was really there, so nothing is read past the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a serial device cannot be used, in terms a crew can act on: it is not
 // there, there is no serial port behind it, the user may not open it (and
 // which group to join), or another program holds it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating company printed at the foot of the measurement protocol: a
 // setting of the computer in the configuration folder's leakcorr.ini,
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the system's own files without ever blocking: a FIFO, a device or
 // a folder in place of a settings, language or data file is refused at once
 // instead of waiting for a writer that never comes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial port on a POSIX terminal device (a UART or a pseudo-terminal),
 // set up the way the device bus needs it: raw bytes, 8 data bits, odd parity,
 // 1 stop bit, no flow control, RTS off. The descriptor is non-blocking:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which serial device each of the bus's ports 1..4 is. Key COMn of section
 // [Ports] in drv_bus.ini names it; a port without a key takes the next USB
 // serial adapter present (/dev/ttyUSB*, then /dev/ttyACM*, in number order),

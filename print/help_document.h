@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help document and the command file that opens it in a PDF viewer.
 //
 // The command file cwadobe.wri in the program folder holds one command line:

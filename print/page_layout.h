@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of a printed page in the printer's device units: the page record
 // from the printer's geometry, the heights of the printer fonts, the printer
 // copies of the curves with their compression, which curves go on which page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cumulative values of the pipe sections in use, which the set-up and the
 // leak position both need. Kept apart from the set-up's header so that the
 // signal processing does not carry the whole program state with it; it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An allocator that puts a buffer at a fixed offset past a page boundary.
 //
 // The transform works on a real and an imaginary part in two buffers. When

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder and what the program's own files hold: the measurement
 // file in memory, the language file in use, the sound-velocity tables, the
 // colour table and the PDF viewer command. Part of the program state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement records. Several are stored byte for byte in measurement and
 // parameter files, so every field offset below is part of those file formats.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compile-time check of the stored record layouts: a field that moves breaks
 // every measurement and parameter file written before.
 #include "records/records.h"

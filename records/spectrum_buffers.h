@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The accumulated spectra and the correlation arrays: part of the program
 // state, sized only by the measurement set-up, read by the curves and the
 // printout.

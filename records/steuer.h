@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the option and state bytes ucsteuer[0..49] of TParameterStruct and
 // of the elements of the rating vectors fbewertkkf/fbewertkkfopt. Code names a
 // byte by its constant (pa.ucsteuer[steuer::kResultCurve]) and a value of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ids of the texts the program looks up, one name per id, grouped by where
 // the text appears and named after what it says. The built-in German texts
 // (view/builtin_texts.cpp) and the language files are keyed by these ids; the

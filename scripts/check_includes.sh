@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when an #include "..." of the sources points against the order of the
 # folders, or when two folders include each other. The folders, bottom-up; a
 # folder includes only folders of a lower line, never one of its own line:

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows the include check failing: on a copy of the tree, an include against
 # the order of the folders and a pair of folders that include each other must
 # each make it fail and name the include; the unchanged copy must pass.

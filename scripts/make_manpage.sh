@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the manual page of a program from its own --help and --version
 # (help2man), compressed as Debian wants it:
 #   make_manpage.sh PROGRAM NAME-LINE OUT.1.gz

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that leakcorr needs and that are not yet present.
 #   scripts/setup.sh          everything the tests, the package and the fuzzers need
 #   scripts/setup.sh --run    only what building and running the programs needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints every test that did not run, with its reason, from CTest's JUnit file.
 
 A GoogleTest skip gives the message after "Skipped" in its output, a script

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks leakcorr-cli's JSON on standard input against its command's schema.
 
 Usage: scripts/validate_json.py SCHEMA_FOLDER COMMAND < output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in German texts. Leading and trailing blanks belong to the texts:
 // labels such as " m " and "  Hz" are drawn straight after a number.
 #include "view/builtin_texts.h"

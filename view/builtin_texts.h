@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German texts built into the program, keyed by text id. Every message,
 // caption, label and unit the program shows or prints is one of them unless a
 // language file replaces it (see view/texts.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour table and the fixed set of pens and brushes, described without
 // any drawing library: the GUI creates one drawing object per entry of
 // penTable() and brushTable() and maps a record's handle to it by id.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/curve_layout.h"
 #include "view/curve_slots.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of the curve records: screen geometry, zero lines, and the view
 // state that moves between a curve record and the parameters. Pure
 // arithmetic, shared by the window, the printer and the headless engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six curves of the measurement frame as one table: each curve's record,
 // its data and the option byte that shows it, so that code loops over the
 // curves instead of naming them one by one.

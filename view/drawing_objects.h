@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pens and brushes of the curve records and level bars: which drawing
 // object each curve and bar of the main window is drawn with.
 #pragma once

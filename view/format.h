@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number, time and date texts shown on screen and paper, the clamp used when
 // dialog input is taken over, and the clock readings of a measurement.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language files (*.lan): numbered texts that replace the built-in ones, and
 // cw.lan, the copy of the file chosen last, which is loaded at every start.
 //

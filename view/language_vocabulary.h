@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language-file entry stands for which text: for the built-in texts, for
 // the frame caption and the main menu, and for the captions and control labels
 // of the dialogs. The GUI applies the menu and dialog tables; the lookup of a

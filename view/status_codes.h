@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Codes of the status line while a run or the frequency analysis is working;
 // the status line turns each into its text.
 #pragma once

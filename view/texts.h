@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text lookup: every user text is obtained by its built-in text id and the
 // number of the language-file entry that stands for it.
 #pragma once

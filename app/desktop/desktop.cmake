@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window as a desktop program: its desktop entry, the icon, the AppStream
 # metainfo and the file type of measurements (*.cor), which the desktop entry
 # opens with leakcorr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten buttons of the main window: time and frequency zoom, the size of
 // the noise curves, and the gain of each channel stepped by hand.
 #include <cmath>

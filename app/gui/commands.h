@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command ids of the main menu and the buttons of the main window, and the
 // menu table the window's menu bar is built from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curve area of the main window: the correlation curves above the
 // frequency curves, each group with its zoom buttons, and the readout of the
 // value under the mouse in the status line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window keeps between starts on this computer: its geometry and
 // the measurements used last, in window.ini of the configuration folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of the handheld's recordings from the File menu. The engine
 // reads, evaluates and stores them and brings the shown measurement back;
 // the window chooses the folder when the device does not answer, reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save of a measurement file through the file dialogs. The engine
 // reads, writes and recomputes; the window asks, reports and redraws.
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of the main window: caption, the menu bar built from the
 // command table, and the main window as its client.
 #pragma once

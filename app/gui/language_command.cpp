@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language command: a language file chosen, loaded and kept as cw.lan
 // for the next start; the menu, the window's own texts, Qt's texts and the
 // help document follow the language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of the correlator: the curve area between the two level
 // bars, the pipe-data row, the noise curves with the pipe diagram and the
 // result panel, and the status line. Everything is drawn into the window's

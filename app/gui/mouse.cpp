@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse on the measurement shown: a left click on the correlation or TOP
 // curve moves the cursor to another peak, two left clicks on a frequency
 // curve set the filter band, two right clicks exclude a band, a click into

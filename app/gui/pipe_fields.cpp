@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe data in the edit fields of the main window: filled from a
 // parameter record, read back with their limits, and the test whether the
 // user changed one of them.

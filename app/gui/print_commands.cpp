@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three print commands: the print kind and the protocol's correlation
 // results, the printer dialog, then the job on the chosen printer or file.
 #include <QPrintDialog>

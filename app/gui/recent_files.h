@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurements opened or saved last, kept in the window settings and
 // offered in a submenu of the file menu after "Datei öffnen".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start, Continue and Stop in the main window. The engine's run of passes
 // does the work; the window serves its events between the steps of a pass,
 // draws what the run shows and keeps the menus in the run's command state.

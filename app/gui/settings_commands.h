@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands around the editing dialogs: the protocol, the parameters,
 // the number of pipe sections with their data and the velocity table (the
 // standard measurement is the window's, beside the workflows). Each dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card in the window: the choice of the input, the caption that
 // names the card, and the messages when it fails.
 #include "acq/board_detection.h"

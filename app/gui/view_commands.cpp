@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view commands of the Darstellung menu: each switches one curve (or the
 // noise curves) on or off, sets its check mark and repaints.
 #include "app/gui/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided workflows in the main window: the sound-velocity measurement,
 // the three-point measurement, the standard measurement, the frequency
 // analysis command and the assistant. The engine leads each workflow; the

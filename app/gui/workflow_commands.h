@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs of the guided workflows, made on the window on its copy paS:
 // the three-point dialogs, the sound-velocity explanation and the assistant.
 // The commands themselves are members of the window (app/gui/main_window.h).

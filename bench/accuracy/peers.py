@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Textbook delay estimators in numpy over the blocks the batch uses.
 
 Each pass is a block of N/2 samples minus its mean, zero-padded to N points,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Accuracy of leakcorr-cli batch on generated scenes with known leaks,
 beside numpy CC/SCOT/PHAT over the same blocks.
 

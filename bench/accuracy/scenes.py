@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generated pipe scenes with a known leak, written as two-channel WAV files.
 
 A scene is leak noise that travels from the leak to both sensors along one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported functions that are not device services: port and baud
 // selection, the echo switch, the error text, the debug log, the handle
 // record and the library's name and version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the library keeps for the life of the process: one port, one
 // device table, one error text, one debug log. Callers use the library from
 // one thread at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRC-16/KERMIT: polynomial 0x1021 processed bit-reversed (0x8408), initial
 // value 0, no final XOR. Its low byte is the check byte that ends every bus
 // frame; the flash file system keeps all 16 bits per file.

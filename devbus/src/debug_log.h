@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The debug log DEBUG_DLL.TXT in the current directory: function entries and
 // the timing and trace of every exchange, for support engineers.
 #pragma once

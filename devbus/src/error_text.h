@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's one error text: the trace of the last exchange or the
 // message of the last failure, at most 254 characters.
 #pragma once

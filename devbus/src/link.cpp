@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "devbus/src/link.h"
 
 #include "devbus/src/bus_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame layer: opening the port, one request/reply exchange with its
 // timing and trace, and the four kinds of request with their retries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Multi-byte numbers on the bus and in the flash file system are little-endian.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device search, the device table and the services of a device, each an
 // exported function of the library.
 #include "devbus/drv_bus.h"

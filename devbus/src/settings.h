@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the library keeps in the configuration folder: the mapping of port
 // numbers to device paths (drv_bus.ini) and the record of the open port's
 // handle (registry.ini, in place of the system registry).

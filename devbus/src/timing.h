@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Millisecond timing of the frame exchange on the monotonic clock.
 #pragma once
 

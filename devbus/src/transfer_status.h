@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result of one frame exchange: a set of bits, 0 for success.
 #pragma once
 

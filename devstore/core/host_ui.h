@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the library needs from the process it runs in: message boxes, the
 // progress display, the event loop and its timer, the clock. A Qt host gets
 // dialogs and a QTimer; any other host gets callbacks it can set.

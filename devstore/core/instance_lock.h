@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Devstore per user: an exclusive lock on a lock file, held while the
 // library is loaded.
 #pragma once

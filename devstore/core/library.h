@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library around the flash reader: bus opening and port selection, the
 // keep-alive bus timer, the message log and log files, the progress display
 // and the settings. One instance per process serves the plain exports and

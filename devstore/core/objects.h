@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object classes over the library: FlashDevstore (all instances share the
 // one flash reader) and FlashDirectoryEntry (its own copy of one record),
 // and the class factory that makes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registration of the object classes: the class entries that a registry of
 // classes would hold, written to and removed from the registration file
 // (classes.ini in the configuration folder, one section per key path).

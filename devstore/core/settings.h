@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's settings (Devstore.Ini, section GENERAL) and the places of
 // its files: beside the library when that folder allows it, else in the
 // per-user configuration folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The description of the object classes: type library, interfaces with their
 // members and help strings, and the class entries written on registration.
 #pragma once

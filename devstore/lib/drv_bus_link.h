@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash bus bound to libDRV_BUS.so.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one library instance of the process, made at the first call into the
 // library and ended when the library is unloaded.
 #pragma once

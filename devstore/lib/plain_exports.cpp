@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain exports: the flash file system for callers that bind functions
 // by name. Each acts on the one library instance; a refused load answers
 // every call with failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four entry points of the object server.
 #include "devstore/core/objects.h"
 #include "devstore/core/registration.h"

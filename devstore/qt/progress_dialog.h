@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress dialog of a whole-file read: a looping animation, a progress
 // bar and a Cancel button. Modeless and shown at once; Cancel (button or
 // Escape) only sets a flag that the reader asks before each block.

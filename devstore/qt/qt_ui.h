@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host interface for a Qt process: message boxes and the progress dialog
 // when a QApplication exists, the bus timer as a QTimer when a Qt event loop
 // is there; anything else falls back to the console behaviour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The devices found on the bus, in the order DRV_BUS reports them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One record of the flash directory table and the size rules of flash files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fifteen DRV_BUS functions the flash reader and the library call, as an
 // interface: the library binds it to libDRV_BUS.so, tests to a fake device.
 #pragma once

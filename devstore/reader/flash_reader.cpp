@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "devstore/reader/flash_reader.h"
 
 #include <algorithm>

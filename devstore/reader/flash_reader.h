@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FlashReader: the handheld device's flash file system read over the bus.
 // It finds the device named "Vantor" among those on the bus, learns how its
 // memory is organised, reads the directory table and reads a file block by

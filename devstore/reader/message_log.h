@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's message log: up to 26 messages of at most 199 characters,
 // filled by the reader and the port selection and emptied whenever the log is
 // written (or a new operation starts).

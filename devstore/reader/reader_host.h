@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the flash reader needs from the library around it: the keep-alive bus
 // timer, the log file, the progress display and the settings.
 #pragma once

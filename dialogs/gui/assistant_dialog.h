@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant dialog (200): four numbered steps, the due one blinking,
 // with the protocol and pipe-data dialogs opened from it, and the table of
 // the chosen pipe data. Works on the dialog copy paS; OK only in step 4.

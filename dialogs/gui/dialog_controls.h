@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every dialog of the program shares: each control carries its control
 // id as the property "controlId", so it can be found by id (tests, language
 // files) and relabelled from the language file's dialog table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input dialog (Einstellungen -> Messeinrichtung): the A/D board or a
 // sound card, and which card. OK takes the choice over, Cancel leaves it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter dialog (206) on the edit copy paS: correlation kind,
 // disturbance suppression, filtering, combination, correlation display,
 // window, gain, sampling and the parameter set, with saving the individual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe-data dialog (207) on the edit copy paS: the rows of one to three
 // pipe sections and the velocity table whose cells fill them by a click.
 #pragma once

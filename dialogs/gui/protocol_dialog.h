@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol dialog (201): the texts of the measurement protocol with their
 // limits, and the date and file of the measurement to read. OK writes the
 // texts into MessprotokollStruct; Cancel leaves the record as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The explanation of the sound-velocity measurement (dialog 209): the
 // procedure as numbered texts and a sketch of the pipe with both sensors,
 // the noise source at Lk and the stretch L1. OK only; nothing is read.

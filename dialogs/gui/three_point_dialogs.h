@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four small modal dialogs of the three-point measurement, built in
 // code on the dialog copy paS: the moved channel (202), the new length ***L
 // (203), the velocity v1 (204) and the length L1 (205). OK reads the field

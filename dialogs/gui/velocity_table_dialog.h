@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The velocity-table dialog (208): a 5 x 12 window onto the individual table
 // with the standard values shown small above each cell; two switches move
 // the window to the other half of the diameters or of the materials, OK

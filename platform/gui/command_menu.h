@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu bar built from a command table. Every entry keeps its command id;
 // entries may have an enabler that is asked whenever a menu opens and after
 // every state change (refresh); entries and whole top-level positions can be

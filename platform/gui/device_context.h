@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device context in the terms the drawing code is written in: selected pen,
 // brush and font, text and background colours, a current position, and the
 // rectangle, line, ellipse, text and bitmap calls. It draws through a

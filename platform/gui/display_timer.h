@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's display timer: one periodic tick between runs. A run or a
 // modal command stops it and starts it again at its end.
 #pragma once

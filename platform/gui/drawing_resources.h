@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A set of pens, brushes and fonts by number: the drawing code selects them by
 // the 4-byte handles its records carry, and this object turns a handle into a
 // Qt pen or brush. The program fills one set from its pen and brush tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gui/executable_files.h"
 
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialog that chooses a program: folders and executable files.
 //
 // QDir::Executable is no help here: Qt's file model hides every file that is

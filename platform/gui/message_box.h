@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes in the program's terms: a caption and a text (usually two
 // text ids looked up through sprachtext), a button set and an icon, with the
 // answer as the button pressed. The presenter can be replaced (tests answer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs in the program's terms: a dialog runs until it is closed and
 // its result (QDialog::Accepted for OK) is the answer. The presenter can be
 // replaced, so tests drive the dialog's controls themselves and close it

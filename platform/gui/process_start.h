@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting an outside program (the PDF viewer) as a process of its own,
 // without a shell: every argument reaches the program as it stands.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (standard buttons of message boxes, file and print dialogs)
 // in the language of the program: German with the built-in texts, Qt's
 // English with a language file.

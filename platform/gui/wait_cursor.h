@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wait cursor while the program reads or writes a file: set for the
 // scope, back to the previous cursor when it ends (also on an early return).
 #pragma once

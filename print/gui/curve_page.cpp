@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A curve page: up to three curves in strips below the page header, each
 // with its caption, grid labels and cursors; the correlation curves with
 // the result line and the pipe diagram below them.

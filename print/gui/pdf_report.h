@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print command's job run on a given printer or PDF writer, the same
 // pages as a PDF document in memory (the measurement report), or on a
 // printer named by the user.

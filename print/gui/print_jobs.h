@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three print jobs (current screen, everything, protocol) and the loop
 // that prints a job's pages on a printer or into a PDF writer.
 #pragma once

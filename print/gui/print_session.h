@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page operations of the print jobs on a printer's device context: the
 // set-up of a job (page record, printer fonts, printer curves), a curve page
 // with its header, the protocol page, and the end of a job. The session owns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement protocol: contractor, client and logo, place and time,
 // the measuring points, the result line, the pipe table, the filter line,
 // the correlation curve, the comment, the sketch box and the signature.

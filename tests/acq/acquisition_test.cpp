@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Block reading, decimation, the simulated blocks, the squelch states, the
 // amplifier's bit sequence and the board test, against a scripted board.
 #include <gtest/gtest.h>

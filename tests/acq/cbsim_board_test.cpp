@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board path against the simulated board library: detection from cb.cfg
 // fixtures, start-up, squelch, automatic gain and decimated blocks of a leak.
 #include <gtest/gtest.h>

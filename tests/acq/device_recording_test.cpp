@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "acq/device_recording.h"
 #include "app/program_state.h"
 #include "tests/support/recording_fixture.h"

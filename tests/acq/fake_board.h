@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted stand-in for the vendor library: records every call and fills
 // each scan from a script, so the acquisition code can be checked call by call.
 #pragma once

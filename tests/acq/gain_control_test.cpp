@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gain model and the gain control against a scripted board whose block
 // powers are chosen per read.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture rate chosen for a set-up rate, and the gain a card is given.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first start takes English on a desktop that is not German, and only on
 // a first start: a folder with a start measurement or a kept language file
 // keeps what it has.

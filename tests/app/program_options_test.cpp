@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's command line: a file to open, --help, --version, and
 // what it refuses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement records are packed and sit at any address: inside a
 // measurement file header, in a read buffer, behind an odd-sized record in
 // the program state. Every routine that works on them must give the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language file and manuals that ship beside the program reach the
 // program folder at start-up; a newer copy there is left alone.
 #include <gtest/gtest.h>

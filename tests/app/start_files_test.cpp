@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a first start writes must be the files the next start reads.
 #include <gtest/gtest.h>
 

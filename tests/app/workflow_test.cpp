@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided workflows without a window: the questions asked in order, the
 // dialogs opened, the runs made, and the phase and step bytes they leave.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten buttons: zoom limits, the noise curve sizes and the gain steps.
 #include <gtest/gtest.h>
 

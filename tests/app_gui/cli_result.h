@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line run on a measurement the window saved, and numbers read
 // from its JSON report.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window keeps between starts: its geometry, and the recently used
 // measurements (saved and opened files go first into the submenu after
 // "Datei öffnen", are kept across starts, and an entry opens its file).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save from the window: a measurement made here, saved, and read
 // back by the command line gives the result the window showed; the file
 // dialog itself; the save question; files that cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German language file that ships with the program: every entry is the
 // built-in German text it stands for (of the text table, the menu, the frame
 // caption and the dialogs), so that choosing it gives the program as it is

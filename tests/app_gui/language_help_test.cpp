@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language command, the help command with its viewer rules, Info, and
 // Qt's own texts following the language.
 #include <gtest/gtest.h>

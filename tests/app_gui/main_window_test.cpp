@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window started offscreen: what a first start shows, where the
 // areas lie and in which colours, the view commands, the pipe-data fields,
 // the display timer and Exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar built from the command table: positions, ids, enablers,
 // direct graying of entries and whole positions, check marks.
 #include <gtest/gtest.h>

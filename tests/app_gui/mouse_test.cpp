@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse on a measurement made in the window: cursor moves, band
 // selection and exclusion, the pipe row, and the clicks that are refused.
 #include <gtest/gtest.h>

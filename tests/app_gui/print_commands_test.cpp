@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three print commands of the window: the printer dialog first, Cancel
 // prints nothing, OK prints the job's pages on the chosen printer or file.
 #include <gtest/gtest.h>

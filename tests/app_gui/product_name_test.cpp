@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program calls itself leakcorr: no text the user sees, no printed page
 // and no manual carries another product's or maker's name.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start, Continue and Stop driven through the window's commands, offscreen.
 #include <gtest/gtest.h>
 

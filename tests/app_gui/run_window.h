@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started window whose runs are watched: the passes done at every redraw
 // and evaluation, the status codes written, and a scripted block source.
 #pragma once

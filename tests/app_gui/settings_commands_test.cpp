@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands around the settings dialogs in the window: the copy paS taken
 // over only on OK, the display timer resting while a dialog is open, the
 // section count with its check marks, edit fields and result, the refusal of

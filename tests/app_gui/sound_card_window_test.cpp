@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with a sound card in the board's place, through the real ALSA
 // library without a card: an .asoundrc in a home folder of the test's own
 // defines PCMs of ALSA's file plugin over the null PCM.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window started offscreen in a fresh program folder, with message
 // boxes answered by the test.
 #pragma once

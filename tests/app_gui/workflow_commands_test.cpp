@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guided workflows in the window, offscreen, on the simulated board with
 // a known delay: message boxes answered by text id, the dialogs filled through
 // their controls.

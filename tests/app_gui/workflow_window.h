@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started window for the workflows: the simulated board plays a scenario,
 // message boxes are answered by text id (in turn when asked again), and the
 // dialogs are filled by the test through their own controls.

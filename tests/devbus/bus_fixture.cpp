@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/devbus/bus_fixture.h"
 
 #include "tools/devsim/faults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test bench for the bus library: a private configuration folder and
 // working folder, and an emulated line served on a pseudo-terminal in a
 // thread, mapped to COM1.

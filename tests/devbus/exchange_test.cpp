@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One request/reply exchange on the line: echo, retries, time-outs, check
 // bytes, busy and refused devices, bad replies, and the trace it leaves.
 #include "tests/devbus/bus_fixture.h"

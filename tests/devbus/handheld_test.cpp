@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handheld correlator as the flash reader finds it on the bus: its name,
 // memory description and directory address, and its files read block by
 // block through memory services.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings folder and the INI files the bus library keeps there.
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the devices on the line, the device table, closing the bus, and
 // the record of the open port's handle.
 #include "tests/devbus/bus_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services of a device: mode, parameters, last-changed code, memory,
 // bus time-out, FAB number and lock.
 #include "tests/devbus/bus_fixture.h"

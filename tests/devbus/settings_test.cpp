@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port and baud selection, the error text, the debug log, and the library's
 // name and version.
 #include "tests/devbus/bus_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Devstore against devsim: emulated bus lines on pseudo-terminals, mapped to
 // port numbers in a configuration folder of this test process's own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash reader over a fake bus: device selection, directory, file reads
 // along block chains, and what it does with damaged device data.
 #include <gtest/gtest.h>

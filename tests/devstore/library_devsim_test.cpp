@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libDevstore.so over libDRV_BUS.so against the emulated handheld: port
 // search, directory, file reads, damaged files, cancel, the object interface
 // and the single instance.

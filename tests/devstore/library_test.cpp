@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library over a fake bus: port selection, opening and closing the bus,
 // the keep-alive timer, settings and log files.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object interface over a fake bus: entries, their properties, the
 // array shapes ReadFile takes, reference counts, class objects and the
 // registration file; and the single-instance lock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt side of Devstore: the progress dialog, and the bus timer on a Qt
 // event loop.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's steps and its table of the chosen pipe data.
 #include <gtest/gtest.h>
 

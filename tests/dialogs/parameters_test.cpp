@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter dialog's choices, its manual frequency and the two sets.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe-data form: which cell a click takes, the order in which clicks
 // fill the sections, the blinking number and what OK stores.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol dialog's texts: the file shown, the date, the limits of the
 // fields and the place that is never empty.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-point dialogs' values: what each shows, how a text becomes a
 // number, the limits and the fields written.
 #include <gtest/gtest.h>

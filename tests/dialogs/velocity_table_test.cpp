@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 5 x 12 window of the velocity-table dialog onto the 9 x 19 table.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program state set up in a fresh program folder (start files written),
 // paS copied from the parameters, message boxes answered by the test, and
 // helpers that work a dialog's controls by their ids as a user would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loaded language file relabels the dialogs' captions and controls; an
 // empty entry keeps the built-in text.
 #include "dialogs/gui/parameters_dialog.h"

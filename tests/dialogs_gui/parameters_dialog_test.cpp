@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter dialog driven through its buttons and its frequency field.
 #include <QRadioButton>
 

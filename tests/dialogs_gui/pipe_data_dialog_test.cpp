@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe-data dialog driven by typing and by clicks on the table's cells.
 #include <QLabel>
 #include <QRadioButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol dialog: its fields and their limits, the date and file shown,
 // and what OK and Cancel leave in the protocol record.
 #include <QPlainTextEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The relabelling rules on a dialog of plain controls: captions without
 // access keys, labels, buttons and group boxes from their entries, edit
 // fields untouched, single-line texts without line feeds.

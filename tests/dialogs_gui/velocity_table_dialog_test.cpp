@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The velocity-table dialog: the window of the individual table, its
 // switches between the halves and saving cwsvelin.dat.
 #include <QRadioButton>

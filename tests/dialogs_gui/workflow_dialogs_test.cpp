@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-point, sound-velocity and assistant dialogs through their
 // controls: what they show, what OK and Cancel take over, the relabelling
 // from a language file, and the assistant's blinking step number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program state prepared for one transform length, and the deterministic
 // test signals the signal-processing tests feed it.
 #pragma once

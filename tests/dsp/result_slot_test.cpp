@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indices that option bytes give into the pipe and result arrays: every
 // reader clamps a damaged byte to the last valid value, and the writers leave
 // the result arrays alone while a byte is out of range.

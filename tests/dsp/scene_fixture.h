@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated leak scenes run through the engine's passes: band-limited leak
 // noise that reaches channel 2 a fractional number of samples after
 // channel 1, each channel with its own gain and sensor noise, optional

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the spectra say about a result, against the truth of generated
 // scenes: over a table of leak bands, signal-to-noise ratios and delays, ±2
 // sigma holds the true delay in at least nine results of ten and sigma stays

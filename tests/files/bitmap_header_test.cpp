@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headers of the protocol's logo file.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Foreign, damaged and truncated files are refused with a clear result and
 // leave the measurement in memory exactly as it was.
 #include <gtest/gtest.h>

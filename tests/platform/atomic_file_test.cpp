@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing files: what a killed writer leaves and what the next one removes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processors a batch may keep busy: the affinity mask and the control
 // group's CPU quota, whichever allows fewer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files written and read again keep their sections.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling apart why a serial port cannot be used, and which device each of
 // the bus's ports is.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the system's files: only regular files, never blocking on a FIFO.
 #include <gtest/gtest.h>
 

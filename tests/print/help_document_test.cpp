@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer command file cwadobe.wri: kept, re-pointed to a new document,
 // written anew for a viewer found on PATH, or deleted when none is found.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manuals cw.pdf and english.pdf as the build makes them from docs/:
 // every chapter of the source is in the text and in the table of contents
 // with its page, and every picture of the source is in the document.

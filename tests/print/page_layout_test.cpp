@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page set-up, compression, page split and protocol measures on the example
 // printer: 200 x 287 mm printable at 4800 x 6888 device units.
 #include <gtest/gtest.h>

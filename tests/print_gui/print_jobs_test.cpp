@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three print jobs drawn into a PDF writer: their pages, what they leave
 // of the measurement, and where the protocol page puts its fields.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Working a dialog's controls by their ids as a user would: clicks on
 // buttons (a radio button on its mark) and typing into edits.
 #pragma once

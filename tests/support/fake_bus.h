@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bus with handheld devices in memory, for tests of the flash reader and
 // the library without a serial line. Each port holds its own devices; a
 // device has a name, a mode, parameters and a flash memory image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the flash memory of a fake handheld: the directory table and each
 // file as a chain of blocks, with ways to damage both.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader host that records what the reader asks of it.
 #pragma once
 

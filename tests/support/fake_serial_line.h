@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial line whose far end is this process: a pseudo-terminal that
 // answers every request the bus library sends with the next queued reply,
 // each padded to the length its frame header asks for, and refuses requests

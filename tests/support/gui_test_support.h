@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Offscreen drawing for the tests: one application object, and an image
 // with a device context on it.
 #pragma once

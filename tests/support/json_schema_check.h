@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real output of leakcorr-cli checked against the command's schema in
 // docs/json-schema/ by scripts/validate_json.py (python3-jsonschema).
 // LEAKCORR_PYTHON and LEAKCORR_SOURCE_DIR come from the test's CMakeLists.

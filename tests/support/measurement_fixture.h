@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A measurement in memory whose every stored byte is seeded noise, except the
 // fields a reader must find plausible: those describe transform length n.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings as the handheld writes them, made in the test.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless program state with a short stretch, and a scripted source of
 // blocks: one noise source reaches channel 2 `delay` samples after channel 1,
 // inside a chosen band, on top of independent noise of each channel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh folder below the system's temporary folder per test, removed with
 // everything in it afterwards, and whole-file helpers for the tests' fixtures.
 #pragma once

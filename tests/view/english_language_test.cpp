@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English language file that ships with the program: it loads, supplies
 // every entry the program asks for, and fits the texts into the lengths their
 // callers cut to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursors over the curves and the editing of the excluded-band table.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level bars of the two channels and the run-progress bar.
 #include <gtest/gtest.h>
 

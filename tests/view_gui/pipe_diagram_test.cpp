@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe diagram with its sections and the leak mark, the radio-link
 // squares, and what the status line says for the areas of the window.
 #include <gtest/gtest.h>

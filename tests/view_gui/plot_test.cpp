@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot engine: column preparation with compression, zoom, centring and
 // excluded bands; drawing with clamping, bars, band display and axes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing code paints a printer page through the same device context.
 #include <gtest/gtest.h>
 

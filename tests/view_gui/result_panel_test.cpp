@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result panel: leak position, velocity line, three-point distances and
 // the assistant's three results.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor interface exported by the simulated board library. Only these
 // five functions are visible; the board number must be 0.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leak noise as a buried pipe carries it to the sensors: white noise through
 // a low-pass well below the rates the program keeps, so that a delay that is
 // no whole number of kept samples still correlates at its nearest lag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simulated two-channel front end behind the vendor interface: a leak heard
 // by both sensors with a delay (band-limited noise, as a pipe carries it),
 // each channel amplified by the gains shifted in through the digital lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario the simulated board plays, read from cbsim.ini beside cb.cfg.
 //
 //   [Scenario]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli batch: every row of a manifest measured or evaluated on a pool
 // of worker threads. Each row runs in a program state of its own, made and
 // dropped by the worker that takes the row, a copy of the state the start-up

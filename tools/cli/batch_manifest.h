@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manifest of a batch: a CSV file with the header
 // file,sections[,kind,band,curve,window,passes,auto_filter] and one
 // recording (WAV or another libsndfile format) or stored .cor per row. Each

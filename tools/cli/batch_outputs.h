@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a batch writes each row's measurement, and what it must never write
 // over. The names follow from the manifest alone, so every shard of a batch
 // and every resumed run of it gives a row the same file.

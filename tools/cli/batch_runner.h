@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of a batch on a pool of worker threads, each row in a program
 // state of its own; the results come back in manifest order.
 #pragma once

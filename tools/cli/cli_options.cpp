@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of leakcorr-cli, described with CLI11.
 //
 // Each command has one add...Command function below that declares its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command line of leakcorr-cli, parsed into plain settings (with CLI11, in
 // cli_options.cpp, which says how to add an option or a command).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli device: the handheld correlator's flash file system.
 //   device ls [--port P]            lists the files of the device's directory
 //   device get NAME DEST [--port P] copies the file NAME to DEST (a file or a folder)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applies the evaluation options of the command line to a parameter record,
 // as the main window's pipe fields, band cursors and parameter dialog would.
 #pragma once

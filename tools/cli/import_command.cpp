@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli import: the handheld's recordings become measurement files in
 // the Vantor folder of the program folder, read from the device over the bus
 // or from a folder the device wrote, exactly as the program's import command

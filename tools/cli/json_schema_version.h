@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version of the JSON every command prints, its first field
 // "schema_version". It rises when a field changes its meaning or goes away;
 // a new field leaves it. docs/json-schema/ describes each command's objects.

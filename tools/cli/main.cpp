@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli: headless measurement, re-evaluation and export.
 #include <cstdio>
 #include <exception>

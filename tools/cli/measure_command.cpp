@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli measure: a run of passes exactly as the program makes it.
 #include <cstdio>
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option values of leakcorr-cli: each turns the text of one option into
 // a setting or throws UsageError with a message that names the option.
 #pragma once

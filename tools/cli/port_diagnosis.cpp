@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/cli/port_diagnosis.h"
 
 #include "platform/serial_port_map.h"

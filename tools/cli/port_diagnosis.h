@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After the device did not answer: what is wrong with each port that was
 // tried, so that a crew can tell a missing adapter, a missing group
 // membership and a silent device apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli print: the pages of a print job from a stored measurement,
 // into a PDF file (written atomically) or onto a named printer, without a
 // display.

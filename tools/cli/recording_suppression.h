@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disturbance suppression on a recording: nobody watches the level bars and
 // nothing settles a threshold, so the recording's own block levels decide.
 // Its blocks are measured once before the run, and the run then skips every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result of a measurement in memory, as a JSON object or a short report.
 #pragma once
 

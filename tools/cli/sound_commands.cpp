@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli record, play and device sound-cards: field recordings from a
 // sound card, listening to them, and the cards there are.
 #include <sndfile.h>

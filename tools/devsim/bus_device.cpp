@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/devsim/bus_device.h"
 
 #include "devbus/src/little_endian.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One emulated bus device: its FAB number, activation, mode, parameters,
 // memories of types 0 to 4, bus time-out, lock and last-changed code, and
 // how it answers each service.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated bus line: the devices on it, who answers which frame, the
 // echo, and the faults injected into the replies.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults that the emulated line injects into its replies, for tests.
 #pragma once
 

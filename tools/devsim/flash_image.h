@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flash file system of the handheld correlator: a directory of 132
 // records at the directory address and each file as a chain of 2640-byte
 // blocks (2636 data bytes and the address of the next block, 0 in the last).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handheld correlator on the bus: a device named "Vantor" whose memory
 // description (parameter 137) and directory address (parameter 480) lead to
 // a flash memory holding the file system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the emulated line on a pseudo-terminal it creates, or on a serial
 // device. Runs in the calling thread (the program) or in a thread of its own
 // (tests), and hands out the line under a lock for inspection.

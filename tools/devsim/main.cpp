@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // devsim: the bus devices on a pseudo-terminal or a serial device.
 #include "tools/devsim/line_server.h"
 #include "tools/devsim/options.h"

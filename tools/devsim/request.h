@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request frame as a bus device receives it, and the parser that cuts the
 // byte stream of the line into frames.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-manual: turns a manual written in Markdown into a PDF with a table
 // of contents and page numbers, with Qt alone (no typesetting system).
 //   leakcorr-manual <manual.md> <image folder> <output.pdf>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-manual-shots: pictures of the correlator for the manual, drawn by
 // the program itself offscreen in a fresh program folder with simulated
 // signals: the main window after a measurement, two other views, the menus,

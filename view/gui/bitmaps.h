@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's bitmap resources (sensors, pipe pieces, joints and leak
 // symbols for screen and paper), painted once in code at their resource
 // sizes, and the stretched copy every bitmap is drawn with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursors drawn over the curves: the time cursor with its delay, the two
 // band cursors with their frequencies, the three numbered results of the
 // frequency analysis, and the editing of the excluded-band table.

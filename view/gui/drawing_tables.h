@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pens and brushes: the pen and brush tables of view/colors.h
 // made into Qt pens and brushes, the set the screen and the printer draw with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/gui/level_bars.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two vertical level bars of the channels (60 dB from top to bottom, with
 // the limit marks of the disturbance suppression) and the run-progress bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The static background of the main window with the field labels, the
 // symbolic pipe between the two sensors with its joints and the blinking
 // leak mark, the same pipe in black and white for paper, and the radio-link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot engine: a data array is reduced to one height per pixel column of
 // a curve record (the preparation), and the column array is drawn into the
 // record's rectangle as a line or as bars, with background, frame and axes.

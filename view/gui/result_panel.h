@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result panel: the leak position in large digits between the noise
 // curves, the three-point distances, the velocity line of the velocity
 // workflows, the three best results of the assistant, and the one-line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line below the pipe diagram: what a run is doing, or what the
 // screen area under the mouse is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user texts as the drawing and window code asks for them: by built-in
 // text id, looked up through sprachtext with the language flag and the
 // language-file entry that stands for the id.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr: the correlator program. It works in the per-user data folder,
 // whatever folder it is started in: all of its files live there.
 #include <QApplication>

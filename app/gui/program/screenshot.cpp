@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-screenshot: saves what the X display shows as a PNG file, so that
 // the window running on a virtual display can be pictured without further
 // tools. Usage: leakcorr-screenshot <file.png> [delay in ms]

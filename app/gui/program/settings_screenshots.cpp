@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-settings-shots: pictures the settings dialogs as they open on a
 // fresh program folder (parameters, pipe data with two sections, velocity
 // table, protocol), one PNG each, for the documentation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-sound-card-shot: pictures the window measuring from a sound card
 // without one. ALSA's file plugin over its null PCM, defined in the .asoundrc
 // of a home folder of its own, delivers a generated pipe scene at 48 kHz: a

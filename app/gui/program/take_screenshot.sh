@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures the running correlator window on a virtual X display (Xvfb) with
 # the simulated A/D board, in a fresh program folder, after a few seconds of
 # live display.

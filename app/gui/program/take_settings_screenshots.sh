@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures the settings dialogs on a virtual X display (Xvfb) into docs/.
 #   app/gui/program/take_settings_screenshots.sh [build folder] [output folder]
 set -euo pipefail

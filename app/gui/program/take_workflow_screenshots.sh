@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures the sound-velocity dialog and the assistant dialog on a virtual X
 # display (Xvfb).
 #   app/gui/program/take_workflow_screenshots.sh [build folder] [output folder]

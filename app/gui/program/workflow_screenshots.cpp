@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-workflow-shots: shows one workflow dialog on the built-in
 // measurement and saves what the display shows of it as a PNG file.
 // Usage: leakcorr-workflow-shots <dialog id> <file.png>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a batch writes with --out-dir: one file per row, named after the
 // row's path, never over a file the batch reads, over a file it did not
 // write only with --overwrite, and nothing at all when it must fail as a

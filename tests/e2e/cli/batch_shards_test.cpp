@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch split over machines and resumed after a kill: the shards
 // together give exactly the rows of the whole batch, a killed batch run
 // again with --skip-existing computes only what it had not written, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // batch: a manifest of recordings and stored measurements gives what measure
 // and evaluate give row by row, whatever the number of workers; the
 // sub-sample delay and its uncertainty hold against scenes of known truth.

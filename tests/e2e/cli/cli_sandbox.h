@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A throw-away folder in which leakcorr-cli runs with its own home, data and
 // configuration folders, so a test never touches the user's files.
 #pragma once

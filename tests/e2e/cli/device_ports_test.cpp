@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // import and device name what keeps them from the handheld, port by port: a
 // device node that is not there, a file that is no serial device, a line on
 // which nothing answers.

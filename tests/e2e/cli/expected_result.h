@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a correct evaluation gives, worked out here from first principles so
 // the tests do not take the program's own numbers for granted.
 #pragma once

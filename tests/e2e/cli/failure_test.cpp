@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What leakcorr-cli does with files it cannot use, options it does not know
 // and a board that is not there: the documented exit code, a message on
 // standard error, nothing on standard output and no file written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FIFO in place of one of the system's files: the programs refuse it at
 // once and go on as without the file (a start file they cannot read is
 // written afresh), they never wait for a writer.

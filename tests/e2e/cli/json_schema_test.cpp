@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON every command prints fits its schema in docs/json-schema/: the
 // output of real runs, with the fields each variant of a command adds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli killed with SIGKILL at random moments of its saves: every
 // measurement file is the old one or the complete new one, never empty or
 // partial, and the temporaries of killed saves do not pile up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // measure on the board path, with the simulated A/D board library bound in
 // place of the vendor's through the computer's DAQ settings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // measure on the simulated acquisition: every block carries on channel 2 ten
 // times the common noise of channel 1, a third of a block later.
 #include <gtest/gtest.h>

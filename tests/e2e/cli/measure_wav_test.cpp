@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // measure on recordings: a noise pair with a known lag is found again, at the
 // set-up's rate and after resampling from another rate.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Results a crew can judge: a peak the stretch cannot hold is marked and the
 // stretch's own peaks are listed, two independent channels give no coherent
 // signal, tones both channels hear are left out of the band, and loud

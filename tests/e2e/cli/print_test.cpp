@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli print: the three jobs of a stored measurement written as PDF
 // files without a display, read back with pdfinfo and pdftotext.
 #include <gtest/gtest.h>

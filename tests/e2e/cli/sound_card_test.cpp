@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card path through the real ALSA library without a card: the
 // sandbox's own ~/.asoundrc defines PCMs of ALSA's file plugin over the null
 // PCM, whose capture returns the frames of a raw file the test wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file named "-" is standard input or output: what a command reads from a
 // pipe or writes into one is what it reads from or writes to a file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A measurement written by measure --out, read back by info, evaluate and
 // export.
 #include <gtest/gtest.h>

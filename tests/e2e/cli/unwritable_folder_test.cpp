@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program folder that takes no file: a full file system, a read-only one.
 // The measurement goes on and says which start files it could not write.
 // Permissions do not stop root, so the folder is a small tmpfs mounted in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two-channel recordings made in the test: noise on channel 1 and the same
 // noise on channel 2 some samples later.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs the tests start: leakcorr-cli runs to its end, devsim serves
 // until the test ends it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli import against devsim and from a folder; the imported files
 // read back and evaluated by leakcorr-cli evaluate.
 #include <gtest/gtest.h>

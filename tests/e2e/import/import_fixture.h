@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One handheld's recordings, served by devsim on pseudo-terminals and
 // written to a folder, for the tests of the whole import. The lines start
 // once per test program; every test imports into a program folder of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import walk over libDevstore.so against devsim in this process:
 // failures and cancelled reads end the walk with their codes, and the
 // measurement shown before comes back from cwtmp.cor every time, which

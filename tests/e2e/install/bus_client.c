@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A program of others built against the installed bus library: its header
  * and library come from pkg-config. */
 #include <devbus/drv_bus.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and uses the installed tree from
 # another folder: the programs, their shipped files, the desktop files, the
 # manual pages, the libraries through pkg-config, and the RUNPATHs.

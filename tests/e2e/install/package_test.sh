@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the build (cpack -G DEB) into a temporary
 # folder, checks what it holds with dpkg-deb -c and that lintian finds no error.
 #   package_test.sh BUILD-FOLDER

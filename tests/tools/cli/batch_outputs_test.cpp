@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names a batch gives the rows' measurement files: the manifest's paths
 // mirrored, a manifest line where a name was taken, never two alike, never
 // outside the out folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conventions every command of leakcorr-cli follows: --help and
 // --version, --opt=value beside --opt value, --quiet.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli device against the emulated handheld.
 #include "tests/devstore/devsim_fixture.h"
 #include "tools/cli/device_command.h"

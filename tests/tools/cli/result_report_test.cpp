@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pass counts a run reaches, and a handheld's recording that keeps no
 // pass count, in the reports of the command line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator itself: the flash file system it serves, its fault syntax,
 // and its command line as other tests and users run it.
 #include "devbus/src/crc16_kermit.h"
