@@ -153,6 +153,7 @@ inline constexpr int32_t kImportRecordingFailed = 4015;
 inline constexpr int32_t kImportBusFailed = 4016;
 inline constexpr int32_t kOutsideStretch = 4017;               // an assistant candidate off the pipe
 inline constexpr int32_t kAnalysisBand = 4018;                 // the status line after the frequency analysis
+inline constexpr int32_t kRecentFiles = 4037;                  // the file menu's most recently used measurements
 // The sound card in the board's place: its model text, why it does not
 // measure or play, and the input dialog.
 inline constexpr int32_t kSoundCard = 4020;

@@ -366,6 +366,7 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kListenChannel2, "Abhören Kanal &2"},
     {text::kListenBoth, "Abhören &beide Kanäle"},
     {text::kListenOff, "Abhören &aus"},
+    {text::kRecentFiles, "&Zuletzt geöffnet"},
 };
 
 constexpr bool addedIdsAscending() {

@@ -176,6 +176,7 @@ constexpr TextEntry kTextEntries[] = {
     {336, text::kImportBusFailed},
     {337, text::kOutsideStretch},
     {338, text::kAnalysisBand},
+    {339, text::kRecentFiles},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

@@ -3,7 +3,6 @@
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
 #include "app/gui/recent_files.h"
-#include "records/steuer.h"
 
 namespace lc {
 
@@ -17,7 +16,6 @@ DesktopSession::DesktopSession(TKWFrame& frame, const QString& settingsFile)
     : frame_(frame), settings_(settingsFile, QSettings::IniFormat) {
     frame_.restoreGeometry(settings_.value(kGeometryKey).toByteArray());
     recent_ = std::make_unique<RecentFiles>(frame_.menu(), frame_.window(), settings_);
-    QObject::connect(frame_.window(), &TKWWindow::languageChanged, recent_.get(), [this] { followLanguage(); });
 }
 
 DesktopSession::~DesktopSession() { saveGeometry(); }
@@ -25,10 +23,6 @@ DesktopSession::~DesktopSession() { saveGeometry(); }
 void DesktopSession::saveGeometry() {
     settings_.setValue(kGeometryKey, frame_.saveGeometry());
     settings_.sync();
-}
-
-void DesktopSession::followLanguage() {
-    recent_->setEnglish(frame_.window()->state().parameterStruct.ucsteuer[steuer::kLanguage] == 1);
 }
 
 }  // namespace lc

@@ -22,8 +22,7 @@ public:
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     void saveGeometry();
-    // The recent files' title follows the language of the program.
-    void followLanguage();
+
     RecentFiles& recentFiles() { return *recent_; }
 
 private:

@@ -9,6 +9,8 @@
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "platform/gui/command_menu.h"
+#include "records/text_ids.h"
+#include "view/gui/ui_text.h"
 
 namespace lc {
 
@@ -37,13 +39,13 @@ RecentFiles::RecentFiles(gui::CommandMenu* menu, TKWWindow* window, QSettings& s
         fileMenu->insertMenu(before, submenu_);
     }
     connect(window, &TKWWindow::measurementFileUsed, this, &RecentFiles::add);
-    setEnglish(false);
+    connect(window, &TKWWindow::languageChanged, this, &RecentFiles::retitle);
+    retitle();
+    rebuild();
 }
 
-void RecentFiles::setEnglish(bool english) {
-    english_ = english;
-    submenu_->setTitle(english_ ? QStringLiteral("Open &Recent") : QStringLiteral("&Zuletzt geöffnet"));
-    rebuild();
+void RecentFiles::retitle() {
+    submenu_->setTitle(QString::fromStdString(gui::textsOf(window_->state()).line(text::kRecentFiles)));
 }
 
 QStringList RecentFiles::files() const { return settings_.value(kSettingsKey).toStringList(); }

@@ -28,8 +28,9 @@ public:
     // Adds the submenu to the menu's file position; `settings` outlives this.
     RecentFiles(gui::CommandMenu* menu, TKWWindow* window, QSettings& settings);
 
-    // The title in the language of the program (German, or English with a language file).
-    void setEnglish(bool english);
+    // Takes the submenu's title from the texts the window shows; called
+    // again whenever the window's language changes.
+    void retitle();
     void add(const QString& path);
     QStringList files() const;
 
@@ -39,7 +40,6 @@ private:
     QSettings& settings_;
     TKWWindow* window_;
     QMenu* submenu_;
-    bool english_ = false;
 };
 
 }  // namespace lc

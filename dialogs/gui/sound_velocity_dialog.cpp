@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/sound_velocity_dialog.h"
 #include "view/gui/ui_text.h"
@@ -85,7 +86,7 @@ private:
 TKWVSchallMessDlg::TKWVSchallMessDlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TKWVSchallMessDlg"));
-    setWindowTitle(gui::qs(gui::TextSource{}.line(1157)));  // the caption of its messages too
+    setWindowTitle(gui::qs(gui::TextSource{}.line(text::kCaptionSoundVelocity)));  // the caption of its messages too
     auto* layout = new QVBoxLayout(this);
     auto* steps = new QGridLayout;
     steps->setColumnStretch(1, 1);

@@ -7,6 +7,7 @@
 
 #include "app/program_state.h"
 #include "app/run_sound_velocity.h"
+#include "records/text_ids.h"
 #include "tests/support/run_fixture.h"
 
 namespace lc {
@@ -465,7 +466,7 @@ TEST(SoundVelocityOffer, AskedOnlyStrictlyInsidePlausibleLimits) {
             return true;  // Yes
         });
         EXPECT_EQ(seen.askYesNo, c.asked) << c.vb;
-        EXPECT_EQ(seen.captionId, 1157);
+        EXPECT_EQ(seen.captionId, text::kCaptionSoundVelocity);
         EXPECT_EQ(seen.caption, "Messung der Schallgeschwindigkeit");
         if (c.asked) {
             EXPECT_NE(seen.text.find("Vb [m/sec]  =  "), std::string::npos);

@@ -11,6 +11,7 @@
 #include "records/steuer.h"
 #include "records/text_ids.h"
 #include "app/three_point_workflow.h"
+#include "dialogs/assistant.h"
 #include "dialogs/three_point_dialogs.h"
 #include "tests/support/run_fixture.h"
 
@@ -99,11 +100,11 @@ TEST(ThreePointWorkflow, TwoMeasurementsGiveLeakAndVelocity) {
     ScriptedUser u(*st);
     fillThreePointDialogs(u, kThreePointMovedGreen);
     u.delays = {80, 40};
-    u.answers[1169] = {kAnswerNo};
-    u.answers[1175] = {kAnswerYes, kAnswerNo};
+    u.answers[text::kThreePointUseShownAsFirst] = {kAnswerNo};
+    u.answers[text::kThreePointContinueFirst] = {kAnswerYes, kAnswerNo};
     dreiPktMess(*st, u.hooks());
 
-    EXPECT_EQ(u.opened, (std::vector<int>{204, 205, 202, 203}));
+    EXPECT_EQ(u.opened, (std::vector<int>{kDialogThreePointVelocity, kDialogThreePointLength, kDialogThreePointChannel, kDialogThreePointNewLength}));
     EXPECT_EQ(u.asked, (std::vector<int>{text::kThreePointUseShownAsFirst, text::kThreePointContinueFirst,
                                          text::kThreePointContinueFirst, text::kThreePointMoveAChannel,
                                          text::kThreePointContinueSecond, text::kCaptionThreePoint}));
@@ -130,7 +131,7 @@ TEST(ThreePointWorkflow, TwoMeasurementsGiveLeakAndVelocity) {
 
     // Chosen again without a Start in between: ***L is the new L1.
     ScriptedUser again(*st);
-    again.answers[1169] = {kAnswerCancel};
+    again.answers[text::kThreePointUseShownAsFirst] = {kAnswerCancel};
     dreiPktMess(*st, again.hooks());
     EXPECT_EQ(+st->parameterStruct.flaenge3pkt[0], 16.0f);
     EXPECT_EQ(+st->parameterStruct.flaenge[0][0][0], 16.0f);
@@ -140,11 +141,11 @@ TEST(ThreePointWorkflow, YesToTheFirstQuestionSkipsTheFirstRun) {
     auto st = test::makeMediumStretch();
     ScriptedUser u(*st);
     fillThreePointDialogs(u, kThreePointMovedYellow);
-    u.answers[1169] = {kAnswerYes};
+    u.answers[text::kThreePointUseShownAsFirst] = {kAnswerYes};
     dreiPktMess(*st, u.hooks());
-    EXPECT_EQ(u.opened, (std::vector<int>{202, 203}));
-    EXPECT_EQ(u.asked.front(), 1169);
-    EXPECT_EQ(u.asked[1], 1170);
+    EXPECT_EQ(u.opened, (std::vector<int>{kDialogThreePointChannel, kDialogThreePointNewLength}));
+    EXPECT_EQ(u.asked.front(), text::kThreePointUseShownAsFirst);
+    EXPECT_EQ(u.asked[1], text::kThreePointMoveAChannel);
     EXPECT_EQ(u.starts, 1);
     EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointMovedYellow);
     EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointStep], kStepSecondRunning);
@@ -160,12 +161,12 @@ TEST(ThreePointWorkflow, EveryWayOutEndsWithTheStandardMeasurement) {
         return [id](ScriptedUser& u) { u.dialogs[id] = [](TParameterStruct&) { return int(kDialogCancel); }; };
     };
     const Case cases[] = {
-        {"Cancel on 1169", [](ScriptedUser& u) { u.answers[1169] = {kAnswerCancel}; }, 0},
+        {"Cancel on using the shown measurement", [](ScriptedUser& u) { u.answers[text::kThreePointUseShownAsFirst] = {kAnswerCancel}; }, 0},
         {"Cancel in the velocity dialog", cancelDialog(kDialogThreePointVelocity), 0},
         {"Cancel in the length dialog", cancelDialog(kDialogThreePointLength), 0},
         {"a dialog that ends otherwise", [](ScriptedUser& u) { u.dialogs[kDialogThreePointLength] = [](TParameterStruct&) { return 0; }; }, 0},
         {"the window closes during the first run", [](ScriptedUser& u) { u.closeDuringRun = true; }, 1},
-        {"Cancel on 1170", [](ScriptedUser& u) { u.answers[1170] = {kAnswerCancel}; }, 1},
+        {"Cancel on moving a channel", [](ScriptedUser& u) { u.answers[text::kThreePointMoveAChannel] = {kAnswerCancel}; }, 1},
         {"Cancel in the channel dialog", cancelDialog(kDialogThreePointChannel), 1},
         {"Cancel in the new-length dialog", cancelDialog(kDialogThreePointNewLength), 1},
     };
@@ -174,7 +175,7 @@ TEST(ThreePointWorkflow, EveryWayOutEndsWithTheStandardMeasurement) {
         auto st = test::makeMediumStretch();
         ScriptedUser u(*st);
         fillThreePointDialogs(u, kThreePointMovedGreen);
-        u.answers[1169] = {kAnswerNo};
+        u.answers[text::kThreePointUseShownAsFirst] = {kAnswerNo};
         c.script(u);
         const float l1 = st->parameterStruct.flaenge[0][0][0];
         dreiPktMess(*st, u.hooks());
@@ -193,7 +194,7 @@ TEST(ThreePointWorkflow, ADialogOfTheSecondMeasurementThatEndsOtherwiseKeepsTheL
     auto st = test::makeMediumStretch();
     ScriptedUser u(*st);
     fillThreePointDialogs(u, kThreePointMovedGreen);
-    u.answers[1169] = {kAnswerYes};
+    u.answers[text::kThreePointUseShownAsFirst] = {kAnswerYes};
     u.dialogs[kDialogThreePointNewLength] = [](TParameterStruct&) { return 0; };
     dreiPktMess(*st, u.hooks());
     EXPECT_EQ(u.starts, 0);
@@ -210,7 +211,7 @@ TEST(ThreePointWorkflow, OnlyOneSectionWithTheCrossCorrelation) {
         st->parameterStruct.ucsteuer[kSoundVelocityMode] = 1;
         ScriptedUser u(*st);
         dreiPktMess(*st, u.hooks());
-        EXPECT_EQ(u.asked, std::vector<int>{1116});
+        EXPECT_EQ(u.asked, std::vector<int>{text::kThreePointPreconditions});
         EXPECT_TRUE(u.opened.empty());
         EXPECT_TRUE(u.standard);
         EXPECT_EQ(+st->parameterStruct.ucsteuer[kSoundVelocityMode], 0);
@@ -247,15 +248,15 @@ TEST(SoundVelocityWorkflow, TheDialogueSwitchesTheModeOnOrLeavesTheStandard) {
         bool modeOn;
     };
     const Case cases[] = {
-        {"two sections", 1, {}, {1114}, false},
-        {"no explanations", 0, {{1159, {kAnswerNo}}}, {1159}, true},
-        {"cancelled at once", 0, {{1159, {kAnswerCancel}}}, {1159}, false},
-        {"the shown measurement is used", 0, {{1159, {kAnswerYes}}, {1165, {kAnswerYes}}}, {1159, 1165, 1163, 1166}, true},
-        {"cancelled on 1166", 0, {{1159, {kAnswerYes}}, {1165, {kAnswerYes}}, {1166, {kAnswerCancel}}},
-         {1159, 1165, 1163, 1166}, false},
-        {"a new measurement", 0, {{1159, {kAnswerYes}}, {1165, {kAnswerNo}}},
-         {1159, 1165, 1160, 1162, 1161, 1163, 1164}, true},
-        {"cancelled on 1165", 0, {{1159, {kAnswerYes}}, {1165, {kAnswerCancel}}}, {1159, 1165}, false},
+        {"two sections", 1, {}, {text::kSoundVelocityOneSectionOnly}, false},
+        {"no explanations", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerNo}}}, {text::kSoundVelocityOfferExplanation}, true},
+        {"cancelled at once", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerCancel}}}, {text::kSoundVelocityOfferExplanation}, false},
+        {"the shown measurement is used", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerYes}}}, {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocityWhereLkIs, text::kSoundVelocityEnterLkAndClick}, true},
+        {"cancelled on entering Lk", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerYes}}, {text::kSoundVelocityEnterLkAndClick, {kAnswerCancel}}},
+         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocityWhereLkIs, text::kSoundVelocityEnterLkAndClick}, false},
+        {"a new measurement", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerNo}}},
+         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocitySetUpAsStandard, text::kSoundVelocityNeedsKnownLeak, text::kSoundVelocityV1BelowReal, text::kSoundVelocityWhereLkIs, text::kSoundVelocityEnterL1V1Lk}, true},
+        {"cancelled on the shown measurement", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerCancel}}}, {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +274,7 @@ TEST(SoundVelocityWorkflow, TheDialogueSwitchesTheModeOnOrLeavesTheStandard) {
             EXPECT_EQ(+st->parameterStruct.ucsteuer[kThreePointPhase], kThreePointOff);
         }
         // The explanation dialog belongs to the guided start only.
-        EXPECT_EQ(u.opened.size(), c.asked.size() > 1 && c.asked[1] == 1165 ? 1u : 0u);
+        EXPECT_EQ(u.opened.size(), c.asked.size() > 1 && c.asked[1] == text::kSoundVelocityShownUsable ? 1u : 0u);
     }
 }
 
@@ -283,14 +284,14 @@ TEST(AssistantCommands, StartTakesThePipeDataAndEndGivesTheMenusBack) {
     const TParameterStruct before = pa;
     ScriptedUser cancel(*st);
     assiStart(*st, cancel.hooks());  // the dialog is cancelled
-    EXPECT_EQ(cancel.opened, std::vector<int>{200});
+    EXPECT_EQ(cancel.opened, std::vector<int>{kDialogAssistant});
     EXPECT_EQ(+pa.ucsteuer[kAssistant], kAssistantOff);
     EXPECT_EQ(std::memcmp(&pa, &before, sizeof pa), 0);
     EXPECT_TRUE(st->bshowassistart);
     EXPECT_FALSE(st->bshowassiend);
 
     ScriptedUser ok(*st);
-    ok.dialogs[200] = [](TParameterStruct& p) {
+    ok.dialogs[kDialogAssistant] = [](TParameterStruct& p) {
         p.ucsteuer[kSectionCount] = 1;
         p.ucsteuer[kShowSpectrum1] = 1;
         return int(kDialogOk);
@@ -311,7 +312,7 @@ TEST(AssistantCommands, StartTakesThePipeDataAndEndGivesTheMenusBack) {
         pa.ucsteuer[kAssistant] = st->palaS.ucsteuer[kAssistant] = kAssistantDone;
         pa.ucsteuer[kSaveState] = saveState;
         ScriptedUser end(*st);
-        end.answers[1144] = {answer};
+        end.answers[text::kNotSaved] = {answer};
         assiEnd(*st, end.hooks());
         EXPECT_EQ(end.asked.size(), saveState == kSaved ? 0u : 1u);
         EXPECT_EQ(end.saves, saves);

@@ -12,6 +12,8 @@
 #include "app/gui/commands.h"
 #include "app/gui/desktop_session.h"
 #include "app/gui/recent_files.h"
+#include "records/steuer.h"
+#include "view/language_file.h"
 #include "run_window.h"
 
 namespace lc {
@@ -60,7 +62,10 @@ TEST(RecentFiles, SavedFileIsOfferedAfterOpenAndOpensAgain) {
         ASSERT_EQ(submenu->actions().size(), 2);
         EXPECT_EQ(submenu->actions()[0]->text(), QStringLiteral("&1 second.cor"));
         EXPECT_EQ(submenu->actions()[1]->text(), QStringLiteral("&2 first.cor"));
-        recent.setEnglish(true);
+        // The title follows the window's language.
+        ASSERT_EQ(spracheladen(w.window().state().tb, LEAKCORR_ENGLISH_LAN, w.folder()), 0);
+        w.window().state().parameterStruct.ucsteuer[steuer::kLanguage] = 1;
+        emit w.window().languageChanged();
         EXPECT_EQ(submenu->title(), QStringLiteral("Open &Recent"));
     }
 

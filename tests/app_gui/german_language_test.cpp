@@ -13,6 +13,7 @@
 #include "app/gui/commands.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "records/steuer.h"
+#include "records/text_ids.h"
 #include "tests/support/temp_dir.h"
 #include "view/builtin_texts.h"
 #include "view/language_file.h"
@@ -64,7 +65,7 @@ std::map<int32_t, std::string> dialogTexts(TKWWindow& w, const DialogLabels& d) 
 Expected builtinEntries(TKWWindow& w) {
     Expected e;
     for (const TextEntry& t : textEntries()) e.put(t.entry, builtinText(t.wident) ? builtinText(t.wident) : "");
-    e.put(kFrameCaptionEntry, builtinText(1111));
+    e.put(kFrameCaptionEntry, builtinText(text::kFrameCaption));
     e.put(kLanguageCodeEntry, "de");
     const auto positions = menuPositions();
     for (const MenuLabel& m : menuLabels()) {

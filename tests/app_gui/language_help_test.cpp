@@ -20,6 +20,8 @@
 #include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "dialogs/gui/pipe_data_dialog.h"
+#include "dialogs/pipe_data.h"
+#include "platform/gui/message_box.h"
 #include "platform/gui/executable_files.h"
 #include "print/help_document.h"
 #include "records/build_info.h"
@@ -113,10 +115,10 @@ TEST(LanguageCommand, EnglishRelabelsMenusDialogsAndMessages) {
     w.st().paS = w.pa();
     TKWRohrdatenDlg pipeData(nullptr, w.st(), w.window().messages());
     EXPECT_EQ(pipeData.windowTitle().toStdString(), "Pipe data");
-    EXPECT_EQ(gui::controlText(pipeData, 2).toStdString(), "&Cancel");
-    EXPECT_EQ(gui::controlText(pipeData, 3151).toStdString(),
+    EXPECT_EQ(gui::controlText(pipeData, gui::kIdCancel).toStdString(), "&Cancel");
+    EXPECT_EQ(gui::controlText(pipeData, pipe_ids::kHint).toStdString(),
               "Choose the value you want in the sound velocity table with a mouse click.");
-    EXPECT_EQ(gui::controlText(pipeData, 1441).toStdString(), "Cast iron");
+    EXPECT_EQ(gui::controlText(pipeData, pipe_ids::kFirstMaterialName).toStdString(), "Cast iron");
     // The assistant's caption is the menu's "&Assistant" without its access key.
     TKWAssistentDlg assistant(w.st().paS, w.st().tb, {});
     EXPECT_EQ(assistant.windowTitle().toStdString(), "Assistant");

@@ -6,6 +6,7 @@
 
 #include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
+#include "records/text_ids.h"
 #include "run_window.h"
 #include "view/format.h"
 
@@ -58,8 +59,10 @@ TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
 TEST(Mouse, HoverHelpOfTheNoiseCurveButtons) {
     Measured w;
     w.paint();
-    const std::pair<int, int32_t> buttons[] = {{ID_GELBPLUS, 1403}, {ID_VERSTGELBPLUS, 1404},
-                                               {ID_GRUENPLUS, 1422}, {ID_VERSTGRUENMINUS, 1423}};
+    const std::pair<int, int32_t> buttons[] = {{ID_GELBPLUS, text::kStatusZoom1},
+                                               {ID_VERSTGELBPLUS, text::kStatusManualGain1},
+                                               {ID_GRUENPLUS, text::kStatusZoom2},
+                                               {ID_VERSTGRUENMINUS, text::kStatusManualGain2}};
     for (const auto& [id, textId] : buttons) {
         SCOPED_TRACE(id);
         QPushButton* b = w.window().button(id);

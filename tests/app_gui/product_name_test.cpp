@@ -32,8 +32,11 @@ std::string foreignNameIn(std::string text) {
 
 TEST(ProductName, NoTextManualOrLanguageFileNamesAnotherProduct) {
     for (const BuiltinText& t : builtinTexts()) EXPECT_EQ(foreignNameIn(t.text), "") << t.id;
-    for (int32_t id = 4001; id < 4100; ++id)
-        if (const char* t = builtinText(id)) EXPECT_EQ(foreignNameIn(t), "") << id;
+    for (int32_t id = 4001; id < 4100; ++id) {
+        if (const char* t = builtinText(id)) {
+            EXPECT_EQ(foreignNameIn(t), "") << id;
+        }
+    }
     for (const char* file : {LEAKCORR_ENGLISH_LAN, LEAKCORR_GERMAN_LAN, LEAKCORR_MANUAL_DE, LEAKCORR_MANUAL_EN})
         EXPECT_EQ(foreignNameIn(test::readAll(file)), "") << file;
 }

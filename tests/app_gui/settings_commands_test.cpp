@@ -16,6 +16,10 @@
 #include "dialogs/gui/pipe_data_dialog.h"
 #include "dialogs/gui/protocol_dialog.h"
 #include "dialogs/gui/velocity_table_dialog.h"
+#include "dialogs/parameters.h"
+#include "dialogs/pipe_data.h"
+#include "dialogs/protocol.h"
+#include "dialogs/velocity_table.h"
 #include "cli_result.h"
 #include "run_window.h"
 #include "tests/support/dialog_controls.h"
@@ -66,10 +70,10 @@ TEST(SettingsCommands, ParametersTakenOverOnlyOnOk) {
     w.pa().ucsteuer[kKind] = kKindCross;
     w.pa().ucsteuer[kManualSampling] = 0;
     script.work = [](QDialog& d) {
-        press(d, 3062);
-        press(d, 3075);
-        retype(d, 236, "3000");
-        press(d, 2);
+        press(d, parameter_ids::kAutoCorrelation1);
+        press(d, parameter_ids::kSamplingManual);
+        retype(d, parameter_ids::kFrequencyField, "3000");
+        press(d, gui::kIdCancel);
         return d.result();
     };
     w.window().displayTimer().start(1000);
@@ -81,10 +85,10 @@ TEST(SettingsCommands, ParametersTakenOverOnlyOnOk) {
     EXPECT_EQ(+w.pa().ucsteuer[kKind], kKindCross);
 
     script.work = [](QDialog& d) {
-        press(d, 3062);
-        press(d, 3075);
-        retype(d, 236, "3000");
-        press(d, 1);
+        press(d, parameter_ids::kAutoCorrelation1);
+        press(d, parameter_ids::kSamplingManual);
+        retype(d, parameter_ids::kFrequencyField, "3000");
+        press(d, gui::kIdOk);
         return d.result();
     };
     w.window().command(CM_PARAMETER);
@@ -104,8 +108,8 @@ TEST(SettingsCommands, AutomaticFilteringChosenEvaluatesTheLastRunAgain) {
     const int k = w.k();
     std::memset(w.st().erlaS.fd1h, 0, sizeof w.st().erlaS.fd1h);
     script.work = [](QDialog& d) {
-        press(d, 3076);
-        press(d, 1);
+        press(d, parameter_ids::kFilterAutomatic);
+        press(d, gui::kIdOk);
         return d.result();
     };
     w.window().command(CM_PARAMETER);
@@ -116,8 +120,8 @@ TEST(SettingsCommands, AutomaticFilteringChosenEvaluatesTheLastRunAgain) {
     // Back to manual filtering recomputes nothing.
     std::memset(w.st().erlaS.fd1h, 0, sizeof w.st().erlaS.fd1h);
     script.work = [](QDialog& d) {
-        press(d, 3067);
-        press(d, 1);
+        press(d, parameter_ids::kFilterManual);
+        press(d, gui::kIdOk);
         return d.result();
     };
     w.window().command(CM_PARAMETER);
@@ -141,11 +145,11 @@ TEST(SettingsCommands, TwoSectionsOnTheSimulatedBoardWalkTheLeakThroughBoth) {
     DialogScript script;
     script.attach(w.window());
     script.work = [](QDialog& d) {
-        retype(d, 3103, "60");
-        retype(d, 3104, "90");
+        retype(d, pipe_ids::kLength1, "60");
+        retype(d, pipe_ids::kLength2, "90");
         clickCell(d, 1, 7);  // Stahl DN 100, 1260 m/s
         clickCell(d, 0, 7);  // Guss DN 100, 1280 m/s
-        press(d, 1);
+        press(d, gui::kIdOk);
         return d.result();
     };
     w.window().command(CM_ROHR2ABSCHNITTE);
@@ -285,8 +289,8 @@ TEST(SettingsCommands, ProtocolAndTableCommands) {
     DialogScript script;
     script.attach(w.window());
     script.work = [](QDialog& d) {
-        retype(d, 3003, "Meier");
-        press(d, 1);
+        retype(d, protocol_ids::kName, "Meier");
+        press(d, gui::kIdOk);
         return d.result();
     };
     w.window().command(CM_MESSPROTOKOLL);
@@ -295,15 +299,15 @@ TEST(SettingsCommands, ProtocolAndTableCommands) {
 
     w.pa().ucsteuer[kTableQuarter] = 0;
     script.work = [](QDialog& d) {
-        press(d, 3090);
-        press(d, 2);
+        press(d, table_ids::kOtherMaterials);
+        press(d, gui::kIdCancel);
         return d.result();
     };
     w.window().command(CM_TABELLE);
     EXPECT_EQ(+w.pa().ucsteuer[kTableQuarter], 0);
     script.work = [](QDialog& d) {
-        press(d, 3090);
-        press(d, 1);
+        press(d, table_ids::kOtherMaterials);
+        press(d, gui::kIdOk);
         return d.result();
     };
     w.window().command(CM_TABELLE);

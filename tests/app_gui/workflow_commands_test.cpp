@@ -8,7 +8,10 @@
 #include <cstring>
 
 #include "records/steuer.h"
+#include "dialogs/assistant.h"
 #include "dialogs/gui/assistant_dialog.h"
+#include "dialogs/three_point_dialogs.h"
+#include "records/text_ids.h"
 #include "workflow_window.h"
 
 namespace lc {
@@ -35,10 +38,10 @@ bool shown(WorkflowWindow& w, int edit) { return w.window().edit(edit)->isVisibl
 TEST(SoundVelocityCommand, TheVelocityOfTheSourcesDelayIsOffered) {
     WorkflowWindow w("[Scenario]\nDelay=0.06\nSeed=2\n");
     ASSERT_EQ(w.pa().ucsteuer[kBoardStatus], 3);
-    w.answers[1159] = {gui::kIdNo};
+    w.answers[text::kSoundVelocityOfferExplanation] = {gui::kIdNo};
     w.window().command(CM_VSCHALLMESS);
     setPipe(w, "100", "500");
-    EXPECT_EQ(w.asked, std::vector<int>{1159});
+    EXPECT_EQ(w.asked, std::vector<int>{text::kSoundVelocityOfferExplanation});
     EXPECT_EQ(+w.pa().ucsteuer[kSoundVelocityMode], 1);
     EXPECT_TRUE(w.menu().isChecked(CM_VSCHALLMESS));
     EXPECT_FALSE(w.menu().isChecked(CM_STANDARD));
@@ -46,9 +49,9 @@ TEST(SoundVelocityCommand, TheVelocityOfTheSourcesDelayIsOffered) {
 
     w.window().edit(ID_ROHRK)->setText("20");
     w.asked.clear();
-    w.answers[1168] = {gui::kIdYes};
+    w.answers[text::kSoundVelocityAdoptWithValue] = {gui::kIdYes};
     w.start();
-    ASSERT_EQ(w.asked, std::vector<int>{1168});
+    ASSERT_EQ(w.asked, std::vector<int>{text::kSoundVelocityAdoptWithValue});
     const TParameterStruct& pa = w.pa();
     EXPECT_EQ(+pa.fleckkuenst[0], 20.0f);
     const double fs = pa.frechfreq, delay = 0.06;
@@ -63,11 +66,11 @@ TEST(SoundVelocityCommand, GuidedStartShowsTheExplanationAndCancelKeepsTheStanda
     WorkflowWindow w("");
     setPipe(w, "100", "500");
     w.onDialog = [](QDialog& d, int) { WorkflowWindow::press(d, gui::kIdOk); };
-    w.answers[1159] = {gui::kIdYes};
-    w.answers[1165] = {gui::kIdCancel};
+    w.answers[text::kSoundVelocityOfferExplanation] = {gui::kIdYes};
+    w.answers[text::kSoundVelocityShownUsable] = {gui::kIdCancel};
     w.window().command(CM_VSCHALLMESS);
     EXPECT_EQ(w.dialogsSeen, std::vector<std::string>{"lc::TKWVSchallMessDlg"});
-    EXPECT_EQ(w.asked, (std::vector<int>{1159, 1165}));
+    EXPECT_EQ(w.asked, (std::vector<int>{text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable}));
     EXPECT_EQ(+w.pa().ucsteuer[kSoundVelocityMode], 0);
     EXPECT_TRUE(w.menu().isChecked(CM_STANDARD));
     EXPECT_FALSE(shown(w, ID_ROHRK));
@@ -76,7 +79,7 @@ TEST(SoundVelocityCommand, GuidedStartShowsTheExplanationAndCancelKeepsTheStanda
     w.asked.clear();
     w.pa().ucsteuer[kSectionCount] = 1;
     w.window().command(CM_VSCHALLMESS);
-    EXPECT_EQ(w.asked, std::vector<int>{1114});
+    EXPECT_EQ(w.asked, std::vector<int>{text::kSoundVelocityOneSectionOnly});
     EXPECT_TRUE(w.menu().isChecked(CM_STANDARD));
 }
 
@@ -86,11 +89,11 @@ TEST(SoundVelocityCommand, GuidedStartShowsTheExplanationAndCancelKeepsTheStanda
 void fillThreePointDialogs(WorkflowWindow& w, const std::string& secondScenario) {
     w.onDialog = [&w, secondScenario](QDialog& d, int) {
         const std::string kind = d.metaObject()->className();
-        if (kind == "lc::TKWDreiPktMess2Dlg") WorkflowWindow::setField(d, 230, "800");
-        if (kind == "lc::TKWDreiPktMess3Dlg") WorkflowWindow::setField(d, 234, "100");
-        if (kind == "lc::TKWDreiPktMessDlg") WorkflowWindow::press(d, 3232);
+        if (kind == "lc::TKWDreiPktMess2Dlg") WorkflowWindow::setField(d, three_point_ids::kVelocityField, "800");
+        if (kind == "lc::TKWDreiPktMess3Dlg") WorkflowWindow::setField(d, three_point_ids::kLengthField, "100");
+        if (kind == "lc::TKWDreiPktMessDlg") WorkflowWindow::press(d, three_point_ids::kGreenChannel);
         if (kind == "lc::TKWDreiPktMess1Dlg") {
-            WorkflowWindow::setField(d, 235, "80");
+            WorkflowWindow::setField(d, three_point_ids::kNewLengthField, "80");
             w.setScenario(secondScenario);
         }
         WorkflowWindow::press(d, gui::kIdOk);
@@ -104,13 +107,13 @@ TEST(ThreePointCommand, MovedSensorGivesTheLeakAndTheVelocityOfBothPeaks) {
     ASSERT_EQ(w.pa().ucsteuer[kBoardStatus], 3);
     setPipe(w, "100", "999");
     fillThreePointDialogs(w, "[Scenario]\nDelay=0.02\nSeed=4\n");
-    w.answers[1169] = {gui::kIdNo};
-    w.answers[1178] = {gui::kIdNo};  // the velocity is not taken over
+    w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdNo};
+    w.answers[text::kThreePointMovedChannel] = {gui::kIdNo};  // the velocity is not taken over
     w.window().command(CM_DREIPKTMESS);
 
     EXPECT_EQ(w.dialogsSeen, (std::vector<std::string>{"lc::TKWDreiPktMess2Dlg", "lc::TKWDreiPktMess3Dlg",
                                                         "lc::TKWDreiPktMessDlg", "lc::TKWDreiPktMess1Dlg"}));
-    EXPECT_EQ(w.asked, (std::vector<int>{1169, 1175, 1170, 1176, 1178}));
+    EXPECT_EQ(w.asked, (std::vector<int>{text::kThreePointUseShownAsFirst, text::kThreePointContinueFirst, text::kThreePointMoveAChannel, text::kThreePointContinueSecond, text::kThreePointMovedChannel}));
     const TParameterStruct& pa = w.pa();
     const TErgebnisStruct& er = w.st().ergebnisStruct;
     EXPECT_EQ(+pa.ucsteuer[kThreePointPhase], kThreePointMovedGreen);
@@ -152,11 +155,11 @@ TEST(ThreePointCommand, YesToTheFirstQuestionSkipsTheFirstRun) {
     w.scriptBlocks({});
     setPipe(w, "20", "1000");
     fillThreePointDialogs(w, "");
-    w.answers[1169] = {gui::kIdYes};
+    w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdYes};
     w.window().command(CM_DREIPKTMESS);
     EXPECT_EQ(w.log.runsStarted, 1);
-    EXPECT_EQ(w.asked[0], 1169);
-    EXPECT_EQ(w.asked[1], 1170);
+    EXPECT_EQ(w.asked[0], text::kThreePointUseShownAsFirst);
+    EXPECT_EQ(w.asked[1], text::kThreePointMoveAChannel);
     EXPECT_EQ(w.dialogsSeen, (std::vector<std::string>{"lc::TKWDreiPktMessDlg", "lc::TKWDreiPktMess1Dlg"}));
 }
 
@@ -167,7 +170,7 @@ TEST(ThreePointCommand, CancelStopAndCloseLeaveTheStandardMeasurement) {
         int runs;
     };
     const Case cases[] = {
-        {"Cancel on the first question", [](WorkflowWindow& w) { w.answers[1169] = {gui::kIdCancel}; }, 0},
+        {"Cancel on the first question", [](WorkflowWindow& w) { w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdCancel}; }, 0},
         {"Cancel in the length dialog",
          [](WorkflowWindow& w) {
              w.onDialog = [](QDialog& d, int index) {
@@ -181,7 +184,7 @@ TEST(ThreePointCommand, CancelStopAndCloseLeaveTheStandardMeasurement) {
                  if (w.st().ilauf == 3 && w.st().bshowstop)
                      QMetaObject::invokeMethod(&w.window(), [&w] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
              };
-             w.answers[1170] = {gui::kIdCancel};
+             w.answers[text::kThreePointMoveAChannel] = {gui::kIdCancel};
          },
          1},
     };
@@ -191,7 +194,7 @@ TEST(ThreePointCommand, CancelStopAndCloseLeaveTheStandardMeasurement) {
         w.scriptBlocks({});
         setPipe(w, "20", "1000");
         fillThreePointDialogs(w, "");
-        w.answers[1169] = {gui::kIdNo};
+        w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdNo};
         c.script(w);
         w.window().command(CM_DREIPKTMESS);
         EXPECT_EQ(w.log.runsStarted, c.runs);
@@ -215,7 +218,7 @@ TEST(ThreePointCommand, ClosingTheWindowInTheFirstRunEndsTheWorkflowThenAsksToSa
     w.scriptBlocks({});
     setPipe(w, "20", "1000");
     fillThreePointDialogs(w, "");
-    w.answers[1169] = {gui::kIdNo};
+    w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdNo};
     bool closeTried = false;
     w.onPump = [&] {
         if (w.st().ilauf == 3 && !closeTried) {
@@ -229,9 +232,9 @@ TEST(ThreePointCommand, ClosingTheWindowInTheFirstRunEndsTheWorkflowThenAsksToSa
     EXPECT_EQ(+w.pa().ucsteuer[kThreePointPhase], kThreePointOff);
     EXPECT_EQ(+w.pa().imittelungen, 4);
     // No question of the workflow after the run; the close goes on through Exit.
-    EXPECT_EQ(w.asked, std::vector<int>{1169});
+    EXPECT_EQ(w.asked, std::vector<int>{text::kThreePointUseShownAsFirst});
     QApplication::processEvents();
-    EXPECT_EQ(w.asked, (std::vector<int>{1169, 1144}));
+    EXPECT_EQ(w.asked, (std::vector<int>{text::kThreePointUseShownAsFirst, text::kNotSaved}));
     EXPECT_FALSE(w.frame().isVisible());
 }
 
@@ -240,12 +243,12 @@ TEST(ThreePointCommand, ClosingTheWindowAtAQuestionCancelsTheRestThenAsksToSave)
     w.scriptBlocks({});
     setPipe(w, "20", "1000");
     fillThreePointDialogs(w, "");
-    w.answers[1169] = {gui::kIdNo};
-    // The window is closed while question 1170 is open; the user then answers OK.
+    w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdNo};
+    // The window is closed while the question to move a channel is open; the user then answers OK.
     auto presenter = [&w](const gui::MessageRequest& r) {
         const int id = WorkflowWindow::textIdOf(r.text);
         w.asked.push_back(id);
-        if (id == 1170) {
+        if (id == text::kThreePointMoveAChannel) {
             w.frame().close();
             EXPECT_TRUE(w.frame().isVisible());
             return int(gui::kIdOk);
@@ -260,7 +263,7 @@ TEST(ThreePointCommand, ClosingTheWindowAtAQuestionCancelsTheRestThenAsksToSave)
     EXPECT_EQ(w.pa().ucsteuer[kThreePointStep], kStepNotStarted);
     EXPECT_EQ(+w.pa().imittelungen, 16);
     QApplication::processEvents();
-    EXPECT_EQ(w.asked.back(), 1144);
+    EXPECT_EQ(w.asked.back(), text::kNotSaved);
     EXPECT_FALSE(w.frame().isVisible());
 }
 
@@ -315,12 +318,12 @@ TEST(AssistantCommands, StepsThenTheAssistantsMeasurementThenAllMenusBack) {
         }
         WorkflowWindow::press(d, gui::kIdOk);
         refusedEarly = d.result() != QDialog::Accepted && a->due() == 0;
-        for (int id : {3301, 3305, 3307}) WorkflowWindow::press(d, id);
+        for (int id : {assistant_ids::kOk1, assistant_ids::kOk2, assistant_ids::kOk3}) WorkflowWindow::press(d, id);
         EXPECT_EQ(a->due(), 3);
-        WorkflowWindow::press(d, 3308);  // back to step 1
+        WorkflowWindow::press(d, assistant_ids::kCheck);  // back to step 1
         WorkflowWindow::press(d, gui::kIdOk);
         refusedAfterCheck = d.result() != QDialog::Accepted;
-        for (int id : {3300, 3302, 3306}) WorkflowWindow::press(d, id);
+        for (int id : {assistant_ids::kProtocol, assistant_ids::kOneSection, assistant_ids::kPipeData}) WorkflowWindow::press(d, id);
         WorkflowWindow::press(d, gui::kIdOk);
     };
     w.window().command(CM_ASSISTART);
@@ -346,7 +349,7 @@ TEST(AssistantCommands, StepsThenTheAssistantsMeasurementThenAllMenusBack) {
 
     // Yes to the save question saves, although the Datei menu is still grayed.
     w.asked.clear();
-    w.answers[1144] = {gui::kIdYes};
+    w.answers[text::kNotSaved] = {gui::kIdYes};
     const std::filesystem::path saved = w.folder() / "assistant.cor";
     std::vector<TKWWindow::FileDialogKind> chooserAsked;
     w.window().setFileChooser([&](TKWWindow::FileDialogKind kind) {
@@ -354,7 +357,7 @@ TEST(AssistantCommands, StepsThenTheAssistantsMeasurementThenAllMenusBack) {
         return std::optional<std::filesystem::path>(saved);
     });
     w.window().command(CM_ASSIEND);
-    EXPECT_EQ(w.asked, std::vector<int>{1144});
+    EXPECT_EQ(w.asked, std::vector<int>{text::kNotSaved});
     EXPECT_EQ(chooserAsked, std::vector<TKWWindow::FileDialogKind>{TKWWindow::FileDialogKind::Save});
     EXPECT_GT(std::filesystem::file_size(saved), 0u);
     EXPECT_EQ(+w.pa().ucsteuer[kSaveState], kSaved);
@@ -375,8 +378,8 @@ TEST(AssistantCommands, CancelChangesNothingAndLeavesEndDisabled) {
     w.window().Bildschirm_in_Rohrdaten();
     const TParameterStruct before = w.pa();
     w.onDialog = [](QDialog& d, int) {
-        WorkflowWindow::press(d, 3301);
-        WorkflowWindow::press(d, 3304);  // three sections chosen, then cancelled
+        WorkflowWindow::press(d, assistant_ids::kOk1);
+        WorkflowWindow::press(d, assistant_ids::kThreeSections);  // three sections chosen, then cancelled
         WorkflowWindow::press(d, gui::kIdCancel);
     };
     w.window().command(CM_ASSISTART);

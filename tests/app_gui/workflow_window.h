@@ -13,6 +13,7 @@
 #include <map>
 
 #include "dialogs/gui/dialog_controls.h"
+#include "records/text_ids.h"
 #include "run_window.h"
 #include "view/gui/ui_text.h"
 
@@ -57,8 +58,26 @@ public:
     // The built-in text id a message box shows (its text starts with that
     // text), or 0.
     static int textIdOf(const std::string& text) {
-        static const int kIds[] = {1114, 1116, 1144, 1159, 1160, 1161, 1162, 1163, 1164,
-                                   1165, 1166, 1168, 1169, 1170, 1175, 1176, 1177, 1178};
+        static const int kIds[] = {
+            text::kSoundVelocityOneSectionOnly,
+            text::kThreePointPreconditions,
+            text::kNotSaved,
+            text::kSoundVelocityOfferExplanation,
+            text::kSoundVelocitySetUpAsStandard,
+            text::kSoundVelocityV1BelowReal,
+            text::kSoundVelocityNeedsKnownLeak,
+            text::kSoundVelocityWhereLkIs,
+            text::kSoundVelocityEnterL1V1Lk,
+            text::kSoundVelocityShownUsable,
+            text::kSoundVelocityEnterLkAndClick,
+            text::kSoundVelocityAdoptWithValue,
+            text::kThreePointUseShownAsFirst,
+            text::kThreePointMoveAChannel,
+            text::kThreePointContinueFirst,
+            text::kThreePointContinueSecond,
+            text::kSoundVelocityOutOfRange,
+            text::kThreePointMovedChannel,
+        };
         for (int id : kIds) {
             const std::string t = gui::TextSource{}.text(id);
             if (!t.empty() && text.rfind(t, 0) == 0) return id;

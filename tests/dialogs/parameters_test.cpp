@@ -28,16 +28,16 @@ TEST(ParameterChoices, EachGroupMarksExactlyOneButton) {
     for (uint8_t gain : {0, 1, 2}) {
         pa.ucsteuer[kGainMode] = gain;
         // The override of the gain buttons counts as automatic gain.
-        EXPECT_EQ(isChosen(choice(3069), pa), gain != 1);
-        EXPECT_EQ(isChosen(choice(3068), pa), gain == 1);
+        EXPECT_EQ(isChosen(choice(parameter_ids::kGainAutomatic), pa), gain != 1);
+        EXPECT_EQ(isChosen(choice(parameter_ids::kGainManual), pa), gain == 1);
     }
-    EXPECT_TRUE(choose(pa, 3063));
+    EXPECT_TRUE(choose(pa, parameter_ids::kAutoCorrelation2));
     EXPECT_EQ(int(pa.ucsteuer[kKind]), kKindAuto2);
-    EXPECT_TRUE(choose(pa, 3084));
+    EXPECT_TRUE(choose(pa, parameter_ids::kSuppressionOff));
     EXPECT_EQ(int(pa.ucsteuer[kSuppression]), kSuppressionOff);
-    EXPECT_TRUE(choose(pa, 3080));
+    EXPECT_TRUE(choose(pa, parameter_ids::kCorrelationRising));
     EXPECT_EQ(int(pa.ucsteuer[kRisingCorrelation]), 1);
-    EXPECT_FALSE(choose(pa, 3066));
+    EXPECT_FALSE(choose(pa, parameter_ids::kSaveIndividualSet));
     std::map<int, int> marked;
     for (const ParameterChoice& c : parameterChoices()) marked[c.byte] += isChosen(c, pa);
     EXPECT_EQ(marked.size(), 9u);

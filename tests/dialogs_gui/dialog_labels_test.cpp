@@ -4,6 +4,10 @@
 #include "dialogs/gui/pipe_data_dialog.h"
 #include "dialogs/gui/protocol_dialog.h"
 #include "dialogs/gui/velocity_table_dialog.h"
+#include "dialogs/parameters.h"
+#include "dialogs/pipe_data.h"
+#include "dialogs/protocol.h"
+#include "dialogs/velocity_table.h"
 #include "tests/dialogs_gui/dialog_fixture.h"
 #include "view/language_file.h"
 
@@ -30,33 +34,33 @@ TEST_F(DialogLabels, LoadedEntriesReplaceCaptionsAndLabels) {
 
     TKWParameterDlg parameters(nullptr, *st, messages);
     EXPECT_EQ(parameters.windowTitle(), "E53x");  // line feeds removed
-    EXPECT_EQ(text(parameters, 3070), "E54\nx");
-    EXPECT_EQ(text(parameters, 3084), "E170\nx");
-    EXPECT_EQ(text(parameters, 3067), QString::fromUtf8(" F&ilterung manuell"));
-    EXPECT_EQ(text(parameters, 3034), "E72\nx");
-    EXPECT_EQ(text(parameters, 2), "E40\nx");
-    EXPECT_EQ(text(parameters, 1), "&OK");
+    EXPECT_EQ(text(parameters, parameter_ids::kSuppressionManual), "E54\nx");
+    EXPECT_EQ(text(parameters, parameter_ids::kSuppressionOff), "E170\nx");
+    EXPECT_EQ(text(parameters, parameter_ids::kFilterManual), QString::fromUtf8(" F&ilterung manuell"));
+    EXPECT_EQ(text(parameters, parameter_ids::kFrequencyLabel), "E72\nx");
+    EXPECT_EQ(text(parameters, gui::kIdCancel), "E40\nx");
+    EXPECT_EQ(text(parameters, gui::kIdOk), "&OK");
 
     TKWRohrdatenDlg pipe(nullptr, *st, messages);
     EXPECT_EQ(pipe.windowTitle(), "E76x");
-    EXPECT_EQ(text(pipe, 3082), "E77\nx");
-    EXPECT_EQ(text(pipe, 1248), "E279\nx");
-    EXPECT_EQ(text(pipe, 3151), "E83\nx");
+    EXPECT_EQ(text(pipe, pipe_ids::kStandardTable), "E77\nx");
+    EXPECT_EQ(text(pipe, pipe_ids::kDiameterHeader), "E279\nx");
+    EXPECT_EQ(text(pipe, pipe_ids::kHint), "E83\nx");
     // Material names and the diameter heading come through the text table.
-    EXPECT_EQ(text(pipe, 1441), "E283\nx");
-    EXPECT_EQ(text(pipe, 1440), "E282x");
+    EXPECT_EQ(text(pipe, pipe_ids::kFirstMaterialName), "E283\nx");
+    EXPECT_EQ(text(pipe, pipe_ids::kDiameterRowHeading), "E282x");
 
     TKWTabelleDlg table(nullptr, *st, messages);
     EXPECT_EQ(table.windowTitle(), "E84x");
-    EXPECT_EQ(text(table, 3201), "E85\nx");
-    EXPECT_EQ(text(table, 1), "E86\nx");
-    EXPECT_EQ(text(table, 3090), "E292\nx");
+    EXPECT_EQ(text(table, table_ids::kTitle), "E85\nx");
+    EXPECT_EQ(text(table, gui::kIdOk), "E86\nx");
+    EXPECT_EQ(text(table, table_ids::kOtherMaterials), "E292\nx");
 
     TKWMessprotokollDlg protocol(nullptr, *st);
     EXPECT_EQ(protocol.windowTitle(), "E42x");
-    EXPECT_EQ(text(protocol, 3007), "E43\nx");
-    EXPECT_EQ(text(protocol, 3024), "E52\nx");
-    EXPECT_EQ(text(protocol, 1), "&OK");
+    EXPECT_EQ(text(protocol, protocol_ids::kDateLabel), "E43\nx");
+    EXPECT_EQ(text(protocol, protocol_ids::kCommentLabel), "E52\nx");
+    EXPECT_EQ(text(protocol, gui::kIdOk), "&OK");
 }
 
 TEST_F(DialogLabels, WithoutTheLanguageFlagTheBuiltInTextsStay) {
@@ -64,10 +68,10 @@ TEST_F(DialogLabels, WithoutTheLanguageFlagTheBuiltInTextsStay) {
     st->paS.ucsteuer[steuer::kLanguage] = 0;
     TKWParameterDlg parameters(nullptr, *st, messages);
     EXPECT_EQ(parameters.windowTitle(), "leakcorr  -  Messparameter");
-    EXPECT_EQ(text(parameters, 3066), "&Parameter speichern");
+    EXPECT_EQ(text(parameters, parameter_ids::kSaveIndividualSet), "&Parameter speichern");
     TKWRohrdatenDlg pipe(nullptr, *st, messages);
     EXPECT_EQ(pipe.windowTitle(), "Rohrdaten");
-    EXPECT_EQ(text(pipe, 1441), "Guss");
+    EXPECT_EQ(text(pipe, pipe_ids::kFirstMaterialName), "Guss");
 }
 
 }  // namespace

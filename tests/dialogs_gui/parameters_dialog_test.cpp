@@ -27,17 +27,17 @@ TEST_F(ParametersDialog, EveryButtonSetsItsByteAndTheMarksFollow) {
         }
     }
     // A second click on a marked button keeps it marked.
-    click(d, 3061);
-    click(d, 3061);
-    EXPECT_TRUE(checked(d, 3061));
+    click(d, parameter_ids::kCrossCorrelation);
+    click(d, parameter_ids::kCrossCorrelation);
+    EXPECT_TRUE(checked(d, parameter_ids::kCrossCorrelation));
     EXPECT_EQ(st->paS.ucsteuer[kKind], kKindCross);
 }
 
 TEST_F(ParametersDialog, OverriddenGainIsShownAsAutomatic) {
     st->paS.ucsteuer[kGainMode] = kGainOverridden;
     TKWParameterDlg d(nullptr, *st, messages);
-    EXPECT_TRUE(checked(d, 3069));
-    EXPECT_FALSE(checked(d, 3068));
+    EXPECT_TRUE(checked(d, parameter_ids::kGainAutomatic));
+    EXPECT_FALSE(checked(d, parameter_ids::kGainManual));
 }
 
 TEST_F(ParametersDialog, FrequencyFieldOnlyForManualSamplingAndLimitedOnOk) {
@@ -46,22 +46,22 @@ TEST_F(ParametersDialog, FrequencyFieldOnlyForManualSamplingAndLimitedOnOk) {
     st->freqmanuell = 50.0f;  // outside: the field shows the sampling in use
     TKWParameterDlg d(nullptr, *st, messages);
     d.show();
-    EXPECT_FALSE(shownOn(d, 236));
-    click(d, 3075);
-    EXPECT_TRUE(shownOn(d, 236));
-    EXPECT_EQ(text(d, 236), "8000");
-    retype(d, 236, "1234567");
-    EXPECT_EQ(text(d, 236), "123456");  // six characters at most
+    EXPECT_FALSE(shownOn(d, parameter_ids::kFrequencyField));
+    click(d, parameter_ids::kSamplingManual);
+    EXPECT_TRUE(shownOn(d, parameter_ids::kFrequencyField));
+    EXPECT_EQ(text(d, parameter_ids::kFrequencyField), "8000");
+    retype(d, parameter_ids::kFrequencyField, "1234567");
+    EXPECT_EQ(text(d, parameter_ids::kFrequencyField), "123456");  // six characters at most
 
     const std::pair<const char*, float> typed[] = {{"100", 250.0f}, {"20000", 10000.0f}, {"3500", 3500.0f}};
     for (auto [entry, expected] : typed) {
-        retype(d, 236, entry);
-        click(d, 1);
+        retype(d, parameter_ids::kFrequencyField, entry);
+        click(d, gui::kIdOk);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_FLOAT_EQ(st->freqmanuell, expected) << entry;
     }
-    click(d, 3074);
-    EXPECT_FALSE(shownOn(d, 236));
+    click(d, parameter_ids::kSamplingAutomatic);
+    EXPECT_FALSE(shownOn(d, parameter_ids::kFrequencyField));
 }
 
 TEST_F(ParametersDialog, LoadingASetChangesOnlyItsBytesAndMarksTheSetChosen) {
@@ -79,24 +79,24 @@ TEST_F(ParametersDialog, LoadingASetChangesOnlyItsBytesAndMarksTheSetChosen) {
     st->paS.ucsteuer[kShowSpectrum2] = 1;
     TKWParameterDlg d(nullptr, *st, messages);
     d.show();
-    click(d, 3072);
+    click(d, parameter_ids::kStandardSet);
     EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(checked(d, 3072));
-    EXPECT_FALSE(checked(d, 3073));
-    EXPECT_TRUE(checked(d, 3065));
-    EXPECT_TRUE(checked(d, 3077));
+    EXPECT_TRUE(checked(d, parameter_ids::kStandardSet));
+    EXPECT_FALSE(checked(d, parameter_ids::kIndividualSet));
+    EXPECT_TRUE(checked(d, parameter_ids::kAveraging));
+    EXPECT_TRUE(checked(d, parameter_ids::kWindowHanning));
     EXPECT_EQ(st->paS.ucsteuer[kParameterSet], 0);
     EXPECT_EQ(st->paS.ucsteuer[kSectionCount], 0);
     EXPECT_EQ(st->paS.ucsteuer[kShowSpectrum2], 1);
 
     // A missing individual set: the message names the file, the rest stays.
     std::filesystem::remove(parameterFilePath(*st, true));
-    click(d, 3073);
+    click(d, parameter_ids::kIndividualSet);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Eingabefehler !");
     EXPECT_EQ(shown[0].text, "Die Datei kann nicht geöffnet werden \n\n" + parameterFilePath(*st, true).string());
-    EXPECT_TRUE(checked(d, 3065));
-    EXPECT_TRUE(checked(d, 3073));
+    EXPECT_TRUE(checked(d, parameter_ids::kAveraging));
+    EXPECT_TRUE(checked(d, parameter_ids::kIndividualSet));
 }
 
 TEST_F(ParametersDialog, SavingAsksFirstAndNoWritesNothing) {
@@ -105,22 +105,22 @@ TEST_F(ParametersDialog, SavingAsksFirstAndNoWritesNothing) {
     st->paS.ucsteuer[kParameterSet] = 0;
     TKWParameterDlg d(nullptr, *st, messages);
     d.show();
-    click(d, 3063);
+    click(d, parameter_ids::kAutoCorrelation2);
     for (int no : {gui::kIdNo, gui::kIdCancel}) {
         answer = no;
-        click(d, 3066);
+        click(d, parameter_ids::kSaveIndividualSet);
         EXPECT_EQ(test::readAll(individual), before);
-        EXPECT_TRUE(checked(d, 3072));
+        EXPECT_TRUE(checked(d, parameter_ids::kStandardSet));
     }
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].caption, "Achtung !");
     EXPECT_EQ(shown[0].buttons, gui::MsgButtons::YesNoCancel);
 
     answer = gui::kIdYes;
-    click(d, 3075);
-    retype(d, 236, "2222");
-    click(d, 3066);
-    EXPECT_TRUE(checked(d, 3073));
+    click(d, parameter_ids::kSamplingManual);
+    retype(d, parameter_ids::kFrequencyField, "2222");
+    click(d, parameter_ids::kSaveIndividualSet);
+    EXPECT_TRUE(checked(d, parameter_ids::kIndividualSet));
     const std::string after = test::readAll(individual);
     ASSERT_EQ(after.size(), kParameterFileBytes);
     EXPECT_EQ(after[kKind], char(kKindAuto2));

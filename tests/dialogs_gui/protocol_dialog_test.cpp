@@ -20,31 +20,31 @@ TEST_F(ProtocolDialog, ShowsTheRecordTheDateAndTheFile) {
     st->paS.ucsteuer[kSaveState] = kLoaded;
     st->FileName = (dir.path() / "Vantor" / "HA_14-07-2005_10-11-12.cor").string();
     TKWMessprotokollDlg d(nullptr, *st);
-    EXPECT_EQ(text(d, 3004), "Wasserwerk Nord");
-    EXPECT_EQ(find<QPlainTextEdit>(d, 3017)->toPlainText(), "Zeile 1\nZeile 2");
-    EXPECT_EQ(text(d, 3002), "    14. 7. 2005");
-    EXPECT_EQ(text(d, 3022), "  HA_14-07-2005_10-11-12.cor");
+    EXPECT_EQ(text(d, protocol_ids::kContractor1), "Wasserwerk Nord");
+    EXPECT_EQ(find<QPlainTextEdit>(d, protocol_ids::kComment)->toPlainText(), "Zeile 1\nZeile 2");
+    EXPECT_EQ(text(d, protocol_ids::kDate), "    14. 7. 2005");
+    EXPECT_EQ(text(d, protocol_ids::kFile), "  HA_14-07-2005_10-11-12.cor");
     st->paS.ucsteuer[kSaveState] = kUnsaved;
     TKWMessprotokollDlg fresh(nullptr, *st);
-    EXPECT_EQ(text(fresh, 3022), "    Aktuelle Messung");
+    EXPECT_EQ(text(fresh, protocol_ids::kFile), "    Aktuelle Messung");
 }
 
 TEST_F(ProtocolDialog, FieldsRefuseMoreThanTheirLimit) {
     TKWMessprotokollDlg d(nullptr, *st);
     d.show();
-    retype(d, 3001, QString(30, 'o'));
-    retype(d, 3003, QString(30, 'n'));
-    retype(d, 3014, "12345");
-    retype(d, 3018, QString(45, 'k'));
-    EXPECT_EQ(text(d, 3001).size(), 26);
-    EXPECT_EQ(text(d, 3003).size(), 26);
-    EXPECT_EQ(text(d, 3014), "123");
-    EXPECT_EQ(text(d, 3018).size(), 40);
-    auto* comment = find<QPlainTextEdit>(d, 3017);
+    retype(d, protocol_ids::kPlace, QString(30, 'o'));
+    retype(d, protocol_ids::kName, QString(30, 'n'));
+    retype(d, protocol_ids::kSketchNumber, "12345");
+    retype(d, protocol_ids::kChannel1Place, QString(45, 'k'));
+    EXPECT_EQ(text(d, protocol_ids::kPlace).size(), 26);
+    EXPECT_EQ(text(d, protocol_ids::kName).size(), 26);
+    EXPECT_EQ(text(d, protocol_ids::kSketchNumber), "123");
+    EXPECT_EQ(text(d, protocol_ids::kChannel1Place).size(), 40);
+    auto* comment = find<QPlainTextEdit>(d, protocol_ids::kComment);
     QTest::keyClicks(comment, QString(1190, 'c'));
     QTest::keyClicks(comment, QString(20, 'd'));
     EXPECT_EQ(comment->toPlainText().size(), 1199);
-    click(d, 1);
+    click(d, gui::kIdOk);
     EXPECT_EQ(std::strlen(st->MessprotokollStruct.cbem), 1199u);
     EXPECT_EQ(std::string(st->MessprotokollStruct.cski), "123");
 }
@@ -56,17 +56,17 @@ TEST_F(ProtocolDialog, OkFillsAnEmptyPlaceAndCancelKeepsTheRecord) {
     {
         TKWMessprotokollDlg d(nullptr, *st);
         d.show();
-        retype(d, 3001, "Anderswo");
-        retype(d, 3009, "Stadtwerke");
-        click(d, 2);
+        retype(d, protocol_ids::kPlace, "Anderswo");
+        retype(d, protocol_ids::kClient1, "Stadtwerke");
+        click(d, gui::kIdCancel);
         EXPECT_EQ(std::memcmp(&before, &st->MessprotokollStruct, sizeof before), 0);
     }
     TKWMessprotokollDlg d(nullptr, *st);
     d.show();
-    EXPECT_EQ(text(d, 3001), QString::fromUtf8("Hauptstraße"));
-    retype(d, 3001, "");
-    retype(d, 3009, "Stadtwerke");
-    click(d, 1);
+    EXPECT_EQ(text(d, protocol_ids::kPlace), QString::fromUtf8("Hauptstraße"));
+    retype(d, protocol_ids::kPlace, "");
+    retype(d, protocol_ids::kClient1, "Stadtwerke");
+    click(d, gui::kIdOk);
     EXPECT_EQ(std::string(st->MessprotokollStruct.csta), "Ort");
     EXPECT_EQ(std::string(st->MessprotokollStruct.cge1), "Stadtwerke");
     EXPECT_EQ(std::string(st->MessprotokollStruct.cre1), "kept");

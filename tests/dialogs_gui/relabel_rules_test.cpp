@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "tests/support/gui_test_support.h"
+#include "dialogs/assistant.h"
 #include "dialogs/gui/dialog_controls.h"
+#include "dialogs/sound_velocity_dialog.h"
+#include "platform/gui/message_box.h"
+#include "tests/support/gui_test_support.h"
 
 namespace lc {
 namespace {
@@ -31,17 +34,17 @@ TEST(RelabelRules, CaptionAndControlsFromTheirEntries) {
     // Entry 148 (the pipe table's frame) is empty: the built-in label stays.
     QDialog d;
     d.setWindowTitle("Programm: Assistent");
-    auto* hint = control<QLabel>(d, 1188, "Fuellen Sie bitte das Messprotokoll aus.");
-    auto* ok = control<QPushButton>(d, 1, "OK: &Start der Messung");
-    auto* one = control<QRadioButton>(d, 3302, "&ein");
-    auto* table = control<QGroupBox>(d, 1192, "Gewaehlte Rohrdaten");
-    auto* field = gui::withId(new QLineEdit("12", &d), 1245);  // an edit field keeps what it holds
+    auto* hint = control<QLabel>(d, assistant_ids::kStep1Text, "Fuellen Sie bitte das Messprotokoll aus.");
+    auto* ok = control<QPushButton>(d, gui::kIdOk, "OK: &Start der Messung");
+    auto* one = control<QRadioButton>(d, assistant_ids::kOneSection, "&ein");
+    auto* table = control<QGroupBox>(d, assistant_ids::kPipeDataHeading, "Gewaehlte Rohrdaten");
+    auto* field = gui::withId(new QLineEdit("12", &d), assistant_ids::kLengthHeading);  // an edit field keeps what it holds
     tb.setEntry(80, "Length [m]");
 
-    gui::relabelDialog(d, 200, tb, 0);
+    gui::relabelDialog(d, kDialogAssistant, tb, 0);
     EXPECT_EQ(ok->text().toStdString(), "OK: &Start der Messung");  // no language file in use
 
-    gui::relabelDialog(d, 200, tb, 1);
+    gui::relabelDialog(d, kDialogAssistant, tb, 1);
     EXPECT_EQ(d.windowTitle().toStdString(), "Assistant & more");
     EXPECT_EQ(hint->text().toStdString(), "Please fill in\nthe protocol.");
     EXPECT_EQ(ok->text().toStdString(), "OK: &Start the measurement");
@@ -55,8 +58,8 @@ TEST(RelabelRules, SingleLineTextsLoseTheirLineFeeds) {
     LanguageTexts tb;
     tb.setEntry(93, "If the source lies inside, then\n Lk = distance from channel 1.");
     QDialog d;
-    auto* text = control<QLabel>(d, 3216, "Wenn ...");
-    gui::relabelDialog(d, 209, tb, 1);
+    auto* text = control<QLabel>(d, sound_velocity_ids::kStep2Inside, "Wenn ...");
+    gui::relabelDialog(d, kDialogSoundVelocity, tb, 1);
     EXPECT_EQ(text->text().toStdString(), "If the source lies inside, then Lk = distance from channel 1.");
     gui::relabelDialog(d, 999, tb, 1);  // no such dialog: nothing happens
     EXPECT_EQ(text->text().toStdString(), "If the source lies inside, then Lk = distance from channel 1.");

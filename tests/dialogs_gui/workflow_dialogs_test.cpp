@@ -9,6 +9,9 @@
 #include <QRadioButton>
 
 #include "records/steuer.h"
+#include "dialogs/assistant.h"
+#include "dialogs/sound_velocity_dialog.h"
+#include "dialogs/three_point_dialogs.h"
 #include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/gui/dialog_controls.h"
 #include "platform/gui/message_box.h"
@@ -38,9 +41,9 @@ TEST_F(WorkflowDialogs, VelocityDialogProposes999AndOkClampsWhatWasTyped) {
     for (auto [typed, taken] : {std::pair{"100", 150.0f}, std::pair{"2500", 2000.0f}}) {
         st.paS.fvschall[0][0][0] = 1234.0f;
         TKWDreiPktMess2Dlg d(st.paS, st.tb);
-        EXPECT_EQ(field(d, 230)->text(), "999");
-        EXPECT_EQ(field(d, 230)->maxLength(), 4);
-        field(d, 230)->setText(typed);
+        EXPECT_EQ(field(d, three_point_ids::kVelocityField)->text(), "999");
+        EXPECT_EQ(field(d, three_point_ids::kVelocityField)->maxLength(), 4);
+        field(d, three_point_ids::kVelocityField)->setText(typed);
         press(d, gui::kIdOk);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(+st.paS.fvschall[0][0][0], taken);
@@ -48,7 +51,7 @@ TEST_F(WorkflowDialogs, VelocityDialogProposes999AndOkClampsWhatWasTyped) {
     // Cancel reads nothing.
     TKWDreiPktMess3Dlg d(st.paS, st.tb);
     st.paS.flaenge3pkt[0] = 120.0f;
-    field(d, 234)->setText("5000");
+    field(d, three_point_ids::kLengthField)->setText("5000");
     press(d, gui::kIdCancel);
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(+st.paS.flaenge3pkt[0], 120.0f);
@@ -58,14 +61,14 @@ TEST_F(WorkflowDialogs, LengthDialogsShowTheirLengthAndTakeItClamped) {
     st.paS.flaenge3pkt[0] = 150.0f;
     st.paS.flaenge3pkt[1] = 100.0f;
     TKWDreiPktMess1Dlg newLength(st.paS, st.tb);
-    EXPECT_EQ(field(newLength, 235)->text(), "100");
-    field(newLength, 235)->setText("abc");
+    EXPECT_EQ(field(newLength, three_point_ids::kNewLengthField)->text(), "100");
+    field(newLength, three_point_ids::kNewLengthField)->setText("abc");
     press(newLength, gui::kIdOk);
     EXPECT_EQ(+st.paS.flaenge3pkt[1], 1.0f);
     EXPECT_EQ(+st.paS.flaenge3pkt[2], -149.0f);
     TKWDreiPktMess3Dlg length(st.paS, st.tb);
-    EXPECT_EQ(field(length, 234)->text(), "150");
-    field(length, 234)->setText("5000");
+    EXPECT_EQ(field(length, three_point_ids::kLengthField)->text(), "150");
+    field(length, three_point_ids::kLengthField)->setText("5000");
     press(length, gui::kIdOk);
     EXPECT_EQ(+st.paS.flaenge3pkt[0], 3000.0f);
     EXPECT_EQ(+st.paS.flaenge[0][0][0], 3000.0f);
@@ -79,11 +82,11 @@ TEST_F(WorkflowDialogs, ChannelDialogSetsThePhaseOnlyByAChoice) {
         EXPECT_EQ(st.paS.ucsteuer[kThreePointPhase], kThreePointFirst);
     }
     TKWDreiPktMessDlg d(st.paS, st.tb);
-    auto* yellow = qobject_cast<QRadioButton*>(gui::findControl(d, 3231));
-    auto* green = qobject_cast<QRadioButton*>(gui::findControl(d, 3232));
+    auto* yellow = qobject_cast<QRadioButton*>(gui::findControl(d, three_point_ids::kYellowChannel));
+    auto* green = qobject_cast<QRadioButton*>(gui::findControl(d, three_point_ids::kGreenChannel));
     EXPECT_FALSE(yellow->isChecked() || green->isChecked());
-    press(d, 3231);
-    press(d, 3232);
+    press(d, three_point_ids::kYellowChannel);
+    press(d, three_point_ids::kGreenChannel);
     EXPECT_FALSE(yellow->isChecked());
     EXPECT_TRUE(green->isChecked());
     EXPECT_EQ(st.paS.ucsteuer[kThreePointPhase], kThreePointMovedGreen);
@@ -95,16 +98,16 @@ TEST_F(WorkflowDialogs, ALanguageFileRelabelsWhereItHasEntries) {
     st.tb.setEntry(41, "OK!");
     TKWDreiPktMessDlg d(st.paS, st.tb);  // entry 103 (the caption) is empty
     EXPECT_EQ(d.windowTitle(), "3 - Punkt - Messung");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(d, 3230))->text(), "Which channel did you move?");
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, 1))->text(), "OK!");
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, 3231))->text(), "Gelber Kanal  &1");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(d, three_point_ids::kChannelQuestion))->text(), "Which channel did you move?");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, gui::kIdOk))->text(), "OK!");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, three_point_ids::kYellowChannel))->text(), "Gelber Kanal  &1");
 
     st.tb.setEntry(195, "Sound\nvelocity");
     st.tb.setEntry(88, "Measure\non a known source.");
     TKWVSchallMessDlg v(st.paS, st.tb);
     EXPECT_EQ(v.windowTitle(), "Soundvelocity");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, 3211))->text(), "Measureon a known source.");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, 3225))->text(), " L1");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, sound_velocity_ids::kStep1))->text(), "Measureon a known source.");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, sound_velocity_ids::kSketchL1))->text(), " L1");
 }
 
 TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
@@ -120,7 +123,7 @@ TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
     st.paS.flaenge[0][1][0] = 10.0f;
     TKWAssistentDlg d(st.paS, st.tb, calls);
     auto cell = [&](int id) { return qobject_cast<QLabel*>(gui::findControl(d, id)); };
-    EXPECT_FALSE(cell(3104)->isVisibleTo(&d));  // one section: one row
+    EXPECT_FALSE(cell(assistant_ids::kFirstLengthCell + 1)->isVisibleTo(&d));  // one section: one row
 
     // The due number is shown and hidden in turn, the others stay.
     for (bool shown : {true, false, true, false}) {
@@ -129,27 +132,27 @@ TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
         EXPECT_TRUE(d.number(1)->isVisibleTo(&d));
     }
 
-    press(d, 3300);
+    press(d, assistant_ids::kProtocol);
     EXPECT_EQ(protocols, 1);
     EXPECT_EQ(d.due(), 1);
     EXPECT_TRUE(d.number(0)->isVisibleTo(&d));  // a step done keeps its number
-    press(d, 3303);  // two sections
+    press(d, assistant_ids::kTwoSections);  // two sections
     EXPECT_EQ(st.paS.ucsteuer[kSectionCount], 1);
-    EXPECT_TRUE(cell(3104)->isVisibleTo(&d));
-    EXPECT_EQ(cell(3103)->text(), "10");
-    press(d, 3306);
+    EXPECT_TRUE(cell(assistant_ids::kFirstLengthCell + 1)->isVisibleTo(&d));
+    EXPECT_EQ(cell(assistant_ids::kFirstLengthCell)->text(), "10");
+    press(d, assistant_ids::kPipeData);
     EXPECT_EQ(pipeData, 1);
     EXPECT_EQ(d.due(), 3);
-    EXPECT_EQ(cell(3103)->text(), "10");
+    EXPECT_EQ(cell(assistant_ids::kFirstLengthCell)->text(), "10");
     // "ein" is possible only after the check and step 1 again.
-    press(d, 3302);
+    press(d, assistant_ids::kOneSection);
     EXPECT_EQ(st.paS.ucsteuer[kSectionCount], 1);
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(gui::findControl(d, 3303))->isChecked());
-    press(d, 3308);
-    press(d, 3301);
-    press(d, 3302);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(gui::findControl(d, assistant_ids::kTwoSections))->isChecked());
+    press(d, assistant_ids::kCheck);
+    press(d, assistant_ids::kOk1);
+    press(d, assistant_ids::kOneSection);
     EXPECT_EQ(st.paS.ucsteuer[kSectionCount], 0);
-    EXPECT_FALSE(cell(3104)->isVisibleTo(&d));
+    EXPECT_FALSE(cell(assistant_ids::kFirstLengthCell + 1)->isVisibleTo(&d));
 }
 
 }  // namespace

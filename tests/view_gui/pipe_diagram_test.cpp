@@ -4,6 +4,7 @@
 
 #include "app/program_state.h"
 #include "acq/measurement_setup.h"
+#include "records/text_ids.h"
 #include "tests/support/gui_test_support.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
@@ -224,28 +225,28 @@ TEST(StatusLine, TextForTheAreaUnderTheMouse) {
         int expected;
     };
     const Case cases[] = {
-        {"yellow radio square", 3, 3, 1401},
-        {"green radio square", ta.ixpix - 3, 3, 1420},
-        {"yellow level bar", 3, r + 20, 1402},
-        {"green level bar", ta.ixpix - 3, r + 20, 1421},
-        {"lengths", 20, (ta.iy1 + ta.iy2) / 2, 1413},
-        {"velocities", ta.ixpix - 20, (ta.iy1 + ta.iy2) / 2, 1414},
-        {"result", ta.ixpix / 2, (ta.iy2 + ta.iy3) / 2, 1428},
-        {"yellow sensor", ta.ix1 + r, (ta.iy3 + ta.iy4) / 2, 1405},
-        {"green sensor", ta.ix2 - r, (ta.iy3 + ta.iy4) / 2, 1424},
-        {"pipe", ta.ixpix / 2, (ta.iy3 + ta.iy4) / 2, 1408},
-        {"yellow gain buttons", 2, ta.iy2 + 2, 1403},
-        {"yellow noise", 3 * r, ta.iy2 + 10, 1407},
-        {"green noise", ta.ixpix - 3 * r, ta.iy2 + 10, 1427},
-        {"correlation curve", ta.ixpix / 2, s.st.KkkfS.iyt + 10, 1431},
+        {"yellow radio square", 3, 3, text::kStatusLink1Ok},
+        {"green radio square", ta.ixpix - 3, 3, text::kStatusLink2Ok},
+        {"yellow level bar", 3, r + 20, text::kStatusLevel1},
+        {"green level bar", ta.ixpix - 3, r + 20, text::kStatusLevel2},
+        {"lengths", 20, (ta.iy1 + ta.iy2) / 2, text::kStatusLengthEntry},
+        {"velocities", ta.ixpix - 20, (ta.iy1 + ta.iy2) / 2, text::kStatusVelocityEntry},
+        {"result", ta.ixpix / 2, (ta.iy2 + ta.iy3) / 2, text::kStatusResult},
+        {"yellow sensor", ta.ix1 + r, (ta.iy3 + ta.iy4) / 2, text::kStatusSite1},
+        {"green sensor", ta.ix2 - r, (ta.iy3 + ta.iy4) / 2, text::kStatusSite2},
+        {"pipe", ta.ixpix / 2, (ta.iy3 + ta.iy4) / 2, text::kStatusPipeDiagram},
+        {"yellow gain buttons", 2, ta.iy2 + 2, text::kStatusZoom1},
+        {"yellow noise", 3 * r, ta.iy2 + 10, text::kStatusNoise1},
+        {"green noise", ta.ixpix - 3 * r, ta.iy2 + 10, text::kStatusNoise2},
+        {"correlation curve", ta.ixpix / 2, s.st.KkkfS.iyt + 10, text::kStatusCorrelation},
         {"status line", 100, ta.iy4 + 8, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(kommentarText(s.st, ta, s.pa(), c.x, c.y), c.expected) << c.name;
 
     s.pa().ucsteuer[steuer::kRadioLink1] = 1;
-    EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 3, 3), 1425);
+    EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 3, 3), text::kStatusLink1NotOk);
     s.pa().ucsteuer[steuer::kSoundVelocityMode] = 1;
-    EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 100, ta.iy4 + 8), 1411);
+    EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 100, ta.iy4 + 8), text::kStatusSoundVelocityAgain);
     s.pa().ucsteuer[steuer::kNoiseLayout] = 4;  // noise curves hidden: no gain-button texts, no noise panels
     EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 3 * r, ta.iy2 + 10), 0);
     EXPECT_EQ(kommentarText(s.st, ta, s.pa(), 2, ta.iy2 + 2), 0);

@@ -13,6 +13,7 @@
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
 #include "app/gui/desktop_session.h"
+#include "app/gui/recent_files.h"
 #include "app/program_options.h"
 #include "app/program_state.h"
 #include "app/shipped_files.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     lc::DesktopSession session(frame, QString::fromStdString((settingsFolder / "window.ini").string()));
     frame.show();
     frame.start(folder);
-    session.followLanguage();
+    session.recentFiles().retitle();  // the start-up may have loaded a language file
     if (!file.empty()) frame.window()->openMeasurementFile(file);
     return QApplication::exec();
 }

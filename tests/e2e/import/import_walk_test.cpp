@@ -106,7 +106,9 @@ TEST(ImportWalk, DeviceFailuresEndTheWalkAndTheStateComesBack) {
         // The shown measurement's own name; its copy only beside what was imported.
         EXPECT_EQ(st.FileName, (dir / "shown.cor").string());
         EXPECT_EQ(fs::exists(dir / "cwtmp.cor"), written > 0);
-        if (written == 0 && !r.indexRead) EXPECT_FALSE(fs::exists(dir / "Vantor"));
+        if (written == 0 && !r.indexRead) {
+            EXPECT_FALSE(fs::exists(dir / "Vantor"));
+        }
     }
 }
 
