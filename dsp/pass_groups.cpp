@@ -14,21 +14,40 @@ void PassGroups::capture(const DspState& st, const TParameterStruct& pa) {
         groups_.clear();
         lastRe_.assign(bins, 0.0f), lastIm_.assign(bins, 0.0f);
         lastPasses_ = 0, passesPerGroup_ = 1;
+        bins_ = bins;
     }
     if (passes == lastPasses_) return;
+    bool begins = false;
     if (groups_.empty() || groups_.back().passes >= passesPerGroup_) {
         if (groups_.size() == kMaxGroups) joinPairs();
-        if (groups_.empty() || groups_.back().passes >= passesPerGroup_)
-            groups_.push_back({std::vector<float>(bins, 0.0f), std::vector<float>(bins, 0.0f), 0});
+        if (groups_.empty() || groups_.back().passes >= passesPerGroup_) {
+            groups_.push_back({std::make_unique_for_overwrite<float[]>(bins),
+                               std::make_unique_for_overwrite<float[]>(bins), 0});
+            begins = true;
+        }
     }
+    // The passes since the last capture, added to the group (a group that
+    // begins here starts from zero), and the sums kept for the next capture:
+    // one sweep over the bins.
     Group& g = groups_.back();
-    for (std::size_t b = 0; b < bins; ++b) {
-        g.re[b] += st.fspec12real[b] - lastRe_[b];
-        g.im[b] += st.fspec12imag[b] - lastIm_[b];
+    float *re = g.re.get(), *im = g.im.get(), *lastRe = lastRe_.data(), *lastIm = lastIm_.data();
+    const float *sumRe = st.fspec12real.data(), *sumIm = st.fspec12imag.data();
+    if (begins) {
+        for (std::size_t b = 0; b < bins; ++b) {
+            re[b] = 0.0f + (sumRe[b] - lastRe[b]);
+            im[b] = 0.0f + (sumIm[b] - lastIm[b]);
+            lastRe[b] = sumRe[b];
+            lastIm[b] = sumIm[b];
+        }
+    } else {
+        for (std::size_t b = 0; b < bins; ++b) {
+            re[b] += sumRe[b] - lastRe[b];
+            im[b] += sumIm[b] - lastIm[b];
+            lastRe[b] = sumRe[b];
+            lastIm[b] = sumIm[b];
+        }
     }
     g.passes += passes - lastPasses_;
-    std::copy_n(st.fspec12real.begin(), bins, lastRe_.begin());
-    std::copy_n(st.fspec12imag.begin(), bins, lastIm_.begin());
     lastPasses_ = passes;
 }
 
@@ -37,7 +56,7 @@ void PassGroups::joinPairs() {
     for (std::size_t g = 0; g < groups_.size(); g += 2) {
         Group merged = std::move(groups_[g]);
         if (g + 1 < groups_.size()) {
-            for (std::size_t b = 0; b < merged.re.size(); ++b) {
+            for (std::size_t b = 0; b < bins_; ++b) {
                 merged.re[b] += groups_[g + 1].re[b];
                 merged.im[b] += groups_[g + 1].im[b];
             }

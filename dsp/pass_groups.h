@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "dsp/dsp_state.h"
@@ -27,19 +29,22 @@ public:
 
     std::size_t size() const { return groups_.size(); }
     // The cross spectrum of group g, N/2 + 1 bins each.
-    const std::vector<float>& real(std::size_t g) const { return groups_[g].re; }
-    const std::vector<float>& imag(std::size_t g) const { return groups_[g].im; }
+    std::span<const float> real(std::size_t g) const { return {groups_[g].re.get(), bins_}; }
+    std::span<const float> imag(std::size_t g) const { return {groups_[g].im.get(), bins_}; }
     bool usable() const { return usable_ && groups_.size() >= 4; }
 
 private:
+    // A group's bins are written whole when the group begins (no fill
+    // before), then accumulated in place.
     struct Group {
-        std::vector<float> re, im;
+        std::unique_ptr<float[]> re, im;
         int32_t passes = 0;
     };
     void joinPairs();
 
     std::vector<Group> groups_;
     std::vector<float> lastRe_, lastIm_;  // the sums at the last capture
+    std::size_t bins_ = 0;
     int32_t lastPasses_ = 0;
     int32_t passesPerGroup_ = 1;
     bool usable_ = true;

@@ -27,19 +27,15 @@ constexpr std::size_t kStretchWidths[] = {32, 128, 512};
 // sqrt(2 ln lags) standard deviations there, 4.7 for 65536 lags.
 constexpr double kPeakDeviations = 6.0;
 
-struct BandBin {
-    uint32_t bin;
-    double weight;  // band window
-};
+}  // namespace
 
-// The bins of the band of `pa` with their band-window weights, without the
-// excluded bands and without bins that carry no power in both channels.
-std::vector<BandBin> bandBins(const DspState& st, const TParameterStruct& pa) {
+BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples) {
+    BandTurns turns;
+    turns.delaySamples = delaySamples;
     const uint32_t half = pa.uiberechpkte / 2;
-    std::vector<BandBin> bins;
     if (st.fspec1.size() <= half || st.fspec2.size() <= half || st.fspec12real.size() <= half ||
         st.fspec12imag.size() <= half)
-        return bins;
+        return turns;
     const auto clampBin = [half](int32_t b) { return uint32_t(std::clamp<int32_t>(b, 0, int32_t(half))); };
     const uint32_t lo = clampBin(pa.iculispec), hi = std::max(lo, clampBin(pa.icurespec));
     int32_t ifreq[20];
@@ -52,6 +48,9 @@ std::vector<BandBin> bandBins(const DspState& st, const TParameterStruct& pa) {
     };
     const bool hanning = pa.ucsteuer[steuer::kWindow] != steuer::kWindowRectangle;
     const double width = std::max<uint32_t>(hi - lo, 1);
+    const double n = pa.uiberechpkte;
+    for (auto* v : {&turns.weight, &turns.omega, &turns.c, &turns.s}) v->reserve(hi - lo);
+    turns.bin.reserve(hi - lo);
     for (uint32_t b = lo; b < hi; ++b) {
         if (excluded(b) || !(st.fspec1[b] > 0.0f) || !(st.fspec2[b] > 0.0f)) continue;
         double w = 1.0;
@@ -59,12 +58,15 @@ std::vector<BandBin> bandBins(const DspState& st, const TParameterStruct& pa) {
             const double s = std::sin(std::numbers::pi * double(b - lo) / width);
             w = s * s;
         }
-        bins.push_back({b, w});
+        const double omega = 2.0 * std::numbers::pi * double(b) / n;
+        turns.bin.push_back(b);
+        turns.weight.push_back(w);
+        turns.omega.push_back(omega);
+        turns.c.push_back(std::cos(omega * delaySamples));
+        turns.s.push_back(std::sin(omega * delaySamples));
     }
-    return bins;
+    return turns;
 }
-
-}  // namespace
 
 double effectivePasses(const TParameterStruct& pa, double weight) {
     const int32_t done = pa.imittelungen;
@@ -79,27 +81,31 @@ double effectivePasses(const TParameterStruct& pa, double weight) {
 
 double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
                            double passes) {
+    return coherenceDelaySigma(st, pa, top, bandTurns(st, pa, delaySamples), passes);
+}
+
+double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, const BandTurns& turns,
+                           double passes) {
     const double n = pa.uiberechpkte;
-    const std::vector<BandBin> bins = bandBins(st, pa);
-    if (bins.empty() || !(passes >= 1.0) || !(n > 0.0)) return std::numeric_limits<double>::infinity();
+    if (turns.empty() || !(passes >= 1.0) || !(n > 0.0)) return std::numeric_limits<double>::infinity();
     // The curve near its peak is sum_b W_b Re(G_b e^{i w_b (t - t0)}) (up to
     // its sign convention, which the larger curvature tells): its slope at
     // the true delay scatters with the quadrature part of every G_b, its
     // curvature is sum_b W_b w_b^2 Re(G_b e^{...}).
     double slopeVariance = 0.0, curvatureVariance = 0.0, curvaturePlus = 0.0, curvatureMinus = 0.0;
-    for (const BandBin& bb : bins) {
-        const std::size_t b = bb.bin;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        const std::size_t b = turns.bin[i];
         const double s1 = st.fspec1[b], s2 = st.fspec2[b];
         const double re = st.fspec12real[b], im = st.fspec12imag[b];
         const double power = s1 * s2;
         const double cross = re * re + im * im;
-        const double weight = top ? bb.weight / std::sqrt(power) : bb.weight;
-        const double omega = 2.0 * std::numbers::pi * double(b) / n;
+        const double weight = top ? turns.weight[i] / std::sqrt(power) : turns.weight[i];
+        const double omega = turns.omega[i];
         const double w2 = omega * omega;
         const double quadrature = std::max(0.0, power - cross) / (2.0 * passes);
         slopeVariance += weight * weight * w2 * quadrature;
         curvatureVariance += weight * weight * w2 * w2 * quadrature;
-        const double c = std::cos(omega * delaySamples), s = std::sin(omega * delaySamples);
+        const double c = turns.c[i], s = turns.s[i];
         curvaturePlus += weight * w2 * (re * c - im * s);
         curvatureMinus += weight * w2 * (re * c + im * s);
     }
@@ -117,51 +123,80 @@ double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool 
 
 double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
                            const PassGroups& groups) {
+    return jackknifeDelaySigma(st, pa, top, bandTurns(st, pa, delaySamples), groups);
+}
+
+double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, const BandTurns& turns,
+                           const PassGroups& groups) {
     const double infinite = std::numeric_limits<double>::infinity();
     const double n = pa.uiberechpkte;
-    const std::vector<BandBin> bins = bandBins(st, pa);
-    if (!groups.usable() || bins.empty() || !(n > 0.0)) return infinite;
+    if (!groups.usable() || turns.empty() || !(n > 0.0)) return infinite;
     const std::size_t count = groups.size();
+    const std::size_t bins = turns.size();
     // Per bin: the curve's slope and curvature at the delay are
     // sum_b W_b w_b (-re s + im c) and sum_b W_b w_b^2 (re c + im s) for
-    // one sign convention, with s -> -s for the other. The weights and the
-    // rotation of each bin are the same for the whole run and every group:
-    // computed once (a sine and a cosine per bin and group were most of the
-    // work).
-    struct Turn {
-        std::size_t bin;
-        double weight, omega, c, s;
-    };
-    std::vector<Turn> turns;
-    turns.reserve(bins.size());
-    for (const BandBin& bb : bins) {
-        const std::size_t b = bb.bin;
-        const double weight = top ? bb.weight / std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])) : bb.weight;
-        const double omega = 2.0 * std::numbers::pi * double(b) / n;
-        turns.push_back({b, weight, omega, std::cos(omega * delaySamples), std::sin(omega * delaySamples)});
+    // one sign convention, with s -> -s for the other. The factors of each
+    // bin are the same for the whole run and every group: computed once,
+    // side by side for the loops over the bins.
+    std::vector<double> slopeFactor(bins), curvatureFactor(bins);
+    for (std::size_t i = 0; i < bins; ++i) {
+        const std::size_t b = turns.bin[i];
+        const double weight =
+            top ? turns.weight[i] / std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])) : turns.weight[i];
+        slopeFactor[i] = weight * turns.omega[i];
+        curvatureFactor[i] = slopeFactor[i] * turns.omega[i];
     }
-    auto sums = [&](const float* re, const float* im, double sign, double& slope, double& curvature) {
-        slope = curvature = 0.0;
-        for (const Turn& t : turns) {
-            const std::size_t b = t.bin;
-            const double c = t.c, s = sign * t.s;
-            slope += t.weight * t.omega * (-double(re[b]) * s + double(im[b]) * c);
-            curvature += t.weight * t.omega * t.omega * (double(re[b]) * c + double(im[b]) * s);
+    const uint32_t* bin = turns.bin.data();
+    const double *cs = turns.c.data(), *sn = turns.s.data();
+    const double *sf = slopeFactor.data(), *cf = curvatureFactor.data();
+    // The run's sums for both sign conventions in one go.
+    double slopePlus = 0.0, curvaturePlus = 0.0, slopeMinus = 0.0, curvatureMinus = 0.0;
+    {
+        const float *re = st.fspec12real.data(), *im = st.fspec12imag.data();
+        for (std::size_t i = 0; i < bins; ++i) {
+            const double r = re[bin[i]], m = im[bin[i]], c = cs[i];
+            const double sPlus = -1.0 * sn[i], sMinus = sn[i];
+            slopePlus += sf[i] * (-r * sPlus + m * c);
+            curvaturePlus += cf[i] * (r * c + m * sPlus);
+            slopeMinus += sf[i] * (-r * sMinus + m * c);
+            curvatureMinus += cf[i] * (r * c + m * sMinus);
         }
-    };
-    double slopePlus, curvaturePlus, slopeMinus, curvatureMinus;
-    sums(st.fspec12real.data(), st.fspec12imag.data(), -1.0, slopePlus, curvaturePlus);
-    sums(st.fspec12real.data(), st.fspec12imag.data(), 1.0, slopeMinus, curvatureMinus);
+    }
     const double sign = curvaturePlus >= curvatureMinus ? -1.0 : 1.0;
     const double slope = sign < 0 ? slopePlus : slopeMinus, curvature = std::max(curvaturePlus, curvatureMinus);
     if (!(curvature > 0.0)) return infinite;
-    std::vector<double> shifts;
-    for (std::size_t g = 0; g < count; ++g) {
-        double s, c;
-        sums(groups.real(g).data(), groups.imag(g).data(), sign, s, c);
-        const double rest = curvature - c;
-        if (!(rest > 0.0)) return infinite;  // one group carries the whole peak
-        shifts.push_back((slope - s) / rest);
+    // The groups' sums, four groups side by side: the sums of one group
+    // still run over the bins in order, and the loads of the factors are
+    // shared. The sine turned to the sign found, negated for the slope
+    // (-re s = re (-s) exactly).
+    std::vector<double> turnedSine(bins), slopeSine(bins);
+    for (std::size_t i = 0; i < bins; ++i) turnedSine[i] = sign * sn[i], slopeSine[i] = -turnedSine[i];
+    const double *ts = turnedSine.data(), *ss = slopeSine.data();
+    std::vector<double> shifts(count);
+    constexpr std::size_t kSide = 4;
+    for (std::size_t first = 0; first < count; first += kSide) {
+        const std::size_t together = std::min(kSide, count - first);
+        const float* re[kSide];
+        const float* im[kSide];
+        for (std::size_t k = 0; k < kSide; ++k) {
+            const std::size_t g = first + std::min(k, together - 1);
+            re[k] = groups.real(g).data(), im[k] = groups.imag(g).data();
+        }
+        double s[kSide] = {}, c[kSide] = {};
+        for (std::size_t i = 0; i < bins; ++i) {
+            const uint32_t b = bin[i];
+            const double co = cs[i], si = ts[i], ns = ss[i], slopeF = sf[i], curvatureF = cf[i];
+            for (std::size_t k = 0; k < kSide; ++k) {
+                const double r = re[k][b], m = im[k][b];
+                s[k] += slopeF * (r * ns + m * co);
+                c[k] += curvatureF * (r * co + m * si);
+            }
+        }
+        for (std::size_t k = 0; k < together; ++k) {
+            const double rest = curvature - c[k];
+            if (!(rest > 0.0)) return infinite;  // one group carries the whole peak
+            shifts[first + k] = (slope - s[k]) / rest;
+        }
     }
     double mean = 0.0;
     for (double v : shifts) mean += v;
@@ -174,31 +209,39 @@ double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool 
 double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
                          double passes, const PassGroups* groups) {
     if (p.flat) return p.sigmaSamples;
-    const double delay = p.position - double(pa.uiberechsegd4);
-    double sigma = coherenceDelaySigma(st, pa, top, delay, passes);
+    return peakPositionSigma(st, pa, top, p, passes, groups, bandTurns(st, pa, p.position - double(pa.uiberechsegd4)));
+}
+
+double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
+                         double passes, const PassGroups* groups, const BandTurns& turns) {
+    if (p.flat) return p.sigmaSamples;
+    double sigma = coherenceDelaySigma(st, pa, top, turns, passes);
     if (groups) {
-        const double scatter = jackknifeDelaySigma(st, pa, top, delay, *groups);
+        const double scatter = jackknifeDelaySigma(st, pa, top, turns, *groups);
         if (std::isfinite(scatter)) sigma = std::isfinite(sigma) ? std::max(sigma, scatter) : scatter;
     }
     return std::isfinite(sigma) ? std::hypot(sigma, kInterpolationFloorSamples) : p.sigmaSamples;
 }
 
 BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, double passes, double delaySamples) {
+    return bandCoherence(st, pa, passes, bandTurns(st, pa, delaySamples));
+}
+
+BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, double passes, const BandTurns& turns) {
     BandCoherence result;
-    const std::vector<BandBin> bins = bandBins(st, pa);
     const double p = std::max(passes, 1.0);
     const double n = pa.uiberechpkte;
     result.noiseLevel = 1.0 / p;
-    if (bins.empty() || !(n > 0.0)) return result;
+    if (turns.empty() || !(n > 0.0)) return result;
     std::vector<double> coherence;
-    coherence.reserve(bins.size());
+    coherence.reserve(turns.size());
     double turnedPlus = 0.0, turnedMinus = 0.0;
-    for (const BandBin& bb : bins) {
-        const double re = st.fspec12real[bb.bin], im = st.fspec12imag[bb.bin];
-        const double power = double(st.fspec1[bb.bin]) * double(st.fspec2[bb.bin]);
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        const std::size_t b = turns.bin[i];
+        const double re = st.fspec12real[b], im = st.fspec12imag[b];
+        const double power = double(st.fspec1[b]) * double(st.fspec2[b]);
         coherence.push_back(std::min(1.0, (re * re + im * im) / power));
-        const double omega = 2.0 * std::numbers::pi * double(bb.bin) / n;
-        const double c = std::cos(omega * delaySamples), s = std::sin(omega * delaySamples);
+        const double c = turns.c[i], s = turns.s[i];
         const double magnitude = std::sqrt(power);
         turnedPlus += (re * c - im * s) / magnitude;
         turnedMinus += (re * c + im * s) / magnitude;

@@ -5,6 +5,9 @@
 // common to both channels at all.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "dsp/dsp_state.h"
 #include "dsp/pass_groups.h"
 #include "dsp/peak_precision.h"
@@ -15,6 +18,22 @@ namespace lc {
 // exponential average with `weight` keeps of them.
 double effectivePasses(const TParameterStruct& pa, double weight);
 
+// The bins of the band of `pa` (without its excluded bands and bins without
+// power in both channels) with their band-window weights and each bin's
+// rotation e^{i w_b t} by one delay t (in samples). The coherence, the
+// spread and the jackknife of one peak all turn the same bins by the same
+// delay: computed once, a sine and a cosine per bin.
+struct BandTurns {
+    double delaySamples = 0;
+    std::vector<uint32_t> bin;
+    std::vector<double> weight;  // band window
+    std::vector<double> omega;   // 2 pi b / N
+    std::vector<double> c, s;    // cos and sin of omega * delaySamples
+    std::size_t size() const { return bin.size(); }
+    bool empty() const { return bin.empty(); }
+};
+BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples);
+
 // One standard deviation, in samples, of the peak position of the curve
 // evaluated from the band of `pa` (its band window and excluded bands, TOP
 // weighted when `top`) at `delaySamples` (index minus zero delay), for
@@ -24,12 +43,16 @@ double effectivePasses(const TParameterStruct& pa, double weight);
 // no curvature there (no band, no signal).
 double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
                            double passes);
+double coherenceDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, const BandTurns& turns,
+                           double passes);
 
 // The same from the run's own scatter: the peak's shift when one group of
 // passes is left out, for each group in turn (a jackknife, linearised at
 // the peak: the slope and the curvature of the curve are sums over the
 // bins). Infinity without usable groups.
 double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, double delaySamples,
+                           const PassGroups& groups);
+double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool top, const BandTurns& turns,
                            const PassGroups& groups);
 
 // The one-sigma uncertainty of the interpolated peak `p` of the curve of
@@ -39,6 +62,10 @@ double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool 
 // band gives no curvature.
 double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
                          double passes, const PassGroups* groups = nullptr);
+// The same with the bins already turned to the peak's delay
+// (p.position - pa.uiberechsegd4).
+double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool top, const PeakPrecision& p,
+                         double passes, const PassGroups* groups, const BandTurns& turns);
 
 struct BandCoherence {
     double mean = 0;          // mean coherence over the band
@@ -55,5 +82,6 @@ struct BandCoherence {
 // or when the whole band or a stretch of it has a mean coherence clearly
 // above 1 / passes (a narrow band of strong coherence).
 BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, double passes, double delaySamples);
+BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, double passes, const BandTurns& turns);
 
 }  // namespace lc

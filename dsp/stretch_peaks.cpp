@@ -28,14 +28,27 @@ std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first,
         const bool falls = i == size - 1 || curve[std::size_t(i)] > curve[std::size_t(i + 1)];
         if (rises && falls && double(curve[std::size_t(i)]) > baseline) maxima.push_back(i);
     }
-    std::stable_sort(maxima.begin(), maxima.end(),
-                     [&](int32_t a, int32_t b) { return curve[std::size_t(a)] > curve[std::size_t(b)]; });
+    // The maxima are taken highest first, the earlier of two equal ones
+    // first; only the few the lobes leave are needed, so they are put in
+    // order a stretch at a time (a strict order: any sort gives the same).
+    const auto higher = [&](int32_t a, int32_t b) {
+        const float va = curve[std::size_t(a)], vb = curve[std::size_t(b)];
+        return va > vb || (va == vb && a < b);
+    };
+    std::size_t ordered = 0, stretch = 4 * std::min(count, maxima.size());
 
     struct Lobe {
         int32_t left, right;
     };
     std::vector<Lobe> lobes;
-    for (int32_t at : maxima) {
+    for (std::size_t next = 0; next < maxima.size(); ++next) {
+        if (next == ordered) {
+            const std::size_t end = std::min(maxima.size(), ordered + stretch);
+            std::partial_sort(maxima.begin() + std::ptrdiff_t(ordered), maxima.begin() + std::ptrdiff_t(end),
+                              maxima.end(), higher);
+            ordered = end, stretch *= 2;
+        }
+        const int32_t at = maxima[next];
         const bool inside = std::any_of(lobes.begin(), lobes.end(), [at](const Lobe& l) { return at >= l.left && at <= l.right; });
         if (inside) continue;
         int32_t left = at, right = at;

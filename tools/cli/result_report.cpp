@@ -185,7 +185,9 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     const std::span<const float> curve(shown.data(), points);
     const PeakPrecision p = peakPrecision(curve, er.ikkfdelth[k][v]);
     const double passes = effectivePasses(pa, st.fmitkor);
-    const BandCoherence coherence = bandCoherence(st, pa, passes, p.position - double(pa.uiberechsegd4));
+    // The coherence and the spread turn the band's bins by the same delay.
+    const BandTurns turns = bandTurns(st, pa, p.position - double(pa.uiberechsegd4));
+    const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
     const bool noCoherentSignal = !p.flat && !coherence.coherent;
     Json fields;
     bool outside = false;
@@ -196,7 +198,7 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         const double zero = pa.uiberechsegd4;
         const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
-        const double sigma = peakPositionSigma(st, pa, top, p, passes, groups);
+        const double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
         fields["delay_fine_s"] = number(delay);
         fields["distance_ch1_fine_m"] = number(at.fd1);
         fields["distance_ch2_fine_m"] = number(at.fd2);
