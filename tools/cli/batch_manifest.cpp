@@ -38,8 +38,8 @@ bool isStoredMeasurement(const std::string& file) {
 }
 
 // The command line of one row; a cell the command does not take throws
-// UsageError from parseOptions, naming the option.
-Options rowOptions(const ManifestRow& row, const std::map<std::string, std::string>& cells) {
+// UsageError from the parser, naming the option.
+Options rowOptions(CommandLineParser& parser, const ManifestRow& row, const std::map<std::string, std::string>& cells) {
     std::vector<std::string> args;
     if (row.stored) {
         args = {"evaluate", row.path.string()};
@@ -62,7 +62,7 @@ Options rowOptions(const ManifestRow& row, const std::map<std::string, std::stri
     else if (!autoFilter.empty() && autoFilter != "0" && autoFilter != "no" && autoFilter != "false")
         throw UsageError("auto_filter: \"" + cell("auto_filter") + "\" is neither 1/yes/true nor 0/no/false");
     args.push_back("--json");  // a row's result is its JSON object; no text report is made
-    return parseOptions(args);
+    return parser.parse(args);
 }
 
 }  // namespace
@@ -121,6 +121,7 @@ bool parseManifest(const std::string& text, const fs::path& folder, const std::s
     manifest.rows.clear();
     std::istringstream in(text);
     std::vector<std::string> header;
+    CommandLineParser parser;  // one description of the command line for every row
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -163,7 +164,7 @@ bool parseManifest(const std::string& text, const fs::path& folder, const std::s
                                  " columns");
             std::map<std::string, std::string> named;
             for (std::size_t i = 1; i < cells.size(); ++i) named[header[i]] = cells[i];
-            row.options = rowOptions(row, named);
+            row.options = rowOptions(parser, row, named);
         } catch (const UsageError& e) {
             row.usageError = e.what();
         }

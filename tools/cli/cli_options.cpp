@@ -349,15 +349,24 @@ std::optional<std::string> helpText(CLI::App& app, std::vector<std::string> word
 
 }  // namespace
 
-Options parseOptions(const std::vector<std::string>& args) {
+CommandLineParser::CommandLineParser() : app_(describeCommandLine(bound_)) {}
+
+CommandLineParser::~CommandLineParser() = default;
+
+Options parseOptions(const std::vector<std::string>& args) { return CommandLineParser().parse(args); }
+
+Options CommandLineParser::parse(const std::vector<std::string>& args) {
+    // The description stays bound to bound_: each line starts from fresh settings.
+    bound_ = Options{};
+    app_->clear();
+    Options& o = bound_;
+    CLI::App* app = app_.get();
     std::vector<std::string> words = args;
     if (!words.empty() && words.front() == "help") {
         // "help" alone is the overview, "help measure" the help of measure.
         words.erase(words.begin());
         words.push_back("--help");
     }
-    Options o;
-    auto app = describeCommandLine(o);
     if (words.empty()) throw UsageError("a command is missing");
     const std::string& first = words.front();
     if (first.empty() || first[0] != '-') {
@@ -368,9 +377,9 @@ Options parseOptions(const std::vector<std::string>& args) {
 
     try {
         if (auto text = helpText(*app, words)) {
-            o = Options{};
-            o.helpText = *text;
-            return o;
+            Options answer;
+            answer.helpText = *text;
+            return answer;
         }
     } catch (const CLI::ParseError& e) {
         throw UsageError(usageMessage(e));
@@ -382,10 +391,9 @@ Options parseOptions(const std::vector<std::string>& args) {
         if (help == words.end()) throw;
         std::vector<std::string> plain{*help};
         if (first[0] != '-') plain.insert(plain.begin(), first);
-        Options fresh;
-        o = Options{};
-        o.helpText = helpText(*describeCommandLine(fresh), plain).value_or("");
-        return o;
+        Options fresh, answer;
+        answer.helpText = helpText(*describeCommandLine(fresh), plain).value_or("");
+        return answer;
     }
     const auto chosen = app->get_subcommands();
     if (chosen.empty()) throw UsageError("a command is missing");

@@ -109,6 +109,23 @@ inline bool isStandardStream(const std::string& path) { return path == "-"; }
 // Throws UsageError with a message that names the faulty argument.
 Options parseOptions(const std::vector<std::string>& args);
 
+// Parses many command lines against one description of them (describing the
+// commands costs more than parsing a line), as the batch does for the rows of
+// a manifest. parse() behaves as parseOptions.
+class CommandLineParser {
+public:
+    CommandLineParser();
+    ~CommandLineParser();
+    CommandLineParser(const CommandLineParser&) = delete;
+    CommandLineParser& operator=(const CommandLineParser&) = delete;
+
+    Options parse(const std::vector<std::string>& args);
+
+private:
+    Options bound_;                  // what the description fills
+    std::unique_ptr<CLI::App> app_;  // bound to bound_
+};
+
 // The commands and options of leakcorr-cli, filling `o` when parsing.
 std::unique_ptr<CLI::App> describeCommandLine(Options& o);
 
