@@ -34,59 +34,22 @@ double medianAround(std::span<const float> s, int32_t b, int32_t lo, int32_t hi)
     return window[count / 2];
 }
 
-std::vector<double> localMediansByPartition(std::span<const float> s, int32_t lo, int32_t hi) {
-    std::vector<double> medians(s.size(), 0.0);
-    for (int32_t b = lo; b < hi; ++b) medians[std::size_t(b)] = medianAround(s, b, lo, hi);
-    return medians;
-}
-
-// The same medians from one sorted window slid along the bins: from b - 1
-// to b the old centre joins and the new one leaves, one bin enters at the
-// far end and one leaves at the near end. About a tenth of the work of
-// partitioning a fresh window for every bin; values that do not order
-// (NaN) take the way above.
-std::vector<double> localMedians(std::span<const float> s, int32_t lo, int32_t hi) {
-    if (hi <= lo) return std::vector<double>(s.size(), 0.0);
-    for (int32_t k = lo; k < hi; ++k)
-        if (std::isnan(s[std::size_t(k)])) return localMediansByPartition(s, lo, hi);
-    std::vector<double> medians(s.size(), 0.0);
-    std::vector<float> window;
-    window.reserve(2 * kMedianReach + 1);
-    auto insert = [&](float v) { window.insert(std::upper_bound(window.begin(), window.end(), v), v); };
-    auto remove = [&](float v) { window.erase(std::lower_bound(window.begin(), window.end(), v)); };
-    // One value out and one in, in a single shift of the values between.
-    auto replace = [&](float out, float in) {
-        const auto gone = std::lower_bound(window.begin(), window.end(), out);
-        const auto place = std::upper_bound(window.begin(), window.end(), in);
-        if (place > gone) {
-            std::move(gone + 1, place, gone);
-            *(place - 1) = in;
-        } else {
-            std::move_backward(place, gone, gone + 1);
-            *place = in;
-        }
-    };
-    auto at = [&](int32_t k) { return s[std::size_t(k)]; };
-    for (int32_t k = lo + 1; k < std::min(hi, lo + kMedianReach + 1); ++k) insert(at(k));
-    for (int32_t b = lo; b < hi; ++b) {
-        if (b > lo) {
-            replace(at(b), at(b - 1));
-            const bool enters = b + kMedianReach < hi, leaves = b - 1 - kMedianReach >= lo;
-            if (enters && leaves)
-                replace(at(b - 1 - kMedianReach), at(b + kMedianReach));
-            else if (enters)
-                insert(at(b + kMedianReach));
-            else if (leaves)
-                remove(at(b - 1 - kMedianReach));
-        }
-        if (!window.empty()) medians[std::size_t(b)] = window[window.size() / 2];
+// Whether the median around b (as medianAround gives it) is at most
+// s[b] / kLineExcess: at least count / 2 + 1 of its bins lie at or below
+// that. Counting is a few vector compares where the median itself needs a
+// partition, and most bins of a noise spectrum fail here. Exact, since
+// kLineExcess is a power of two: s[b] / m >= 8 is s[b] >= 8 m for floats.
+bool medianLowEnough(std::span<const float> s, int32_t b, int32_t lo, int32_t hi) {
+    static_assert(kLineExcess == 8.0, "the count compares with an exact multiple");
+    const double level = double(s[std::size_t(b)]);
+    const int32_t first = std::max(lo, b - kMedianReach), last = std::min(hi, b + kMedianReach + 1);
+    int32_t count = 0, below = 0;
+    for (int32_t k = first; k < last; ++k) {
+        const bool inWindow = k != b;
+        count += inWindow;
+        below += inWindow && kLineExcess * double(s[std::size_t(k)]) <= level;
     }
-    return medians;
-}
-
-double ratio(std::span<const float> s, const std::vector<double>& medians, int32_t b) {
-    const double m = medians[std::size_t(b)];
-    return m > 0.0 ? double(s[std::size_t(b)]) / m : 0.0;
+    return count > 0 && below > count / 2;
 }
 
 // Bins around the local maximum `b` that hold more than half its power.
@@ -106,12 +69,16 @@ std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::spa
     const auto top = int32_t(std::min({std::size_t(hi), spectrum1.size(), spectrum2.size()}));
     const auto bottom = int32_t(lo);
     if (top - bottom < 2 * kMedianReach) return lines;
-    // Channel 2's medians only where channel 1 has a line: few bins.
-    const std::vector<double> m1 = localMedians(spectrum1, bottom, top);
+    // A value that does not order (NaN) makes the count meaningless; the
+    // medians themselves still decide then.
+    bool ordered = true;
+    for (int32_t k = bottom; k < top; ++k) ordered = ordered && !std::isnan(spectrum1[std::size_t(k)]);
     for (int32_t b = bottom + 1; b < top - 1; ++b) {
         const auto s = std::size_t(b);
         if (!(spectrum1[s] >= spectrum1[s - 1] && spectrum1[s] > spectrum1[s + 1])) continue;
-        const double r1 = ratio(spectrum1, m1, b);
+        if (ordered && !medianLowEnough(spectrum1, b, bottom, top)) continue;
+        const double m1 = medianAround(spectrum1, b, bottom, top);
+        const double r1 = m1 > 0.0 ? double(spectrum1[s]) / m1 : 0.0;
         if (r1 < kLineExcess) continue;
         // The other channel's line may fall one bin beside.
         int32_t b2 = b;
