@@ -88,8 +88,13 @@ void addEvaluationOptions(CLI::App& cmd, Options& o) {
           [&e](const std::string& v) { e.curve = choose(v, "--curve", {"corr", "top"}); });
     value(cmd, "--window", "rect|hanning", "the time window of the spectra",
           [&e](const std::string& v) { e.window = choose(v, "--window", {"rect", "hanning"}); });
-    value(cmd, "--band", "LO-HI", "the frequency band in Hz",
-          [&e](const std::string& v) { e.band = parseBand(v, "--band"); });
+    value(cmd, "--band", "LO-HI|coherent",
+          "the frequency band in Hz, or coherent: the stretch where both channels hear the same signal",
+          [&e](const std::string& v) {
+              e.coherentBand = v == "coherent";
+              e.band.reset();
+              if (!e.coherentBand) e.band = parseBand(v, "--band");
+          });
     values(cmd, "--exclude", "LO-HI", "a band to leave out, in Hz (repeatable, up to nine)",
            [&e](const std::vector<std::string>& bands) {
                if (bands.size() > 9) throw UsageError("--exclude: at most nine bands");
@@ -261,6 +266,8 @@ void checkCombinations(Options& o) {
         throw UsageError(std::string(o.skipExisting ? "--skip-existing" : "--overwrite") + " needs --out-dir");
     if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
         throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
+    if (o.evaluation.coherentBand && o.evaluation.autoFilter)
+        throw UsageError("--band coherent and --auto-filter each choose the band; give one of them");
     if (c == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
     if (c == "print" && o.pdf.empty() && o.printer.empty())
         throw UsageError("print needs --pdf FILE or --printer NAME");

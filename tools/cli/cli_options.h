@@ -49,6 +49,7 @@ struct EvaluationOptions {
     std::optional<uint8_t> curve;           // 0 correlation, 1 TOP
     std::optional<uint8_t> window;          // 0 rectangle, 1 Hanning
     std::optional<Band> band;
+    bool coherentBand = false;              // --band coherent: the band from the coherence
     std::vector<Band> excluded;             // up to nine
     bool autoFilter = false;
 };

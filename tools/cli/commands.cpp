@@ -175,9 +175,13 @@ CommandOutcome runEvaluation(const Options& o) {
     } else {
         recomputeMeasurement(*st);
     }
+    std::optional<CoherentBand> coherent;
+    if (o.evaluation.coherentBand) coherent = applyCoherentBand(*st);
     // Edited pipe data make the shown result a recomputed one, not yet saved.
     pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
-    return resultOutcome(*st, analysis, o.out, o.json);
+    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
+    if (o.evaluation.coherentBand && outcome.exitCode == kExitOk) addCoherentBand(coherent, outcome.json, outcome.warnings);
+    return outcome;
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {

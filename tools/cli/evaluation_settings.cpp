@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/measurement_io.h"
+#include "dsp/spectral_evidence.h"
+
 namespace lc::cli {
 
 int32_t binOf(const TParameterStruct& pa, float hz) {
@@ -67,6 +70,31 @@ void applyBandOptions(const EvaluationOptions& o, TParameterStruct& pa) {
             pa.ifreq[2 * b + 2] = std::max(int32_t{pa.ifreq[2 * b + 1]}, binOf(pa, o.excluded[b].high_hz));
         }
     }
+}
+
+std::optional<CoherentBand> applyCoherentBand(ProgramState& st) {
+    TParameterStruct& pa = st.parameterStruct;
+    const std::optional<CoherentBand> band = coherentBand(st, pa, effectivePasses(pa, st.fmitkor));
+    if (!band) return band;
+    pa.iculispec = int32_t(band->first);
+    pa.icurespec = int32_t(band->last);
+    pa.iculigrspec = pa.istauchspec > 0 ? pa.iculispec / pa.istauchspec : pa.iculispec;
+    pa.icuregrspec = pa.istauchspec > 0 ? pa.icurespec / pa.istauchspec : pa.icurespec;
+    recomputeMeasurement(st);
+    return band;
+}
+
+void addCoherentBand(const std::optional<CoherentBand>& band, nlohmann::ordered_json& j,
+                     std::vector<std::string>& warnings) {
+    nlohmann::ordered_json field{{"found", band.has_value()}};
+    if (band) field["excess"] = float(band->excess);
+    nlohmann::ordered_json out;
+    for (auto& [key, value] : j.items()) {
+        out[key] = value;
+        if (key == "band_bins") out["coherent_band"] = field;
+    }
+    j = std::move(out);
+    if (!band) warnings.push_back("--band coherent: no stretch of the band stands out of the noise; the band is kept");
 }
 
 }  // namespace lc::cli

@@ -275,12 +275,15 @@ CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed
         applyBandOptions(o.evaluation, st.parameterStruct);
         recomputeMeasurement(st);
     }
+    std::optional<CoherentBand> coherent;
+    if (o.evaluation.coherentBand) coherent = applyCoherentBand(st);
 
     const bool analysis = st.parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
     if (analysis) recomputeManualBand(st);
     const bool recording = m.source.kind == SourceKind::Wav;
     if (recording) feed.groups.capture(st, st.parameterStruct);
     CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, recording ? &feed.groups : nullptr);
+    if (o.evaluation.coherentBand && outcome.exitCode == kExitOk) addCoherentBand(coherent, outcome.json, outcome.warnings);
     if (cardFailure && outcome.exitCode == kExitOk) {
         outcome.exitCode = kExitDevice;
         outcome.warnings.push_back("the run ended after " + std::to_string(st.parameterStruct.imittelungen) +

@@ -152,5 +152,43 @@ TEST(Plausibility, SuppressionOnARecordingDropsItsLoudBlocks) {
     EXPECT_GT(std::stod(shown), 0.0) << text.out;
 }
 
+// A leak whose noise fills only the low part of the spectrum, as in a
+// plastic main: --band coherent narrows the band to it and keeps the leak.
+// Two independent channels leave the band as it was, with a warning; the
+// system's automatic filter chooses the band itself, so the two exclude
+// each other.
+TEST(Plausibility, TheCoherentBandNarrowsToWhatBothChannelsHear) {
+    CliSandbox box;
+    Scene scene;
+    scene.frames = 17 * kBlock;
+    scene.sources = {{250, 1.0, 16}};  // below 500 Hz
+    const nlohmann::json j = measure(box, scene, {"--band", "coherent"});
+    ASSERT_FALSE(j.empty());
+    ASSERT_TRUE(j["coherent_band"]["found"].get<bool>()) << j.dump();
+    EXPECT_LT(j["band_hz"][1].get<double>(), 1000.0) << j["band_hz"].dump();
+    EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(kPoints, 250));
+    EXPECT_FALSE(j["peak_ambiguous"].get<bool>());
+
+    scene.sources.clear();
+    ASSERT_TRUE(writeScene(box.path("noise.wav"), scene));
+    const std::vector<std::string> noise{"measure", "--source", "wav:" + box.path("noise.wav").string(), "--sections",
+                                         sectionsArgument(kStretch), "--dir", box.programDir().string(),
+                                         "--band", "coherent"};
+    std::vector<std::string> args = noise;
+    args.push_back("--json");
+    const CliResult kept = box.run(args);
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    const nlohmann::json k = nlohmann::json::parse(kept.out);
+    EXPECT_FALSE(k["coherent_band"]["found"].get<bool>());
+    EXPECT_EQ(k["band_hz"], nlohmann::json::array({0.0, kRate / 2}));
+    EXPECT_NE(kept.err.find("no stretch of the band stands out"), std::string::npos) << kept.err;
+
+    args = noise;
+    args.push_back("--auto-filter");
+    const CliResult both = box.run(args);
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("--band coherent and --auto-filter"), std::string::npos) << both.err;
+}
+
 }  // namespace
 }  // namespace lc::clirun

@@ -86,6 +86,17 @@ bool writeScene(const std::filesystem::path& path, const Scene& scene) {
         const std::size_t margin = std::size_t(std::abs(source.lag));
         std::vector<double> common(frames + 2 * margin);
         for (auto& v : common) v = source.amplitude * scene.noiseRms * gauss(random);
+        if (source.smoothing > 1) {
+            // The average keeps the RMS: white noise over L samples loses sqrt(L).
+            const auto length = std::size_t(source.smoothing);
+            std::vector<double> smoothed(common.size(), 0.0);
+            double sum = 0.0;
+            for (std::size_t i = 0; i < common.size(); ++i) {
+                sum += common[i] - (i >= length ? common[i - length] : 0.0);
+                smoothed[i] = sum / std::sqrt(double(length));
+            }
+            common = std::move(smoothed);
+        }
         for (std::size_t i = 0; i < frames; ++i) {
             ch1[i] += common[i + margin];
             ch2[i] += common[std::size_t(std::ptrdiff_t(i + margin) - source.lag)];

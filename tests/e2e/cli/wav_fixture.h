@@ -35,6 +35,7 @@ bool writePcm16(const std::filesystem::path& path, int rateHz, int channels, con
 struct CommonSource {
     int lag = 0;            // channel 2 behind channel 1, samples
     double amplitude = 1;   // RMS, relative to the sensor noise's
+    int smoothing = 1;      // moving average over this many samples: low-pass, first null at rate / smoothing
 };
 struct CommonTone {
     double hz = 50;
