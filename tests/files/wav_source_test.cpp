@@ -11,11 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace lc {
 namespace {
 
+// The tests' recordings go into one folder of their own, removed at the end
+// with whatever a failed test left in it.
+const std::filesystem::path& recordingsFolder() {
+    static const test::TempDir folder("wav-source");
+    return folder.path();
+}
+
 std::filesystem::path writeWav(const std::string& name, int rate, int channels, const std::vector<float>& frames) {
-    auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".wav");
+    auto path = recordingsFolder() / (name + ".wav");
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -54,7 +63,7 @@ TEST(WavSource, SixteenBitFilesGiveTheSamplesOfTheirFloatCopy) {
     std::vector<float> normalised;
     for (short v : samples) normalised.push_back(float(v) / 32768.0f);
     const auto floatPath = writeWav("pcmfloat", 8000, 2, normalised);
-    const auto pcmPath = std::filesystem::temp_directory_path() / ("pcm16" + std::to_string(::getpid()) + ".wav");
+    const auto pcmPath = recordingsFolder() / "pcm16.wav";
     SF_INFO info{};
     info.samplerate = 8000;
     info.channels = 2;

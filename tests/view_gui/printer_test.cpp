@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "tests/support/gui_test_support.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
+#include "view/gui/pipe_diagram.h"
 #include "view/gui/plot.h"
 #include "view/gui/result_panel.h"
 #include "view/gui/ui_text.h"
@@ -74,6 +76,46 @@ TEST(PrinterPage, CurveGridAndResultLineGoToAPdfPage) {
     EXPECT_EQ(texts.back().text, "88.77 m ");
     EXPECT_EQ(texts[texts.size() - 2].x, int(25.0f * page.fdpmx));
     EXPECT_GT(QFileInfo(file).size(), 1000);
+}
+
+// The leak mark reaches up into the row of the distances: wherever the leak
+// lies, neither distance is written across it nor across the other.
+TEST(PrinterPage, TheDistancesStayClearOfTheLeakMark) {
+    test::ensureApp();
+    QImage image(2480, 3508, QImage::Format_RGB32);
+    for (const float fromChannel1 : {1.0f, 12.0f, 21.29f, 75.0f, 128.71f, 140.0f, 149.0f}) {
+        SCOPED_TRACE(fromChannel1);
+        ProgramState st;
+        TParameterStruct& pa = st.parameterStruct;
+        pa.flaenge[0][0][0] = 150.0f;
+        pa.fvschall[0][0][0] = 1260.0f;
+        paralv(pa);
+        st.ergebnisStruct.fd1h[0][0] = fromChannel1;
+        st.ergebnisStruct.fd2h[0][0] = 150.0f - fromChannel1;
+        QPainter painter(&image);
+        gui::DeviceContext dc(painter, test::Canvas::resources());
+        std::vector<gui::DrawnText> texts;
+        dc.setTextLog(&texts);
+        TachsenStruct page{};
+        page.ixpix = image.width();
+        page.iypix = image.height();
+        page.fdpmx = 300.0f / 25.4f;
+        page.iraster = page.ixpix / 40;
+        page.ix1 = 2 * page.iraster;
+        page.ix2 = page.ixpix - 2 * page.iraster;
+        ergebnisprndarst(dc, st, page, pa, st.ergebnisStruct, page.iypix / 2);
+        ASSERT_GE(texts.size(), 2u);
+        const gui::DrawnText& left = texts[texts.size() - 2];
+        const gui::DrawnText& right = texts.back();
+        const int leftEnd = left.x + dc.textExtent(left.text).width();
+        const int rightEnd = right.x + dc.textExtent(right.text).width();
+        const PipeGeometry g = pipeGeometry(page, pa, st.ergebnisStruct, false);
+        const int markLeft = g.leakX - g.r / 2, markRight = g.leakX + g.r / 2;
+        EXPECT_TRUE(leftEnd <= markLeft || left.x >= markRight) << left.x << ".." << leftEnd << " mark " << g.leakX;
+        EXPECT_TRUE(rightEnd <= markLeft || right.x >= markRight) << right.x << ".." << rightEnd << " mark " << g.leakX;
+        EXPECT_LT(leftEnd, right.x);
+        painter.end();
+    }
 }
 
 }  // namespace

@@ -128,6 +128,19 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     dc.textOut(ta.ix1 + 2 * t + 20, yBottom, distance(er.fd2n));
 }
 
+std::pair<int, int> distanceLabelsBesideLeak(const PipeGeometry& g, int leftStart, int rightEnd, int leftWidth,
+                                             int rightWidth) {
+    // The leak mark reaches up into the labels' row: a label it would cross
+    // moves beside it, the left one to its right, the right one to its left.
+    const int gap = g.r / 4;
+    const int markLeft = g.leakX - g.r / 2 - gap, markRight = g.leakX + g.r / 2 + gap;
+    auto crosses = [&](int from, int width) { return from < markRight && from + width > markLeft; };
+    int leftX = leftStart, rightX = rightEnd - rightWidth;
+    if (crosses(leftX, leftWidth)) leftX = markRight;
+    if (crosses(rightX, rightWidth)) rightX = markLeft - rightWidth;
+    return {leftX, rightX};
+}
+
 void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta,
                       const TParameterStruct& pa, const TErgebnisStruct& er, int iy) {
     const gui::TextSource texts = gui::textsOf(st);
@@ -145,8 +158,10 @@ void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, Tachse
     dc.selectFont(gui::FontId::KwPrnFNT10);
     dc.setTextColor(colorOf(kBlack));
     dc.setBkOpaque(false);
-    dc.textOut(x1, iy, left);
-    dc.textOut(x2 - dc.textExtent(right).width(), iy, right);
+    const auto [leftX, rightX] = distanceLabelsBesideLeak(pipeGeometry(ta, pa, er, false), x1, x2,
+                                                          dc.textExtent(left).width(), dc.textExtent(right).width());
+    dc.textOut(leftX, iy, left);
+    dc.textOut(rightX, iy, right);
     dc.setBkOpaque(true);
 }
 
