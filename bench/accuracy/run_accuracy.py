@@ -40,7 +40,8 @@ FLAGS = ("peak_ambiguous", "outside_stretch", "no_coherent_signal", "correlation
 # The batch's configurations: a name and the manifest cells that differ
 # from the default row.
 CONFIGS = [("leakcorr", {}), ("leakcorr top", {"curve": "top"}), ("leakcorr auto", {"auto_filter": "1"}),
-           ("leakcorr coherent", {"band": "coherent"}), ("leakcorr coherent top", {"band": "coherent", "curve": "top"})]
+           ("leakcorr coherent", {"band": "coherent"}), ("leakcorr coherent top", {"band": "coherent", "curve": "top"}),
+           ("leakcorr drop", {"suppression": "auto"})]
 
 
 def parse_args():

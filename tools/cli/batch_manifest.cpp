@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kMaxManifestBytes = 64u << 20;
 
 const std::vector<std::string> kColumns{"file", "sections", "kind", "band", "curve", "window", "passes",
-                                        "auto_filter"};
+                                        "suppression", "auto_filter"};
 
 std::string trimmed(std::string text) {
     auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -54,7 +54,7 @@ Options rowOptions(CommandLineParser& parser, const ManifestRow& row, const std:
         std::replace(s.begin(), s.end(), ';', ',');
         args.insert(args.end(), {"--sections", s});
     }
-    for (const char* name : {"kind", "band", "curve", "window", "passes"})
+    for (const char* name : {"kind", "band", "curve", "window", "passes", "suppression"})
         if (std::string v = cell(name); !v.empty()) args.insert(args.end(), {std::string("--") + name, v});
     const std::string autoFilter = lowered(cell("auto_filter"));
     if (autoFilter == "1" || autoFilter == "yes" || autoFilter == "true")

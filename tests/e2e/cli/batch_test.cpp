@@ -43,15 +43,16 @@ protected:
                                "150:1260", "--out", box.path("stored.cor").string(), "--dir", dir()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         writeText(box.path("manifest.csv"),
-                  "file,sections,kind,band,curve,window,passes,auto_filter\n"
-                  "near1.wav,150:1260,,,,,,\n"
-                  "near2.wav,100:1200;50:1400,,200-3000,top,hanning,all,\n"
-                  "broken.wav,150:1260,,,,,,\n"
-                  "stored.cor,200:1000,,100-2000,,,,\n"
-                  "fast.wav,150:1260,auto2,,,,20,\n"
-                  "missing.wav,150:1260,,,,,,\n"
-                  "near1.wav,150:1260,,,,,,maybe\n"
-                  "stored.cor,150:1260,,,,,,yes\n");
+                  "file,sections,kind,band,curve,window,passes,suppression,auto_filter\n"
+                  "near1.wav,150:1260,,,,,,,\n"
+                  "near2.wav,100:1200;50:1400,,200-3000,top,hanning,all,,\n"
+                  "broken.wav,150:1260,,,,,,,\n"
+                  "stored.cor,200:1000,,100-2000,,,,,\n"
+                  "fast.wav,150:1260,auto2,,,,20,,\n"
+                  "missing.wav,150:1260,,,,,,,\n"
+                  "near1.wav,150:1260,,,,,,,maybe\n"
+                  "stored.cor,150:1260,,,,,,,yes\n"
+                  "near2.wav,150:1260,,coherent,,,,auto,\n");
     }
     std::string dir() const { return box.programDir().string(); }
 
@@ -62,7 +63,7 @@ TEST_F(BatchRun, RowsGiveWhatTheirCommandsGiveAndFailuresStayInTheirRows) {
     CliResult r = box.run({"batch", box.path("manifest.csv").string(), "--dir", dir(), "--jobs", "3"});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     const auto rows = jsonLines(r.out);
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
 
     const std::string wav = "wav:";
     const std::vector<std::vector<std::string>> commands{
@@ -76,6 +77,8 @@ TEST_F(BatchRun, RowsGiveWhatTheirCommandsGiveAndFailuresStayInTheirRows) {
         {},
         {},
         {"evaluate", box.path("stored.cor").string(), "--sections", "150:1260", "--auto-filter"},
+        {"measure", "--source", wav + box.path("near2.wav").string(), "--sections", "150:1260", "--band", "coherent",
+         "--suppression", "auto"},
     };
     for (std::size_t i = 0; i < commands.size(); ++i) {
         SCOPED_TRACE(rows[i].dump());
@@ -118,13 +121,13 @@ TEST_F(BatchRun, CsvAndWrittenMeasurements) {
     std::istringstream csv(readFile(box.path("rows.csv")));
     std::vector<std::string> lines;
     for (std::string line; std::getline(csv, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0].rfind("file,exit_code,error,", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("near1.wav,0,,16,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("broken.wav,3,", 0), 0u) << lines[3];
     // Each good row's measurement is written and reads back with its result;
     // a name that comes twice is told apart by its manifest line.
-    for (const char* name : {"near1.cor", "near2.cor", "stored.cor", "fast.cor", "stored.line9.cor"})
+    for (const char* name : {"near1.cor", "near2.cor", "stored.cor", "fast.cor", "stored.line9.cor", "near2.line10.cor"})
         EXPECT_TRUE(fs::exists(out / name)) << name;
     EXPECT_FALSE(fs::exists(out / "broken.cor"));
     nlohmann::json info = box.runJson({"info", (out / "near2.cor").string()});
