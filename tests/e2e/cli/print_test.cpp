@@ -195,6 +195,24 @@ TEST_F(CliPrint, PagesInTheLanguageOfTheProgramFolderOntoStandardOutput) {
     EXPECT_EQ(text.find("Unterschrift:"), std::string::npos) << text;
     EXPECT_NE(text.find("Rohrnetz Sued GmbH"), std::string::npos) << "the crew's own texts stay";
     EXPECT_FALSE(fs::exists(box_->path("-")));
+
+    // The job's title, which a print queue lists, follows the language too.
+    struct Case {
+        const char* job;
+        const char* title;
+    } cases[] = {{"screen", "Current screen"}, {"protocol", "Measurement protocol"}, {"all", "Everything"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        const fs::path titled = box_->path(std::string("english-") + c.job + ".pdf");
+        const CliResult job = box_->run({"print", box_->path("lindenweg.cor").string(), "--job", c.job, "--pdf",
+                                         titled.string(), "--dir", english.string()});
+        ASSERT_EQ(job.exitCode, 0) << job.err;
+        const std::string info = popplerOutput("pdfinfo", titled);
+        const auto line = info.find("Title:");
+        ASSERT_NE(line, std::string::npos) << info;
+        const auto value = info.find_first_not_of(' ', line + 6);
+        EXPECT_EQ(info.substr(value, info.find('\n', value) - value), c.title);
+    }
 }
 
 TEST_F(CliPrint, ThePdfReplacesAnOldOneAtOnce) {
