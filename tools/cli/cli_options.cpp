@@ -186,7 +186,7 @@ void addBatchCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "batch", "measure or evaluate every row of a manifest", o);
     addFileArgument(*cmd, "MANIFEST.csv",
                     "header file,sections[,kind,band,curve,window,passes,suppression,auto_filter]; one WAV recording or stored "
-                    ".cor per row, sections as L1:V1;L2:V2; - reads it from standard input",
+                    ".cor per row, sections as L1:V1;L2:V2",
                     o);
     value(*cmd, "--jobs", "N", "worker threads (default: one per processor the process may use)",
           [&o](const std::string& v) {
