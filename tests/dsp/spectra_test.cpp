@@ -257,13 +257,14 @@ TEST(ArraySearch, FirstExtremumWinsAndEmptyRangesGiveTheFirstValue) {
     EXPECT_EQ(at, 0);
 }
 
-// Long float ranges take a vector path: it must give what the plain scan
-// gives, also with ties, signed zeros and NaNs anywhere.
+// Long float ranges take a vector path (four and sixteen values wide, the
+// wider from 64 values on): it must give what the plain scan gives, also
+// with ties, signed zeros and NaNs anywhere.
 TEST(ArraySearch, LongRangesAgreeWithThePlainScan) {
     std::mt19937 gen(3);
     std::uniform_int_distribution<int> pick(-3, 3), kind(0, 9);
-    for (int trial = 0; trial < 400; ++trial) {
-        const int len = 1 + trial % 70;
+    for (int trial = 0; trial < 1200; ++trial) {
+        const int len = 1 + trial % 300;
         std::vector<float> f(len + 3);
         for (auto& x : f) {
             const int k = kind(gen);
