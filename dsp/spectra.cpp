@@ -46,8 +46,10 @@ void datwan(DspState& st, TParameterStruct& pa) {
         case 2: source1 = st.ikanal2.data(); break;  // auto-correlation of the green channel
         default: break;
     }
-    datinreal(0, h, st.fmittelwert1, source1, st.freal1.data());
-    datinreal(0, h, st.fmittelwert2, source2, st.freal2.data());
+    if (!samplesToFloatAvx512(source1, h, st.fmittelwert1, st.freal1.data()))
+        datinreal(0, h, st.fmittelwert1, source1, st.freal1.data());
+    if (!samplesToFloatAvx512(source2, h, st.fmittelwert2, st.freal2.data()))
+        datinreal(0, h, st.fmittelwert2, source2, st.freal2.data());
     std::fill(st.freal1.begin() + h, st.freal1.begin() + n, 0.0f);
     std::fill(st.freal2.begin() + h, st.freal2.begin() + n, 0.0f);
 }
@@ -71,7 +73,7 @@ void fftloop(DspState& st, TParameterStruct& pa) {
     // a factor 1 leaves the plain sums exactly as they are.
     const PassSpectra spectra{zr, zi, n, pa.fverstgelb, pa.fverstgruen, pa.ucsteuer[steuer::kCombination] == steuer::kCombineAverage ? st.fmitkor : 1.0f,
                               st.fspec1.data(), st.fspec2.data(), st.fspec12real.data(), st.fspec12imag.data()};
-    if (!accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
+    if (!accumulateBinsAvx512(spectra) && !accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
 }
 
 void kohaerenz(DspState& st, TParameterStruct& pa) {
