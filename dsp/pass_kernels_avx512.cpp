@@ -25,7 +25,6 @@ namespace lc {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace {
-
 inline __m512 loadHalves(const float* p) {
     return _mm512_insertf32x8(_mm512_castps256_ps512(_mm256_loadu_ps(p)), _mm256_loadu_ps(p + 8), 1);
 }
@@ -36,14 +35,22 @@ inline void storeHalves(float* p, __m512 v) {
 }
 
 void accumulateVectors16(const PassSpectra& p, uint32_t count) {
+    // In locals: the compiler cannot tell that the stores leave p alone.
+    const float* const zr = p.zr;
+    const float* const zi = p.zi;
+    float* const s12r = p.s12r;
+    float* const s12i = p.s12i;
+    float* const s1 = p.s1;
+    float* const s2 = p.s2;
+    const uint32_t n = p.n;
     const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m512 toYellow = _mm512_set1_ps(reciprocal(p.gelb)), toGreen = _mm512_set1_ps(reciprocal(p.gruen));
     const __m512 weight = _mm512_set1_ps(p.weight);
     for (uint32_t k = 0; k < count; k += 16) {
-        const uint32_t j = p.n - k - 15;  // bins N-k-15 .. N-k, reversed to line up with k .. k+15
-        const __m512 rk = _mm512_loadu_ps(p.zr + k), ik = _mm512_loadu_ps(p.zi + k);
-        const __m512 rj = _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(p.zr + j));
-        const __m512 ij = _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(p.zi + j));
+        const uint32_t j = n - k - 15;  // bins N-k-15 .. N-k, reversed to line up with k .. k+15
+        const __m512 rk = _mm512_loadu_ps(zr + k), ik = _mm512_loadu_ps(zi + k);
+        const __m512 rj = _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(zr + j));
+        const __m512 ij = _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(zi + j));
         const __m512 a = _mm512_mul_ps(_mm512_add_ps(rk, rj), toYellow);
         const __m512 b = _mm512_mul_ps(_mm512_sub_ps(ik, ij), toYellow);
         const __m512 c = _mm512_mul_ps(_mm512_add_ps(ik, ij), toGreen);
@@ -51,10 +58,10 @@ void accumulateVectors16(const PassSpectra& p, uint32_t count) {
         auto update = [&](float* s, __m512 add) {
             storeHalves(s + k, _mm512_mul_ps(_mm512_add_ps(loadHalves(s + k), add), weight));
         };
-        update(p.s12r, _mm512_add_ps(_mm512_mul_ps(a, c), _mm512_mul_ps(b, d)));
-        update(p.s12i, _mm512_sub_ps(_mm512_mul_ps(a, d), _mm512_mul_ps(b, c)));
-        update(p.s1, _mm512_add_ps(_mm512_mul_ps(a, a), _mm512_mul_ps(b, b)));
-        update(p.s2, _mm512_add_ps(_mm512_mul_ps(c, c), _mm512_mul_ps(d, d)));
+        update(s12r, _mm512_add_ps(_mm512_mul_ps(a, c), _mm512_mul_ps(b, d)));
+        update(s12i, _mm512_sub_ps(_mm512_mul_ps(a, d), _mm512_mul_ps(b, c)));
+        update(s1, _mm512_add_ps(_mm512_mul_ps(a, a), _mm512_mul_ps(b, b)));
+        update(s2, _mm512_add_ps(_mm512_mul_ps(c, c), _mm512_mul_ps(d, d)));
     }
 }
 
