@@ -2,11 +2,9 @@
 // The pass accumulation sixteen bins at a time, as the AVX2 loop: the
 // mirrored bins N - k are loaded and reversed; plain multiplies and adds in
 // the order of the scalar loop. The multiplies set the pace, and a vector of
-// sixteen takes no longer than one of eight; the accumulated spectra lie
-// anywhere (on 16 bytes), so they are read and written in halves, which
-// keeps each access within fewer cache lines than a whole vector would.
-// Built without contraction (see the build file): AVX-512 brings fused
-// multiply-adds, which would change the results.
+// sixteen takes no longer than one of eight. Built without contraction (see
+// the build file): AVX-512 brings fused multiply-adds, which would change
+// the results. Also the blocks' samples to floats, sixteen at a time.
 #include "dsp/fft.h"
 #include "dsp/pass_kernels.h"
 
@@ -25,14 +23,6 @@ namespace lc {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace {
-inline __m512 loadHalves(const float* p) {
-    return _mm512_insertf32x8(_mm512_castps256_ps512(_mm256_loadu_ps(p)), _mm256_loadu_ps(p + 8), 1);
-}
-
-inline void storeHalves(float* p, __m512 v) {
-    _mm256_storeu_ps(p, _mm512_castps512_ps256(v));
-    _mm256_storeu_ps(p + 8, _mm512_extractf32x8_ps(v, 1));
-}
 
 void accumulateVectors16(const PassSpectra& p, uint32_t count) {
     // In locals: the compiler cannot tell that the stores leave p alone.
@@ -56,7 +46,7 @@ void accumulateVectors16(const PassSpectra& p, uint32_t count) {
         const __m512 c = _mm512_mul_ps(_mm512_add_ps(ik, ij), toGreen);
         const __m512 d = _mm512_mul_ps(_mm512_sub_ps(rj, rk), toGreen);
         auto update = [&](float* s, __m512 add) {
-            storeHalves(s + k, _mm512_mul_ps(_mm512_add_ps(loadHalves(s + k), add), weight));
+            _mm512_storeu_ps(s + k, _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(s + k), add), weight));
         };
         update(s12r, _mm512_add_ps(_mm512_mul_ps(a, c), _mm512_mul_ps(b, d)));
         update(s12i, _mm512_sub_ps(_mm512_mul_ps(a, d), _mm512_mul_ps(b, c)));
