@@ -5,9 +5,10 @@
 // vector and exchanges them straight through the cache (the 12-way cache of
 // this processor class keeps the eight rows of a tile); the radix-2 level
 // and the stages of quarters of 8 and 16 values, which the AVX2 path runs
-// on halves, regroup the halves of two vectors in registers. Only a stage of
-// quarters below 16 outside those runs the AVX2 building blocks, compiled
-// here with 32 registers.
+// on halves, regroup the halves of two vectors in registers. The AVX2
+// building blocks, compiled here with 32 registers, remain for the buffered
+// exchange of long transforms whose parts lie too close together and for a
+// stage of quarters below 16 that none of these covers.
 #include <bit>
 #include <cstdint>
 #include <cstring>
