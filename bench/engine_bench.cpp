@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the signal-processing engine and the summary the targets are
-// read from: our FFT against FFTW's single-precision in-place complex
-// transform (FFTW_MEASURE, and FFTW_PATIENT beside it), the FFT's RMS error at 131072 points, one pass
+// read from: our FFT (the fastest path on this processor, and the AVX2 path
+// beside it) against FFTW's single-precision in-place complex transform
+// (FFTW_MEASURE, and FFTW_PATIENT beside it), the FFT's RMS error at 131072 points, one pass
 // and one evaluation of both curves in units of one FFT, the frequency
 // analysis, allocations inside a pass or an evaluation, and buffer memory.
 #include <benchmark/benchmark.h>
@@ -117,7 +118,9 @@ void BM_Copy(benchmark::State& state) {
     }
 }
 
-void ourFft(benchmark::State& state, bool vector) {
+enum class FftPath { Fastest, Avx2, Scalar };
+
+void ourFft(benchmark::State& state, FftPath path) {
     const auto n = uint32_t(state.range(0));
     const auto re0 = randomFloats(n, 1), im0 = randomFloats(n, 2);
     // In buffers placed as the engine's transform buffers are.
@@ -131,16 +134,18 @@ void ourFft(benchmark::State& state, bool vector) {
     for (auto _ : state) {
         std::memcpy(re.data(), re0.data(), n * sizeof(float));
         std::memcpy(im.data(), im0.data(), n * sizeof(float));
-        if (vector)
-            plan.transformAvx2(false, re.data(), im.data());
-        else
-            plan.transformScalar(false, re.data(), im.data());
+        switch (path) {
+            case FftPath::Fastest: plan.transform(false, re.data(), im.data()); break;
+            case FftPath::Avx2: plan.transformAvx2(false, re.data(), im.data()); break;
+            case FftPath::Scalar: plan.transformScalar(false, re.data(), im.data()); break;
+        }
         benchmark::DoNotOptimize(re.data());
         benchmark::ClobberMemory();
     }
 }
-void BM_Fft(benchmark::State& state) { ourFft(state, true); }
-void BM_FftScalar(benchmark::State& state) { ourFft(state, false); }
+void BM_Fft(benchmark::State& state) { ourFft(state, FftPath::Fastest); }
+void BM_FftAvx2(benchmark::State& state) { ourFft(state, FftPath::Avx2); }
+void BM_FftScalar(benchmark::State& state) { ourFft(state, FftPath::Scalar); }
 
 #if LC_BENCH_WITH_FFTW
 void fftwRun(benchmark::State& state, unsigned flags) {
@@ -210,6 +215,7 @@ void registerAll() {
     };
     each(benchmark::RegisterBenchmark("Copy", BM_Copy), kFftLengths);
     each(benchmark::RegisterBenchmark("Fft", BM_Fft), kFftLengths);
+    each(benchmark::RegisterBenchmark("FftAvx2", BM_FftAvx2), kFftLengths);
     each(benchmark::RegisterBenchmark("FftScalar", BM_FftScalar), kFftLengths);
 #if LC_BENCH_WITH_FFTW
     each(benchmark::RegisterBenchmark("Fftw", BM_Fftw), kFftLengths);
@@ -267,7 +273,7 @@ double rmsError(uint32_t n, bool vector) {
     FftPlan plan;
     plan.prepare(n);
     if (vector)
-        plan.transformAvx2(false, re.data(), im.data());
+        plan.transform(false, re.data(), im.data());
     else
         plan.transformScalar(false, re.data(), im.data());
     double err = 0, ref = 0;
@@ -303,14 +309,14 @@ void printSummary(const Collector& c) {
         return c.get(std::string(which) + "/" + std::to_string(n)) - c.get("Copy/" + std::to_string(n));
     };
     std::printf("\nFFT (input copy subtracted), microseconds, best of the repetitions; vector path %s\n",
-                FftPlan::avx2Available() ? "AVX2" : "not available");
-    std::printf("%8s %12s %12s %12s %10s %8s %14s %14s\n", "N", "ours", "ours scalar", "FFTW", "ours/FFTW",
-                "target", "FFTW patient", "ours/patient");
+                FftPlan::avx512Available() ? "AVX-512" : FftPlan::avx2Available() ? "AVX2" : "not available");
+    std::printf("%8s %12s %12s %12s %12s %10s %8s %14s %14s\n", "N", "ours", "ours AVX2", "ours scalar", "FFTW",
+                "ours/FFTW", "target", "FFTW patient", "ours/patient");
     for (uint32_t n : kFftLengths) {
-        const double ours = fftTime("Fft", n), scalar = fftTime("FftScalar", n), fftw = fftTime("Fftw", n);
-        const double patient = fftTime("FftwPatient", n);
-        std::printf("%8u %12.2f %12.2f %12.2f %10.2f %8s %14.2f %14.2f\n", n, ours, scalar, fftw, ours / fftw,
-                    n >= 4096 ? "<= 1.00" : "-", patient, ours / patient);
+        const double ours = fftTime("Fft", n), avx2 = fftTime("FftAvx2", n), scalar = fftTime("FftScalar", n);
+        const double fftw = fftTime("Fftw", n), patient = fftTime("FftwPatient", n);
+        std::printf("%8u %12.2f %12.2f %12.2f %12.2f %10.2f %8s %14.2f %14.2f\n", n, ours, avx2, scalar, fftw,
+                    ours / fftw, n >= 4096 ? "<= 1.00" : "-", patient, ours / patient);
     }
     std::printf("(FFTW: FFTW_MEASURE, the yardstick; FFTW patient: FFTW_PATIENT, printed beside it)\n");
     std::printf("\nRMS error against a double reference at N = 131072: %.2e (vector), %.2e (scalar); target < 2e-6\n",

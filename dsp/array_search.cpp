@@ -6,6 +6,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define LC_SEARCH_AVX512 1
+#include <immintrin.h>
+#else
+#define LC_SEARCH_AVX512 0
+#endif
 
 namespace lc {
 
@@ -62,6 +68,84 @@ float vectorScan(int32_t ianfang, int32_t iende, int32_t& iadr, const float* val
 }
 #endif
 
+#if LC_SEARCH_AVX512
+bool wideScanAvailable() {
+    static const bool available = __builtin_cpu_supports("avx512f");
+    return available;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+// GCC 12's AVX-512 intrinsics fill the lanes they leave undefined from a
+// self-initialised variable, which the uninitialised-use warnings report
+// wherever one is inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+template <bool Largest>
+inline __m512 pick16(__m512 x, __m512 acc) {
+    return Largest ? _mm512_max_ps(x, acc) : _mm512_min_ps(x, acc);
+}
+
+// vectorScan on vectors of sixteen with four running extremes, which keeps
+// the chain of comparisons short: the extreme is the same value whichever
+// lane finds it, and the first position holding it is searched for after.
+// For ranges of 64 values or more, a first value that is not a NaN.
+template <bool Largest>
+float wideScan(int32_t ianfang, int32_t iende, int32_t& iadr, const float* values) {
+    const float first = values[ianfang];
+    auto better = [](float a, float b) { return Largest ? a > b : a < b; };
+    __m512 acc[4];
+    for (auto& a : acc) a = _mm512_set1_ps(first);
+    int32_t i = ianfang;
+    for (; i + 64 <= iende; i += 64)
+        for (int k = 0; k < 4; ++k) acc[k] = pick16<Largest>(_mm512_loadu_ps(values + i + 16 * k), acc[k]);
+    for (; i + 16 <= iende; i += 16) acc[0] = pick16<Largest>(_mm512_loadu_ps(values + i), acc[0]);
+    for (int k = 1; k < 4; ++k) acc[0] = pick16<Largest>(acc[k], acc[0]);
+    float lanes[16];
+    _mm512_storeu_ps(lanes, acc[0]);
+    float best = lanes[0];
+    for (int k = 1; k < 16; ++k) best = better(lanes[k], best) ? lanes[k] : best;
+    for (; i < iende; ++i) best = better(values[i], best) ? values[i] : best;
+
+    const __m512 target = _mm512_set1_ps(best);
+    for (i = ianfang; i + 16 <= iende; i += 16) {
+        const __mmask16 equal = _mm512_cmp_ps_mask(_mm512_loadu_ps(values + i), target, _CMP_EQ_OQ);
+        if (equal != 0) {
+            i += __builtin_ctz(equal);
+            break;
+        }
+    }
+    for (; i < iende; ++i) {
+        if (values[i] == best) {
+            iadr = i - ianfang;
+            return values[i];  // keeps the sign of a first zero
+        }
+    }
+    iadr = 0;
+    return first;
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
+
+// The extreme of a float range: in the widest vectors this processor has.
+template <bool Largest>
+float floatScan(int32_t ianfang, int32_t iende, int32_t& iadr, const float* values) {
+#if LC_SEARCH_AVX512
+    if (iende - ianfang >= 64 && !std::isnan(values[ianfang]) && wideScanAvailable())
+        return wideScan<Largest>(ianfang, iende, iadr, values);
+#endif
+#if defined(__SSE2__)
+    return vectorScan<Largest>(ianfang, iende, iadr, values);
+#else
+    auto better = [](float a, float b) { return Largest ? a > b : a < b; };
+    return scan(ianfang, iende, iadr, values, better);
+#endif
+}
+
 }  // namespace
 
 float fmaxarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& imaxadr,
@@ -69,22 +153,14 @@ float fmaxarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& ima
     // Strictly larger only: among equal maxima the first one stays.
     auto larger = [](auto a, auto b) { return a > b; };
     if (ucintfloat == 0) return scan(ianfang, iende, imaxadr, ifunction, larger);
-#if defined(__SSE2__)
-    return vectorScan<true>(ianfang, iende, imaxadr, ffunction);
-#else
-    return scan(ianfang, iende, imaxadr, ffunction, larger);
-#endif
+    return floatScan<true>(ianfang, iende, imaxadr, ffunction);
 }
 
 float fminarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& iminadr,
                 const int32_t* ifunction, const float* ffunction) {
     auto smaller = [](auto a, auto b) { return a < b; };
     if (ucintfloat == 0) return scan(ianfang, iende, iminadr, ifunction, smaller);
-#if defined(__SSE2__)
-    return vectorScan<false>(ianfang, iende, iminadr, ffunction);
-#else
-    return scan(ianfang, iende, iminadr, ffunction, smaller);
-#endif
+    return floatScan<false>(ianfang, iende, iminadr, ffunction);
 }
 
 }  // namespace lc

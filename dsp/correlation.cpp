@@ -11,6 +11,7 @@
 #include "dsp/array_search.h"
 #include "dsp/buffer_fit.h"
 #include "dsp/cursor_columns.h"
+#include "dsp/evaluation_kernels.h"
 #include "dsp/fft.h"
 #include "dsp/spectra.h"
 #include "dsp/vector_clones.h"
@@ -59,19 +60,6 @@ private:
     double s_ = 0, c_ = 1;
     uint32_t m_ = 0;
 };
-
-// The TOP weighting of one bin: the cross spectrum x divided by the geometric
-// mean of both power spectra, in double because the product of two large
-// power spectra overflows a float. Divided first and chosen after, so that
-// loops over it vectorise; a bin without power (a damaged file) weighs
-// nothing instead of giving a NaN.
-[[gnu::always_inline]] inline void topWeighted(float xr, float xi, float s1, float s2, float& wr, float& wi) {
-    const float g = float(std::sqrt(double(s1) * double(s2)));
-    const float r = xr / g, i = xi / g;
-    const bool usable = g > 0.0f;
-    wr = usable ? r : 0.0f;
-    wi = usable ? i : 0.0f;
-}
 
 // Value of bin b of the cross spectrum, TOP-weighted when asked for.
 inline void crossBin(const DspState& st, uint32_t b, bool top, float& xr, float& xi) {
@@ -141,18 +129,8 @@ void bandSpectrum(const DspState& st, const TParameterStruct& pa, Band band, boo
     windowAndLimitBand(pa, band, n, re, im);
 }
 
-// Lag window: each lag divided by twice the number of sample pairs that
-// overlap at it in a block of N/2 samples. x holds N + 1 values with
-// x[N] = x[0]; `scale` is a power of two (1 for a curve of its own).
-LC_VECTOR_CLONES void lagWindow(const float* __restrict x, uint32_t n, float* __restrict fko, float scale) {
-    const auto q = int32_t(n / 4), h = int32_t(n / 2);
-    const float* down = x + q;  // lags q, q-1, .., 0
-    const float* up = x + 3 * q;  // lags 3q, .., n
-    // Two loops: both halves write element q (with the same value), and
-    // one loop writing both ends could not run in vectors.
-    for (int32_t i = 0; i <= q; ++i) fko[i] = down[-i] * scale / float(h + 2 * i);
-    float* back = fko + h;  // fko[h - i]
-    for (int32_t i = 0; i <= q; ++i) back[-i] = up[i] * scale / float(h + 2 * i);
+void windowLags(const float* x, uint32_t n, float* fko, float scale) {
+    if (!lagWindowAvx512(x, n, fko, scale)) lagWindow(x, n, fko, scale);
 }
 
 // Highest peak, its delay, the cursor and the display scale of one curve.
@@ -186,23 +164,6 @@ void evaluatePeak(TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, 
         }
     }
     pa.ucseglauf = 1;
-}
-
-// Z = Xkkf + i up Xtop at bins lo..hi-1 and its mirror, rectangle window.
-LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* __restrict s12i,
-                                     const float* __restrict s1, const float* __restrict s2, uint32_t lo, uint32_t hi,
-                                     uint32_t n, float up, float* __restrict re, float* __restrict im) {
-    // Mirror bins through pointers that count down, which vectorises.
-    float* __restrict reMirror = re + n;
-    float* __restrict imMirror = im + n;
-    for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
-        const float ar = s12r[b], ai = s12i[b];
-        float tr, ti;
-        topWeighted(ar, ai, s1[b], s2[b], tr, ti);
-        const float br = tr * up, bi = ti * up;
-        re[b] = ar - bi, im[b] = ai + br;
-        reMirror[-b] = ar + bi, imMirror[-b] = br - ai;
-    }
 }
 
 // Largest real or imaginary part in magnitude over [lo, hi). Without the
@@ -246,8 +207,10 @@ void bothCurves(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
 
     const int e = packingExponent(st, band);
     const float up = std::ldexp(1.0f, e), down = std::ldexp(1.0f, -e);
-    foldBothCurves(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo,
-                   band.hi, n, up, re, im);
+    if (!foldBothCurvesAvx512(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(),
+                              band.lo, band.hi, n, up, re, im))
+        foldBothCurves(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo,
+                       band.hi, n, up, re, im);
     if (band.lo == 0 && band.hi > 0) {
         // Only the real part of bin 0 reaches a real result.
         float ar, ai, br, bi;
@@ -263,14 +226,14 @@ void bothCurves(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     im[n] = im[0];
 
     pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveCorrelation;
-    lagWindow(re, n, st.fkor.data(), 1.0f);
+    windowLags(re, n, st.fkor.data(), 1.0f);
     evaluatePeak(pa, st.KkkfS, er, st.fkor.data());
     er.fugr[k][v] = float(st.KkkfS.icursli) * pa.ffreqinc;
     er.fogr[k][v] = float(st.KkkfS.icursre) * pa.ffreqinc;
 
     paku(0, st.KtopS, pa);
     pa.ucsteuer[steuer::kResultCurve] = steuer::kCurveTop;
-    lagWindow(im, n, st.fkortop.data(), down);
+    windowLags(im, n, st.fkortop.data(), down);
     evaluatePeak(pa, st.KtopS, er, st.fkortop.data());
     er.fugr[k][v + 2] = float(st.KtopS.icursli) * pa.ffreqinc;
     er.fogr[k][v + 2] = float(st.KtopS.icursre) * pa.ffreqinc;
@@ -295,7 +258,7 @@ void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisSt
     if (st.fftplan.size() != n) st.fftplan.prepare(n);
     st.fftplan.inverseToReal(st.freal1.data(), st.freal2.data());
     st.freal1[n] = st.freal1[0];
-    lagWindow(st.freal1.data(), n, fko.data(), 1.0f);
+    windowLags(st.freal1.data(), n, fko.data(), 1.0f);
     evaluatePeak(pa, kS, er, fko.data());
 }
 

@@ -111,6 +111,7 @@ bool FftPlan::build(uint32_t n, bool withHalf) {
 }
 
 bool FftPlan::build(uint32_t n, bool withHalf, const StageFactors& factors) {
+    constexpr uint32_t kLineFloats = 64 / sizeof(float);
     const int bits = std::countr_zero(n);
     // Bit reversal by the recurrence rev(i) = rev(i / 2) / 2 + (i odd) n / 2.
     std::vector<uint32_t> reversed(n, 0);
@@ -134,7 +135,8 @@ bool FftPlan::build(uint32_t n, bool withHalf, const StageFactors& factors) {
     stages_.clear();
     w1r_.clear(), w1i_.clear(), w2r_.clear(), w2i_.clear(), w3r_.clear(), w3i_.clear();
     for (uint32_t q = radix2First_ ? 2 : 1; 4 * q <= n; q *= 4) {
-        const uint32_t offset = static_cast<uint32_t>(w1r_.size());
+        // Each stage's factors start on a cache line (kLineFloats apart).
+        const uint32_t offset = (static_cast<uint32_t>(w1r_.size()) + kLineFloats - 1) / kLineFloats * kLineFloats;
         stages_.push_back({q, offset});
         for (auto* w : {&w1r_, &w1i_, &w2r_, &w2i_, &w3r_, &w3i_}) w->resize(offset + q);
         const uint32_t stride = factors.quarter / q;
@@ -261,7 +263,7 @@ void FftPlan::inverseToReal(float* re, float* im) const {
 
 void FftPlan::transform(bool inverse, float* re, float* im) const {
     if (useVector_)
-        transformAvx2(inverse, re, im);
+        transformAvx512(inverse, re, im);
     else
         transformScalar(inverse, re, im);
 }

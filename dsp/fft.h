@@ -11,9 +11,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace lc {
+
+// Tables on whole cache lines: a vector load of sixteen twiddles then
+// touches one line instead of two.
+template <class T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+    CacheLineAllocator() = default;
+    template <class U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, kLine); }
+    template <class U>
+    bool operator==(const CacheLineAllocator<U>&) const {
+        return true;
+    }
+};
 
 // Everything one transform length needs that can be computed once: the
 // bit-reversal tables, the twiddle factors of every radix-4 stage and the
@@ -36,6 +54,9 @@ public:
     void transformScalar(bool inverse, float* re, float* im) const;
     // The AVX2 path; falls back to the scalar one where AVX2 is missing.
     void transformAvx2(bool inverse, float* re, float* im) const;
+    // The AVX-512 path: the same floats as the AVX2 path, sooner; falls back
+    // to the AVX2 path where AVX-512 is missing.
+    void transformAvx512(bool inverse, float* re, float* im) const;
     // The real result of the inverse transform of a Hermitian spectrum, by
     // one transform of half the length: re/im hold bins 0..n-1 (the upper
     // half the mirror of the lower; the imaginary part of bin 0 is ignored,
@@ -45,6 +66,8 @@ public:
 
     // True when this processor runs the AVX2 path.
     static bool avx2Available();
+    // True when it runs the AVX-512 path too (AVX-512 F, VL and DQ).
+    static bool avx512Available();
 
     // Chooses the path for transform(): false forces the scalar path.
     void setVectorPathEnabled(bool on) {
@@ -69,6 +92,10 @@ private:
     void runAvx2(float* re, float* im) const;
     template <bool Inverse>
     void runAvx2WellPlaced(float* re, float* im) const;
+    template <bool Inverse>
+    void runAvx512(float* re, float* im) const;
+    template <bool Inverse>
+    void runAvx512WellPlaced(float* re, float* im) const;
 
     uint32_t n_ = 0;
     bool radix2First_ = false;  // odd power of two: one radix-2 stage first
@@ -78,13 +105,14 @@ private:
     std::vector<Stage> stages_;
     // Twiddles of the forward direction, per stage: w1 = e^{+i pi j / (2q)},
     // w2 = w1^2, w3 = w1^3. The inverse direction uses their conjugates.
-    std::vector<float> w1r_, w1i_, w2r_, w2i_, w3r_, w3i_;
+    using Table = std::vector<float, CacheLineAllocator<float>>;
+    Table w1r_, w1i_, w2r_, w2i_, w3r_, w3i_;
     // e^{+i pi j / 8}, j = 0..7: the radix-2 stage that joins transforms of
     // length 8 when the vector path needs one.
     float w16r_[8] = {}, w16i_[8] = {};
     // For real results: e^{+2 pi i k / n}, k < n/2, and the plan of half the
     // length (none or one; a vector, as the type is not complete here).
-    std::vector<float> wnr_, wni_;
+    Table wnr_, wni_;
     std::vector<FftPlan> half_;
 };
 

@@ -45,5 +45,11 @@ inline void accumulateBins(const PassSpectra& p, uint32_t first, uint32_t last) 
 // All bins 0 .. N/2 in vectors of eight where the processor has AVX2;
 // returns false (doing nothing) where it has not.
 bool accumulateBinsAvx2(const PassSpectra& p);
+// The same sixteen bins at a time where it has AVX-512.
+bool accumulateBinsAvx512(const PassSpectra& p);
+
+// to[i] = float(from[i]) - mean for i < count, as datinreal, where the
+// processor has AVX-512; false (doing nothing) where it has not.
+bool samplesToFloatAvx512(const int32_t* from, uint32_t count, float mean, float* to);
 
 }  // namespace lc

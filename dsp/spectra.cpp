@@ -7,6 +7,7 @@
 
 #include "dsp/array_search.h"
 #include "dsp/buffer_fit.h"
+#include "dsp/evaluation_kernels.h"
 #include "dsp/fft.h"
 #include "dsp/pass_kernels.h"
 #include "dsp/vector_clones.h"
@@ -21,23 +22,6 @@ uint32_t lowCutBins(const TParameterStruct& pa) {
     const double k = 5.0 / pa.ffreqinc;
     if (!(k >= 0.0 && k < double(half))) return half;  // also a zero, negative or broken bin width
     return static_cast<uint32_t>(k);
-}
-
-// Magnitude and coherence per bin, in double: the squares of long
-// accumulations overflow a float.
-LC_VECTOR_CLONES void coherenceBins(const float* __restrict s12r, const float* __restrict s12i,
-                                    const float* __restrict s1, const float* __restrict s2, std::size_t bins,
-                                    float* __restrict betrag, float* __restrict coherence, float* __restrict copy) {
-    for (std::size_t k = 0; k < bins; ++k) {
-        const double re = s12r[k], im = s12i[k];
-        const double p = re * re + im * im;
-        betrag[k] = float(std::sqrt(p));
-        const double power = double(s1[k]) * double(s2[k]);
-        const double ratio = p / power;  // computed first, chosen after: vectorises
-        const float gamma = power > 0.0 ? float(ratio) : 0.0f;  // no power: a damaged file
-        coherence[k] = gamma;
-        copy[k] = gamma;
-    }
 }
 
 }  // namespace
@@ -62,8 +46,10 @@ void datwan(DspState& st, TParameterStruct& pa) {
         case 2: source1 = st.ikanal2.data(); break;  // auto-correlation of the green channel
         default: break;
     }
-    datinreal(0, h, st.fmittelwert1, source1, st.freal1.data());
-    datinreal(0, h, st.fmittelwert2, source2, st.freal2.data());
+    if (!samplesToFloatAvx512(source1, h, st.fmittelwert1, st.freal1.data()))
+        datinreal(0, h, st.fmittelwert1, source1, st.freal1.data());
+    if (!samplesToFloatAvx512(source2, h, st.fmittelwert2, st.freal2.data()))
+        datinreal(0, h, st.fmittelwert2, source2, st.freal2.data());
     std::fill(st.freal1.begin() + h, st.freal1.begin() + n, 0.0f);
     std::fill(st.freal2.begin() + h, st.freal2.begin() + n, 0.0f);
 }
@@ -87,7 +73,7 @@ void fftloop(DspState& st, TParameterStruct& pa) {
     // a factor 1 leaves the plain sums exactly as they are.
     const PassSpectra spectra{zr, zi, n, pa.fverstgelb, pa.fverstgruen, pa.ucsteuer[steuer::kCombination] == steuer::kCombineAverage ? st.fmitkor : 1.0f,
                               st.fspec1.data(), st.fspec2.data(), st.fspec12real.data(), st.fspec12imag.data()};
-    if (!accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
+    if (!accumulateBinsAvx512(spectra) && !accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
 }
 
 void kohaerenz(DspState& st, TParameterStruct& pa) {
@@ -103,8 +89,11 @@ void kohaerenz(DspState& st, TParameterStruct& pa) {
     const float* s1 = st.fspec1.data() + offset;
     const float* s2 = st.fspec2.data() + offset;
     float* betrag = st.fspec12betrag.data() + offset;
-    coherenceBins(st.fspec12real.data() + offset, st.fspec12imag.data() + offset, s1, s2, bins, betrag,
-                  st.fkohaerenz.data() + offset, st.freal1.data());
+    const float* s12r = st.fspec12real.data() + offset;
+    const float* s12i = st.fspec12imag.data() + offset;
+    float* coherence = st.fkohaerenz.data() + offset;
+    if (!coherenceBinsAvx512(s12r, s12i, s1, s2, bins, betrag, coherence, st.freal1.data()))
+        coherenceBins(s12r, s12i, s1, s2, bins, betrag, coherence, st.freal1.data());
 
     // The last bin does not take part in the display maxima.
     int32_t at = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <string>
@@ -61,13 +62,40 @@ double relativeRms(const Signal& got, const std::vector<Complex>& want) {
     return std::sqrt(err / ref);
 }
 
-enum class Path { Scalar, Vector };
+enum class Path { Scalar, Vector, Wide };
 
-void run(const FftPlan& plan, Path path, bool inverse, Signal& s) {
-    if (path == Path::Scalar)
-        plan.transformScalar(inverse, s.re.data(), s.im.data());
-    else
-        plan.transformAvx2(inverse, s.re.data(), s.im.data());
+// Runs one path on re/im; false where this processor lacks it.
+bool run(const FftPlan& plan, Path path, bool inverse, float* re, float* im) {
+    switch (path) {
+        case Path::Scalar: plan.transformScalar(inverse, re, im); return true;
+        case Path::Vector:
+            if (!FftPlan::avx2Available()) return false;
+            plan.transformAvx2(inverse, re, im);
+            return true;
+        case Path::Wide:
+            if (!FftPlan::avx512Available()) return false;
+            plan.transformAvx512(inverse, re, im);
+            return true;
+    }
+    return false;
+}
+
+const char* pathName(Path path) {
+    switch (path) {
+        case Path::Scalar: return "Scalar";
+        case Path::Vector: return "Vector";
+        case Path::Wide: return "Avx512";
+    }
+    return "";
+}
+
+// Every power of two the engine uses and the vector paths' special shapes:
+// below and above one tile, odd and even counts of levels, one block and
+// several, transforms moved as a whole and not.
+std::vector<uint32_t> everyLength() {
+    std::vector<uint32_t> lengths;
+    for (uint32_t n = 2; n <= 131072; n *= 2) lengths.push_back(n);
+    return lengths;
 }
 
 struct TransformCase {
@@ -83,30 +111,28 @@ class FftAgainstReference : public ::testing::TestWithParam<TransformCase> {};
 // pins the sign convention, the missing scaling and the accuracy.
 TEST_P(FftAgainstReference, MatchesDoubleTransformWithTheSystemsSign) {
     const auto [n, inverse, path] = GetParam();
-    if (path == Path::Vector && !FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
     Signal s = randomSignal(n, 7 + n);
     std::vector<Complex> x(n);
     for (uint32_t i = 0; i < n; ++i) x[i] = Complex(s.re[i], s.im[i]);
-    const auto want = referenceTransform(x, inverse ? -1 : +1);
 
     FftPlan plan;
     ASSERT_TRUE(plan.prepare(n));
-    run(plan, path, inverse, s);
-    EXPECT_LT(relativeRms(s, want), n == 131072 ? 2e-6 : 1e-6);
+    if (!run(plan, path, inverse, s.re.data(), s.im.data())) GTEST_SKIP() << "path not on this processor";
+    EXPECT_LT(relativeRms(s, referenceTransform(x, inverse ? -1 : +1)), n == 131072 ? 2e-6 : 1e-6);
 }
 
 std::vector<TransformCase> transformCases() {
     std::vector<TransformCase> cases;
-    for (uint32_t n : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 256u, 512u, 4096u, 8192u, 16384u, 131072u})
+    for (uint32_t n : everyLength())
         for (bool inverse : {false, true})
-            for (Path path : {Path::Scalar, Path::Vector}) cases.push_back({n, inverse, path});
+            for (Path path : {Path::Scalar, Path::Vector, Path::Wide}) cases.push_back({n, inverse, path});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, FftAgainstReference, ::testing::ValuesIn(transformCases()),
                          [](const auto& info) {
                              return "N" + std::to_string(info.param.n) + (info.param.inverse ? "Inverse" : "Forward") +
-                                    (info.param.path == Path::Scalar ? "Scalar" : "Vector");
+                                    pathName(info.param.path);
                          });
 
 TEST(Fft, ForwardOfAUnitImpulseAtOneTurnsPositively) {
@@ -155,12 +181,31 @@ TEST(Fft, VectorPathAgreesWithScalarPath) {
     }
 }
 
+// The AVX-512 path does the AVX2 path's operations in the same order, so
+// the engine's results do not depend on which of them the processor runs.
+TEST(Fft, Avx512PathGivesTheAvx2PathsFloats) {
+    if (!FftPlan::avx512Available()) GTEST_SKIP() << "no AVX-512 on this processor";
+    for (uint32_t n : everyLength()) {
+        for (bool inverse : {false, true}) {
+            Signal a = randomSignal(n, 13 + n), b = a;
+            FftPlan plan;
+            ASSERT_TRUE(plan.prepare(n));
+            plan.transformAvx2(inverse, a.re.data(), a.im.data());
+            plan.transformAvx512(inverse, b.re.data(), b.im.data());
+            ASSERT_EQ(std::memcmp(a.re.data(), b.re.data(), n * sizeof(float)), 0) << n << " inverse " << inverse;
+            ASSERT_EQ(std::memcmp(a.im.data(), b.im.data(), n * sizeof(float)), 0) << n << " inverse " << inverse;
+        }
+    }
+}
+
+class FftPlacement : public ::testing::TestWithParam<Path> {};
+
 // Real and imaginary parts that lie close together modulo a page, as two
 // buffers allocated in a row do, take another way through memory on the
-// vector path. The result must not depend on where the parts lie, and
+// vector paths. The result must not depend on where the parts lie, and
 // nothing around them may be touched.
-TEST(Fft, VectorPathGivesTheSameResultWhereverThePartsLie) {
-    if (!FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
+TEST_P(FftPlacement, VectorPathGivesTheSameResultWhereverThePartsLie) {
+    const Path path = GetParam();
     struct Placement {
         uint32_t realOffset;  // floats after a page boundary
         int32_t gap;          // floats between the parts, modulo a page
@@ -173,7 +218,8 @@ TEST(Fft, VectorPathGivesTheSameResultWhereverThePartsLie) {
             Signal want = input;
             FftPlan plan;
             ASSERT_TRUE(plan.prepare(n));
-            plan.transformAvx2(inverse, want.re.data(), want.im.data());
+            if (!run(plan, path, inverse, want.re.data(), want.im.data()))
+                GTEST_SKIP() << "path not on this processor";
             for (const Placement& p : placements) {
                 // Pages of room on either side; everything but the parts NaN.
                 std::vector<float> block(2 * n + 6 * kPageFloats, std::nanf(""));
@@ -183,7 +229,7 @@ TEST(Fft, VectorPathGivesTheSameResultWhereverThePartsLie) {
                 float* im = re + n + kPageFloats + p.gap;
                 std::copy(input.re.begin(), input.re.end(), re);
                 std::copy(input.im.begin(), input.im.end(), im);
-                plan.transformAvx2(inverse, re, im);
+                run(plan, path, inverse, re, im);
                 const std::string where = "n " + std::to_string(n) + " inverse " + std::to_string(inverse) +
                                           " offset " + std::to_string(p.realOffset) + " gap " + std::to_string(p.gap);
                 for (uint32_t k = 0; k < n; ++k) {
@@ -198,6 +244,9 @@ TEST(Fft, VectorPathGivesTheSameResultWhereverThePartsLie) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorPaths, FftPlacement, ::testing::Values(Path::Vector, Path::Wide),
+                         [](const auto& info) { return std::string(pathName(info.param)); });
 
 // A Hermitian spectrum transforms into a real sequence; half a transform
 // gives it. The imaginary part of bin 0 only reaches the imaginary result.

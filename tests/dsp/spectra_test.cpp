@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <numbers>
@@ -167,23 +168,58 @@ TEST(Spectra, AccumulationSumsOrAveragesThePasses) {
     }
 }
 
+// Both vector loops against the plain loop: AVX2 from 16 points, AVX-512
+// from 32 (with a last bin or more left to the plain loop).
 TEST(Spectra, VectorAccumulationMatchesThePlainLoopToTheBit) {
-    if (!FftPlan::avx2Available()) GTEST_SKIP() << "no AVX2 on this processor";
-    for (uint32_t n : {16u, 64u, 4096u}) {
-        std::mt19937 gen(n);
-        std::uniform_real_distribution<float> dist(-100.0f, 100.0f);
-        std::vector<float> zr(n + 1), zi(n + 1);
-        for (auto* v : {&zr, &zi}) for (auto& x : *v) x = dist(gen);
-        std::vector<std::vector<float>> plain(4, std::vector<float>(n / 2 + 1, 1e-20f)), vector = plain;
-        for (float weight : {1.0f, 0.98f}) {
-            PassSpectra p{zr.data(), zi.data(), n, 3.0f, 0.7f, weight, plain[0].data(), plain[1].data(),
-                          plain[2].data(), plain[3].data()};
-            accumulateBins(p, 0, n / 2);
-            p.s1 = vector[0].data(), p.s2 = vector[1].data(), p.s12r = vector[2].data(), p.s12i = vector[3].data();
-            ASSERT_TRUE(accumulateBinsAvx2(p));
+    struct Kernel {
+        const char* name;
+        bool (*accumulate)(const PassSpectra&);
+        bool available;
+        uint32_t shortest;
+    };
+    const Kernel kernels[] = {{"AVX2", accumulateBinsAvx2, FftPlan::avx2Available(), 16},
+                              {"AVX-512", accumulateBinsAvx512, FftPlan::avx512Available(), 32}};
+    for (const Kernel& kernel : kernels) {
+        if (!kernel.available) continue;
+        for (uint32_t n : {16u, 32u, 64u, 4096u}) {
+            if (n < kernel.shortest) continue;
+            std::mt19937 gen(n);
+            std::uniform_real_distribution<float> dist(-100.0f, 100.0f);
+            std::vector<float> zr(n + 1), zi(n + 1);
+            for (auto* v : {&zr, &zi}) for (auto& x : *v) x = dist(gen);
+            std::vector<std::vector<float>> plain(4, std::vector<float>(n / 2 + 1, 1e-20f)), vector = plain;
+            for (float weight : {1.0f, 0.98f}) {
+                PassSpectra p{zr.data(), zi.data(), n, 3.0f, 0.7f, weight, plain[0].data(), plain[1].data(),
+                              plain[2].data(), plain[3].data()};
+                accumulateBins(p, 0, n / 2);
+                p.s1 = vector[0].data(), p.s2 = vector[1].data(), p.s12r = vector[2].data(), p.s12i = vector[3].data();
+                ASSERT_TRUE(kernel.accumulate(p)) << kernel.name;
+            }
+            for (int a = 0; a < 4; ++a)
+                ASSERT_EQ(std::memcmp(plain[a].data(), vector[a].data(), plain[a].size() * sizeof(float)), 0)
+                    << kernel.name << " " << n << " " << a;
         }
-        for (int a = 0; a < 4; ++a)
-            ASSERT_EQ(std::memcmp(plain[a].data(), vector[a].data(), plain[a].size() * sizeof(float)), 0) << n << " " << a;
+    }
+}
+
+// The blocks' samples to floats sixteen at a time, every length of a last
+// vector, the extremes of the samples (rounded to floats) and a mean that
+// cancels some of them: the same floats as datinreal, nothing written beyond.
+TEST(Spectra, WideSampleConversionMatchesDatinrealToTheBit) {
+    if (!FftPlan::avx512Available()) GTEST_SKIP() << "no AVX-512 on this processor";
+    std::mt19937 gen(9);
+    std::uniform_int_distribution<int32_t> dist(INT32_MIN, INT32_MAX);
+    for (uint32_t count : {0u, 1u, 15u, 16u, 17u, 31u, 40u, 2048u}) {
+        std::vector<int32_t> samples(count);
+        for (auto& s : samples) s = dist(gen);
+        if (count > 2) samples[0] = INT32_MIN, samples[1] = INT32_MAX, samples[2] = 7;
+        for (float mean : {0.0f, 7.0f, -12.5f}) {
+            std::vector<float> plain(count + 20, -1.0f), wide = plain;
+            datinreal(0, count, mean, samples.data(), plain.data());
+            ASSERT_TRUE(samplesToFloatAvx512(samples.data(), count, mean, wide.data()));
+            ASSERT_EQ(std::memcmp(plain.data(), wide.data(), plain.size() * sizeof(float)), 0)
+                << count << " mean " << mean;
+        }
     }
 }
 
@@ -257,13 +293,14 @@ TEST(ArraySearch, FirstExtremumWinsAndEmptyRangesGiveTheFirstValue) {
     EXPECT_EQ(at, 0);
 }
 
-// Long float ranges take a vector path: it must give what the plain scan
-// gives, also with ties, signed zeros and NaNs anywhere.
+// Long float ranges take a vector path (four and sixteen values wide, the
+// wider from 64 values on): it must give what the plain scan gives, also
+// with ties, signed zeros and NaNs anywhere.
 TEST(ArraySearch, LongRangesAgreeWithThePlainScan) {
     std::mt19937 gen(3);
     std::uniform_int_distribution<int> pick(-3, 3), kind(0, 9);
-    for (int trial = 0; trial < 400; ++trial) {
-        const int len = 1 + trial % 70;
+    for (int trial = 0; trial < 1200; ++trial) {
+        const int len = 1 + trial % 300;
         std::vector<float> f(len + 3);
         for (auto& x : f) {
             const int k = kind(gen);
