@@ -402,6 +402,35 @@ bool importFailed(const ImportReport& report) {
     return !report.fromFolder && (report.code1 < 0 || report.code2 < 0);
 }
 
+bool deviceDidNotAnswer(const ImportReport& report) {
+    return report.fromFolder && report.folder.empty() && (report.code1 == -1 || report.code1 == -2);
+}
+
+std::string portProblemsText(const ProgramState& st, const std::vector<PortReport>& ports) {
+    const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
+    auto say = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
+    std::string text;
+    for (const PortReport& r : ports) {
+        std::string problem;
+        switch (r.check.state) {
+            case PortState::usable: problem = say(text::kPortSilent); break;
+            case PortState::missing: problem = say(text::kPortMissing); break;
+            case PortState::notADevice: problem = say(text::kPortNotADevice); break;
+            case PortState::noHardware: problem = say(text::kPortNoHardware); break;
+            case PortState::noPermission:
+                problem = say(text::kPortNoPermission);
+                if (!r.check.group.empty() && r.check.group != "root")
+                    problem += "; " + say(text::kPortJoinGroup) + " " + r.check.group + " (sudo usermod -aG " +
+                               r.check.group + " $USER)";
+                break;
+            case PortState::busy: problem = say(text::kPortBusy); break;
+            case PortState::unusable: problem = say(text::kPortUnusable) + " " + std::strerror(r.check.error); break;
+        }
+        text += say(text::kPort) + " " + std::to_string(r.port) + " (" + r.path + "): " + problem + "\n";
+    }
+    return text;
+}
+
 std::string importMessage(const ProgramState& st, const ImportReport& report) {
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
     auto say = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "platform/port_diagnosis.h"
 
 namespace lc {
 
@@ -105,5 +106,13 @@ bool importFailed(const ImportReport& report);
 // The body of that message: what happened in words, the file concerned, then
 // code1 and code2.
 std::string importMessage(const ProgramState& st, const ImportReport& report);
+
+// Whether the device itself did not answer (no device found, or the bus did
+// not open), so that the ports are worth a look.
+bool deviceDidNotAnswer(const ImportReport& report);
+
+// A line per port in the program's language: "Schnittstelle 1 (/dev/ttyS0): "
+// and what is wrong with it, or that it opens but nothing answered.
+std::string portProblemsText(const ProgramState& st, const std::vector<PortReport>& ports);
 
 }  // namespace lc

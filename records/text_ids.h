@@ -155,6 +155,17 @@ inline constexpr int32_t kImportBusFailed = 4016;
 inline constexpr int32_t kOutsideStretch = 4017;               // an assistant candidate off the pipe
 inline constexpr int32_t kAnalysisBand = 4018;                 // the status line after the frequency analysis
 inline constexpr int32_t kRecentFiles = 4037;                  // the file menu's most recently used measurements
+// Why a port was of no use when the device did not answer: "Port 1
+// (/dev/ttyUSB0): " and what is wrong with it.
+inline constexpr int32_t kPort = 4038;
+inline constexpr int32_t kPortMissing = 4039;
+inline constexpr int32_t kPortNotADevice = 4040;
+inline constexpr int32_t kPortNoHardware = 4041;
+inline constexpr int32_t kPortNoPermission = 4042;
+inline constexpr int32_t kPortJoinGroup = 4043;                // followed by the group's name
+inline constexpr int32_t kPortBusy = 4044;
+inline constexpr int32_t kPortUnusable = 4045;                 // followed by the system's reason
+inline constexpr int32_t kPortSilent = 4046;
 // The sound card in the board's place: its model text, why it does not
 // measure or play, and the input dialog.
 inline constexpr int32_t kSoundCard = 4020;

@@ -368,6 +368,15 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kListenBoth, "Abhören &beide Kanäle"},
     {text::kListenOff, "Abhören &aus"},
     {text::kRecentFiles, "&Zuletzt geöffnet"},
+    {text::kPort, "Schnittstelle"},
+    {text::kPortMissing, "gibt es nicht (ist der Adapter eingesteckt? USB-Seriell-Adapter erscheinen als /dev/ttyUSB0 oder /dev/ttyACM0)"},
+    {text::kPortNotADevice, "ist kein serielles Gerät"},
+    {text::kPortNoHardware, "hat keine serielle Schnittstelle dahinter"},
+    {text::kPortNoPermission, "darf nicht geöffnet werden"},
+    {text::kPortJoinGroup, "der Gruppe beitreten und neu anmelden:"},
+    {text::kPortBusy, "wird von einem anderen Programm benutzt"},
+    {text::kPortUnusable, "lässt sich nicht öffnen:"},
+    {text::kPortSilent, "lässt sich öffnen, aber kein Gerät antwortet"},
 };
 
 constexpr bool addedIdsAscending() {

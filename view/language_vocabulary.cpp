@@ -178,6 +178,15 @@ constexpr TextEntry kTextEntries[] = {
     {337, text::kOutsideStretch},
     {338, text::kAnalysisBand},
     {339, text::kRecentFiles},
+    {340, text::kPort},
+    {341, text::kPortMissing},
+    {342, text::kPortNotADevice},
+    {343, text::kPortNoHardware},
+    {344, text::kPortNoPermission},
+    {345, text::kPortJoinGroup},
+    {346, text::kPortBusy},
+    {347, text::kPortUnusable},
+    {348, text::kPortSilent},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

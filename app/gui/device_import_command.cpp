@@ -5,15 +5,11 @@
 // failures and redraws.
 #include "records/text_ids.h"
 #include "app/gui/main_window.h"
+#include "platform/port_diagnosis.h"
 #include "files/measurement_file.h"
 #include "view/builtin_texts.h"
 
 namespace lc {
-
-namespace {
-
-
-}  // namespace
 
 void TKWWindow::CMVantor() {
     modally([&] {
@@ -35,6 +31,9 @@ void TKWWindow::CMVantor() {
             gui::MessageRequest r;
             r.caption = texts().line(text::kCaptionDeviceTest);
             r.text = importMessage(st_, report);
+            // Why no device answered, port by port, as far as the ports tell.
+            if (device && deviceDidNotAnswer(report))
+                r.text += "\n\n" + portProblemsText(st_, diagnosePorts(kSearchDevicePorts));
             r.icon = gui::MsgIcon::Exclamation;
             messages_.show(r);
         }

@@ -8,11 +8,13 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "cli_result.h"
 #include "run_window.h"
+#include "tests/support/temp_dir.h"
 
 namespace lc {
 namespace {
@@ -187,6 +189,42 @@ TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
         EXPECT_EQ(+w.pa().ucsteuer[steuer::kSaveState], 4);
         EXPECT_TRUE(w.window().displayTimer().isActive());
     }
+}
+
+// No device answered on any port: the message says, port by port, what
+// the ports are (here an adapter not plugged in and a plain file), in the
+// window's language.
+TEST(DeviceImport, NoAnswerNamesWhatIsWrongWithEachPort) {
+    test::TempDir ports("lc-ports");
+    const fs::path missing = ports / "ttyUSB7", plain = ports / "plain";
+    std::ofstream(plain) << "not a device";
+    test::RunWindow w;
+    w.scriptBlocks({});
+    w.start();
+    // The window's configuration folder maps the ports.
+    std::ofstream(fs::path(std::getenv("LEAKCORR_CONFIG_DIR")) / "drv_bus.ini")
+        << "[Ports]\nCOM1=" << missing.string() << "\nCOM2=" << plain.string() << "\n";
+    DevstoreCalls calls;
+    calls.serialPort = [](uint8_t*) { return uint8_t(0); };  // nothing answered the search
+    calls.openBus = [] { return uint8_t(1); };
+    calls.closeBus = [] { return uint8_t(1); };
+    calls.open = [](const char*) { return uint8_t(0); };
+    calls.read = [](uint8_t*, uint32_t) { return int32_t(-1); };
+    calls.close = [] { return uint8_t(1); };
+    w.window().setDeviceCalls(calls);
+    w.window().setFileChooser([](TKWWindow::FileDialogKind) { return std::optional<fs::path>(); });
+    w.shown().clear();
+    w.window().command(CM_VANTOR);
+
+    ASSERT_EQ(w.shown().size(), 1u);
+    const std::string& text = w.shown()[0].text;
+    EXPECT_EQ(text.rfind("Das Gerät antwortet nicht", 0), 0u) << text;
+    EXPECT_NE(text.find("Schnittstelle 1 (" + missing.string() + "): gibt es nicht (ist der Adapter eingesteckt?"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Schnittstelle 2 (" + plain.string() + "): ist kein serielles Gerät"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// After the device did not answer: what is wrong with each port that was
-// tried, so that a crew can tell a missing adapter, a missing group
-// membership and a silent device apart.
+// What is wrong with each port that was tried, for the command line: a
+// line of text per port, or JSON.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/port_check.h"
+#include "platform/port_diagnosis.h"
 
 namespace lc::cli {
-
-struct PortReport {
-    std::uint8_t port = 0;
-    std::string path;
-    PortCheck check;
-};
-
-// `port` 1..4, or every port for a search (any other number).
-std::vector<PortReport> diagnosePorts(std::uint8_t port);
 
 // One line per port: "port 2 (/dev/ttyUSB0): no permission ... join the group dialout".
 std::string portDiagnosisText(const std::vector<PortReport>& reports);
