@@ -410,8 +410,10 @@ std::string portProblemsText(const ProgramState& st, const std::vector<PortRepor
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
     auto say = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
     std::string text;
+    bool missing = false;
     for (const PortReport& r : ports) {
         std::string problem;
+        missing = missing || r.check.state == PortState::missing;
         switch (r.check.state) {
             case PortState::usable: problem = say(text::kPortSilent); break;
             case PortState::missing: problem = say(text::kPortMissing); break;
@@ -428,6 +430,7 @@ std::string portProblemsText(const ProgramState& st, const std::vector<PortRepor
         }
         text += say(text::kPort) + " " + std::to_string(r.port) + " (" + r.path + "): " + problem + "\n";
     }
+    if (missing) text += "\n" + say(text::kPortAdapterHint) + "\n";
     return text;
 }
 

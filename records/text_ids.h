@@ -166,6 +166,7 @@ inline constexpr int32_t kPortJoinGroup = 4043;                // followed by th
 inline constexpr int32_t kPortBusy = 4044;
 inline constexpr int32_t kPortUnusable = 4045;                 // followed by the system's reason
 inline constexpr int32_t kPortSilent = 4046;
+inline constexpr int32_t kPortAdapterHint = 4047;              // once below the lines, when a port does not exist
 // The sound card in the board's place: its model text, why it does not
 // measure or play, and the input dialog.
 inline constexpr int32_t kSoundCard = 4020;

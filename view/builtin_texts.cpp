@@ -369,7 +369,7 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kListenOff, "Abhören &aus"},
     {text::kRecentFiles, "&Zuletzt geöffnet"},
     {text::kPort, "Schnittstelle"},
-    {text::kPortMissing, "gibt es nicht (ist der Adapter eingesteckt? USB-Seriell-Adapter erscheinen als /dev/ttyUSB0 oder /dev/ttyACM0)"},
+    {text::kPortMissing, "gibt es nicht"},
     {text::kPortNotADevice, "ist kein serielles Gerät"},
     {text::kPortNoHardware, "hat keine serielle Schnittstelle dahinter"},
     {text::kPortNoPermission, "darf nicht geöffnet werden"},
@@ -377,6 +377,7 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kPortBusy, "wird von einem anderen Programm benutzt"},
     {text::kPortUnusable, "lässt sich nicht öffnen:"},
     {text::kPortSilent, "lässt sich öffnen, aber kein Gerät antwortet"},
+    {text::kPortAdapterHint, "Ist der Adapter eingesteckt? USB-Seriell-Adapter erscheinen als /dev/ttyUSB0 oder /dev/ttyACM0."},
 };
 
 constexpr bool addedIdsAscending() {

@@ -187,6 +187,7 @@ constexpr TextEntry kTextEntries[] = {
     {346, text::kPortBusy},
     {347, text::kPortUnusable},
     {348, text::kPortSilent},
+    {349, text::kPortAdapterHint},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

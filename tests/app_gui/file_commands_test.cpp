@@ -219,9 +219,8 @@ TEST(DeviceImport, NoAnswerNamesWhatIsWrongWithEachPort) {
     ASSERT_EQ(w.shown().size(), 1u);
     const std::string& text = w.shown()[0].text;
     EXPECT_EQ(text.rfind("Das Gerät antwortet nicht", 0), 0u) << text;
-    EXPECT_NE(text.find("Schnittstelle 1 (" + missing.string() + "): gibt es nicht (ist der Adapter eingesteckt?"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("Schnittstelle 1 (" + missing.string() + "): gibt es nicht\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\nIst der Adapter eingesteckt?"), std::string::npos) << text;
     EXPECT_NE(text.find("Schnittstelle 2 (" + plain.string() + "): ist kein serielles Gerät"),
               std::string::npos)
         << text;
