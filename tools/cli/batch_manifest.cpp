@@ -52,10 +52,12 @@ Options rowOptions(CommandLineParser& parser, const ManifestRow& row, const std:
     };
     if (std::string s = cell("sections"); !s.empty()) {
         std::replace(s.begin(), s.end(), ';', ',');
-        args.insert(args.end(), {"--sections", s});
+        args.push_back("--sections=" + s);
     }
+    // Each cell is the value of its option, whatever it looks like: "-h" in a
+    // cell is a bad band, not a call for help.
     for (const char* name : {"kind", "band", "curve", "window", "passes", "suppression"})
-        if (std::string v = cell(name); !v.empty()) args.insert(args.end(), {std::string("--") + name, v});
+        if (std::string v = cell(name); !v.empty()) args.push_back(std::string("--") + name + "=" + v);
     const std::string autoFilter = lowered(cell("auto_filter"));
     if (autoFilter == "1" || autoFilter == "yes" || autoFilter == "true")
         args.push_back("--auto-filter");
