@@ -402,51 +402,57 @@ bool importFailed(const ImportReport& report) {
     return !report.fromFolder && (report.code1 < 0 || report.code2 < 0);
 }
 
+namespace {
+
+// Text `id` in the program's language, as the window shows it.
+std::string say(const ProgramState& st, int32_t id) {
+    return sprachtext(st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage], id, spracheintrag(id), 250);
+}
+
+}  // namespace
+
 bool deviceDidNotAnswer(const ImportReport& report) {
     return report.fromFolder && report.folder.empty() && (report.code1 == -1 || report.code1 == -2);
 }
 
 std::string portProblemsText(const ProgramState& st, const std::vector<PortReport>& ports) {
-    const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
-    auto say = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
     std::string text;
     bool missing = false;
     for (const PortReport& r : ports) {
         std::string problem;
         missing = missing || r.check.state == PortState::missing;
         switch (r.check.state) {
-            case PortState::usable: problem = say(text::kPortSilent); break;
-            case PortState::missing: problem = say(text::kPortMissing); break;
-            case PortState::notADevice: problem = say(text::kPortNotADevice); break;
-            case PortState::noHardware: problem = say(text::kPortNoHardware); break;
+            case PortState::usable: problem = say(st, text::kPortSilent); break;
+            case PortState::missing: problem = say(st, text::kPortMissing); break;
+            case PortState::notADevice: problem = say(st, text::kPortNotADevice); break;
+            case PortState::noHardware: problem = say(st, text::kPortNoHardware); break;
             case PortState::noPermission:
-                problem = say(text::kPortNoPermission);
+                problem = say(st, text::kPortNoPermission);
                 if (!r.check.group.empty() && r.check.group != "root")
-                    problem += "; " + say(text::kPortJoinGroup) + " " + r.check.group + " (sudo usermod -aG " +
+                    problem += "; " + say(st, text::kPortJoinGroup) + " " + r.check.group + " (sudo usermod -aG " +
                                r.check.group + " $USER)";
                 break;
-            case PortState::busy: problem = say(text::kPortBusy); break;
-            case PortState::unusable: problem = say(text::kPortUnusable) + " " + std::strerror(r.check.error); break;
+            case PortState::busy: problem = say(st, text::kPortBusy); break;
+            case PortState::unusable: problem = say(st, text::kPortUnusable) + " " + std::strerror(r.check.error); break;
         }
-        text += say(text::kPort) + " " + std::to_string(r.port) + " (" + r.path + "): " + problem + "\n";
+        text += say(st, text::kPort) + " " + std::to_string(r.port) + " (" + r.path + "): " + problem + "\n";
     }
-    if (missing) text += "\n" + say(text::kPortAdapterHint) + "\n";
+    if (missing) text += "\n" + say(st, text::kPortAdapterHint) + "\n";
     return text;
 }
 
 std::string importMessage(const ProgramState& st, const ImportReport& report) {
     const uint8_t language = st.parameterStruct.ucsteuer[steuer::kLanguage];
-    auto say = [&](int32_t id) { return sprachtext(st.tb, language, id, spracheintrag(id), 250); };
     const bool recordingFailed = !report.recordings.empty() && report.recordings.back().result != 0;
     std::string body;
     if (report.fromFolder && !report.indexRead && !report.folder.empty())
-        body = say(text::kImportNoIndex) + "\n\n" + report.folder.string();
+        body = say(st, text::kImportNoIndex) + "\n\n" + report.folder.string();
     else if (report.fromFolder && !report.indexRead)
-        body = say(report.code1 == -2 ? text::kImportBusFailed : text::kImportNoDevice);
+        body = say(st, report.code1 == -2 ? text::kImportBusFailed : text::kImportNoDevice);
     else if (!report.indexRead)
-        body = say(text::kImportIndexFailed);
+        body = say(st, text::kImportIndexFailed);
     else if (recordingFailed)
-        body = say(text::kImportRecordingFailed);
+        body = say(st, text::kImportRecordingFailed);
     else
         body = sprachtext(st.tb, language, text::kCaptionAttention, 191, 250);
     if (!report.failedFile.empty() && (recordingFailed || (report.code1 <= -3 && report.code1 >= -6)))

@@ -47,6 +47,15 @@ std::optional<CoherentBand> coherentBand(const DspState& st, const TParameterStr
     for (const SpectralLine& line : commonLines(s1, s2, lo, hi + 1))
         for (uint32_t b = line.first; b <= line.last; ++b) neutral[b] = true;
 
+    // A bin's coherence, or none for a bin that says nothing: neutral, or
+    // without power or cross spectrum (the cut at the lowest bins).
+    auto coherenceAt = [&](uint32_t b) -> std::optional<double> {
+        const double power = double(st.fspec1[b]) * double(st.fspec2[b]);
+        const double re = st.fspec12real[b], im = st.fspec12imag[b];
+        if (neutral[b] || !(power > 0.0) || (re == 0.0 && im == 0.0)) return std::nullopt;
+        return std::min(1.0, (re * re + im * im) / power);
+    };
+
     // The stretch of the largest summed coherence above the bin threshold
     // (the maximum-sum run); neutral bins neither add nor break it.
     const double noise = 1.0 / passes;
@@ -54,12 +63,10 @@ std::optional<CoherentBand> coherentBand(const DspState& st, const TParameterStr
     uint32_t runFirst = lo, bestFirst = 0, bestLast = 0;
     bool found = false;
     for (uint32_t b = lo; b <= hi; ++b) {
-        const double power = double(st.fspec1[b]) * double(st.fspec2[b]);
-        const double re = st.fspec12real[b], im = st.fspec12imag[b];
-        if (neutral[b] || !(power > 0.0) || (re == 0.0 && im == 0.0)) continue;
-        const double coherence = std::min(1.0, (re * re + im * im) / power);
+        const std::optional<double> coherence = coherenceAt(b);
+        if (!coherence) continue;
         if (run <= 0.0) run = 0.0, runFirst = b;
-        run += coherence - kBinThreshold * noise;
+        run += *coherence - kBinThreshold * noise;
         if (run > best) best = run, bestFirst = runFirst, bestLast = b, found = true;
     }
     if (!found) return std::nullopt;
@@ -68,13 +75,8 @@ std::optional<CoherentBand> coherentBand(const DspState& st, const TParameterStr
     // level against the scatter of that sum for independent noise.
     double above = 0.0;
     uint32_t counted = 0;
-    for (uint32_t b = bestFirst; b <= bestLast; ++b) {
-        const double power = double(st.fspec1[b]) * double(st.fspec2[b]);
-        const double re = st.fspec12real[b], im = st.fspec12imag[b];
-        if (neutral[b] || !(power > 0.0) || (re == 0.0 && im == 0.0)) continue;
-        above += std::min(1.0, (re * re + im * im) / power) - noise;
-        ++counted;
-    }
+    for (uint32_t b = bestFirst; b <= bestLast; ++b)
+        if (const std::optional<double> coherence = coherenceAt(b)) above += *coherence - noise, ++counted;
     if (counted < kFewestBins) return std::nullopt;
     const double excess = above / (noise * std::sqrt(kPaddedBinScatter * counted));
     if (!(excess >= kClearExcess)) return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "app/measurement_io.h"
 #include "dsp/spectral_evidence.h"
+#include "tools/cli/result_report.h"
 
 namespace lc::cli {
 
@@ -55,12 +56,22 @@ std::string bandOptionsProblem(const EvaluationOptions& o, const TParameterStruc
     return "";
 }
 
+namespace {
+
+// The band's cursors in bins, and in the displayed columns of the coherence.
+void setBandBins(TParameterStruct& pa, int32_t lo, int32_t hi) {
+    pa.iculispec = lo;
+    pa.icurespec = hi;
+    pa.iculigrspec = pa.istauchspec > 0 ? lo / pa.istauchspec : lo;
+    pa.icuregrspec = pa.istauchspec > 0 ? hi / pa.istauchspec : hi;
+}
+
+}  // namespace
+
 void applyBandOptions(const EvaluationOptions& o, TParameterStruct& pa) {
     if (o.band) {
-        pa.iculispec = binOf(pa, o.band->low_hz);
-        pa.icurespec = std::max(int32_t{pa.iculispec}, binOf(pa, o.band->high_hz));
-        pa.iculigrspec = pa.istauchspec > 0 ? pa.iculispec / pa.istauchspec : pa.iculispec;
-        pa.icuregrspec = pa.istauchspec > 0 ? pa.icurespec / pa.istauchspec : pa.icurespec;
+        const int32_t lo = binOf(pa, o.band->low_hz);
+        setBandBins(pa, lo, std::max(lo, binOf(pa, o.band->high_hz)));
     }
     if (!o.excluded.empty()) {
         std::memset(pa.ifreq, 0, sizeof pa.ifreq);
@@ -76,10 +87,7 @@ std::optional<CoherentBand> applyCoherentBand(ProgramState& st) {
     TParameterStruct& pa = st.parameterStruct;
     const std::optional<CoherentBand> band = coherentBand(st, pa, effectivePasses(pa, st.fmitkor));
     if (!band) return band;
-    pa.iculispec = int32_t(band->first);
-    pa.icurespec = int32_t(band->last);
-    pa.iculigrspec = pa.istauchspec > 0 ? pa.iculispec / pa.istauchspec : pa.iculispec;
-    pa.icuregrspec = pa.istauchspec > 0 ? pa.icurespec / pa.istauchspec : pa.icurespec;
+    setBandBins(pa, int32_t(band->first), int32_t(band->last));
     recomputeMeasurement(st);
     return band;
 }
@@ -88,12 +96,7 @@ void addCoherentBand(const std::optional<CoherentBand>& band, nlohmann::ordered_
                      std::vector<std::string>& warnings) {
     nlohmann::ordered_json field{{"found", band.has_value()}};
     if (band) field["excess"] = float(band->excess);
-    nlohmann::ordered_json out;
-    for (auto& [key, value] : j.items()) {
-        out[key] = value;
-        if (key == "band_bins") out["coherent_band"] = field;
-    }
-    j = std::move(out);
+    insertAfter(j, "band_bins", nlohmann::ordered_json{{"coherent_band", field}});
     if (!band) warnings.push_back("--band coherent: no stretch of the band stands out of the noise; the band is kept");
 }
 

@@ -212,7 +212,7 @@ int importCommand(const Options& o) {
     // The program shows its message only for the device's codes.
     const bool showMessage = fromDevice && (report.code1 < 0 || report.code2 < 0);
     // No device answered, or the bus did not open: what is wrong with the ports.
-    const bool noDevice = fromDevice && (report.code1 == -1 || report.code1 == -2);
+    const bool noDevice = fromDevice && deviceDidNotAnswer(report);
     const std::vector<PortReport> ports = noDevice ? diagnosePorts(port->number()) : std::vector<PortReport>{};
     const Json recordings = recordingsJson(report, evaluations);
     if (o.json) {

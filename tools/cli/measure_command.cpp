@@ -86,12 +86,8 @@ struct BoardSession {
 // How many blocks the suppression left out of the run on a recording: in the
 // JSON after the passes, in the report as a line of its own.
 void addBlocksDropped(CommandOutcome& outcome, int read, int dropped) {
-    nlohmann::ordered_json j;
-    for (auto& [key, value] : outcome.json.items()) {
-        j[key] = value;
-        if (key == "passes") j["suppression"] = {{"blocks_read", read}, {"blocks_dropped", dropped}};
-    }
-    outcome.json = std::move(j);
+    insertAfter(outcome.json, "passes",
+                nlohmann::ordered_json{{"suppression", {{"blocks_read", read}, {"blocks_dropped", dropped}}}});
     if (!outcome.text.empty())
         outcome.text += "Disturbance suppression: " + std::to_string(dropped) + " of " + std::to_string(read) +
                         " blocks dropped as louder than the recording's usual level\n";

@@ -149,6 +149,16 @@ Json peaksJson(const TParameterStruct& pa, std::span<const float> curve) {
 
 }  // namespace
 
+void insertAfter(Json& j, const std::string& key, const Json& fields) {
+    Json out;
+    for (auto& [name, value] : j.items()) {
+        out[name] = value;
+        if (name == key)
+            for (auto& [field, fieldValue] : fields.items()) out[field] = fieldValue;
+    }
+    j = std::move(out);
+}
+
 std::vector<SpectralLine> excludeCommonLines(ProgramState& st) {
     TParameterStruct& pa = st.parameterStruct;
     const std::size_t bins = std::size_t(pa.uiberechpkte / 2) + 1;
@@ -166,12 +176,7 @@ void addExcludedLines(const TParameterStruct& pa, const std::vector<SpectralLine
     Json list = Json::array();
     for (const SpectralLine& line : lines)
         list.push_back(Json::array({number(float(line.first) * pa.ffreqinc), number(float(line.last) * pa.ffreqinc)}));
-    Json out;
-    for (auto& [key, value] : j.items()) {
-        out[key] = value;
-        if (key == "band_bins") out["excluded_lines_hz"] = list;
-    }
-    j = std::move(out);
+    insertAfter(j, "band_bins", Json{{"excluded_lines_hz", list}});
 }
 
 void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups) {
@@ -225,13 +230,7 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
                                     {"at_peak_noise", number(float(coherence.atPeakNoise))}};
     fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, curve);
     // After the integer result they refine.
-    Json out;
-    for (auto& [key, value] : j.items()) {
-        out[key] = value;
-        if (key == "distance_ch2_m")
-            for (auto& [fk, fv] : fields.items()) out[fk] = fv;
-    }
-    j = std::move(out);
+    insertAfter(j, "distance_ch2_m", fields);
 }
 
 std::string precisionText(const Json& j) {

@@ -16,6 +16,10 @@ namespace lc::cli {
 // outcome of the automatic frequency analysis when `analysisRan`.
 nlohmann::ordered_json resultJson(const ProgramState& st, bool analysisRan);
 
+// Puts the members of `fields` into `j` right after its member `key`, in
+// their order; nothing when `j` has no `key`.
+void insertAfter(nlohmann::ordered_json& j, const std::string& key, const nlohmann::ordered_json& fields);
+
 // Leaves the narrow lines both channels hear out of the band of the shown
 // result and recomputes it when there are any; returns the lines left out.
 std::vector<SpectralLine> excludeCommonLines(ProgramState& st);
