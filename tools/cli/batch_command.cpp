@@ -77,6 +77,8 @@ CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started, FftP
 // and exit code, or that it was skipped.
 Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
     Json j{{"schema_version", kJsonSchemaVersion}, {"file", row.file}, {"line", row.line}};
+    if (!row.file2.empty()) j["file2"] = row.file2;
+    if (!row.logger1.empty() || !row.logger2.empty()) j["loggers"] = {row.logger1, row.logger2};
     if (outcome.skipped) {
         j["skipped"] = true;
         j["out_file"] = row.outFile.string();
@@ -274,7 +276,7 @@ bool makeOutFolders(const Manifest& manifest, std::string& error) {
 
 }  // namespace
 
-int batchCommand(const Options& o) {
+int batchCommand(const Options& o, std::ostream& out) {
     Manifest manifest;
     std::string error;
     if (!readManifest(o.file, manifest, error)) return refuse(error);
@@ -315,7 +317,7 @@ int batchCommand(const Options& o) {
                 csv += csvLine(j);
             } else {
                 meter.finish();
-                std::cout << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+                out << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
             }
         },
         [&](std::size_t done) {

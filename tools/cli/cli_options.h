@@ -39,6 +39,10 @@ struct Source {
     std::optional<uint32_t> seed;  // simulation only
     std::string wavPath;           // wav only; "-" standard input
     std::string soundCard;         // sound card only: the ALSA PCM name
+    // wav only: channel 2 from this second recording; both files then give
+    // their first channel (two loggers' files).
+    std::string channel2Path;
+    double channel2OffsetS = 0;    // how much later the second recording starts
 };
 
 // Settings that change how a measurement is evaluated; each is applied only
@@ -100,6 +104,8 @@ struct Options {
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on
     SoundOptions sound;               // record, play
+    double maxSpacingM = 500;         // fleet: the longest network path between the loggers of a pair
+    std::string mapFormat = "geojson";  // fleet: geojson, or gpkg as well
     bool quiet = false;               // no progress or notes on standard error, only errors
     std::string helpText;             // --help or --version: the text to print instead of a command
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,7 +81,14 @@ CommandOutcome runEvaluation(const Options& options);
 // source ended early).
 int printOutcome(const CommandOutcome& outcome, bool json);
 
-int batchCommand(const Options& options);
+// The JSON lines go to `out` (standard output for the command).
+int batchCommand(const Options& options, std::ostream& out);
+inline int batchCommand(const Options& options) { return batchCommand(options, std::cout); }
+int fleetCommand(const Options& options);
+// The seconds of recording the first run of a measure with `options`
+// reads on a recording: its passes of blocks at the rate its set-up chooses,
+// with the start state `started`.
+double firstRunSeconds(const Options& options, const ProgramState& started);
 
 // What a measurement of a recording with `options` writes into the program
 // folder `dir` before its run (the start files), without the run; false with

@@ -16,6 +16,9 @@ float parseNumber(const std::string& text, const std::string& what);
 // A whole number from `low` to `high`; `rule` says so in the message.
 int parseWholeNumber(const std::string& text, const std::string& option, int low, int high, const std::string& rule);
 std::vector<std::string> split(const std::string& text, char separator);
+// Seconds between two recordings' starts, in double precision (a float
+// loses the sample after a few minutes); at most a day either way.
+double parseOffset(const std::string& text, const std::string& option);
 // One to three sections L:V, comma-separated.
 std::vector<Section> parseSections(const std::string& text);
 // LOW-HIGH in Hz.
