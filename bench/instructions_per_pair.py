@@ -26,9 +26,10 @@ CASES = [(8192, 8000, 6.5), (16384, 8000, None), (16384, 16000, 14.0)]  # points
 SHORT, LONG = 10, 50
 
 # The floor's parts: functions whose inclusive counts do not contain each
-# other (a half-length inverse runs through FftPlan::transform).
+# other (a half-length inverse runs through FftPlan::transform, the
+# passes' transforms through forwardUpperHalfZero).
 FLOOR = {
-    "transforms": [r"lc::FftPlan::transform\(bool"],
+    "transforms": [r"lc::FftPlan::transform\(bool", r"lc::FftPlan::forwardUpperHalfZero\("],
     "reading": [r"lc::WavSource::nextBlock\(", r"lc::datinreal\(", r"lc::samplesToFloatAvx512\("],
     "accumulation": [r"lc::accumulateBinsAvx2\(", r"lc::accumulateBinsAvx512\(", r"lc::accumulateBins\("],
 }
