@@ -39,9 +39,10 @@ constexpr uint32_t kReseedBins = 256;
 
 }  // namespace
 
-BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples) {
+BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples, double polarity) {
     BandTurns turns;
     turns.delaySamples = delaySamples;
+    turns.polarity = polarity < 0.0 ? -1.0 : 1.0;
     const uint32_t half = pa.uiberechpkte / 2;
     if (st.fspec1.size() <= half || st.fspec2.size() <= half || st.fspec12real.size() <= half ||
         st.fspec12imag.size() <= half)
@@ -78,7 +79,7 @@ BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delay
         if (excluded(b) || !(st.fspec1[b] > 0.0f) || !(st.fspec2[b] > 0.0f)) continue;
         const double w = hanning ? window.s * window.s : 1.0;
         turns.bin.push_back(b);
-        turns.weight.push_back(w);
+        turns.weight.push_back(turns.polarity * w);
         turns.omega.push_back(2.0 * std::numbers::pi * double(b) / n);
         turns.c.push_back(rotation.c);
         turns.s.push_back(rotation.s);
@@ -261,8 +262,8 @@ BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, doub
         coherence.push_back(std::min(1.0, (re * re + im * im) / power));
         const double c = turns.c[i], s = turns.s[i];
         const double magnitude = std::sqrt(power);
-        turnedPlus += (re * c - im * s) / magnitude;
-        turnedMinus += (re * c + im * s) / magnitude;
+        turnedPlus += turns.polarity * (re * c - im * s) / magnitude;
+        turnedMinus += turns.polarity * (re * c + im * s) / magnitude;
     }
     const double count = double(coherence.size());
     double sum = 0.0;
