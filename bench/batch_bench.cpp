@@ -77,7 +77,10 @@ Timing timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& fa
         failures = 0;
         const std::clock_t cpu = std::clock();
         const auto start = std::chrono::steady_clock::now();
-        runBatchRows(manifest, jobs, [&](std::size_t, const CommandOutcome& o) { failures += o.exitCode != 0; });
+        runBatchRows(manifest, jobs, [&](std::size_t, const CommandOutcome& o) {
+            failures += o.exitCode != 0;
+            return true;
+        });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds < best.seconds) best = {seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC};
     }
