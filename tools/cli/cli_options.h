@@ -98,6 +98,7 @@ struct Options {
     int jobs = 0;                     // batch: worker threads; 0: one per core
     std::string outDir;               // batch: folder for each row's measurement file
     Shard shard;                      // batch: --shard K/N
+    std::string jsonLinesFile;        // batch: its JSON lines into this file (fleet run), not standard output
     bool skipExisting = false;        // batch: a row whose measurement file is complete is skipped
     bool overwrite = false;           // batch: measurement files it did not write may be replaced
     uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)

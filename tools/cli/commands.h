@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,9 +80,7 @@ CommandOutcome runEvaluation(const Options& options);
 // source ended early).
 int printOutcome(const CommandOutcome& outcome, bool json);
 
-// The JSON lines go to `out` (standard output for the command).
-int batchCommand(const Options& options, std::ostream& out);
-inline int batchCommand(const Options& options) { return batchCommand(options, std::cout); }
+int batchCommand(const Options& options);
 int fleetCommand(const Options& options);
 // The seconds of recording the first run of a measure with `options`
 // reads on a recording: its passes of blocks at the rate its set-up chooses,
@@ -104,7 +101,7 @@ int importCommand(const Options& options);
 int printCommand(const Options& options);
 int recordCommand(const Options& options);
 int playCommand(const Options& options);
-int soundCardsCommand();
+int soundCardsCommand(bool json);
 
 // A state with the headless screen layout and the stored measurement at
 // `path`, or nullptr with `error` saying why the file cannot be used.

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,13 +153,8 @@ int evaluateStep(const Options& o, const fs::path& dir) {
     batch.dir = o.dir;
     batch.jobs = o.jobs;
     batch.quiet = o.quiet;
-    std::ostringstream lines;
-    const int code = batchCommand(batch, lines);
-    if (!writeFileAtomically(dir / "pairs.jsonl", lines.str())) {
-        std::fprintf(stderr, "leakcorr-cli: cannot write %s\n", (dir / "pairs.jsonl").c_str());
-        return kExitFile;
-    }
-    return code;
+    batch.jsonLinesFile = (dir / "pairs.jsonl").string();
+    return batchCommand(batch);
 }
 
 }  // namespace
