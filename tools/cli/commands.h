@@ -97,7 +97,7 @@ int importCommand(const Options& options);
 int printCommand(const Options& options);
 int recordCommand(const Options& options);
 int playCommand(const Options& options);
-int soundCardsCommand();
+int soundCardsCommand(bool json);
 int velocityCommand(const Options& options);
 
 // A state with the headless screen layout and the stored measurement at

@@ -54,9 +54,11 @@ int velocityCommand(const Options& o) {
         std::snprintf(fluidText, sizeof fluidText, "a fluid of %g GPa and %g kg/m3", fluid.bulkModulusPa / 1e9, fluid.densityKgM3);
     else
         std::snprintf(fluidText, sizeof fluidText, "water at %g \u00b0C", v.temperatureC);
-    std::printf("%.0f m/s, from %.0f to %.0f m/s (+- %.1f %%)\n", e.velocity, e.low, e.high, 100.0 * e.relativeUncertainty());
-    std::printf("%s %g x %g mm, E %g GPa +- %g %%, %s, restraint %s\n", material.name.c_str(), *v.outerDiameter_mm,
-                *v.wall_mm, material.modulusPa / 1e9, 100.0 * material.spread, fluidText, restraint);
+    char line[256];
+    std::snprintf(line, sizeof line, "%.0f m/s, from %.0f to %.0f m/s (+- %.1f %%)\n%s %g x %g mm, E %g GPa +- %g %%, %s, restraint %s\n",
+                  e.velocity, e.low, e.high, 100.0 * e.relativeUncertainty(), material.name.c_str(), *v.outerDiameter_mm,
+                  *v.wall_mm, material.modulusPa / 1e9, 100.0 * material.spread, fluidText, restraint);
+    std::cout << line;
     return kExitOk;
 }
 
