@@ -69,7 +69,12 @@ public:
         const std::string cell = fleet::sectionsCell(sections);
         if (auto it = seconds_.find(cell); it != seconds_.end()) return it->second;
         Options o;
-        for (const auto& s : sections) o.evaluation.sections.push_back({float(s.metres), float(s.velocityMps)});
+        for (const auto& s : sections) {
+            Section section;
+            section.length_m = float(s.metres);
+            section.velocity_mps = float(s.velocityMps);
+            o.evaluation.sections.push_back(section);
+        }
         return seconds_[cell] = firstRunSeconds(o, *started_);
     }
 
