@@ -9,6 +9,13 @@
 namespace lc {
 
 std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count) {
+    std::vector<CurvePeak> peaks = highestPeaksUnrefined(curve, first, last, count);
+    for (CurvePeak& peak : peaks) peak.position = interpolatePeak(curve, peak.index);
+    return peaks;
+}
+
+std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32_t first, int32_t last,
+                                             std::size_t count) {
     std::vector<CurvePeak> peaks;
     const auto size = int32_t(curve.size());
     first = std::max(first, int32_t(0));
@@ -57,7 +64,7 @@ std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first,
         lobes.push_back({left, right});
         CurvePeak peak;
         peak.index = at;
-        peak.position = interpolatePeak(curve, at);
+        peak.position = at;
         const double height = double(curve[std::size_t(at)]) - baseline;
         const double highest = peaks.empty() ? height : double(curve[std::size_t(peaks.front().index)]) - baseline;
         peak.relativeHeight = highest > 0.0 ? height / highest : 0.0;

@@ -71,21 +71,28 @@ StretchSearch searchStretch(std::span<const float> curve, int32_t zero, double r
     std::vector<float> negated;
     if (result.inverted) negated = invertedCurve(curve);
     const std::span<const float> signedCurve = result.inverted ? std::span<const float>(negated) : curve;
-    const std::vector<CurvePeak> peaks = highestPeaks(signedCurve, first, last, kCandidatePeaks);
+    std::vector<CurvePeak> peaks = highestPeaksUnrefined(signedCurve, first, last, kCandidatePeaks);
     if (peaks.empty()) return result;
     result.found = true;
     result.index = peaks.front().index;
 
     // Strictly inside: more than kAtSensorSamples short of the travel time.
+    // A peak's sub-sample maximum is found only when it is looked at: most
+    // searches end at the first.
     const double inner = std::max(0.0, reachSamples) - kAtSensorSamples;
-    const auto offset = [zero](const CurvePeak& p) { return p.position - double(zero); };
+    std::vector<bool> refined(peaks.size(), false);
+    const auto offset = [&](CurvePeak& p) {
+        const std::size_t at = std::size_t(&p - peaks.data());
+        if (!refined[at]) p.position = interpolatePeak(signedCurve, p.index), refined[at] = true;
+        return p.position - double(zero);
+    };
     const double top = offset(peaks.front());
     if (std::fabs(top) < inner) return result;
     result.sourceBeyondSensor = top > 0.0 ? 2 : 1;
     result.sensorPeakIndex = peaks.front().index;
     const int32_t inward = top > 0.0 ? -1 : 1;
     const int32_t lobes = sideLobesEnd(signedCurve, result.sensorPeakIndex, inward, int32_t(signedCurve.size()) - 1);
-    for (const CurvePeak& p : peaks)
+    for (CurvePeak& p : peaks)
         if (std::fabs(offset(p)) < inner && std::abs(p.index - result.sensorPeakIndex) >= lobes) {
             result.index = p.index;
             result.innerCandidate = true;
