@@ -24,5 +24,10 @@ std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first,
 // index), for a caller that refines only the few it looks at.
 std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32_t first, int32_t last,
                                              std::size_t count);
+// Both with the curve's median (curveMedian) given by a caller that has it.
+std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count,
+                                    double median);
+std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32_t first, int32_t last,
+                                             std::size_t count, double median);
 
 }  // namespace lc
