@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "fleet/geodesy.h"
+#include "fleet/spatial_grid.h"
 #include "platform/csv_cells.h"
 
 namespace lc::fleet {
@@ -27,6 +28,10 @@ const char* const kDisqualifying[] = {"correlation_flat", "no_coherent_signal", 
 // A flag that leaves the leak standing but is worth a look: the
 // correlation and the TOP function place it apart.
 const char* const kCautions[] = {"curves_disagree"};
+
+// The plane of the index is about the first leak; over a large network its
+// scale drifts from the true one by a few per cent, so queries reach wider.
+constexpr double kIndexReach = 1.2;
 
 std::optional<double> number(const Json& j, const char* key) {
     auto it = j.find(key);
@@ -135,15 +140,34 @@ std::vector<Leak> mapLeaks(const Network& network, const PipeGraph& graph, const
     }
     std::vector<HeardLeak> kept = std::move(heard);
     std::sort(kept.begin(), kept.end(), [](const HeardLeak& a, const HeardLeak& b) { return a.uncertainty < b.uncertainty; });
+    // The leaks heard so far, filed by place: a result looks only at those
+    // within the widest tolerance any pair could give it.
+    double widest = 0, mostUncertain = 0;
+    for (const HeardLeak& h : kept) {
+        widest = std::max(widest, 0.01 * h.pair->metres);
+        mostUncertain = std::max(mostUncertain, h.uncertainty);
+    }
+    const LocalPlane plane(kept.empty() ? LonLat{} : kept.front().place);
+    SpatialGrid filed(std::max(widest, 1.0) * kIndexReach);
+    std::vector<std::pair<int, const HeardLeak*>> members;  // leak index and result, by filed number
     std::vector<Leak> leaks;
     for (const HeardLeak& h : kept) {
-        Leak* same = nullptr;
-        for (Leak& leak : leaks)
-            for (const HeardLeak& other : leak.heard)
-                if (!same && geodesicMetres(h.place, other.place) <= tolerance(h, other)) same = &leak;
-        if (!same) same = &leaks.emplace_back();
-        same->heard.push_back(h);
-        same->evidence += h.evidence;
+        const double reach = std::max(widest, h.uncertainty + mostUncertain) * kIndexReach + 1.0;
+        const double x = plane.x(h.place), y = plane.y(h.place);
+        int same = -1;
+        filed.query(x - reach, y - reach, x + reach, y + reach, [&](int m) {
+            const auto& [leak, other] = members[std::size_t(m)];
+            if ((same < 0 || leak < same) && geodesicMetres(h.place, other->place) <= tolerance(h, *other)) same = leak;
+        });
+        if (same < 0) {
+            same = int(leaks.size());
+            leaks.emplace_back();
+        }
+        Leak& leak = leaks[std::size_t(same)];
+        leak.heard.push_back(h);
+        leak.evidence += h.evidence;
+        filed.insert(int(members.size()), x, y, x, y);
+        members.emplace_back(same, &h);
     }
     std::sort(leaks.begin(), leaks.end(), [](const Leak& a, const Leak& b) { return a.evidence > b.evidence; });
     return leaks;
@@ -157,7 +181,10 @@ bool writeLeaks(const Network& network, const std::vector<Leak>& leaks, const st
         error = "GDAL has no " + driverName + " driver";
         return false;
     }
-    const std::string temporary = path + ".tmp";
+    // Beside the file, with its ending: a driver checks the name's ending.
+    const std::filesystem::path target(path);
+    const std::string temporary =
+        (target.parent_path() / ("." + target.stem().string() + ".tmp" + target.extension().string())).string();
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
     CPLErrorReset();

@@ -2,6 +2,8 @@
 // leakcorr-cli fleet on a generated night: the network read with GDAL, the
 // pairs, the batch over two loggers' files each, and the leaks on the map.
 #include <fcntl.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -109,6 +111,23 @@ TEST_F(FleetNight, AlarmsRankTheLeaksWithTheirPipe) {
     EXPECT_NE(csv.find("\n1,"), std::string::npos);
     EXPECT_NE(csv.find(",P1,steel,"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",P2,Guss,"), std::string::npos) << csv;
+}
+
+TEST_F(FleetNight, MapWritesTheLeaksAsAGeoPackageToo) {
+    std::string errors;
+    const int code = runFleet({"fleet", "map", (*night_ / "network.geojson").string(), (*night_ / "out").string(),
+                               "--format", "gpkg", "--dir", (*night_ / "program").string(), "-q"},
+                              errors);
+    EXPECT_EQ(code, kExitOk) << errors;
+    EXPECT_EQ(errors, "") << "the map step reports nothing the pair step did not";
+    GDALAllRegister();
+    GDALDatasetUniquePtr gpkg(GDALDataset::Open((*night_ / "out/leaks.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+    ASSERT_TRUE(gpkg);
+    OGRLayer* layer = gpkg->GetLayerByName("leaks");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetFeatureCount(), 2);
+    for (const auto& entry : std::filesystem::directory_iterator(*night_ / "out"))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace
