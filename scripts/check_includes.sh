@@ -24,7 +24,7 @@
 #   app/                         the program
 #   app/gui/                     the main window
 #   fleet/                       a logger network's pairs and leaks on the map
-#   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/
+#   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/ tools/fleetmap/
 #
 # Tests and benchmarks may include anything.
 #
@@ -48,7 +48,7 @@ devstore
 app
 app/gui
 fleet
-tools/cli tools/manual tools/devsim tools/cbsim"
+tools/cli tools/manual tools/devsim tools/cbsim tools/fleetmap"
 
 folders=$(echo "$layers" | tr ' ' '\n' | cut -d/ -f1 | sort -u)
 violations=$(
