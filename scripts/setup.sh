@@ -18,7 +18,7 @@ if [ "${1:-}" != --run ]; then
     libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
     xvfb xauth poppler-utils
     help2man man-db desktop-file-utils appstream lintian dpkg-dev file
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format
   )
 fi
 [ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy)
