@@ -16,7 +16,7 @@ trap 'rm -f "$found"' EXIT
 
 # One line per declaration: "path: name", the name being the function's (the
 # word before the first parenthesis) or the member's.
-find records platform dsp view acq files dialogs print app -name '*.h' | sort |
+find records platform dsp view acq files dialogs print app fleet -name '*.h' | sort |
     xargs grep -HnE '(^|[^A-Za-z_])(ProgramState|MeasurementState) *&' |
     grep -vE '^[^:]*:[0-9]+:[[:space:]]*//' |
     sed -E 's/^([^:]*):[0-9]+:(.*)$/\1|\2/' |

@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 fresh_copy() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/scripts"
-    for dir in records platform dsp view acq files dialogs print app; do
+    for dir in records platform dsp view acq files dialogs print app fleet; do
         [ -d "$root/$dir" ] && cp -R "$root/$dir" "$work/tree/"
     done
     cp "$root/scripts/whole_state_signatures.txt" "$work/tree/scripts/"
