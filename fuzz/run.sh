@@ -23,9 +23,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 harnesses=$(cd "$build/fuzz" && ls ./*_fuzzer | sed 's#./##; s#_fuzzer$##')
 mkdir -p "$build/logs"
 run_one() {
-  local h=$1 corpus="$build/corpus/$1" crashes="$build/crashes/$1/"
+  local h=$1 corpus="$build/corpus/$1" crashes="$build/crashes/$1/" max_len=300000
+  # Measurements of the shortest transform (256 points) fit in 10 kB; their
+  # paths are those of longer ones, and short inputs make more of them.
+  case $h in measurement_file|frequency_analysis) max_len=10000 ;; esac
   mkdir -p "$corpus" "$crashes"
-  "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=300000 \
+  "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
     -print_final_stats=1 -artifact_prefix="$crashes" "$corpus" "$build/fuzz/seeds/$h" \
     > "$build/logs/$h.log" 2>&1
 }
