@@ -283,7 +283,8 @@ CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed
         feed.groups.capture(st, st.parameterStruct);
         takeRecordingTime(st, m.source.wavPath, feed.rate > 0 ? double(feed.wav.frames()) / feed.rate : 0.0);
     }
-    CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, recording ? &feed.groups : nullptr);
+    CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, budgetInputs(o.evaluation, st.parameterStruct),
+                                           recording ? &feed.groups : nullptr);
     if (o.evaluation.coherentBand && outcome.exitCode == kExitOk) addCoherentBand(coherent, outcome.json, outcome.warnings);
     if (cardFailure && outcome.exitCode == kExitOk) {
         outcome.exitCode = kExitDevice;

@@ -263,6 +263,35 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     insertAfter(j, "distance_ch2_m", fields);
 }
 
+void addPositionBudget(const TParameterStruct& pa, const PositionBudgetInputs& inputs, Json& j) {
+    const Json& delay = j.contains("delay_fine_s") ? j["delay_fine_s"] : Json();
+    const Json& delayTerm = j.contains("distance_uncertainty_m") ? j["distance_uncertainty_m"] : Json();
+    Json terms{{"delay_m", nullptr}, {"velocity_m", nullptr}, {"length_m", nullptr}, {"total_m", nullptr}};
+    if (delay.is_number() && delayTerm.is_number()) {
+        const PositionBudget b = positionBudget(pa, delay.get<float>(), delayTerm.get<double>(), inputs);
+        terms = Json{{"delay_m", number(float(b.delay_m))},
+                     {"velocity_m", number(float(b.velocity_m))},
+                     {"length_m", number(float(b.length_m))},
+                     {"total_m", number(float(b.total_m))}};
+    }
+    insertAfter(j, "distance_uncertainty_m", Json{{"uncertainty", terms}});
+}
+
+namespace {
+
+// "the sound velocity (1.02 m)": the budget's largest term for a person.
+std::string largestTermText(const Json& u) {
+    const std::pair<const char*, const char*> terms[] = {
+        {"velocity_m", "the sound velocities"}, {"length_m", "the lengths"}, {"delay_m", "the delay"}};
+    const char* best = nullptr;
+    float largest = -1.0f;
+    for (const auto& [key, name] : terms)
+        if (u[key].is_number() && u[key].get<float>() > largest) largest = u[key].get<float>(), best = name;
+    return best ? std::string(best) + " (" + fixed(largest, decimalsFor(largest)) + " m)" : "";
+}
+
+}  // namespace
+
 std::string precisionText(const Json& j) {
     if (j.value("correlation_flat", false)) return "The correlation is flat: it has no peak and gives no leak position\n";
     std::string text;
@@ -271,7 +300,12 @@ std::string precisionText(const Json& j) {
         const float u = j["distance_uncertainty_m"].get<float>();
         const int decimals = decimalsFor(u);
         text = "Interpolated: " + fixed(j["distance_ch1_fine_m"].get<float>(), decimals) + " m +- " +
-               fixed(u, decimals) + " m from channel 1\n";
+               fixed(u, decimals) + " m from channel 1 (the delay's scatter)\n";
+    }
+    if (j.contains("uncertainty") && j["uncertainty"]["total_m"].is_number()) {
+        const Json& u = j["uncertainty"];
+        const float total = u["total_m"].get<float>();
+        text += "Position +- " + fixed(total, decimalsFor(total)) + " m in all, most from " + largestTermText(u) + "\n";
     }
     if (j.value("no_coherent_signal", false))
         text += "No coherent signal: the band's coherence does not rise above that of independent noise\n";
