@@ -20,6 +20,13 @@ cmake --build "$build" -j "${LEAKCORR_BUILD_JOBS:-6}" > "$build.build.log" || { 
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The harnesses that read through a path keep their scratch files in a file
+# system in memory, where the flush of a save costs nothing.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/leakcorr-fuzz-XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 harnesses=$(cd "$build/fuzz" && ls ./*_fuzzer | sed 's#./##; s#_fuzzer$##')
 mkdir -p "$build/logs"
 run_one() {
