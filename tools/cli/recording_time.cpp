@@ -11,17 +11,17 @@
 
 namespace lc::cli {
 
-void takeRecordingTime(ProgramState& st, const std::string& path, double seconds) {
+void takeRecordingTime(ProgramRecords& records, const std::string& path, double seconds) {
     struct stat status {};
     if (isStandardStream(path) || ::stat(path.c_str(), &status) != 0) return;
     const std::time_t stop = status.st_mtime;
     const std::time_t start = stop - std::time_t(std::llround(std::isfinite(seconds) ? seconds : 0.0));
     std::tm local{};
     if (!::localtime_r(&start, &local)) return;
-    getdate(st.messdatum, local);
-    zeit(st.zeitstart, local);
+    getdate(records.messdatum, local);
+    zeit(records.zeitstart, local);
     if (!::localtime_r(&stop, &local)) return;
-    zeit(st.zeitstop, local);
+    zeit(records.zeitstop, local);
 }
 
 }  // namespace lc::cli

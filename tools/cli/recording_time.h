@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "records/records.h"
 
 namespace lc::cli {
 
-// Dates the measurement in `st` by the recording at `path`: the file's
+// Dates the measurement in `records` by the recording at `path`: the file's
 // modification time ends it, its `seconds` before that start it (local
 // time, as a run's own). Standard input, which has no time, leaves it.
-void takeRecordingTime(ProgramState& st, const std::string& path, double seconds);
+void takeRecordingTime(ProgramRecords& records, const std::string& path, double seconds);
 
 }  // namespace lc::cli
