@@ -107,6 +107,25 @@ if [ "${LEAKCORR_HAVE_GUI:-1}" = 1 ]; then
   appstreamcli validate --no-net "$prefix/share/metainfo/org.leakcorr.leakcorr.metainfo.xml" || fail "appstreamcli validate"
   [ -e "$prefix/share/icons/hicolor/scalable/apps/leakcorr.svg" ] || fail "icon not installed"
   grep -q 'pattern="\*\.cor"' "$prefix/share/mime/packages/leakcorr.xml" || fail "no file type for *.cor"
+  # The icon in every size of the theme, drawn from the SVG.
+  for size in 16 22 24 32 48 64 128 256; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/leakcorr.png"
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon: $(file "$png")"
+  done
+  # A measurement is recognised by its contents, also under another name;
+  # text or a WAV recording is not taken for one.
+  if command -v xdg-mime >/dev/null && command -v mimetype >/dev/null && command -v update-mime-database >/dev/null; then
+    update-mime-database "$prefix/share/mime" || fail "update-mime-database"
+    cp "$XDG_DATA_HOME/leakcorr/cwstart.cor" "$work/renamed.dat"
+    printf 'Leak at 40.02 m from channel 1\n' >"$work/notes.dat"
+    for f in renamed.dat:application/x-leakcorr-measurement notes.dat:text/plain; do
+      type=$(env -u XDG_CURRENT_DESKTOP -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID XDG_DATA_DIRS="$prefix/share" \
+             xdg-mime query filetype "$work/${f%%:*}")
+      [ "$type" = "${f#*:}" ] || fail "xdg-mime query filetype ${f%%:*}: $type, not ${f#*:}"
+    done
+  else
+    echo "xdg-mime, mimetype or update-mime-database missing: the file type's magic is not checked"
+  fi
   [ -e "$prefix/share/man/man1/leakcorr.1.gz" ] || fail "leakcorr.1 not installed"
 fi
 [ -z "$(ls -A "$elsewhere")" ] || fail "files written into the current folder: $(ls -A "$elsewhere")"
