@@ -73,9 +73,9 @@ int recordCommand(const Options& o) {
     const unsigned rate =
         chooseCardRate(kPreferredRecordingRate, o.measure.cardRate, [&](unsigned r) { return pcm->acceptsRate(r); });
     if (rate == 0)
-        return deviceFailure({SoundCardError::kRefused,
-                              name + ": " + (o.measure.cardRate ? std::to_string(o.measure.cardRate) + " Hz is not offered"
-                                                                : "no common rate offered")});
+        return deviceFailure(cardFailure(SoundCardError::kRefused, name,
+                                         o.measure.cardRate ? std::to_string(o.measure.cardRate) + " Hz is not offered"
+                                                            : "no common rate offered"));
     if (!pcm->configure(rate, failure)) return deviceFailure(failure);
 
     const std::size_t total = std::size_t(std::llround(o.sound.seconds * rate));

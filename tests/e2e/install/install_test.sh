@@ -130,9 +130,22 @@ if [ "${LEAKCORR_HAVE_GUI:-1}" = 1 ]; then
 fi
 [ -z "$(ls -A "$elsewhere")" ] || fail "files written into the current folder: $(ls -A "$elsewhere")"
 
-# Each manual page renders.
+# Each manual page renders, with the sections a user looks for.
 for page in "$prefix"/share/man/man1/*.1.gz; do
-  MANWIDTH=80 MANPAGER=cat man -l "$page" 2>"$work/man.err" | grep -q '^NAME' || { cat "$work/man.err"; fail "man -l $page"; }
+  MANWIDTH=80 MANPAGER=cat man -l "$page" >"$work/man.txt" 2>"$work/man.err" || { cat "$work/man.err"; fail "man -l $page"; }
+  for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
+    grep -q "^$section" "$work/man.txt" || fail "$(basename "$page") has no $section section"
+  done
+done
+MANWIDTH=80 MANPAGER=cat man -l "$prefix/share/man/man1/leakcorr-cli.1.gz" >"$work/man.txt" 2>/dev/null
+for section in FILES ENVIRONMENT; do grep -q "^$section" "$work/man.txt" || fail "leakcorr-cli.1 has no $section"; done
+# Every command with its own options, not only the list of commands.
+for option in '--sections' '--out FILE.cor' '--rate HZ' 'leakcorr-cli batch' 'leakcorr-cli record'; do
+  grep -q -- "$option" "$work/man.txt" || fail "leakcorr-cli.1 does not show $option"
+done
+[ -s "$prefix/share/doc/leakcorr/settings.md" ] || fail "the settings files are not documented in share/doc"
+for key in SoundCardRate COM1 TIMEOUT-TIME Delay; do
+  grep -q "^$key=" "$prefix/share/doc/leakcorr/settings.md" || fail "settings.md does not document $key"
 done
 
 # A program of others builds against the installed header and library.
