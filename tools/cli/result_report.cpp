@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <algorithm>
 #include <span>
@@ -16,6 +17,7 @@
 #include "dsp/peak_precision.h"
 #include "dsp/spectral_evidence.h"
 #include "dsp/stretch_peaks.h"
+#include "dsp/stretch_search.h"
 
 namespace lc::cli {
 namespace {
@@ -127,16 +129,22 @@ int decimalsFor(float v) {
     return std::clamp(int(-std::floor(std::log10(double(v)))), 2, 6);
 }
 
-// The highest peaks of the shown curve within the delays the stretch allows.
+// The stretch's travel time in samples; not finite without a usable stretch.
+double reachSamples(const TParameterStruct& pa) {
+    if (!(pa.fzeitinc > 0.0f) || !std::isfinite(pa.fgeslaufzeit)) return std::numeric_limits<double>::quiet_NaN();
+    return double(pa.fgeslaufzeit) / double(pa.fzeitinc);
+}
+
+// The highest peaks of the (signed) curve the search ran on, within the
+// delays the stretch allows.
 Json peaksJson(const TParameterStruct& pa, std::span<const float> curve) {
     Json list = Json::array();
-    if (!(pa.fzeitinc > 0.0f) || !std::isfinite(pa.fgeslaufzeit)) return list;
-    const double reach = std::floor(double(pa.fgeslaufzeit) / double(pa.fzeitinc) + 1e-6);
-    const double zero = pa.uiberechsegd4;
-    const auto first = int32_t(std::max(0.0, zero - reach));
-    const auto last = int32_t(std::min(double(curve.size()) - 1.0, zero + reach));
+    const double reach = reachSamples(pa);
+    if (!std::isfinite(reach)) return list;
+    const auto zero = int32_t(pa.uiberechsegd4);
+    const int32_t first = stretchFirst(curve, zero, reach), last = stretchLast(curve, zero, reach);
     for (const CurvePeak& peak : highestPeaks(curve, first, last, kListedPeaks)) {
-        const float delay = float(peak.position - zero) * pa.fzeitinc;
+        const float delay = float(peak.position - double(zero)) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
         list.push_back(Json{{"peak_index", peak.index},
                             {"delay_s", number(delay)},
@@ -188,14 +196,23 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     // The indices the peak search covers: 0 .. N/2 - 1.
     const std::size_t points = std::min<std::size_t>(pa.uiberechpkte / 2, shown.size());
     const std::span<const float> curve(shown.data(), points);
-    const PeakPrecision p = peakPrecision(curve, er.ikkfdelth[k][v]);
+    // The leak's peak within the stretch, on the inverted curve when the
+    // sensors are of opposite polarity; the system's own peak where the
+    // stretch gives no search.
+    const double reach = reachSamples(pa);
+    const StretchSearch search = std::isfinite(reach) ? searchStretch(curve, int32_t(pa.uiberechsegd4), reach)
+                                                      : StretchSearch{};
+    std::vector<float> negated;
+    if (search.found && search.inverted) negated = invertedCurve(curve);
+    const std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
+    const PeakPrecision p = peakPrecision(signedCurve, search.found ? search.index : er.ikkfdelth[k][v]);
     const double passes = effectivePasses(pa, st.fmitkor);
     // The coherence and the spread turn the band's bins by the same delay.
-    const BandTurns turns = bandTurns(st, pa, p.position - double(pa.uiberechsegd4));
+    const BandTurns turns =
+        bandTurns(st, pa, p.position - double(pa.uiberechsegd4), negated.empty() ? 1.0 : -1.0);
     const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
     const bool noCoherentSignal = !p.flat && !coherence.coherent;
     Json fields;
-    bool outside = false;
     if (p.flat) {
         for (const char* key : {"delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m", "distance_uncertainty_m"})
             fields[key] = nullptr;
@@ -208,27 +225,40 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         fields["distance_ch1_fine_m"] = number(at.fd1);
         fields["distance_ch2_fine_m"] = number(at.fd2);
         fields["distance_uncertainty_m"] = number(positionUncertainty(pa, delay, float(sigma) * pa.fzeitinc));
-        outside = std::fabs(double(delay)) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
     }
+    // The system's own peak, the highest of the whole curve, lies where no
+    // point of the pipe can give it.
+    const bool outside =
+        !p.flat && std::fabs(double(er.fkkfdelth[k][v])) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
     // Both curves come from the same spectra: when the correlation and the
-    // TOP function put the peak more than 1 % of the stretch apart, the
-    // result depends on the weighting (a tone's remains, a narrow band that
-    // outweighs the rest) and is no more than one of two guesses.
+    // TOP function put the leak's peak more than 1 % of the stretch apart,
+    // the result depends on the weighting (a tone's remains, a narrow band
+    // that outweighs the rest) and is no more than one of two guesses. Both
+    // are searched alike; the system's own peaks stand in where the other
+    // curve was not evaluated or the stretch gives no search.
     const int corrVariant = v % 2, topVariant = corrVariant + 2;
-    const double apart = std::fabs(double(er.fkkfdelth[k][corrVariant]) - double(er.fkkfdelth[k][topVariant]));
+    double apart = std::fabs(double(er.fkkfdelth[k][corrVariant]) - double(er.fkkfdelth[k][topVariant]));
+    const std::vector<float>& other = top ? st.fkor : st.fkortop;
+    if (search.found && other.size() >= points) {
+        const StretchSearch otherSearch =
+            searchStretch(std::span<const float>(other.data(), points), int32_t(pa.uiberechsegd4), reach);
+        if (otherSearch.found) apart = double(std::abs(search.index - otherSearch.index)) * double(pa.fzeitinc);
+    }
     const bool curvesDisagree = !p.flat && apart > std::max(kCurvesApartFraction * double(pa.fgeslaufzeit) * 2.0,
                                                             1.5 * double(pa.fzeitinc));
     fields["peak_ambiguous"] = p.ambiguous || noCoherentSignal || curvesDisagree;
     fields["second_peak_ratio"] = p.flat ? Json(nullptr) : number(float(p.secondPeakRatio));
     fields["correlation_flat"] = p.flat;
     fields["outside_stretch"] = outside;
+    fields["polarity_inverted"] = !p.flat && !negated.empty();
+    fields["source_beyond_sensor"] = p.flat ? 0 : search.sourceBeyondSensor;
     fields["no_coherent_signal"] = noCoherentSignal;
     fields["curves_disagree"] = curvesDisagree;
     fields["band_coherence"] = Json{{"mean", number(float(coherence.mean))},
                                     {"noise", number(float(coherence.noiseLevel))},
                                     {"at_peak", number(float(coherence.atPeak))},
                                     {"at_peak_noise", number(float(coherence.atPeakNoise))}};
-    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, curve);
+    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, signedCurve);
     // After the integer result they refine.
     insertAfter(j, "distance_ch2_m", fields);
 }
@@ -250,7 +280,14 @@ std::string precisionText(const Json& j) {
     else if (j.value("peak_ambiguous", false))
         text += "Ambiguous: another peak is nearly as high; the position is a guess between them\n";
     if (j.value("outside_stretch", false))
-        text += "Outside the stretch: the peak's delay is longer than the pipe allows\n";
+        text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
+                "highest peak within the stretch\n";
+    if (j.value("polarity_inverted", false))
+        text += "Inverted polarity: the sensors' signals are of opposite sign; the leak is a minimum of the curve\n";
+    if (const int sensor = j.value("source_beyond_sensor", 0); sensor == 1 || sensor == 2)
+        text += "A source at or beyond channel " + std::to_string(sensor) +
+                ": its peak stands at the stretch's whole travel time and is no leak; the position is the highest "
+                "peak strictly inside the stretch, where there is one\n";
     return text;
 }
 
