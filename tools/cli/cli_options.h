@@ -25,6 +25,12 @@ struct UsageError : std::runtime_error {
 struct Section {
     float length_m = 0;
     float velocity_mps = 0;
+    // LENGTH:MATERIAL:OD:WALL: the pipe the velocity is computed from (once
+    // the water's temperature is known), and the velocity's relative
+    // uncertainty from the material's spread. Empty for LENGTH:VELOCITY.
+    std::string material;
+    double outerDiameter_mm = 0, wall_mm = 0;
+    std::optional<double> velocityUncertainty;
 };
 
 struct Band {
@@ -52,6 +58,20 @@ struct EvaluationOptions {
     bool coherentBand = false;              // --band coherent: the band from the coherence
     std::vector<Band> excluded;             // up to nine
     bool autoFilter = false;
+    double waterTemperatureC = 10.0;        // for sections given by their pipe
+    std::optional<double> velocityUncertainty;  // relative, for every section
+    std::optional<double> lengthUncertainty;    // relative, for every section
+    std::optional<double> lengthUncertaintyM;   // metres, for every section
+};
+
+// velocity: the sound velocity of a pipe from its material and dimensions.
+struct VelocityOptions {
+    std::string material;
+    std::optional<double> outerDiameter_mm, wall_mm;
+    double temperatureC = 10.0;
+    uint8_t restraint = 0;                  // 0 anchored, 1 anchored upstream, 2 expansion joints
+    std::optional<double> bulkModulusGPa;   // another fluid than water, with its density
+    std::optional<double> densityKgM3;
 };
 
 struct MeasureOptions {
@@ -80,7 +100,7 @@ struct Shard {
 };
 
 struct Options {
-    std::string command;  // measure, evaluate, info, export, device, import, batch, print, record, play
+    std::string command;  // measure, evaluate, info, export, device, import, batch, print, record, play, velocity
     std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
     EvaluationOptions evaluation;
     MeasureOptions measure;
@@ -100,6 +120,7 @@ struct Options {
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on
     SoundOptions sound;               // record, play
+    VelocityOptions velocity;         // velocity
     bool quiet = false;               // no progress or notes on standard error, only errors
     std::string helpText;             // --help or --version: the text to print instead of a command
 };

@@ -75,6 +75,7 @@ int runCommand(const Options& o) {
     if (o.command == "print") return printCommand(o);
     if (o.command == "record") return recordCommand(o);
     if (o.command == "play") return playCommand(o);
+    if (o.command == "velocity") return velocityCommand(o);
     if (!o.rest.empty() && o.rest[0] == "sound-cards") return soundCardsCommand(o.json);
     return deviceCommand(o);
 }
@@ -126,7 +127,7 @@ int printCommand(const Options&) {
 #endif
 
 CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
-                             const PassGroups* groups) {
+                             const PositionBudgetInputs& budget, const PassGroups* groups) {
     CommandOutcome outcome;
     // The measurement keeps the system's own evaluation (with the lines'
     // main lobes left out); the result reported is taken after their leakage
@@ -142,6 +143,7 @@ CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string&
     outcome.json = resultJson(reported, analysis);
     addExcludedLines(st.parameterStruct, lines, outcome.json);
     addPeakPrecision(reported, outcome.json, groups);
+    addPositionBudget(reported.parameterStruct, budget, outcome.json);
     if (!out.empty()) {
         int result = saveMeasurement(st, out);
         if (result != kMessOk)
@@ -179,7 +181,7 @@ CommandOutcome runEvaluation(const Options& o) {
     if (o.evaluation.coherentBand) coherent = applyCoherentBand(*st);
     // Edited pipe data make the shown result a recomputed one, not yet saved.
     pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
-    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json);
+    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json, budgetInputs(o.evaluation, pa));
     if (o.evaluation.coherentBand && outcome.exitCode == kExitOk) addCoherentBand(coherent, outcome.json, outcome.warnings);
     return outcome;
 }

@@ -12,6 +12,7 @@
 
 #include "app/program_state.h"
 #include "dsp/pass_groups.h"
+#include "dsp/position_budget.h"
 
 #include "tools/cli/cli_options.h"
 
@@ -72,7 +73,7 @@ CommandOutcome runMeasurement(const Options& options, const RunContext& context)
 // object and, unless only JSON is wanted, the text report, after writing the
 // measurement to `out` when named.
 CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
-                             const PassGroups* groups = nullptr);
+                             const PositionBudgetInputs& budget, const PassGroups* groups = nullptr);
 CommandOutcome runEvaluation(const Options& options);
 
 // Prints a result (JSON or text) to standard output, else the error to
@@ -97,6 +98,7 @@ int printCommand(const Options& options);
 int recordCommand(const Options& options);
 int playCommand(const Options& options);
 int soundCardsCommand(bool json);
+int velocityCommand(const Options& options);
 
 // A state with the headless screen layout and the stored measurement at
 // `path`, or nullptr with `error` saying why the file cannot be used.

@@ -9,12 +9,19 @@
 
 #include "app/program_state.h"
 #include "dsp/coherent_band.h"
+#include "dsp/position_budget.h"
 #include "tools/cli/cli_options.h"
 
 namespace lc::cli {
 
 // Pipe sections, kind, curve, window and automatic filtering.
 void applyEvaluationOptions(const EvaluationOptions& options, TParameterStruct& pa);
+
+// What the position's uncertainty budget takes for the velocities and the
+// lengths of the sections of `pa` (after applyEvaluationOptions): the
+// options' uncertainties where given, else the spread of each velocity's
+// material.
+PositionBudgetInputs budgetInputs(const EvaluationOptions& options, const TParameterStruct& pa);
 
 // The band and the excluded bands, taken in Hz and stored in spectrum bins of
 // the record's resolution, so the record's set-up must be done.

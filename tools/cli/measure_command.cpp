@@ -278,7 +278,8 @@ CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed
     if (analysis) recomputeManualBand(st);
     const bool recording = m.source.kind == SourceKind::Wav;
     if (recording) feed.groups.capture(st, st.parameterStruct);
-    CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, recording ? &feed.groups : nullptr);
+    CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, budgetInputs(o.evaluation, st.parameterStruct),
+                                           recording ? &feed.groups : nullptr);
     if (o.evaluation.coherentBand && outcome.exitCode == kExitOk) addCoherentBand(coherent, outcome.json, outcome.warnings);
     if (cardFailure && outcome.exitCode == kExitOk) {
         outcome.exitCode = kExitDevice;

@@ -15,6 +15,7 @@
 #include "app/measurement_io.h"
 #include "dsp/leak_position.h"
 #include "dsp/peak_precision.h"
+#include "dsp/phase_linearity.h"
 #include "dsp/spectral_evidence.h"
 #include "dsp/stretch_peaks.h"
 #include "dsp/stretch_search.h"
@@ -137,13 +138,16 @@ double reachSamples(const TParameterStruct& pa) {
 
 // The highest peaks of the (signed) curve the search ran on, within the
 // delays the stretch allows.
-Json peaksJson(const TParameterStruct& pa, std::span<const float> curve) {
+Json peaksJson(const TParameterStruct& pa, std::span<const float> curve, const StretchSearch& search) {
     Json list = Json::array();
     const double reach = reachSamples(pa);
     if (!std::isfinite(reach)) return list;
     const auto zero = int32_t(pa.uiberechsegd4);
     const int32_t first = stretchFirst(curve, zero, reach), last = stretchLast(curve, zero, reach);
-    for (const CurvePeak& peak : highestPeaks(curve, first, last, kListedPeaks)) {
+    // The search has the curve's median, where it found a peak.
+    const std::vector<CurvePeak> peaks = search.found ? highestPeaks(curve, first, last, kListedPeaks, search.baseline)
+                                                      : highestPeaks(curve, first, last, kListedPeaks);
+    for (const CurvePeak& peak : peaks) {
         const float delay = float(peak.position - double(zero)) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
         list.push_back(Json{{"peak_index", peak.index},
@@ -205,13 +209,15 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     std::vector<float> negated;
     if (search.found && search.inverted) negated = invertedCurve(curve);
     const std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
-    const PeakPrecision p = peakPrecision(signedCurve, search.found ? search.index : er.ikkfdelth[k][v]);
+    const PeakPrecision p = search.found ? peakPrecision(signedCurve, search.index, search.baseline)
+                                         : peakPrecision(signedCurve, er.ikkfdelth[k][v]);
     const double passes = effectivePasses(pa, st.fmitkor);
     // The coherence and the spread turn the band's bins by the same delay.
     const BandTurns turns =
         bandTurns(st, pa, p.position - double(pa.uiberechsegd4), negated.empty() ? 1.0 : -1.0);
     const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
     const bool noCoherentSignal = !p.flat && !coherence.coherent;
+    const PhaseLinearity phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
     Json fields;
     if (p.flat) {
         for (const char* key : {"delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m", "distance_uncertainty_m"})
@@ -220,7 +226,12 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         const double zero = pa.uiberechsegd4;
         const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
-        const double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
+        double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
+        // Where the phase is not that of a pure delay, the carrier's peak is
+        // off the delay by about what the delays across the band disagree:
+        // the ± takes that in. (The envelope's delay places the leak no
+        // better on dispersive pipes, where the velocity is the carrier's.)
+        if (phase.nonlinear) sigma = std::hypot(sigma, phase.spreadSamples);
         fields["delay_fine_s"] = number(delay);
         fields["distance_ch1_fine_m"] = number(at.fd1);
         fields["distance_ch2_fine_m"] = number(at.fd2);
@@ -252,16 +263,46 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     fields["outside_stretch"] = outside;
     fields["polarity_inverted"] = !p.flat && !negated.empty();
     fields["source_beyond_sensor"] = p.flat ? 0 : search.sourceBeyondSensor;
+    fields["phase_nonlinear"] = phase.nonlinear;
     fields["no_coherent_signal"] = noCoherentSignal;
     fields["curves_disagree"] = curvesDisagree;
     fields["band_coherence"] = Json{{"mean", number(float(coherence.mean))},
                                     {"noise", number(float(coherence.noiseLevel))},
                                     {"at_peak", number(float(coherence.atPeak))},
                                     {"at_peak_noise", number(float(coherence.atPeakNoise))}};
-    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, signedCurve);
+    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, signedCurve, search);
     // After the integer result they refine.
     insertAfter(j, "distance_ch2_m", fields);
 }
+
+void addPositionBudget(const TParameterStruct& pa, const PositionBudgetInputs& inputs, Json& j) {
+    const Json& delay = j.contains("delay_fine_s") ? j["delay_fine_s"] : Json();
+    const Json& delayTerm = j.contains("distance_uncertainty_m") ? j["distance_uncertainty_m"] : Json();
+    Json terms{{"delay_m", nullptr}, {"velocity_m", nullptr}, {"length_m", nullptr}, {"total_m", nullptr}};
+    if (delay.is_number() && delayTerm.is_number()) {
+        const PositionBudget b = positionBudget(pa, delay.get<float>(), delayTerm.get<double>(), inputs);
+        terms = Json{{"delay_m", number(float(b.delay_m))},
+                     {"velocity_m", number(float(b.velocity_m))},
+                     {"length_m", number(float(b.length_m))},
+                     {"total_m", number(float(b.total_m))}};
+    }
+    insertAfter(j, "distance_uncertainty_m", Json{{"uncertainty", terms}});
+}
+
+namespace {
+
+// "the sound velocity (1.02 m)": the budget's largest term for a person.
+std::string largestTermText(const Json& u) {
+    const std::pair<const char*, const char*> terms[] = {
+        {"velocity_m", "the sound velocities"}, {"length_m", "the lengths"}, {"delay_m", "the delay"}};
+    const char* best = nullptr;
+    float largest = -1.0f;
+    for (const auto& [key, name] : terms)
+        if (u[key].is_number() && u[key].get<float>() > largest) largest = u[key].get<float>(), best = name;
+    return best ? std::string(best) + " (" + fixed(largest, decimalsFor(largest)) + " m)" : "";
+}
+
+}  // namespace
 
 std::string precisionText(const Json& j) {
     if (j.value("correlation_flat", false)) return "The correlation is flat: it has no peak and gives no leak position\n";
@@ -271,7 +312,12 @@ std::string precisionText(const Json& j) {
         const float u = j["distance_uncertainty_m"].get<float>();
         const int decimals = decimalsFor(u);
         text = "Interpolated: " + fixed(j["distance_ch1_fine_m"].get<float>(), decimals) + " m +- " +
-               fixed(u, decimals) + " m from channel 1\n";
+               fixed(u, decimals) + " m from channel 1 (the delay's scatter)\n";
+    }
+    if (j.contains("uncertainty") && j["uncertainty"]["total_m"].is_number()) {
+        const Json& u = j["uncertainty"];
+        const float total = u["total_m"].get<float>();
+        text += "Position +- " + fixed(total, decimalsFor(total)) + " m in all, most from " + largestTermText(u) + "\n";
     }
     if (j.value("no_coherent_signal", false))
         text += "No coherent signal: the band's coherence does not rise above that of independent noise\n";
@@ -282,6 +328,9 @@ std::string precisionText(const Json& j) {
     if (j.value("outside_stretch", false))
         text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
                 "highest peak within the stretch\n";
+    if (j.value("phase_nonlinear", false))
+        text += "Phase not linear: the pipe or the sensors bend the phase (dispersion, sensors of different kinds); "
+                "the +- includes how far the delays across the band disagree\n";
     if (j.value("polarity_inverted", false))
         text += "Inverted polarity: the sensors' signals are of opposite sign; the leak is a minimum of the curve\n";
     if (const int sensor = j.value("source_beyond_sensor", 0); sensor == 1 || sensor == 2)

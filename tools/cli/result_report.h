@@ -8,6 +8,7 @@
 
 #include "app/program_state.h"
 #include "dsp/pass_groups.h"
+#include "dsp/position_budget.h"
 #include "dsp/spectral_lines.h"
 
 namespace lc::cli {
@@ -31,6 +32,11 @@ void addExcludedLines(const TParameterStruct& pa, const std::vector<SpectralLine
 // whether the peak is a clear one, from the shown curve in memory; the
 // uncertainty also from the scatter between `groups` of passes when given.
 void addPeakPrecision(const ProgramState& st, nlohmann::ordered_json& j, const PassGroups* groups = nullptr);
+
+// The position's uncertainty as a budget, `uncertainty` after
+// distance_uncertainty_m (its delay term): the velocities', the lengths' and
+// the total; null where the curve gave no position.
+void addPositionBudget(const TParameterStruct& pa, const PositionBudgetInputs& inputs, nlohmann::ordered_json& j);
 
 // What addPeakPrecision found, for a person: a warning line for a flat
 // curve or an ambiguous peak, the sub-sample position with its uncertainty.
