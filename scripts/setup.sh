@@ -20,7 +20,7 @@ if [ "${1:-}" != --run ]; then
     xvfb xauth poppler-utils
     help2man man-db desktop-file-utils appstream lintian dpkg-dev file
     xdg-utils libfile-mimeinfo-perl shared-mime-info
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format
     slurmctld slurmd slurm-client munge parallel
   )
 fi
