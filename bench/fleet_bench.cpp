@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kGrid = 71;             // nodes a side: 2 * 71 * 70 streets of 100 m, 994 km
+constexpr int kGrid = 71;  // nodes a side: 2 * 71 * 70 streets of 100 m, 994 km
 constexpr double kStreetMetres = 100;
 constexpr int kLoggers = 10000;
 const fleet::LonLat kOrigin{13.0, 52.0};
@@ -57,7 +57,8 @@ std::string point(double x, double y) {
 // to 2 m beside them.
 void writeGrid(const fs::path& path) {
     std::ofstream out(path);
-    out << R"({"type":"FeatureCollection","features":[)" << "\n";
+    out << R"({"type":"FeatureCollection","features":[)"
+        << "\n";
     const char* materials[] = {"Guss", "Stahl", "PE", "PVC"};
     int id = 0;
     bool first = true;
@@ -81,7 +82,8 @@ void writeGrid(const fs::path& path) {
     std::uniform_real_distribution<double> along(5, kStreetMetres - 5), beside(-2, 2);
     for (int l = 0; l < kLoggers; ++l) {
         const bool east = l % 2 == 0;
-        const double a = street(random) * kStreetMetres + along(random), b = across(random) * kStreetMetres + beside(random);
+        const double a = street(random) * kStreetMetres + along(random),
+                     b = across(random) * kStreetMetres + beside(random);
         feature(std::string(R"({"type":"Feature","properties":{"logger":"G)") + std::to_string(l) +
                 R"("},"geometry":{"type":"Point","coordinates":)" + (east ? point(a, b) : point(b, a)) + "}}");
     }
@@ -121,7 +123,9 @@ void writeLine(const fs::path& dir) {
     index << "logger,file,start\n";
     for (int l = 0; l < kCount; ++l) {
         const double x = l * kSpacing;
-        net << ",\n" << R"({"type":"Feature","properties":{"logger":"N)" << l << R"("},"geometry":{"type":"Point","coordinates":)" << point(x, 0) << "}}";
+        net << ",\n"
+            << R"({"type":"Feature","properties":{"logger":"N)" << l
+            << R"("},"geometry":{"type":"Point","coordinates":)" << point(x, 0) << "}}";
         std::vector<short> samples(std::size_t(kSeconds * kRate));
         for (std::size_t i = 0; i < samples.size(); ++i) {
             double v = 0.5 * gauss(random);
@@ -184,11 +188,12 @@ int main() {
     problems.clear();
     fleet::readNetwork((night / "network.geojson").string(), velocity, line, problems);
     const fleet::PipeGraph lineGraph = fleet::buildGraph(line, fleet::GraphRules{}, problems);
-    const std::vector<fleet::LoggerPair> linePairs = fleet::pairLoggers(line, lineGraph, fleet::PairingRules{}, problems);
+    const std::vector<fleet::LoggerPair> linePairs = fleet::pairLoggers(line, lineGraph, fleet::PairingRules{},
+                                                                        problems);
     std::vector<fleet::LoggerRecording> recordings;
     fleet::readRecordingsIndex(night / "recordings.csv", recordings, problems);
-    const std::vector<fleet::PairRow> rows =
-        fleet::pairRows(line, linePairs, recordings, [](const std::vector<fleet::PipeSection>&) { return 20.0; }, problems);
+    const std::vector<fleet::PairRow> rows = fleet::pairRows(
+        line, linePairs, recordings, [](const std::vector<fleet::PipeSection>&) { return 20.0; }, problems);
     std::ofstream(night / "out/pairs.csv") << fleet::pairsCsv(line, rows, night / "out");
     cli::Manifest manifest;
     std::string error;

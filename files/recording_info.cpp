@@ -55,12 +55,14 @@ std::optional<UtcInstant> parseUtcInstant(const std::string& text) {
     if (text[at] == '.') {
         double scale = 0.1;
         const std::size_t first = ++at;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10) fraction += (text[at] - '0') * scale;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+            fraction += (text[at] - '0') * scale;
         if (at == first) return std::nullopt;
     }
     const std::string zone = text.substr(at);
     if (zone != "Z" && zone != "+00:00") return std::nullopt;
-    const std::optional<std::int64_t> seconds = secondsOf(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+    const std::optional<std::int64_t> seconds = secondsOf(fields[0], fields[1], fields[2], fields[3], fields[4],
+                                                          fields[5]);
     if (!seconds) return std::nullopt;
     return UtcInstant{*seconds, std::min(fraction, 1.0 - 1e-12)};
 }

@@ -78,7 +78,8 @@ std::string pairName(const Network& network, const LoggerPair& p) {
 }
 
 Json heardJson(const Network& network, const HeardLeak& h) {
-    return Json{{"loggers", {network.loggers[std::size_t(h.pair->logger1)].id, network.loggers[std::size_t(h.pair->logger2)].id}},
+    return Json{{"loggers",
+                 {network.loggers[std::size_t(h.pair->logger1)].id, network.loggers[std::size_t(h.pair->logger2)].id}},
                 {"distance_m", {h.distance1, h.distance2}},
                 {"uncertainty_m", h.uncertainty},
                 {"band_coherence", h.coherenceAtPeak}};
@@ -139,7 +140,8 @@ std::vector<Leak> mapLeaks(const Network& network, const PipeGraph& graph, const
         if (h) heard.push_back(std::move(*h));
     }
     std::vector<HeardLeak> kept = std::move(heard);
-    std::sort(kept.begin(), kept.end(), [](const HeardLeak& a, const HeardLeak& b) { return a.uncertainty < b.uncertainty; });
+    std::sort(kept.begin(), kept.end(),
+              [](const HeardLeak& a, const HeardLeak& b) { return a.uncertainty < b.uncertainty; });
     // The leaks heard so far, filed by place: a result looks only at those
     // within the widest tolerance any pair could give it.
     double widest = 0, mostUncertain = 0;
@@ -189,6 +191,18 @@ bool writeLeaks(const Network& network, const std::vector<Leak>& leaks, const st
     std::filesystem::remove(temporary, ec);
     CPLErrorReset();
     GDALDatasetUniquePtr ds(driver->Create(temporary.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    // A write that fails leaves no half layer behind.
+    struct Cleanup {
+        const std::string& file;
+        GDALDatasetUniquePtr& ds;
+        bool done = false;
+        ~Cleanup() {
+            if (done) return;
+            ds.reset();
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    } cleanup{temporary, ds};
     if (!ds) {
         error = "cannot write " + path + ": " + CPLGetLastErrorMsg();
         return false;
@@ -250,12 +264,14 @@ bool writeLeaks(const Network& network, const std::vector<Leak>& leaks, const st
         error = "cannot write " + path + ": " + ec.message();
         return false;
     }
+    cleanup.done = true;
     return true;
 }
 
 std::string alarmsCsv(const Network& network, const PipeGraph& graph, const std::vector<Leak>& leaks) {
-    std::string csv = "rank,longitude,latitude,evidence,logger1,logger2,distance1_m,distance2_m,uncertainty_m,pipe,"
-                      "material,pairs,flags\n";
+    std::string csv =
+        "rank,longitude,latitude,evidence,logger1,logger2,distance1_m,distance2_m,uncertainty_m,pipe,"
+        "material,pairs,flags\n";
     int rank = 0;
     for (const Leak& leak : leaks) {
         const HeardLeak& best = leak.best();
@@ -268,11 +284,11 @@ std::string alarmsCsv(const Network& network, const PipeGraph& graph, const std:
         }
         for (const std::string& f : flagSet) flags += (flags.empty() ? "" : " ") + f;
         csv += std::to_string(++rank) + "," + formatNumber(best.place.lon, 7) + "," + formatNumber(best.place.lat, 7) +
-               "," + formatNumber(leak.evidence, 2) + "," + csvCell(network.loggers[std::size_t(best.pair->logger1)].id) +
-               "," + csvCell(network.loggers[std::size_t(best.pair->logger2)].id) + "," +
-               formatNumber(best.distance1, 2) + "," + formatNumber(best.distance2, 2) + "," +
-               formatNumber(best.uncertainty, 3) + "," + csvCell(pipe.id) + "," + csvCell(pipe.material) + "," +
-               csvCell(heardBy) + "," + csvCell(flags) + "\n";
+               "," + formatNumber(leak.evidence, 2) + "," +
+               csvCell(network.loggers[std::size_t(best.pair->logger1)].id) + "," +
+               csvCell(network.loggers[std::size_t(best.pair->logger2)].id) + "," + formatNumber(best.distance1, 2) +
+               "," + formatNumber(best.distance2, 2) + "," + formatNumber(best.uncertainty, 3) + "," +
+               csvCell(pipe.id) + "," + csvCell(pipe.material) + "," + csvCell(heardBy) + "," + csvCell(flags) + "\n";
     }
     return csv;
 }

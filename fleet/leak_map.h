@@ -21,7 +21,7 @@ struct HeardLeak {  // one pair's result
     double distance2 = 0;
     double uncertainty = 0;
     double coherenceAtPeak = 0;
-    double evidence = 0;   // the coherence at the peak in noise deviations
+    double evidence = 0;  // the coherence at the peak in noise deviations
     std::vector<std::string> flags;
     LonLat place;
     int edge = -1;

@@ -22,8 +22,8 @@ struct Pipe {
     std::string material;
     double diameterMm = 0;
     std::optional<double> wallMm;
-    double velocityMps = 0;         // given, or from the velocity table
-    std::vector<LonLat> points;     // two or more
+    double velocityMps = 0;      // given, or from the velocity table
+    std::vector<LonLat> points;  // two or more
 };
 
 struct Logger {

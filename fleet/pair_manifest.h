@@ -20,7 +20,7 @@ struct PairRow {
     const LoggerPair* pair = nullptr;
     const LoggerRecording* first = nullptr;
     const LoggerRecording* second = nullptr;
-    double offsetSeconds = 0;   // how much later the second recording starts
+    double offsetSeconds = 0;  // how much later the second recording starts
     double overlapSeconds = 0;
 };
 

@@ -93,8 +93,8 @@ std::string describeSections(const std::vector<PipeSection>& sections) {
 
 }  // namespace
 
-std::vector<PipeSection> pathSections(const Network& network, const PipeGraph& graph,
-                                      const std::vector<PathStep>& path, const PairingRules& rules) {
+std::vector<PipeSection> pathSections(const Network& network, const PipeGraph& graph, const std::vector<PathStep>& path,
+                                      const PairingRules& rules) {
     std::vector<PipeSection> sections;
     for (const PathStep& step : path) {
         const GraphEdge& edge = graph.edges[std::size_t(step.edge)];

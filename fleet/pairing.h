@@ -47,8 +47,8 @@ std::vector<LoggerPair> pairLoggers(const Network& network, const PipeGraph& gra
 // The sections of a path: consecutive pipes of the same material and
 // velocity as one, a piece shorter than the rules' minimum joined to the
 // one before it (or after it, at the start).
-std::vector<PipeSection> pathSections(const Network& network, const PipeGraph& graph,
-                                      const std::vector<PathStep>& path, const PairingRules& rules);
+std::vector<PipeSection> pathSections(const Network& network, const PipeGraph& graph, const std::vector<PathStep>& path,
+                                      const PairingRules& rules);
 
 // The place `metres` along the path from its first node.
 LonLat placeOnPath(const PipeGraph& graph, const std::vector<PathStep>& path, double metres);

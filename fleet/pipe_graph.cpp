@@ -29,9 +29,12 @@ struct Snap {
 class GraphBuilder {
 public:
     GraphBuilder(const Network& network, const GraphRules& rules, std::vector<std::string>& problems)
-        : network_(network), rules_(rules), problems_(problems),
+        : network_(network),
+          rules_(rules),
+          problems_(problems),
           plane_(network.pipes.empty() ? LonLat{} : network.pipes.front().points.front()),
-          nodeIndex_(std::max(2 * rules.joinMetres, 0.01)), edgeIndex_(kEdgeCellMetres) {}
+          nodeIndex_(std::max(2 * rules.joinMetres, 0.01)),
+          edgeIndex_(kEdgeCellMetres) {}
 
     PipeGraph build() {
         for (std::size_t p = 0; p < network_.pipes.size(); ++p) addPipe(int(p));

@@ -31,7 +31,9 @@ bool readRecordingsIndex(const fs::path& index, std::vector<LoggerRecording>& re
     std::string text;
     switch (readRegularFile(index, text, kMaxIndexBytes)) {
         case FileRead::kOk: break;
-        case FileRead::kTooLarge: problems.push_back("the index " + index.string() + " is larger than 64 MB"); return false;
+        case FileRead::kTooLarge:
+            problems.push_back("the index " + index.string() + " is larger than 64 MB");
+            return false;
         default: problems.push_back("cannot read the index " + index.string()); return false;
     }
     std::istringstream in(text);
@@ -55,7 +57,8 @@ bool readRecordingsIndex(const fs::path& index, std::vector<LoggerRecording>& re
         }
         auto cell = [&](const char* name) {
             auto it = column.find(name);
-            return it == column.end() || std::size_t(it->second) >= cells.size() ? std::string() : cells[std::size_t(it->second)];
+            return it == column.end() || std::size_t(it->second) >= cells.size() ? std::string()
+                                                                                 : cells[std::size_t(it->second)];
         };
         LoggerRecording r;
         r.logger = cell("logger");

@@ -15,8 +15,8 @@ namespace lc::fleet {
 
 struct LoggerRecording {
     std::string logger;
-    std::string file;             // as written in the index
-    std::filesystem::path path;   // relative names from the index's folder
+    std::string file;            // as written in the index
+    std::filesystem::path path;  // relative names from the index's folder
     UtcInstant start;
     double rateHz = 0;
     double seconds = 0;

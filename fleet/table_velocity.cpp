@@ -20,10 +20,10 @@ std::string lowered(std::string text) {
 
 std::optional<int> materialRow(const std::string& material) {
     static const std::map<std::string, int> rows{
-        {"guss", 0},   {"cast iron", 0}, {"ductile iron", 0}, {"iron", 0},  {"stahl", 1},  {"steel", 1},
-        {"az", 2},     {"asbestos cement", 2}, {"ac", 2},     {"pvc", 3},   {"pe", 4},     {"hdpe", 4},
-        {"polyethylene", 4}, {"kupfer", 5}, {"copper", 5},   {"blei", 6},  {"lead", 6},   {"beton", 7},
-        {"concrete", 7}};
+        {"guss", 0},  {"cast iron", 0}, {"ductile iron", 0},    {"iron", 0},    {"stahl", 1},
+        {"steel", 1}, {"az", 2},        {"asbestos cement", 2}, {"ac", 2},      {"pvc", 3},
+        {"pe", 4},    {"hdpe", 4},      {"polyethylene", 4},    {"kupfer", 5},  {"copper", 5},
+        {"blei", 6},  {"lead", 6},      {"beton", 7},           {"concrete", 7}};
     auto it = rows.find(lowered(material));
     if (it == rows.end()) return std::nullopt;
     return it->second;

@@ -46,9 +46,10 @@ TEST(NetworkReader, NamesEachFeatureItCannotTake) {
     std::vector<std::string> errors;
     EXPECT_FALSE(readNetwork((dir / "net.geojson").string(), anyVelocity, network, errors));
     const std::string text = joined(errors);
-    for (const char* expected : {"pipe P2 has no geometry", "pipe P3: the velocity table has no velocity for the material \"clay\"",
-                                 "pipe P4: diameter_mm, wall_mm or velocity_m_s is not a number", "pipe P5 is a Point, not a line",
-                                 "logger L1 has no geometry"})
+    for (const char* expected :
+         {"pipe P2 has no geometry", "pipe P3: the velocity table has no velocity for the material \"clay\"",
+          "pipe P4: diameter_mm, wall_mm or velocity_m_s is not a number", "pipe P5 is a Point, not a line",
+          "logger L1 has no geometry"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     ASSERT_EQ(network.pipes.size(), 1u);
     EXPECT_EQ(network.pipes[0].velocityMps, 1220.0);
@@ -71,7 +72,9 @@ TEST(NetworkReader, AFileGdalCannotReadIsNamed) {
 TEST(NetworkReader, ConvertsAProjectedReferenceSystemToLongitudeLatitude) {
     TempDir dir;
     // UTM zone 33 N: 500000 m east lies on its central meridian, 15° E.
-    writeAll(dir / "utm.geojson", R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::32633"}},"features":[
+    writeAll(
+        dir / "utm.geojson",
+        R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::32633"}},"features":[
 {"type":"Feature","properties":{"id":"P1","material":"steel","diameter_mm":150},"geometry":{"type":"LineString","coordinates":[[500000,5800000],[500100,5800000]]}}]})");
     Network network;
     std::vector<std::string> errors;
@@ -145,7 +148,9 @@ TEST(UtcInstant, ParsesTheStartsOfTheIndex) {
         EXPECT_EQ(t->seconds, c.seconds) << c.text;
         EXPECT_NEAR(t->fraction, c.fraction, 1e-12) << c.text;
     }
-    EXPECT_DOUBLE_EQ(secondsBetween(*parseUtcInstant("2027-01-04T02:00:59.875Z"), *parseUtcInstant("2027-01-04T02:01:00.125Z")), 0.25);
+    EXPECT_DOUBLE_EQ(secondsBetween(*parseUtcInstant("2027-01-04T02:00:59.875Z"),
+                                    *parseUtcInstant("2027-01-04T02:01:00.125Z")),
+                     0.25);
 }
 
 }  // namespace

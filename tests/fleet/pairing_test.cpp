@@ -32,16 +32,18 @@ Pipe pipe(const char* id, const char* material, double velocity, std::vector<std
 
 std::vector<std::string> pairNames(const Network& n, const std::vector<LoggerPair>& pairs) {
     std::vector<std::string> names;
-    for (const auto& p : pairs) names.push_back(n.loggers[std::size_t(p.logger1)].id + "-" + n.loggers[std::size_t(p.logger2)].id);
+    for (const auto& p : pairs)
+        names.push_back(n.loggers[std::size_t(p.logger1)].id + "-" + n.loggers[std::size_t(p.logger2)].id);
     return names;
 }
 
 TEST(Pairing, PathsStopAtTheNextLoggerAndAtTheSpacing) {
     Network n;
     // A line of 0..900 m; a branch joins at an inner vertex (450 m) within 0.3 m.
-    n.pipes = {pipe("main", "steel", 1200, {{0, 0}, {450, 0}, {900, 0}}), pipe("branch", "PE", 400, {{450.3, 0}, {450.3, 200}})};
-    n.loggers = {{"A", at(0, 0), ""}, {"B", at(300, 3), ""}, {"C", at(800, 0), ""}, {"D", at(450, 200), ""},
-                 {"E", at(600, 20), ""}, {"F", at(700, 0), "nowhere"}};
+    n.pipes = {pipe("main", "steel", 1200, {{0, 0}, {450, 0}, {900, 0}}),
+               pipe("branch", "PE", 400, {{450.3, 0}, {450.3, 200}})};
+    n.loggers = {{"A", at(0, 0), ""},     {"B", at(300, 3), ""},  {"C", at(800, 0), ""},
+                 {"D", at(450, 200), ""}, {"E", at(600, 20), ""}, {"F", at(700, 0), "nowhere"}};
     std::vector<std::string> problems;
     const PipeGraph g = buildGraph(n, GraphRules{}, problems);
     ASSERT_EQ(problems.size(), 2u);
@@ -116,8 +118,10 @@ TEST(PairRows, LoggersMissingOnEitherSideAndShortOverlapsAreReported) {
         return r;
     };
     // B starts 10.5 s after A; C has no recording, Z is not on the map.
-    const std::vector<LoggerRecording> recordings{recording("A", 0, 30), recording("B", 10.5, 30), recording("Z", 0, 30)};
-    const std::vector<PairRow> rows = pairRows(n, pairs, recordings, [](const std::vector<PipeSection>&) { return 16.0; }, problems);
+    const std::vector<LoggerRecording> recordings{recording("A", 0, 30), recording("B", 10.5, 30),
+                                                  recording("Z", 0, 30)};
+    const std::vector<PairRow> rows = pairRows(
+        n, pairs, recordings, [](const std::vector<PipeSection>&) { return 16.0; }, problems);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].offsetSeconds, 10.5);
     EXPECT_DOUBLE_EQ(rows[0].overlapSeconds, 19.5);
@@ -125,9 +129,13 @@ TEST(PairRows, LoggersMissingOnEitherSideAndShortOverlapsAreReported) {
                                                   "logger C is on the map but has no recording"}));
     const std::vector<LoggerRecording> late{recording("A", 0, 30), recording("B", 20, 30), recording("C", 20, 30)};
     problems.clear();
-    EXPECT_EQ(pairRows(n, pairs, late, [](const std::vector<PipeSection>&) { return 16.0; }, problems).size(), 1u);
+    EXPECT_EQ(pairRows(
+                  n, pairs, late, [](const std::vector<PipeSection>&) { return 16.0; }, problems)
+                  .size(),
+              1u);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("pair A-B: no_overlap: the recordings overlap by 10.0 s, a run needs 16.0 s"), std::string::npos)
+    EXPECT_NE(problems[0].find("pair A-B: no_overlap: the recordings overlap by 10.0 s, a run needs 16.0 s"),
+              std::string::npos)
         << problems[0];
 }
 

@@ -76,10 +76,9 @@ struct NightLogger {
 
 inline const std::vector<NightLogger>& nightLoggers() {
     static const std::vector<NightLogger> loggers{
-        {"L1", {0, 0}, 0.0, 8000, true},       {"L2", {200, 0}, 0.3125, 8000, true},
-        {"L3", {450, 0}, 0.0, 8000, true},     {"L4", {600, 0}, 1.0, 16000, true},
-        {"L5", {300, 150}, 0.5, 8000, true},   {"L6", {300, 300}, 100.0, 8000, true},
-        {"L7", {100, 40}, 0.0, 8000, true},    {"L9", {0, 0}, 0.0, 8000, false},
+        {"L1", {0, 0}, 0.0, 8000, true},    {"L2", {200, 0}, 0.3125, 8000, true}, {"L3", {450, 0}, 0.0, 8000, true},
+        {"L4", {600, 0}, 1.0, 16000, true}, {"L5", {300, 150}, 0.5, 8000, true},  {"L6", {300, 300}, 100.0, 8000, true},
+        {"L7", {100, 40}, 0.0, 8000, true}, {"L9", {0, 0}, 0.0, 8000, false},
     };
     return loggers;
 }
@@ -96,10 +95,11 @@ inline std::string nightCoordinates(std::initializer_list<NightPoint> points) {
 }
 
 inline void writeNightNetwork(const std::filesystem::path& path) {
-    auto pipe = [](const char* id, const char* material, int dn, const char* extra, std::initializer_list<NightPoint> pts) {
+    auto pipe = [](const char* id, const char* material, int dn, const char* extra,
+                   std::initializer_list<NightPoint> pts) {
         return std::string(R"({"type":"Feature","properties":{"id":")") + id + R"(","material":")" + material +
-               R"(","diameter_mm":)" + std::to_string(dn) + extra + R"(},"geometry":{"type":"LineString","coordinates":[)" +
-               nightCoordinates(pts) + "]}}";
+               R"(","diameter_mm":)" + std::to_string(dn) + extra +
+               R"(},"geometry":{"type":"LineString","coordinates":[)" + nightCoordinates(pts) + "]}}";
     };
     std::string features = pipe("P1", "steel", 150, "", {{0, 0}, {150, 0}, {300, 0}}) + ",\n" +
                            pipe("P2", "Guss", 150, "", {{300, 0}, {600, 0}}) + ",\n" +
@@ -110,7 +110,9 @@ inline void writeNightNetwork(const std::filesystem::path& path) {
         features += std::string(",\n") + R"({"type":"Feature","properties":{"logger":")" + l.id +
                     R"("},"geometry":{"type":"Point","coordinates":)" + nightCoordinates({l.at}) + "}}";
     }
-    std::ofstream(path) << R"({"type":"FeatureCollection","features":[)" << "\n" << features << "\n]}\n";
+    std::ofstream(path) << R"({"type":"FeatureCollection","features":[)"
+                        << "\n"
+                        << features << "\n]}\n";
 }
 
 // The loggers' recordings (`seconds` long) and recordings.csv in `dir`.
@@ -158,8 +160,7 @@ inline void writeNightRecordings(const std::filesystem::path& dir, double second
         sf_write_short(f, samples.data(), sf_count_t(samples.size()));
         sf_close(f);
         char start[64];
-        std::snprintf(start, sizeof start, "2027-01-04T02:%02d:%09.6fZ", int(l.startS / 60),
-                      std::fmod(l.startS, 60.0));
+        std::snprintf(start, sizeof start, "2027-01-04T02:%02d:%09.6fZ", int(l.startS / 60), std::fmod(l.startS, 60.0));
         index << l.id << "," << file << "," << (bext ? "" : start) << "\n";
     }
 }

@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 // The batch's lines of a large night are large, but not this large.
 constexpr std::size_t kMaxResultBytes = std::size_t(4) << 30;
 
-void report(const std::vector<std::string>& problems, bool quiet) {
-    (void)quiet;  // problems are errors: they go out even with --quiet
+// What was left out is an error: it goes out with --quiet too.
+void report(const std::vector<std::string>& problems) {
     for (const std::string& p : problems) std::fprintf(stderr, "leakcorr-cli: fleet: %s\n", p.c_str());
 }
 
@@ -83,25 +83,27 @@ private:
     std::map<std::string, double> seconds_;
 };
 
-int pairStep(const Options& o, const std::string& network, const std::string& index, const fs::path& dir) {
+// `written` tells whether DIR/pairs.csv is this night's.
+int pairStep(const Options& o, const std::string& network, const std::string& index, const fs::path& dir,
+             bool& written) {
+    written = false;
     std::vector<std::string> problems;
     PairedNetwork n;
     pairNetwork(o, network, n, problems);
     if (!n.read) {
-        report(problems, o.quiet);
+        report(problems);
         return kExitFile;
     }
     std::vector<fleet::LoggerRecording> recordings;
     if (!fleet::readRecordingsIndex(index, recordings, problems)) {
-        report(problems, o.quiet);
+        report(problems);
         return kExitFile;
     }
     OverlapNeeds needs(o);
     const std::vector<fleet::PairRow> rows = fleet::pairRows(
         n.network, n.pairs, recordings, [&needs](const std::vector<fleet::PipeSection>& s) { return needs(s); },
         problems);
-    report(problems, o.quiet);
-    std::string error;
+    report(problems);
     if (!makeFolder(dir)) {
         std::fprintf(stderr, "leakcorr-cli: cannot use the folder %s\n", dir.c_str());
         return kExitFile;
@@ -111,6 +113,7 @@ int pairStep(const Options& o, const std::string& network, const std::string& in
         std::fprintf(stderr, "leakcorr-cli: cannot write %s\n", manifest.c_str());
         return kExitFile;
     }
+    written = true;
     if (!o.quiet)
         std::fprintf(stderr, "leakcorr-cli: fleet: %zu loggers, %zu pipes, %zu pairs; %zu with recordings in %s\n",
                      n.network.loggers.size(), n.network.pipes.size(), n.pairs.size(), rows.size(), manifest.c_str());
@@ -123,7 +126,7 @@ int mapStep(const Options& o, const std::string& network, const fs::path& dir) {
     PairedNetwork n;
     pairNetwork(o, network, n, problems);
     if (!n.read) {
-        report(problems, o.quiet);
+        report(problems);
         return kExitFile;
     }
     problems.clear();  // the pair step reported the network's faults already
@@ -134,7 +137,7 @@ int mapStep(const Options& o, const std::string& network, const fs::path& dir) {
         return kExitFile;
     }
     const std::vector<fleet::Leak> leaks = fleet::mapLeaks(n.network, n.graph, n.pairs, lines, problems);
-    report(problems, o.quiet);
+    report(problems);
     std::string error;
     if (!fleet::writeLeaks(n.network, leaks, (dir / "leaks.geojson").string(), "GeoJSON", error) ||
         (o.mapFormat == "gpkg" && !fleet::writeLeaks(n.network, leaks, (dir / "leaks.gpkg").string(), "GPKG", error))) {
@@ -174,8 +177,10 @@ int fleetCommand(const Options& o) {
     if (verb == "pair" || verb == "run") {
         if (a.size() != 3) return usage(verb + " takes NETWORK RECORDINGS.csv");
         if (o.outDir.empty()) return usage(verb + " needs --out DIR");
-        const int paired = pairStep(o, a[1], a[2], o.outDir);
-        if (verb == "pair" || (paired != kExitOk && !fs::exists(fs::path(o.outDir) / "pairs.csv"))) return paired;
+        bool written = false;
+        const int paired = pairStep(o, a[1], a[2], o.outDir, written);
+        // A pairs.csv of an earlier night is not evaluated again.
+        if (verb == "pair" || !written) return paired;
         const int evaluated = evaluateStep(o, o.outDir);
         const int mapped = mapStep(o, a[1], o.outDir);
         return std::max({paired, evaluated, mapped});

@@ -39,7 +39,9 @@ public:
         offsetX_ = area.left() + (area.width() - w * scale_) / 2 - x0 * scale_;
         offsetY_ = area.top() + (area.height() - h * scale_) / 2 + y1 * scale_;
     }
-    QPointF operator()(fleet::LonLat p) const { return {offsetX_ + plane_.x(p) * scale_, offsetY_ - plane_.y(p) * scale_}; }
+    QPointF operator()(fleet::LonLat p) const {
+        return {offsetX_ + plane_.x(p) * scale_, offsetY_ - plane_.y(p) * scale_};
+    }
     double pixelsPerMetre() const { return scale_; }
 
 private:
@@ -107,7 +109,8 @@ QImage drawLeakPicture(const fleet::Network& network, const std::vector<MappedLe
         p.setBrush(QColor(0xd6, 0x27, 0x28));
         p.drawEllipse(at, 4, 4);
         p.setPen(QColor(0xa0, 0x10, 0x10));
-        p.drawText(at + QPointF(12, 22), QString("%1: %2 pair%3").arg(++rank).arg(leak.pairs).arg(leak.pairs == 1 ? "" : "s"));
+        p.drawText(at + QPointF(12, 22),
+                   QString("%1: %2 pair%3").arg(++rank).arg(leak.pairs).arg(leak.pairs == 1 ? "" : "s"));
     }
 
     // Scale bar under the network.

@@ -67,8 +67,8 @@ std::string FleetNight::errors_;
 TEST_F(FleetNight, TheFaultsAreReportedByIdAndTheNightGoesOn) {
     EXPECT_EQ(code_, kExitFile) << "what was left out makes the exit code";
     for (const char* expected : {"pipe P4: the velocity table has no velocity for the material \"unobtainium\"",
-                                 "logger L7 lies more than 5 m from every pipe",
-                                 "pair L5-L6: no_overlap", "logger L9 has a recording but is not on the map"})
+                                 "logger L7 lies more than 5 m from every pipe", "pair L5-L6: no_overlap",
+                                 "logger L9 has a recording but is not on the map"})
         EXPECT_NE(errors_.find(expected), std::string::npos) << expected << "\n" << errors_;
 }
 
@@ -79,7 +79,8 @@ TEST_F(FleetNight, PairsFollowTheNetworkAndStopAtTheNextLogger) {
     EXPECT_EQ(csv.find(",L1,L3"), std::string::npos) << "L2 lies between L1 and L3";
     EXPECT_EQ(csv.find("L5,L6"), std::string::npos) << "no overlap";
     // Steel then cast iron, from the velocity table at DN150; L2 starts 0.3125 s after L3 (its bext start).
-    EXPECT_NE(csv.find("../L2.wav,100.000:1220.0;150.000:1250.0,../L3.wav,-0.312500000,L2,L3"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("../L2.wav,100.000:1220.0;150.000:1250.0,../L3.wav,-0.312500000,L2,L3"), std::string::npos)
+        << csv;
 }
 
 TEST_F(FleetNight, EachLeakIsOneFeatureWithinOnePercentOfItsSpacing) {
@@ -94,7 +95,8 @@ TEST_F(FleetNight, EachLeakIsOneFeatureWithinOnePercentOfItsSpacing) {
     for (const Truth& truth : {Truth{test::kLeakA, 250, 2}, Truth{test::kLeakB, 150, 1}}) {
         bool found = false;
         for (const Json& f : j["features"]) {
-            const test::NightPoint p = test::nightPoint({f["geometry"]["coordinates"][0], f["geometry"]["coordinates"][1]});
+            const test::NightPoint p = test::nightPoint(
+                {f["geometry"]["coordinates"][0], f["geometry"]["coordinates"][1]});
             if (std::hypot(p.x - truth.at.x, p.y - truth.at.y) > 0.01 * truth.spacing) continue;
             found = true;
             EXPECT_EQ(f["properties"]["pairs"].size(), truth.pairs) << f.dump(1);
@@ -113,6 +115,20 @@ TEST_F(FleetNight, AlarmsRankTheLeaksWithTheirPipe) {
     EXPECT_NE(csv.find(",P2,Guss,"), std::string::npos) << csv;
 }
 
+TEST_F(FleetNight, RunOnANetworkItCannotReadLeavesAnEarlierNightAlone) {
+    const std::filesystem::path out = *night_ / "again";
+    std::filesystem::create_directories(out);
+    std::filesystem::copy_file(*night_ / "out/pairs.csv", out / "pairs.csv");
+    test::writeAll(*night_ / "broken.geojson", "{ not json");
+    std::string errors;
+    EXPECT_EQ(runFleet({"fleet", "run", (*night_ / "broken.geojson").string(), (*night_ / "recordings.csv").string(),
+                        "--out", out.string(), "--dir", (*night_ / "program").string()},
+                       errors),
+              kExitFile);
+    EXPECT_NE(errors.find("cannot read the network"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(out / "pairs.jsonl")) << "the old pairs.csv was evaluated";
+}
+
 TEST_F(FleetNight, MapWritesTheLeaksAsAGeoPackageToo) {
     std::string errors;
     const int code = runFleet({"fleet", "map", (*night_ / "network.geojson").string(), (*night_ / "out").string(),
@@ -121,7 +137,8 @@ TEST_F(FleetNight, MapWritesTheLeaksAsAGeoPackageToo) {
     EXPECT_EQ(code, kExitOk) << errors;
     EXPECT_EQ(errors, "") << "the map step reports nothing the pair step did not";
     GDALAllRegister();
-    GDALDatasetUniquePtr gpkg(GDALDataset::Open((*night_ / "out/leaks.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+    GDALDatasetUniquePtr gpkg(
+        GDALDataset::Open((*night_ / "out/leaks.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
     ASSERT_TRUE(gpkg);
     OGRLayer* layer = gpkg->GetLayerByName("leaks");
     ASSERT_NE(layer, nullptr);
