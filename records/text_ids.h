@@ -167,6 +167,11 @@ inline constexpr int32_t kPortBusy = 4044;
 inline constexpr int32_t kPortUnusable = 4045;                 // followed by the system's reason
 inline constexpr int32_t kPortSilent = 4046;
 inline constexpr int32_t kPortAdapterHint = 4047;              // once below the lines, when a port does not exist
+// Why the pipe data dialog's calculator gives no velocity.
+inline constexpr int32_t kPipeVelocityNotANumber = 4100;
+inline constexpr int32_t kPipeVelocityNoBore = 4101;
+inline constexpr int32_t kPipeVelocityTemperature = 4102;
+inline constexpr int32_t kPipeVelocityOutsideFields = 4103;
 // The sound card in the board's place: its model text, why it does not
 // measure or play, and the input dialog.
 inline constexpr int32_t kSoundCard = 4020;

@@ -378,6 +378,10 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kPortUnusable, "lässt sich nicht öffnen:"},
     {text::kPortSilent, "lässt sich öffnen, aber kein Gerät antwortet"},
     {text::kPortAdapterHint, "Ist der Adapter eingesteckt? USB-Seriell-Adapter erscheinen als /dev/ttyUSB0 oder /dev/ttyACM0."},
+    {text::kPipeVelocityNotANumber, "Durchmesser, Wand und Temperatur als Zahlen eingeben"},
+    {text::kPipeVelocityNoBore, "Die Wand muss dünner als der halbe Durchmesser sein"},
+    {text::kPipeVelocityTemperature, "Wasser von 0 bis 90 °C"},
+    {text::kPipeVelocityOutsideFields, "außerhalb 150 - 2000 m/sec"},
 };
 
 constexpr bool addedIdsAscending() {

@@ -188,6 +188,10 @@ constexpr TextEntry kTextEntries[] = {
     {347, text::kPortUnusable},
     {348, text::kPortSilent},
     {349, text::kPortAdapterHint},
+    {357, text::kPipeVelocityNotANumber},
+    {358, text::kPipeVelocityNoBore},
+    {359, text::kPipeVelocityTemperature},
+    {360, text::kPipeVelocityOutsideFields},
 };
 
 constexpr MenuLabel kMenuLabels[] = {
@@ -268,6 +272,8 @@ constexpr ControlLabel kParametersControls[] = {
 constexpr ControlLabel kPipeDataControls[] = {
     {3082, 77}, {3083, 78}, {3093, 79}, {1245, 80}, {1246, 81}, {1247, 82},
     {1248, 279}, {3151, 83}, {2, 40}, {1, 41},
+    // The calculator's row.
+    {3160, 351}, {3161, 352}, {3162, 353}, {3163, 354}, {3164, 355}, {3170, 356},
 };
 
 // Dialog 208, sound-velocity table.
