@@ -2,6 +2,7 @@
 #include "dsp/peak_precision.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -19,12 +20,23 @@ constexpr int kKernelHalfWidth = 16;
 // Closer to a tap than this (in samples), the interpolation is the tap.
 constexpr double kExactTapTolerance = 1e-9;
 
-double sinc(double x) {
-    if (std::fabs(x) < 1e-12) return 1.0;
-    const double px = std::numbers::pi * x;
-    return std::sin(px) / px;
-}
 
+// cos and sin of pi j / W for the taps' offsets j = -W .. W - 1 (index j + W).
+struct WindowTurns {
+    std::array<double, 2 * kKernelHalfWidth> c, s;
+};
+const WindowTurns& windowTurns() {
+    static const WindowTurns turns = [] {
+        WindowTurns t;
+        for (int i = 0; i < 2 * kKernelHalfWidth; ++i) {
+            const double angle = std::numbers::pi * double(i - kKernelHalfWidth) / kKernelHalfWidth;
+            t.c[std::size_t(i)] = std::cos(angle);
+            t.s[std::size_t(i)] = std::sin(angle);
+        }
+        return t;
+    }();
+    return turns;
+}
 
 double median(std::span<const float> curve) {
     std::vector<float> values(curve.begin(), curve.end());
@@ -44,14 +56,22 @@ double interpolatedValue(std::span<const float> curve, double t) {
     const double phase = t - whole;
     if (phase < kExactTapTolerance) return base >= 0 && base < size ? double(curve[std::size_t(base)]) : 0.0;
     if (1.0 - phase < kExactTapTolerance) return base + 1 >= 0 && base + 1 < size ? double(curve[std::size_t(base + 1)]) : 0.0;
-    // sin(pi (t - k)) = (-1)^(base - k) sin(pi phase): one sine for every tap.
+    // sin(pi (t - k)) = (-1)^(base - k) sin(pi phase): one sine for every
+    // tap. The window's angle pi (phase + j) / W for j = base - k steps by
+    // whole turns of pi / W: its sine from those of the phase's angle and of
+    // the step's multiples, two sines for all taps.
     const double sinPhase = std::sin(std::numbers::pi * phase);
+    const double windowAngle = std::numbers::pi * phase / kKernelHalfWidth;
+    const double sinWindow = std::sin(windowAngle), cosWindow = std::cos(windowAngle);
+    const WindowTurns& turns = windowTurns();
     double sum = 0.0;
     for (std::ptrdiff_t k = base - kKernelHalfWidth + 1; k <= base + kKernelHalfWidth; ++k) {
         if (k < 0 || k >= size) continue;
         const double x = phase + double(base - k);  // exact: small integers plus the phase
         const double sinPiX = ((base - k) % 2 == 0 ? sinPhase : -sinPhase);
-        const double weight = sinPiX / (std::numbers::pi * x) * sinc(x / kKernelHalfWidth);
+        const auto j = std::size_t(base - k + kKernelHalfWidth);
+        const double window = (sinWindow * turns.c[j] + cosWindow * turns.s[j]) / (std::numbers::pi * (x / kKernelHalfWidth));
+        const double weight = sinPiX / (std::numbers::pi * x) * window;
         sum += double(curve[std::size_t(k)]) * weight;
     }
     return sum;

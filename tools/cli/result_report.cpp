@@ -15,6 +15,7 @@
 #include "app/measurement_io.h"
 #include "dsp/leak_position.h"
 #include "dsp/peak_precision.h"
+#include "dsp/phase_linearity.h"
 #include "dsp/spectral_evidence.h"
 #include "dsp/stretch_peaks.h"
 #include "dsp/stretch_search.h"
@@ -212,6 +213,7 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         bandTurns(st, pa, p.position - double(pa.uiberechsegd4), negated.empty() ? 1.0 : -1.0);
     const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
     const bool noCoherentSignal = !p.flat && !coherence.coherent;
+    const PhaseLinearity phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
     Json fields;
     if (p.flat) {
         for (const char* key : {"delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m", "distance_uncertainty_m"})
@@ -220,7 +222,12 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         const double zero = pa.uiberechsegd4;
         const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
-        const double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
+        double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
+        // Where the phase is not that of a pure delay, the carrier's peak is
+        // off the delay by about what the delays across the band disagree:
+        // the ± takes that in. (The envelope's delay places the leak no
+        // better on dispersive pipes, where the velocity is the carrier's.)
+        if (phase.nonlinear) sigma = std::hypot(sigma, phase.spreadSamples);
         fields["delay_fine_s"] = number(delay);
         fields["distance_ch1_fine_m"] = number(at.fd1);
         fields["distance_ch2_fine_m"] = number(at.fd2);
@@ -252,6 +259,7 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     fields["outside_stretch"] = outside;
     fields["polarity_inverted"] = !p.flat && !negated.empty();
     fields["source_beyond_sensor"] = p.flat ? 0 : search.sourceBeyondSensor;
+    fields["phase_nonlinear"] = phase.nonlinear;
     fields["no_coherent_signal"] = noCoherentSignal;
     fields["curves_disagree"] = curvesDisagree;
     fields["band_coherence"] = Json{{"mean", number(float(coherence.mean))},
@@ -316,6 +324,9 @@ std::string precisionText(const Json& j) {
     if (j.value("outside_stretch", false))
         text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
                 "highest peak within the stretch\n";
+    if (j.value("phase_nonlinear", false))
+        text += "Phase not linear: the pipe or the sensors bend the phase (dispersion, sensors of different kinds); "
+                "the +- includes how far the delays across the band disagree\n";
     if (j.value("polarity_inverted", false))
         text += "Inverted polarity: the sensors' signals are of opposite sign; the leak is a minimum of the curve\n";
     if (const int sensor = j.value("source_beyond_sensor", 0); sensor == 1 || sensor == 2)
