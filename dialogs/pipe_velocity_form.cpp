@@ -77,18 +77,17 @@ std::string pipeVelocityText(const ProgramTexts& texts, const TParameterStruct& 
 
 namespace {
 
+constexpr const char* kSettingsFile = "leakcorr.ini";
 constexpr const char* kSettingsSection = "PipeVelocity";
 // Typed fields are short; a longer value is no input of this dialog.
 constexpr std::size_t kLongestField = 16;
-
-std::filesystem::path settingsFile() { return configDir() / "leakcorr.ini"; }
 
 }  // namespace
 
 std::array<PipeVelocityFields, 3> loadPipeVelocityFields() {
     std::array<PipeVelocityFields, 3> fields;
     IniFile ini;
-    if (!ini.load(settingsFile())) return fields;
+    if (!ini.load(configDir() / kSettingsFile)) return fields;
     auto take = [&](std::string& field, const std::string& key) {
         if (auto v = ini.value(kSettingsSection, key); v && v->size() <= kLongestField) field = *v;
     };
@@ -107,7 +106,7 @@ std::array<PipeVelocityFields, 3> loadPipeVelocityFields() {
 
 bool savePipeVelocityFields(const std::array<PipeVelocityFields, 3>& fields) {
     IniFile ini;
-    ini.load(settingsFile());  // the file's other sections stay
+    ini.load(configDir() / kSettingsFile);  // the file's other sections stay
     for (std::size_t s = 0; s < fields.size(); ++s) {
         const std::string n = std::to_string(s + 1);
         ini.setValue(kSettingsSection, "Material" + n, fields[s].material);
@@ -116,7 +115,7 @@ bool savePipeVelocityFields(const std::array<PipeVelocityFields, 3>& fields) {
     }
     ini.setValue(kSettingsSection, "Temperature", fields[0].temperature);
     std::filesystem::path dir;
-    return ensureConfigDir(&dir) && ini.save(dir / "leakcorr.ini");
+    return ensureConfigDir(&dir) && ini.save(dir / kSettingsFile);
 }
 
 std::string pipeMaterialName(const ProgramTexts& texts, const TParameterStruct& pa, const PipeMaterial& material) {

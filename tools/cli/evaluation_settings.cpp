@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/measurement_io.h"
-#include "dsp/fine_peak.h"
+#include "dsp/shown_position_budget.h"
 #include "dsp/pipe_velocity.h"
 #include "dsp/spectral_evidence.h"
 #include "tools/cli/result_report.h"

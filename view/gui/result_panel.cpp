@@ -7,7 +7,7 @@
 #include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
-#include "dsp/fine_peak.h"
+#include "dsp/shown_position_budget.h"
 #include "dsp/leak_position.h"
 #include "view/builtin_texts.h"
 #include "view/format.h"
