@@ -103,6 +103,12 @@ bool soundCardReadsBlocks(const BoardLink& st, const TParameterStruct& pa) {
 
 bool soundCardFailed(const BoardLink& st) { return st.soundCard && bool(st.soundCard->failure()); }
 
+uint8_t liveSource(const MeasurementState& st, const TParameterStruct& pa) {
+    if (boardReadsBlocks(st, pa)) return steuer::kSourceBoard;
+    if (soundCardReadsBlocks(st, pa)) return steuer::kSourceSoundCard;
+    return steuer::kSourceSimulated;
+}
+
 float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
     const uint32_t e = pa.uieinlese;
     if (ik1.size() < e || ik2.size() < e) return -1.0f;
