@@ -41,6 +41,6 @@ bool soundCardFailed(const BoardLink& st);
 
 // What einlesen reads from now: the board, the sound card or the simulation
 // (a steuer::MeasurementSource).
-uint8_t liveSource(const MeasurementState& st, const TParameterStruct& pa);
+uint8_t liveSource(const BoardLink& link, const TParameterStruct& pa);
 
 }  // namespace lc

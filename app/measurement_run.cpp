@@ -54,7 +54,7 @@ BlockSource withDefaults(BlockSource source) {
             return !soundCardFailed(st);
         };
     if (!source.setGains) source.setGains = [](ProgramState& st, TParameterStruct& pa) { verstaerker(st, pa); };
-    if (!source.origin) source.origin = [](const ProgramState& st, const TParameterStruct& pa) { return liveSource(st, pa); };
+    if (!source.origin) source.origin = [](const BoardLink& link, const TParameterStruct& pa) { return liveSource(link, pa); };
     return source;
 }
 

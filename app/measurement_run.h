@@ -24,7 +24,7 @@ struct BlockSource {
     // One block read and the gains set.
     std::function<void(ProgramState&, TParameterStruct&)> setGains;
     // Where the blocks come from now (a steuer::MeasurementSource).
-    std::function<uint8_t(const ProgramState&, const TParameterStruct&)> origin;
+    std::function<uint8_t(const BoardLink&, const TParameterStruct&)> origin;
 };
 
 // Passes of a new run; every Continue doubles the target, by at most this many.

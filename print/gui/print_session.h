@@ -21,7 +21,7 @@ struct TextSource;
 // The measurement's file as the printed pages name it: the file's name,
 // without the folders of this computer, or "current measurement" before it
 // is saved.
-std::string protocolFileName(const MeasurementState& st, const gui::TextSource& texts);
+std::string protocolFileName(const std::string& fileName, const TParameterStruct& pa, const gui::TextSource& texts);
 namespace gui { class DeviceContext; }
 
 class PrintSession {

@@ -104,7 +104,7 @@ void drawPlaceAndTime(const ProtocolPage& p, const MeasurementState& st, int32_t
     const uint8_t source = st.parameterStruct.ucsteuer[steuer::kMeasurementSource];
     std::string line = field(mp.csta) + "     " + datumtoasci(st.messdatum) + "     " + zeittoasci(st.zeitstart) + " " +
                        p.texts.line(text::kClock) + "   " + p.texts.line(text::kMeasurementFile) + ": " +
-                       protocolFileName(st, p.texts);
+                       protocolFileName(st.FileName, st.parameterStruct, p.texts);
     if (source != steuer::kSourceUnrecorded)
         line += "   " + p.texts.line(text::kMeasurementSource) + ": " + p.texts.line(measurementSourceText(source));
     p.dc.textOut(p.X(12), y1 + 9 * p.h, line);
