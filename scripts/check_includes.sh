@@ -20,6 +20,8 @@
 #   devbus/                      the serial bus to the devices
 #   devstore/                    the device store on the bus
 #   app/                         the program
+#   engine/                      the one entry: a source or a stored measurement
+#                                evaluated into the result record
 #   app/gui/                     the main window
 #   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/
 #
@@ -43,6 +45,7 @@ print/gui
 devbus
 devstore
 app
+engine
 app/gui
 tools/cli tools/manual tools/devsim tools/cbsim"
 

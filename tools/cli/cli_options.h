@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/settings.h"
+#include "engine/source.h"
+
 namespace CLI {
 class App;
 }
@@ -22,46 +25,19 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct Section {
-    float length_m = 0;
-    float velocity_mps = 0;
-};
-
-struct Band {
-    float low_hz = 0;
-    float high_hz = 0;
-};
-
-enum class SourceKind { Simulation, Wav, Board, SoundCard };
-
-struct Source {
-    SourceKind kind = SourceKind::Simulation;
-    std::optional<uint32_t> seed;  // simulation only
-    std::string wavPath;           // wav only; "-" standard input
-    std::string soundCard;         // sound card only: the ALSA PCM name
-};
+using engine::Band;
+using engine::Section;
+using engine::Source;
+using engine::SourceKind;
 
 // Settings that change how a measurement is evaluated; each is applied only
 // when given, so a stored measurement keeps everything else.
-struct EvaluationOptions {
-    std::vector<Section> sections;          // 1..3 when given
-    std::optional<uint8_t> kind;            // 0 cross, 1 auto yellow, 2 auto green
-    std::optional<uint8_t> curve;           // 0 correlation, 1 TOP
-    std::optional<uint8_t> window;          // 0 rectangle, 1 Hanning
-    std::optional<Band> band;
-    bool coherentBand = false;              // --band coherent: the band from the coherence
-    std::vector<Band> excluded;             // up to nine
-    bool autoFilter = false;
-};
+using EvaluationOptions = engine::EvaluationSettings;
 
-struct MeasureOptions {
+// How a measurement's passes are made, and from which source.
+struct MeasureOptions : engine::RunSettings {
     Source source;
-    int passes = 16;
-    bool allPasses = false;                 // every full block of a recording
-    std::optional<float> samplingHz;        // empty: automatic
-    std::optional<uint8_t> combine;         // 0 sum, 1 average
-    uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
-    unsigned cardRate = 0;                  // sound card: capture rate in Hz; 0: chosen
+    unsigned cardRate = 0;  // sound card: capture rate in Hz; 0: chosen
 };
 
 // record and play: a recording from the sound card, and listening to one.

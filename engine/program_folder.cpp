@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/program_folder.h"
+
+#include <system_error>
+#include <vector>
+
+#include "app/measurement_run.h"
+#include "app/startup.h"
+#include "platform/atomic_file.h"
+#include "platform/config_dir.h"
+
+namespace lc::engine {
+
+namespace fs = std::filesystem;
+
+fs::path programFolder(const std::string& dir) {
+    if (!dir.empty()) return dir;
+    return dataDir();
+}
+
+bool makeFolder(const fs::path& folder) {
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return fs::is_directory(folder);
+}
+
+std::string unwrittenStartFiles(const fs::path& folder, bool startFileWritten) {
+    std::vector<std::string> missing = missingStartFiles(folder);
+    if (!startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile))
+        missing.insert(missing.begin(), kStartMeasurementFile);
+    if (missing.empty()) return {};
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    const std::string why = folderWriteProblem(folder);
+    return (missing.size() == 1 ? "the start file " + names + " cannot" : "the start files " + names + " cannot") +
+           " be written in " + folder.string() + (why.empty() ? "" : ": " + why);
+}
+
+std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
+    auto st = std::make_unique<ProgramState>();
+    prepareHeadlessState(*st);
+    init(*st, folder);
+    return st;
+}
+
+int32_t reachedPasses(int32_t wanted) {
+    int32_t passes = kPassesNewRun;
+    while (passes < wanted) passes = passes < kMaxContinueStep ? 2 * passes : passes + kMaxContinueStep;
+    return passes;
+}
+
+}  // namespace lc::engine

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program folder of a headless evaluation: its start-up and the start
+// files it writes there.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/program_state.h"
+
+namespace lc::engine {
+
+// `dir`, or the per-user data folder when it is empty.
+std::filesystem::path programFolder(const std::string& dir);
+// Creates `folder` (and its parents) when missing; true when it is a folder.
+bool makeFolder(const std::filesystem::path& folder);
+// What the start-up in `folder` could not write (its start files; cwstart.cor
+// too when `startFileWritten` is false), with the file system's reason, or
+// empty when everything is written.
+std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten);
+
+// A headless program state after the start-up in `folder`.
+std::unique_ptr<ProgramState> startedState(const std::filesystem::path& folder);
+
+// The passes a run that is to reach `wanted` makes: a new run's 16, then
+// continuations that double it, by 512 at a time from 512 passes on.
+int32_t reachedPasses(int32_t wanted);
+
+}  // namespace lc::engine
