@@ -6,7 +6,8 @@
 
 #include "app/measurement_io.h"
 #include "view/curve_layout.h"
-#include "view/curve_slots.h"
+#include "view/drawing_objects.h"
+#include "records/curve_slots.h"
 
 namespace lc {
 namespace {
@@ -36,14 +37,20 @@ int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks) {
     resetCurveWindows(st, pa);
     loadCurveViewStates(st, pa);
 
-    autmatfreqan(st, true, hooks);
+    autmatfreqan(st, true, withWholeBandFit(st, hooks));
     const int curve = applyBestBand(st, pa, st.erlaS);
+    resultCursorPens(st, uint8_t(curve));
 
     st.parameterStruct = pa;
     keepPipeDescription(before, st.parameterStruct);
     recomputeMeasurement(st);
     st.erlaS = st.ergebnisStruct;
     return curve;
+}
+
+FrequencyAnalysisHooks withWholeBandFit(ProgramState& st, FrequencyAnalysisHooks hooks) {
+    hooks.fitWholeBand = [&st] { fitSpectrumWindow(st, st.palaS); };
+    return hooks;
 }
 
 }  // namespace lc

@@ -14,4 +14,8 @@ namespace lc {
 // Returns the curve chosen: 0 correlation function, 1 TOP function.
 int frequenzanalyse(ProgramState& st, const FrequencyAnalysisHooks& hooks = {});
 
+// `hooks` and the fitting of the spectrum curves' zoom to the whole band
+// when the search shows it: what every band search of the program uses.
+FrequencyAnalysisHooks withWholeBandFit(ProgramState& st, FrequencyAnalysisHooks hooks);
+
 }  // namespace lc

@@ -5,9 +5,10 @@
 
 #include "acq/board_models.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
+#include "view/curve_zoom.h"
+#include "view/cursor_columns.h"
 #include "dsp/leak_position.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 #include "files/measurement_file.h"
 
 namespace lc {

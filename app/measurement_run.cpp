@@ -10,18 +10,20 @@
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
 #include "app/disturbance.h"
+#include "app/frequency_analysis_command.h"
 #include "app/measurement_io.h"
 #include "app/run_sound_velocity.h"
 #include "acq/measurement_setup.h"
 #include "dsp/buffer_fit.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 #include "dsp/frequency_analysis.h"
 #include "dsp/leak_position.h"
 #include "dsp/spectra.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
-#include "view/curve_slots.h"
+#include "view/drawing_objects.h"
+#include "records/curve_slots.h"
 #include "view/format.h"
 
 namespace lc {
@@ -384,8 +386,9 @@ void MeasurementRun::finishRun(bool newRun) {
         pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;
         if (hooks_.drawMeasurementFrame) hooks_.drawMeasurementFrame();
         // A new run is compared only with itself, also when it was stopped early.
-        autmatfreqan(st_, newRun, hooks_.analysis);
+        autmatfreqan(st_, newRun, withWholeBandFit(st_, hooks_.analysis));
         const int curve = applyBestBand(st_, pa, st_.erlaS);
+        resultCursorPens(st_, uint8_t(curve));
         if (hooks_.curveChosen) hooks_.curveChosen(curve);
     }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/disturbance.h"
+#include "app/frequency_analysis_command.h"
 #include "app/measurement_io.h"
 #include "app/measurement_run.h"
 #include "acq/measurement_setup.h"
@@ -15,6 +16,7 @@
 #include "dsp/spectra.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
+#include "view/drawing_objects.h"
 #include "view/format.h"
 
 namespace lc {
@@ -84,6 +86,7 @@ void MeasurementRun::autmatmess() {
 
     pa.ucsteuer[steuer::kRunState] = steuer::kRunStopped;
     const int curve = applyBestBand(st_, pa, st_.erlaS);
+    resultCursorPens(st_, uint8_t(curve));
     if (hooks_.curveChosen) hooks_.curveChosen(curve);
     pa.ucsteuer[steuer::kAssistant] = steuer::kAssistantDone;  // the assistant's measurement has finished
     evaluateBothCurves(st_, pa, st_.erlaS);
@@ -134,7 +137,7 @@ bool MeasurementRun::assistantPhase(int32_t passes, int statusCode) {
         }
         evaluate();
     }
-    autmatfreqan(st_, hooks_.analysis);
+    autmatfreqan(st_, withWholeBandFit(st_, hooks_.analysis));
     return st_.fbewertkkfopt[bewert::kScore1] > kAssistantQualityLimit;
 }
 

@@ -5,6 +5,7 @@
 #include "records/text_ids.h"
 #include "dialogs/three_point_dialogs.h"
 #include "dsp/leak_position.h"
+#include "view/three_point_message.h"
 
 namespace lc {
 namespace {

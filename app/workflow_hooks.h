@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dsp/leak_position.h"
+#include "view/three_point_message.h"
 
 namespace lc {
 

@@ -29,7 +29,7 @@
 #include "dsp/fft.h"
 #include "dsp/frequency_analysis.h"
 #include "dsp/spectra.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 
 #if LC_BENCH_WITH_FFTW
 #include <fftw3.h>

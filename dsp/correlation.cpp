@@ -10,12 +10,11 @@
 
 #include "dsp/array_search.h"
 #include "dsp/buffer_fit.h"
-#include "dsp/cursor_columns.h"
 #include "dsp/evaluation_kernels.h"
 #include "dsp/fft.h"
 #include "dsp/spectra.h"
 #include "dsp/vector_clones.h"
-#include "view/curve_layout.h"
+#include "records/curve_view_state.h"
 
 namespace lc {
 
@@ -133,7 +132,8 @@ void windowLags(const float* x, uint32_t n, float* fko, float scale) {
     if (!lagWindowAvx512(x, n, fko, scale)) lagWindow(x, n, fko, scale);
 }
 
-// Highest peak, its delay, the cursor and the display scale of one curve.
+// Highest peak and its delay of one curve; the cursor follows the peak
+// unless the result is taken at the cursor.
 void evaluatePeak(TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, const float* fko) {
     const auto half = int32_t(pa.uiberechpkte / 2);
     int32_t at = 0;
@@ -145,24 +145,6 @@ void evaluatePeak(TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, 
 
     paraergeb(0, at, pa, er, kS);
     if (pa.ucsteuer[steuer::kResultAtCursor] == 0) paraergeb(1, at, pa, er, kS);  // the cursor follows the peak
-    cursorberech(0, kS, fko);
-
-    const float h = float(kS.iynul);
-    if (pa.ucsteuer[steuer::kResultCurve] == steuer::kCurveTop) {
-        kS.fnormfak = h / peak;
-    } else {
-        switch (pa.ucsteuer[steuer::kCorrelationScale]) {
-            case 0: kS.fnormfak = h / peak; break;
-            case 1:  // rising display: start at a tenth of the height
-                kS.fnormfak = h / (10.0f * peak);
-                pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleFixed;
-                break;
-            case 2:
-                if (kS.fnormfak * peak > h) kS.fnormfak = h / (2.0f * peak);
-                break;
-            default: break;
-        }
-    }
     pa.ucseglauf = 1;
 }
 
@@ -324,51 +306,6 @@ void erku(uint8_t uckkftop, TParameterStruct& pa, TErgebnisStruct& er, TKurvenSt
     const int k = steuer::kindIndex(pa.ucsteuer);
     const int v = pa.ucsteuer[steuer::kAutoFilter] + (uckkftop != 0 ? 2 : 0);
     kS.icurs = pa.ucsteuer[steuer::kResultAtCursor] == 0 ? er.ikkfdelth[k][v] : er.ikkfdeltc[k][v];
-}
-
-void grenzberech(uint8_t ucstazoo, uint8_t uckkfspec, TParameterStruct& pa, TKurvenStruct& kS) {
-    // Fields of the packed record are read into locals and written back.
-    const auto length = static_cast<int32_t>(uckkfspec == 0 ? pa.uiberechsegd2 : pa.uiberechd2);
-    int32_t icurs = uckkfspec != 0 ? kS.icursli : kS.icurs;
-    // A record from a damaged file must not divide by zero.
-    const int32_t columns = std::max(int32_t(kS.iead - kS.iaad), 1);
-    int32_t izoom = std::max(int32_t(kS.izoom), 1);
-    int32_t istauch = std::max(int32_t(kS.istauch), 1);
-
-    if (ucstazoo == 0) {
-        if (izoom > 1) {
-            izoom /= 2;
-        } else {
-            const auto most = static_cast<int32_t>(float(length) / float(columns) + 1.0f);
-            istauch = std::min(istauch * 2, most);
-        }
-    } else {
-        if (istauch == 1)
-            izoom = std::min(izoom * 2, 8);
-        else
-            istauch = std::max(istauch / 2, 1);
-    }
-
-    const int32_t h = (columns * istauch) / (2 * izoom);
-    int32_t first = 0, last = 0;
-    if (icurs - h < 0) {
-        first = 0;
-        last = std::min(2 * h, length);
-    } else {
-        first = icurs - h;
-        last = icurs + h;
-        if (last > length) {
-            last = length;
-            first = std::max(0, length - 2 * h);
-        }
-    }
-    kS.izoom = izoom;
-    kS.istauch = istauch;
-    kS.ianfadr = first;
-    kS.iendadr = last;
-    kS.icurs = std::clamp(icurs, first, last);
-    kS.icursli = std::clamp(int32_t(kS.icursli), first, last);
-    kS.icursre = std::clamp(int32_t(kS.icursre), first, last);
 }
 
 }  // namespace lc

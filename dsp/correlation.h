@@ -2,7 +2,7 @@
 // The correlation function and the TOP function from the accumulated cross
 // spectrum: band limits, Hanning band window, excluded bands, the TOP
 // weighting, the inverse transform with its lag window, the highest peak,
-// its delay and the display scale.
+// its delay.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,9 @@ namespace lc {
 // function (pa.ucsteuer[steuer::kShowTop] = 1) and records their peaks in er.
 void kkfberech(DspState& st, TParameterStruct& pa, TErgebnisStruct& er);
 
-// One curve: weighted band spectrum, inverse transform, lag window, peak,
-// delay and scale. kS is KkkfS or KtopS, iko/fko its column and value arrays
-// (N/2 + 1 values).
+// One curve: weighted band spectrum, inverse transform, lag window, peak
+// and delay. kS is KkkfS or KtopS, fko its values (N/2 + 1); iko is left to
+// the drawing.
 void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
               std::span<int32_t> iko, std::span<float> fko);
 
@@ -36,9 +36,5 @@ void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStru
 // Puts the curve cursor on the recorded peak or cursor index of the
 // correlation function (uckkftop = 0) or the TOP function.
 void erku(uint8_t uckkftop, TParameterStruct& pa, TErgebnisStruct& er, TKurvenStruct& kS);
-
-// Zooms the data window of a correlation curve (uckkfspec = 0) or spectrum
-// curve (1) out (ucstazoo = 0) or in (1) around its cursor.
-void grenzberech(uint8_t ucstazoo, uint8_t uckkfspec, TParameterStruct& pa, TKurvenStruct& kS);
 
 }  // namespace lc

@@ -7,19 +7,15 @@
 
 #include "dsp/buffer_fit.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "dsp/peak_rating.h"
 #include "dsp/spectra.h"
-#include "view/colors.h"
-#include "view/curve_layout.h"
+#include "records/curve_view_state.h"
 
 namespace lc {
 namespace {
 
 enum class Stage { kWholeBand, kCoherenceMaxima, kWidening };
-
-int32_t columnsOf(const TKurvenStruct& kS) { return std::max(1, kS.ixr - kS.ixl); }
 
 // A band limit from a rating element, kept inside the spectrum.
 int32_t binOf(float value, int32_t last) {
@@ -29,13 +25,11 @@ int32_t binOf(float value, int32_t last) {
 }
 
 // The current band and spectrum cursor into the correlation and coherence
-// curves, and their pixel columns back into the parameters.
-void copyViewState(DspState& st, TParameterStruct& pa) {
+// curves.
+void copyViewState(DspState& st, const TParameterStruct& pa) {
     paku(0, st.KkkfS, pa);
     paku(0, st.KtopS, pa);
     paku(1, st.KkohaeS, pa);
-    cursorberech(0, st.KkohaeS, st.freal1.data());
-    kupa(1, st.KkohaeS, pa);
 }
 
 class BandSearch {
@@ -94,14 +88,10 @@ private:
     void showWholeBand() {
         pa_.ianfangspec = 0;
         pa_.iendespec = half_;
-        pa_.istauchspec = half_ / columnsOf(st_.KkohaeS) + 1;
-        pa_.izoomspec = 1;
         pa_.icursspec = int32_t(pa_.uiberechpkte / 4);
         pa_.iculispec = 0;
         pa_.icurespec = half_;
-        pa_.icugrspec = pa_.icursspec / pa_.istauchspec;
-        pa_.iculigrspec = pa_.iculispec / pa_.istauchspec;
-        pa_.icuregrspec = pa_.icurespec / pa_.istauchspec;
+        if (hooks_.fitWholeBand) hooks_.fitWholeBand();
         loadCurveViewStates(st_, pa_);
     }
 
@@ -130,7 +120,6 @@ private:
         for (int c = 0; c < 2; ++c) {
             for (int h = 0; h < 2; ++h) {
                 rateCombination(stage, t, c, h);
-                if (stage == Stage::kCoherenceMaxima) cursorberech(0, st_.KkohaeS, st_.freal1.data());
                 kkfberech(st_, pa_, er_);
                 ergebnisberech(pa_, er_);
                 if (stage == Stage::kWidening && hooks_.redrawFrame) hooks_.redrawFrame();
@@ -207,13 +196,9 @@ int applyBestBand(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     pa.icurespec = std::max(lo, hi);
 
     paku(1, st.KkohaeS, pa);
-    if (!st.freal1.empty()) cursorberech(0, st.KkohaeS, st.freal1.data());
-    kupa(1, st.KkohaeS, pa);
 
     pa.ucsteuer[steuer::kShowCorrelation] = curve == 0 ? 1 : 0;
     pa.ucsteuer[steuer::kShowTop] = curve == 0 ? 0 : 1;
-    st.KkkfS.pecu = curve == 0 ? Pen2Solrot : Pen1Dotrot;
-    st.KtopS.pecu = curve == 0 ? Pen1Dotrot : Pen2Solrot;
     TKurvenStruct& shown = curve == 0 ? st.KkkfS : st.KtopS;
     paku(0, shown, pa);
     erku(uint8_t(curve), pa, er, shown);

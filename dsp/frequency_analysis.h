@@ -23,6 +23,9 @@ struct FrequencyAnalysisHooks {
     std::function<void()> showCombination;
     // The measurement frame, before every combination of the widening stage.
     std::function<void()> redrawFrame;
+    // The spectrum window of palaS was set to the whole band: the window
+    // fits the spectrum curves' zoom to it before they are shown.
+    std::function<void()> fitWholeBand;
 };
 
 struct FrequencyAnalysisOutcome {
@@ -47,10 +50,11 @@ FrequencyAnalysisOutcome autmatfreqan(DspState& st, const FrequencyAnalysisHooks
 
 // Takes the best combination of st.fbewertkkfopt over into `pa`: curve
 // (ucsteuer[steuer::kResultCurve]), window (ucsteuer[steuer::kWindow]) and band (iculispec, icurespec, kept
-// inside the spectrum), the spectrum view state into KkohaeS with its cursor
-// columns, only the chosen curve shown (ucsteuer[steuer::kShowCorrelation]/[steuer::kShowTop]) with the solid red
-// cursor pen, and its cursor on the recorded peak. Returns the chosen curve:
-// 0 correlation function, 1 TOP function. The caller recomputes the results.
+// inside the spectrum), the spectrum view state into KkohaeS, only the
+// chosen curve shown (ucsteuer[steuer::kShowCorrelation]/[steuer::kShowTop]),
+// and its cursor on the recorded peak. Returns the chosen curve: 0
+// correlation function, 1 TOP function. The caller recomputes the results
+// and marks the chosen curve's cursor.
 int applyBestBand(DspState& st, TParameterStruct& pa, TErgebnisStruct& er);
 
 }  // namespace lc

@@ -5,9 +5,6 @@
 #include <utility>
 
 #include "records/pipe_sections.h"
-#include "records/text_ids.h"
-#include "view/format.h"
-#include "view/texts.h"
 
 namespace lc {
 
@@ -178,41 +175,6 @@ void ergebnisberech(TParameterStruct& pa, TErgebnisStruct& er) {
     }
     if (pa.ucsteuer[steuer::kSoundVelocityMode] == 1) soundVelocity(pa, er);
     if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff) threePoint(pa, er);
-}
-
-ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa, const TErgebnisStruct& er) {
-    const uint8_t language = pa.ucsteuer[steuer::kLanguage];
-    auto text = [&](int32_t id, int32_t entry) { return sprachtext(st.tb, language, id, entry, 300); };
-
-    ThreePointMessage m;
-    m.captionId = text::kCaptionThreePoint;
-    const uint8_t outcome = pa.ucsteuer[steuer::kThreePointOutcome];
-    std::string& body = m.body;
-    body = text(text::kThreePointMovedChannel, 216) +
-           (pa.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointMovedYellow ? "  1" : "  2") + "\n\n";
-    if (outcome >= 1 && outcome <= 4) {
-        body += text(text::kThreePointComputedVelocity, 220) + "\n\n" + std::string(10, ' ') +
-                zahltoasc(0, er.fvschall3pkt) + " " + text(text::kUnitVelocity, 113) + "\n\n" +
-                text(text::kThreePointCorrectedDistances, 223) + "\n\n";
-        body += text(text::kChannel1, 48) + ":" + "   " + zahltoasc(2, er.fd1n) + " " + text(text::kUnitMetres, 178) +
-                std::string(8, ' ');
-        body += text(text::kChannel2, 49) + ":" + "   " + zahltoasc(2, er.fd2n) + " " + text(text::kUnitMetres, 178) +
-                " " + "\n\n";
-        body += text(text::kSoundVelocityAdopt, 225);
-        m.askYesNo = true;
-    } else {
-        body += text(text::kSoundVelocityOutOfRange, 215);
-        m.askYesNo = false;
-    }
-    return m;
-}
-
-void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
-                    const TErgebnisStruct& er) {
-    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedYellow && pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedGreen) return;
-    const ThreePointMessage m = message3pkttext(st, pa, er);
-    const bool yes = show ? show(m) : false;
-    if (m.askYesNo && yes) pa.fvschall[0][0][0] = er.fvschall3pkt;
 }
 
 bool outsideStretch(const TParameterStruct& pa, float distanceFromChannel1) {

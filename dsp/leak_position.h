@@ -3,11 +3,7 @@
 // velocity from an artificial leak, and the three-point evaluation.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "records/records.h"
-#include "view/texts.h"
 
 namespace lc {
 
@@ -24,23 +20,6 @@ struct LeakPosition {
     float fd1, fd2;  // m
 };
 LeakPosition leakposition(const TParameterStruct& pa, float fdelta);
-
-// The three-point outcome as the user sees it: caption and body texts and
-// whether the box asks Yes/No (a velocity is offered) or only confirms.
-struct ThreePointMessage {
-    int captionId = 0;
-    std::string body;
-    bool askYesNo = false;
-};
-ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa,
-                                  const TErgebnisStruct& er);
-
-// Shows the three-point outcome through `show` (which returns true for Yes)
-// and, on Yes, adopts the velocity for section 0. Does nothing unless
-// pa.ucsteuer[steuer::kThreePointPhase] is 2 or 3.
-using MessageShow = std::function<bool(const ThreePointMessage&)>;
-void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
-                    const TErgebnisStruct& er);
 
 // Whether a leak position (distance from channel 1) lies off the stretch of
 // the record's sections, before channel 1 or beyond channel 2. With no

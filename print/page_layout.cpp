@@ -8,10 +8,10 @@
 
 #include "records/steuer.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "view/curve_layout.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 
 namespace lc {
 
@@ -88,6 +88,8 @@ void preparePrinterCurves(DspState& st) {
         if (pa.ucsteuer[slot.showByte] != 1 && !jobNeeds(i, job)) continue;
         TKurvenStruct& paper = st.*c.paper;
         kuku(st.*slot.curve, paper, st.prnachsStruct);
+        // The screen's scale of the last evaluation, still at the screen's zero line.
+        if (time) scaleResultCurve(pa, paper, i == kPrintTop);
         if (time)
             kustruct(1, 2, paper);
         else

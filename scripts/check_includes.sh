@@ -6,8 +6,10 @@
 #
 #   records/ platform/           the shared records, option bytes and text ids;
 #                                the layer in place of the Windows platform
-#   view/                        texts, colours, formats, curve windows (no Qt)
-#   dsp/                         the signal processing
+#   dsp/                         the signal processing: bins, delays, levels
+#                                and results, nothing of pixels, pens or texts
+#   view/                        what the window shows of them: texts,
+#                                colours, formats, curve windows (no Qt)
 #   acq/                         the board, the set-up that sizes the buffers
 #   files/                       the program's files; a measurement file sizes
 #                                its buffers through the set-up
@@ -32,8 +34,8 @@ set -eu
 cd "${1:-$(dirname "$0")/..}"
 
 layers="records platform
-view
 dsp
+view
 acq
 files
 dialogs

@@ -45,8 +45,13 @@ fresh_copy
 echo '#include "platform/regular_file.h"' >> "$work/tree/records/records.h"
 expect_failure "an include between records/ and platform/" "records must not include platform/regular_file.h"
 
-# The view's headless part reaching up into the signal processing, while the
-# signal processing includes the view: a pair that includes each other.
+# The signal processing reaching up into what the window shows.
 fresh_copy
-echo '#include "dsp/fft.h"' >> "$work/tree/view/colors.h"
-expect_failure "view/ and dsp/ including each other" "dsp and view include each other"
+echo '#include "view/colors.h"' >> "$work/tree/dsp/correlation.cpp"
+expect_failure "an include of view/ from dsp/" "dsp must not include view/colors.h"
+
+# The acquisition reaching up into the files, while the files include the
+# acquisition: a pair that includes each other.
+fresh_copy
+echo '#include "files/measurement_file.h"' >> "$work/tree/acq/acquisition.h"
+expect_failure "acq/ and files/ including each other" "acq and files include each other"

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/curve_layout.h"
-#include "view/curve_slots.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace lc {
 
@@ -45,77 +43,6 @@ void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta) 
     kS1.ixr = int32_t(190.0f * ta.fdpmx);
     kS1.iyt = ta.iraster;
     kS1.iyb = (ta.iy1 - ta.iraster - 1) / 2;
-}
-
-void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa) {
-    if (uckkfspec == 0) {
-        pa.istauchkkf = kS.istauch;
-        pa.izoomkkf = kS.izoom;
-        pa.ianfangkkf = kS.ianfadr;
-        pa.iendekkf = kS.iendadr;
-        pa.icurskkf = kS.icurs;
-        pa.icursgrkkf = kS.icursgr;
-        return;
-    }
-    pa.istauchspec = kS.istauch;
-    pa.izoomspec = kS.izoom;
-    pa.ianfangspec = kS.ianfadr;
-    pa.iendespec = kS.iendadr;
-    pa.icursspec = kS.icurs;
-    pa.icugrspec = kS.icursgr;
-    pa.iculispec = kS.icursli;
-    pa.iculigrspec = kS.icursligr;
-    pa.icurespec = kS.icursre;
-    pa.icuregrspec = kS.icursregr;
-    pa.idel = kS.idel;
-    std::memcpy(pa.ifreq, kS.ifreq, sizeof pa.ifreq);
-}
-
-void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa) {
-    if (uckkfspec == 0) {
-        kS.istauch = pa.istauchkkf;
-        kS.izoom = pa.izoomkkf;
-        kS.ianfadr = pa.ianfangkkf;
-        kS.iendadr = pa.iendekkf;
-        kS.icurs = pa.icurskkf;
-        kS.icursgr = pa.icursgrkkf;
-        kS.fmaxkurv = pa.fmaxkkf;
-    } else {
-        kS.istauch = pa.istauchspec;
-        kS.izoom = pa.izoomspec;
-        kS.ianfadr = pa.ianfangspec;
-        kS.iendadr = pa.iendespec;
-        kS.icurs = pa.icursspec;
-        kS.icursgr = pa.icugrspec;
-    }
-    // Both kinds carry the band cursors and the excluded bands.
-    kS.icursli = pa.iculispec;
-    kS.icursligr = pa.iculigrspec;
-    kS.icursre = pa.icurespec;
-    kS.icursregr = pa.icuregrspec;
-    kS.idel = pa.idel;
-    std::memcpy(kS.ifreq, pa.ifreq, sizeof kS.ifreq);
-}
-
-void loadCurveViewStates(ProgramRecords& st, const TParameterStruct& pa) {
-    paku(0, st.KkkfS, pa);
-    paku(0, st.KtopS, pa);
-    for (const CurveSlot& s : kFrequencyCurves) paku(1, st.*s.curve, pa);
-}
-
-void copyCurveViewState(TKurvenStruct& to, const TKurvenStruct& from) {
-    TParameterStruct view{};
-    kupa(1, from, view);
-    paku(1, to, view);
-}
-
-void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from) {
-    to.iculispec = from.iculispec;
-    to.iculigrspec = from.iculigrspec;
-    to.icurespec = from.icurespec;
-    to.icuregrspec = from.icuregrspec;
-    to.istauchspec = from.istauchspec;
-    to.izoomspec = from.izoomspec;
 }
 
 void layoutStartCurves(ProgramRecords& st) {
@@ -185,7 +112,6 @@ void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq) {
 
 void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa) {
     const int kkfColumns = std::max(1, st.KkkfS.ixr - st.KkkfS.ixl);
-    const int specColumns = std::max(1, st.KkohaeS.ixr - st.KkohaeS.ixl);
     pa.ianfangkkf = 0;
     pa.iendekkf = int32_t(pa.uiberechsegd2);
     pa.istauchkkf = int32_t(pa.uiberechsegd2 / kkfColumns + 1);
@@ -194,14 +120,39 @@ void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa) {
     pa.izoomkkf = 1;
     pa.ianfangspec = 0;
     pa.iendespec = int32_t(pa.uiberechd2);
-    pa.istauchspec = int32_t(pa.uiberechd2 / specColumns + 1);
     pa.icursspec = int32_t(pa.uiberechd4);
-    pa.icugrspec = pa.icursspec / pa.istauchspec;
-    pa.izoomspec = 1;
     pa.iculispec = 0;
-    pa.iculigrspec = 0;
     pa.icurespec = int32_t(pa.uiberechd2);
+    fitSpectrumWindow(st, pa);
+}
+
+void fitSpectrumWindow(const ProgramRecords& st, TParameterStruct& pa) {
+    const int specColumns = std::max(1, st.KkohaeS.ixr - st.KkohaeS.ixl);
+    pa.istauchspec = int32_t(pa.uiberechd2 / specColumns + 1);
+    pa.izoomspec = 1;
+    pa.icugrspec = pa.icursspec / pa.istauchspec;
+    pa.iculigrspec = pa.iculispec / pa.istauchspec;
     pa.icuregrspec = pa.icurespec / pa.istauchspec;
+}
+
+void scaleResultCurve(TParameterStruct& pa, TKurvenStruct& kS, bool top) {
+    const float h = float(kS.iynul);
+    const float peak = kS.fmaxkurv;
+    if (top) {
+        kS.fnormfak = curveScale(h, peak);
+        return;
+    }
+    switch (pa.ucsteuer[steuer::kCorrelationScale]) {
+        case steuer::kScaleEveryPass: kS.fnormfak = curveScale(h, peak); break;
+        case steuer::kScaleToFix:
+            kS.fnormfak = curveScale(h, 10.0f * peak);
+            pa.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleFixed;
+            break;
+        case steuer::kScaleFixed:
+            if (kS.fnormfak * peak > h) kS.fnormfak = curveScale(h, 2.0f * peak);
+            break;
+        default: break;
+    }
 }
 
 float curveScale(float numerator, float denominator) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Layout of the curve records: screen geometry, zero lines, and the view
-// state that moves between a curve record and the parameters. Pure
-// arithmetic, shared by the window, the printer and the headless engine.
+// Layout of the curve records: screen geometry, zero lines, the shown
+// windows and scales. Pure arithmetic, shared by the window, the printer and
+// the headless engine.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "records/curve_view_state.h"
 #include "records/records.h"
 
 namespace lc {
@@ -25,24 +26,6 @@ void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS);
 // record spanning 12 mm to 190 mm of the page.
 void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta);
 
-// View state of a curve to (kupa) and from (paku) the parameters:
-// uckkfspec 0 for the correlation curves, 1 for the spectrum curves.
-void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa);
-void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa);
-
-// The view state of one curve record into another (the fields kupa and
-// paku carry): zoom, shown window, cursors, band cursors, excluded bands.
-void copyCurveViewState(TKurvenStruct& to, const TKurvenStruct& from);
-
-// The band cursors (bins and columns), bins per column and zoom of the
-// spectrum curves from one parameter record into another.
-void copySpectrumBand(TParameterStruct& to, const TParameterStruct& from);
-
-// The view state of `pa` into the six result curves: the correlation
-// fields into KkkfS and KtopS, the spectrum fields into the four frequency
-// curves.
-void loadCurveViewStates(ProgramRecords& st, const TParameterStruct& pa);
-
 // The start-up rectangles and styles of the correlation and frequency curves
 // and of the two small noise curves, from scrachsStruct. Pens and brushes
 // are the window's to assign.
@@ -55,6 +38,17 @@ void fitNoiseCurveZoom(TKurvenStruct& kS, float frechfreq);
 // Correlation and spectrum windows over the whole range, cursors in the
 // middle and the band over every bin.
 void resetCurveWindows(ProgramRecords& st, TParameterStruct& pa);
+
+// The zoom of the spectrum curves that shows the whole spectrum over the
+// coherence curve's columns, and the columns of the spectrum cursors.
+void fitSpectrumWindow(const ProgramRecords& st, TParameterStruct& pa);
+
+// The display scale of a correlation curve (top: the TOP function) from its
+// peak fmaxkurv and its zero line iynul: the TOP function and a display
+// that scales every pass draw the peak at the full height; a rising display
+// starts at a tenth of it (and turns to the fixed scale) and halves the
+// scale whenever a peak leaves the plot.
+void scaleResultCurve(TParameterStruct& pa, TKurvenStruct& kS, bool top);
 
 // The scale factor numerator / denominator of a curve, 0 for an empty or
 // non-finite maximum.

@@ -2,7 +2,7 @@
 #include "view/drawing_objects.h"
 
 #include "view/colors.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 
 namespace lc {
 

@@ -8,10 +8,11 @@
 #include "acq/gain_control.h"
 #include "app/gui/main_window.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
+#include "view/curve_zoom.h"
+#include "view/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "view/curve_layout.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 #include "view/gui/cursors.h"
 
 namespace lc {

@@ -9,9 +9,9 @@
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 #include "view/curve_layout.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 #include "view/colors.h"
 #include "view/format.h"
 #include "view/gui/cursors.h"
@@ -39,6 +39,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
     };
     auto correlation = [&](TKurvenStruct& k, const std::vector<float>& data, std::vector<int32_t>& columns,
                            uint8_t top) {
+        scaleResultCurve(pa, k, top != 0);
         const float oldScale = k.fnormfak;
         const int oldZero = k.iynul;
         setRect(k, y, y + h, 1, 2);
@@ -96,6 +97,7 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
             else
                 kurve(dc, k, columns);
             achsenkreuz(dc, k);
+            cursorberech(0, k, nullptr);
             cursor2darst(dc, t, Pen1Solrot, k.icursligr, float(k.icursli) * pa.ffreqinc, k.icursregr,
                          float(k.icursre) * pa.ffreqinc, k);
         }

@@ -9,7 +9,7 @@
 #include "records/text_ids.h"
 #include "app/gui/commands.h"
 #include "app/gui/main_window.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 #include "view/format.h"
 
 namespace lc {

@@ -11,7 +11,7 @@
 #include "print/gui/print_session.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 #include "view/gui/cursors.h"
 #include "view/gui/plot.h"
 #include "view/gui/result_panel.h"

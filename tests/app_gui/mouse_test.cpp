@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "records/text_ids.h"
 #include "run_window.h"

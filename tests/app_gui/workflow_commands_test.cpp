@@ -13,6 +13,7 @@
 #include "dialogs/gui/assistant_dialog.h"
 #include "dialogs/three_point_dialogs.h"
 #include "records/text_ids.h"
+#include "view/colors.h"
 #include "workflow_window.h"
 
 namespace lc {
@@ -297,6 +298,9 @@ TEST(FrequencyAnalysisCommand, TakesBandAndCurveAndKeepsThePipeAsEntered) {
     EXPECT_EQ(+pa.ucsteuer[kShowTop], top ? 1 : 0);
     EXPECT_EQ(w.menu().isChecked(CM_KORRELATION), !top);
     EXPECT_EQ(w.menu().isChecked(CM_TOPFUNKTION), top);
+    // The chosen curve's cursor is the solid one.
+    EXPECT_EQ(+w.st().KkkfS.pecu, top ? Pen1Dotrot : Pen2Solrot);
+    EXPECT_EQ(+w.st().KtopS.pecu, top ? Pen2Solrot : Pen1Dotrot);
     EXPECT_GT(+pa.icurespec, +pa.iculispec);
     // The menus as before.
     EXPECT_TRUE(w.menu().isPositionEnabled(kMenuDatei));

@@ -228,8 +228,6 @@ TEST(ApplyBestBand, TakesTheChoiceOverInsideTheSpectrum) {
         EXPECT_EQ(+st->KkohaeS.icursre, c.wantHi);
         EXPECT_EQ(+pa.ucsteuer[steuer::kShowCorrelation], curve == 0 ? 1 : 0);
         EXPECT_EQ(+pa.ucsteuer[steuer::kShowTop], curve == 0 ? 0 : 1);
-        EXPECT_EQ(+st->KkkfS.pecu, curve == 0 ? Pen2Solrot : Pen1Dotrot);
-        EXPECT_EQ(+st->KtopS.pecu, curve == 0 ? Pen1Dotrot : Pen2Solrot);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "app/program_state.h"
 #include "records/steuer.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 #include "files/measurement_check.h"
 #include "files/measurement_file.h"
 #include "files/measurement_layout.h"

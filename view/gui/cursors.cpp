@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "records/text_ids.h"
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
 #include "view/format.h"

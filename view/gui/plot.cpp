@@ -6,7 +6,7 @@
 
 #include "records/text_ids.h"
 #include "dsp/correlation.h"
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"

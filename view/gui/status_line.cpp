@@ -11,7 +11,7 @@
 #include "view/format.h"
 #include "view/gui/level_bars.h"
 #include "view/gui/pipe_diagram.h"
-#include "view/curve_slots.h"
+#include "records/curve_slots.h"
 #include "view/gui/ui_text.h"
 
 namespace lc {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dsp/cursor_columns.h"
+#include "view/cursor_columns.h"
 
 #include <algorithm>
 
