@@ -29,9 +29,10 @@ constexpr double kPeakDeviations = 6.0;
 
 }  // namespace
 
-BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples) {
+BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples, double polarity) {
     BandTurns turns;
     turns.delaySamples = delaySamples;
+    turns.polarity = polarity < 0.0 ? -1.0 : 1.0;
     const uint32_t half = pa.uiberechpkte / 2;
     if (st.fspec1.size() <= half || st.fspec2.size() <= half || st.fspec12real.size() <= half ||
         st.fspec12imag.size() <= half)
@@ -60,7 +61,7 @@ BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delay
         }
         const double omega = 2.0 * std::numbers::pi * double(b) / n;
         turns.bin.push_back(b);
-        turns.weight.push_back(w);
+        turns.weight.push_back(turns.polarity * w);
         turns.omega.push_back(omega);
         turns.c.push_back(std::cos(omega * delaySamples));
         turns.s.push_back(std::sin(omega * delaySamples));
@@ -243,8 +244,8 @@ BandCoherence bandCoherence(const DspState& st, const TParameterStruct& pa, doub
         coherence.push_back(std::min(1.0, (re * re + im * im) / power));
         const double c = turns.c[i], s = turns.s[i];
         const double magnitude = std::sqrt(power);
-        turnedPlus += (re * c - im * s) / magnitude;
-        turnedMinus += (re * c + im * s) / magnitude;
+        turnedPlus += turns.polarity * (re * c - im * s) / magnitude;
+        turnedMinus += turns.polarity * (re * c + im * s) / magnitude;
     }
     const double count = double(coherence.size());
     double sum = 0.0;

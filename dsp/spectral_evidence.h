@@ -22,17 +22,20 @@ double effectivePasses(const TParameterStruct& pa, double weight);
 // power in both channels) with their band-window weights and each bin's
 // rotation e^{i w_b t} by one delay t (in samples). The coherence, the
 // spread and the jackknife of one peak all turn the same bins by the same
-// delay: computed once, a sine and a cosine per bin.
+// delay: computed once, a sine and a cosine per bin. An inverted result
+// (sensors of opposite polarity) is the peak of the negated curve: its
+// weights carry the sign.
 struct BandTurns {
     double delaySamples = 0;
+    double polarity = 1;         // -1: the peak is a minimum of the curve
     std::vector<uint32_t> bin;
-    std::vector<double> weight;  // band window
+    std::vector<double> weight;  // band window, times the polarity
     std::vector<double> omega;   // 2 pi b / N
     std::vector<double> c, s;    // cos and sin of omega * delaySamples
     std::size_t size() const { return bin.size(); }
     bool empty() const { return bin.empty(); }
 };
-BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples);
+BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples, double polarity = 1.0);
 
 // One standard deviation, in samples, of the peak position of the curve
 // evaluated from the band of `pa` (its band window and excluded bands, TOP

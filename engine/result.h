@@ -61,7 +61,9 @@ struct PrecisionResult {
     float distanceUncertainty_m = 0;
     bool peakAmbiguous = false;
     float secondPeakRatio = 0;  // not finite for a flat curve
-    bool outsideStretch = false;
+    bool outsideStretch = false;    // the system's own peak lies beyond what the stretch allows
+    bool polarityInverted = false;  // the leak is a minimum: the sensors are of opposite sign
+    int sourceBeyondSensor = 0;     // 1 or 2: the highest peak stands at that sensor's end of the stretch
     bool noCoherentSignal = false;
     bool curvesDisagree = false;
     BandCoherenceResult bandCoherence;

@@ -61,6 +61,8 @@ void addPrecision(const PrecisionResult& p, Json& j) {
     j["second_peak_ratio"] = number(p.secondPeakRatio);
     j["correlation_flat"] = p.correlationFlat;
     j["outside_stretch"] = p.outsideStretch;
+    j["polarity_inverted"] = p.polarityInverted;
+    j["source_beyond_sensor"] = p.sourceBeyondSensor;
     j["no_coherent_signal"] = p.noCoherentSignal;
     j["curves_disagree"] = p.curvesDisagree;
     j["band_coherence"] = Json{{"mean", number(p.bandCoherence.mean)},

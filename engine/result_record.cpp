@@ -11,6 +11,7 @@
 #include "dsp/peak_precision.h"
 #include "dsp/spectral_evidence.h"
 #include "dsp/stretch_peaks.h"
+#include "dsp/stretch_search.h"
 #include "records/steuer.h"
 
 namespace lc::engine {
@@ -44,16 +45,22 @@ AnalysisResult analysisOf(const ProgramState& st) {
     return a;
 }
 
-// The highest peaks of the shown curve within the delays the stretch allows.
+// The stretch's travel time in samples; not finite without a usable stretch.
+double reachSamples(const TParameterStruct& pa) {
+    if (!(pa.fzeitinc > 0.0f) || !std::isfinite(pa.fgeslaufzeit)) return std::numeric_limits<double>::quiet_NaN();
+    return double(pa.fgeslaufzeit) / double(pa.fzeitinc);
+}
+
+// The highest peaks of the (signed) curve the search ran on, within the
+// delays the stretch allows.
 std::vector<PeakResult> stretchPeaks(const TParameterStruct& pa, std::span<const float> curve) {
     std::vector<PeakResult> list;
-    if (!(pa.fzeitinc > 0.0f) || !std::isfinite(pa.fgeslaufzeit)) return list;
-    const double reach = std::floor(double(pa.fgeslaufzeit) / double(pa.fzeitinc) + 1e-6);
-    const double zero = pa.uiberechsegd4;
-    const auto first = int32_t(std::max(0.0, zero - reach));
-    const auto last = int32_t(std::min(double(curve.size()) - 1.0, zero + reach));
+    const double reach = reachSamples(pa);
+    if (!std::isfinite(reach)) return list;
+    const auto zero = int32_t(pa.uiberechsegd4);
+    const int32_t first = stretchFirst(curve, zero, reach), last = stretchLast(curve, zero, reach);
     for (const CurvePeak& peak : highestPeaks(curve, first, last, kListedPeaks)) {
-        const float delay = float(peak.position - zero) * pa.fzeitinc;
+        const float delay = float(peak.position - double(zero)) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
         list.push_back(PeakResult{peak.index, delay, at.fd1, at.fd2, float(peak.relativeHeight)});
     }
@@ -115,10 +122,20 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
     // The indices the peak search covers: 0 .. N/2 - 1.
     const std::size_t points = std::min<std::size_t>(pa.uiberechpkte / 2, shown.size());
     const std::span<const float> curve(shown.data(), points);
-    const PeakPrecision p = peakPrecision(curve, er.ikkfdelth[k][v]);
+    // The leak's peak within the stretch, on the inverted curve when the
+    // sensors are of opposite polarity; the system's own peak where the
+    // stretch gives no search.
+    const double reach = reachSamples(pa);
+    const StretchSearch search = std::isfinite(reach) ? searchStretch(curve, int32_t(pa.uiberechsegd4), reach)
+                                                      : StretchSearch{};
+    std::vector<float> negated;
+    if (search.found && search.inverted) negated = invertedCurve(curve);
+    const std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
+    const PeakPrecision p = peakPrecision(signedCurve, search.found ? search.index : er.ikkfdelth[k][v]);
     const double passes = effectivePasses(pa, st.fmitkor);
     // The coherence and the spread turn the band's bins by the same delay.
-    const BandTurns turns = bandTurns(st, pa, p.position - double(pa.uiberechsegd4));
+    const BandTurns turns =
+        bandTurns(st, pa, p.position - double(pa.uiberechsegd4), negated.empty() ? 1.0 : -1.0);
     const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
     PrecisionResult r;
     r.correlationFlat = p.flat;
@@ -134,21 +151,34 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
         r.distanceCh1Fine_m = at.fd1;
         r.distanceCh2Fine_m = at.fd2;
         r.distanceUncertainty_m = positionUncertainty(pa, delay, float(sigma) * pa.fzeitinc);
-        r.outsideStretch = std::fabs(double(delay)) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
     }
+    // The system's own peak, the highest of the whole curve, lies where no
+    // point of the pipe can give it.
+    r.outsideStretch =
+        !p.flat && std::fabs(double(er.fkkfdelth[k][v])) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
     // Both curves come from the same spectra: when the correlation and the
-    // TOP function put the peak more than 1 % of the stretch apart, the
-    // result depends on the weighting (a tone's remains, a narrow band that
-    // outweighs the rest) and is no more than one of two guesses.
+    // TOP function put the leak's peak more than 1 % of the stretch apart,
+    // the result depends on the weighting (a tone's remains, a narrow band
+    // that outweighs the rest) and is no more than one of two guesses. Both
+    // are searched alike; the system's own peaks stand in where the other
+    // curve was not evaluated or the stretch gives no search.
     const int corrVariant = v % 2, topVariant = corrVariant + 2;
-    const double apart = std::fabs(double(er.fkkfdelth[k][corrVariant]) - double(er.fkkfdelth[k][topVariant]));
+    double apart = std::fabs(double(er.fkkfdelth[k][corrVariant]) - double(er.fkkfdelth[k][topVariant]));
+    const std::vector<float>& other = top ? st.fkor : st.fkortop;
+    if (search.found && other.size() >= points) {
+        const StretchSearch otherSearch =
+            searchStretch(std::span<const float>(other.data(), points), int32_t(pa.uiberechsegd4), reach);
+        if (otherSearch.found) apart = double(std::abs(search.index - otherSearch.index)) * double(pa.fzeitinc);
+    }
     r.curvesDisagree = !p.flat && apart > std::max(kCurvesApartFraction * double(pa.fgeslaufzeit) * 2.0,
                                                    1.5 * double(pa.fzeitinc));
     r.peakAmbiguous = p.ambiguous || r.noCoherentSignal || r.curvesDisagree;
     r.secondPeakRatio = p.flat ? kNotFinite : float(p.secondPeakRatio);
+    r.polarityInverted = !p.flat && !negated.empty();
+    r.sourceBeyondSensor = p.flat ? 0 : search.sourceBeyondSensor;
     r.bandCoherence = BandCoherenceResult{float(coherence.mean), float(coherence.noiseLevel), float(coherence.atPeak),
                                           float(coherence.atPeakNoise)};
-    if (!p.flat) r.peaks = stretchPeaks(pa, curve);
+    if (!p.flat) r.peaks = stretchPeaks(pa, signedCurve);
     return r;
 }
 

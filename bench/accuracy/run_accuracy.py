@@ -29,13 +29,15 @@ import numpy as np
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import peers  # noqa: E402
+import physics  # noqa: E402
 import scenes  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 RIGHT_FRACTION = 0.01  # of the stretch
 # The flags with which the batch says a result is not to be trusted; fields
 # an older build does not write count as not set.
-FLAGS = ("peak_ambiguous", "outside_stretch", "no_coherent_signal", "correlation_flat")
+FLAGS = ("peak_ambiguous", "outside_stretch", "no_coherent_signal", "correlation_flat", "source_beyond_sensor",
+         "phase_nonlinear", "cycle_ambiguous")
 
 # The batch's configurations: a name and the manifest cells that differ
 # from the default row.
@@ -54,6 +56,8 @@ def parse_args():
                    help="another batch configuration, e.g. 'hanning:window=hanning' (repeatable)")
     p.add_argument("--rows", action="store_true", help="also print every scene's result per estimator")
     p.add_argument("--markdown", action="store_true", help="tables as Markdown")
+    p.add_argument("--suite", choices=("all", "old", "physics"), default="all",
+                   help="the 72 scenes of the first table, the scenes of real pipes' physics, or both")
     return p.parse_args()
 
 
@@ -68,7 +72,7 @@ def extra_configs(texts):
 
 def generator_version():
     digest = hashlib.sha256()
-    for f in ("scenes.py",):
+    for f in ("scenes.py", "physics.py"):
         digest.update((HERE / f).read_bytes())
     return digest.hexdigest()[:16]
 
@@ -84,11 +88,19 @@ def make_scenes(work, table):
         key = version + repr(scene)
         rate, points = scenes.setup_sampling(scene.transit_s)
         if not (wav.exists() and stamp.exists() and stamp.read_text() == key):
-            ch1, ch2, rate, points = scenes.render(scene)
+            ch1, ch2, rate, points = render(scene)
             scenes.write_wav(wav, ch1, ch2, rate)
             stamp.write_text(key)
-        made[scene.name] = (wav, rate, points)
+        made[scene.name] = (wav, getattr(scene, "record_hz", 0.0) or rate, points)
     return made
+
+
+def render(scene):
+    return physics.render(scene) if isinstance(scene, physics.PhysicsScene) else scenes.render(scene)
+
+
+def has_leak(scene):
+    return getattr(scene, "has_leak", True)
 
 
 def read_wav(path):
@@ -118,7 +130,8 @@ def run_batch(cli, work, table, cells, jobs):
 
 
 def flags_of(row):
-    return [f for f in FLAGS if row.get(f) is True]
+    # Booleans, and source_beyond_sensor's sensor number (0: none).
+    return [f for f in FLAGS if row.get(f) is True or (type(row.get(f)) is int and row.get(f) != 0)]
 
 
 def batch_result(scene, row):
@@ -132,8 +145,8 @@ def batch_result(scene, row):
 
 def score(scene, result):
     p = result["position"]
-    result["error_m"] = None if p is None else abs(p - scene.leak_m)
-    result["right"] = p is not None and result["error_m"] <= RIGHT_FRACTION * scene.length_m
+    result["error_m"] = None if p is None or not has_leak(scene) else abs(p - scene.leak_m)
+    result["right"] = result["error_m"] is not None and result["error_m"] <= RIGHT_FRACTION * scene.length_m
     return result
 
 
@@ -142,9 +155,14 @@ def median(values):
 
 
 def summary(name, table, results, batch):
+    silent = [s for s in table if not has_leak(s)]
+    table = [s for s in table if has_leak(s)]
     right = [results[s.name] for s in table if results[s.name]["right"]]
     wrong = [(s, results[s.name]) for s in table if not results[s.name]["right"]]
     line = {"estimator": name, "right": len(right), "scenes": len(table)}
+    if batch and silent:
+        line["no_leak_flagged"] = "%d/%d" % (sum(1 for s in silent if results[s.name]["flags"]), len(silent))
+        line["unflagged_wrong"] = [s.name for s in silent if not results[s.name]["flags"]]
     if batch:
         sig = [r for r in right if r["sigma"] is not None]
         covered = [r for r in sig if r["error_m"] <= 2.0 * r["sigma"]]
@@ -153,7 +171,7 @@ def summary(name, table, results, batch):
         line["median_error"] = median([r["error_m"] for r in right])
         line["wrong_flagged"] = "%d/%d" % (sum(1 for _, r in wrong if r["flags"]), len(wrong))
         line["right_flagged"] = sum(1 for r in right if r["flags"])
-        line["unflagged_wrong"] = [s.name for s, r in wrong if not r["flags"]]
+        line["unflagged_wrong"] = line.get("unflagged_wrong", []) + [s.name for s, r in wrong if not r["flags"]]
     else:
         line["median_error"] = median([r["error_m"] for r in right])
     return line
@@ -166,11 +184,39 @@ def fmt_m(v):
 def print_table(lines, markdown):
     head = ["estimator", "right (1 %)", "+-2s covers", "median +-", "median error", "wrong flagged",
             "right flagged"]
+    silent = any("no_leak_flagged" in l for l in lines)
+    if silent:
+        head.append("no leak flagged")
     body = []
     for l in lines:
         body.append([l["estimator"], "%d/%d" % (l["right"], l["scenes"]), l.get("covered", "-"),
                      fmt_m(l.get("median_pm")), fmt_m(l.get("median_error")), l.get("wrong_flagged", "-"),
-                     str(l.get("right_flagged", "-"))])
+                     str(l.get("right_flagged", "-"))] + ([l.get("no_leak_flagged", "-")] if silent else []))
+    emit(head, body, markdown)
+
+
+def print_halves(table, all_results, names, markdown):
+    """Per category of the physics scenes: right scenes on the training and
+    the held-out half for every estimator, the default row's coverage and
+    flags of the held-out half."""
+    head = ["category (train / held-out)"] + names
+    body = []
+    for category in physics.CATEGORIES:
+        members = [s for s in table if s.physics == category]
+        if not members:
+            continue
+        cells = []
+        for n in names:
+            halves = []
+            for held in (False, True):
+                half = [s for s in members if s.held_out == held]
+                if all(not has_leak(s) for s in half):
+                    flagged = sum(1 for s in half if all_results[n][s.name].get("flags"))
+                    halves.append("%d/%d fl" % (flagged, len(half)) if n.startswith("leakcorr") else "-")
+                else:
+                    halves.append("%d/%d" % (sum(1 for s in half if all_results[n][s.name]["right"]), len(half)))
+            cells.append(" / ".join(halves))
+        body.append([category] + cells)
     emit(head, body, markdown)
 
 
@@ -188,6 +234,9 @@ def emit(head, body, markdown):
 
 def print_groups(table, all_results, names, markdown):
     """Right scenes per estimator by material, stretch and disturbance."""
+    table = [s for s in table if not isinstance(s, physics.PhysicsScene)]
+    if not table:
+        return
     kinds = [lambda s: s.material, lambda s: "5-20 m" if s.length_m < 100 else "600-1000 m",
              lambda s: s.disturbance, lambda s: "snr %+g dB" % s.snr_db]
     groups = []
@@ -228,7 +277,11 @@ def main():
     cli = os.path.abspath(args.cli)
     if not os.access(cli, os.X_OK):
         sys.exit("no leakcorr-cli at %s (build it, or name it with --cli)" % cli)
-    table = scenes.scene_table()
+    table = []
+    if args.suite in ("all", "old"):
+        table += scenes.scene_table()
+    if args.suite in ("all", "physics"):
+        table += physics.scene_table()
     if args.only:
         table = [s for s in table if re.search(args.only, s.name)]
     work = pathlib.Path(args.work) if args.work else pathlib.Path(tempfile.mkdtemp(prefix="leakcorr-accuracy-"))
@@ -252,10 +305,16 @@ def main():
             for n in peer_results:
                 peer_results[n][s.name] = score(s, {"position": None, "sigma": None, "flags": []})
             continue
-        if row.get("fft_points") != points or abs(row.get("sampling_hz", 0) - rate) > 0.5:
+        if row.get("fft_points") != points or (abs(row.get("sampling_hz", 0) - rate) > 0.5 and
+                                               not getattr(s, "record_hz", 0.0)):
             print("warning: %s: the batch took %s Hz / %s points, the scene was written for %g / %d" %
                   (s.name, row.get("sampling_hz"), row.get("fft_points"), rate, points), file=sys.stderr)
         ch1, ch2 = read_wav(wav)
+        if abs(rate - row["sampling_hz"]) > 0.5:
+            # The batch converted the recording to its rate: so do the peers.
+            ch1 = physics.resample(ch1, rate, row["sampling_hz"])
+            ch2 = physics.resample(ch2, rate, row["sampling_hz"])
+            rate = row["sampling_hz"]
         found = peers.delays(ch1, ch2, rate, int(row["fft_points"]), int(row["passes"]), row["band_bins"],
                              s.transit_s)
         for n, delay in found.items():
@@ -264,15 +323,29 @@ def main():
     all_results.update(peer_results)
 
     names = list(all_results)
-    lines = [summary(n, table, all_results[n], n in dict(configs)) for n in names]
-    print("accuracy on %d generated scenes (right: within 1 %% of the stretch; peers on the blocks, N and band "
-          "of the default batch row)" % len(table))
-    print_table(lines, args.markdown)
-    for l in lines:
-        if l.get("unflagged_wrong"):
-            print("%s: wrong and not flagged: %s" % (l["estimator"], ", ".join(l["unflagged_wrong"])))
-    print()
+    old = [s for s in table if not isinstance(s, physics.PhysicsScene)]
+    new = [s for s in table if isinstance(s, physics.PhysicsScene)]
+    lines = []
+    for title, part in (("the first %d generated scenes" % len(old), old),
+                        ("the training half of %d scenes of real pipes' physics" % len(new),
+                         [s for s in new if not s.held_out]),
+                        ("the held-out half of %d scenes of real pipes' physics" % len(new),
+                         [s for s in new if s.held_out])):
+        if not part:
+            continue
+        part_lines = [summary(n, part, all_results[n], n in dict(configs)) for n in names]
+        lines.append({"part": title, "lines": part_lines})
+        print("accuracy on %s (right: within 1 %% of the stretch; peers on the blocks, N and band "
+              "of the default batch row)" % title)
+        print_table(part_lines, args.markdown)
+        for l in part_lines:
+            if l.get("unflagged_wrong"):
+                print("%s: wrong and not flagged: %s" % (l["estimator"], ", ".join(l["unflagged_wrong"])))
+        print()
     print_groups(table, all_results, names, args.markdown)
+    if new:
+        print()
+        print_halves(new, all_results, names, args.markdown)
     if args.rows:
         print()
         print_rows(table, all_results, names, args.markdown)

@@ -64,7 +64,15 @@ std::string precisionText(const engine::Result& r) {
         text += "Ambiguous: the correlation and the TOP function place the leak apart; the position depends on the weighting\n";
     else if (p.peakAmbiguous)
         text += "Ambiguous: another peak is nearly as high; the position is a guess between them\n";
-    if (p.outsideStretch) text += "Outside the stretch: the peak's delay is longer than the pipe allows\n";
+    if (p.outsideStretch)
+        text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
+                "highest peak within the stretch\n";
+    if (p.polarityInverted)
+        text += "Inverted polarity: the sensors' signals are of opposite sign; the leak is a minimum of the curve\n";
+    if (const int sensor = p.sourceBeyondSensor; sensor == 1 || sensor == 2)
+        text += "A source at or beyond channel " + std::to_string(sensor) +
+                ": its peak stands at the stretch's whole travel time and is no leak; the position is the highest "
+                "peak strictly inside the stretch, where there is one\n";
     return text;
 }
 

@@ -66,6 +66,71 @@ TEST(Plausibility, APeakOutsideTheStretchIsMarkedAndTheStretchsOwnPeaksListed) {
     const nlohmann::json leak = measure(box, scene);
     EXPECT_FALSE(leak["outside_stretch"].get<bool>());
     EXPECT_EQ(leak["peaks"][0]["peak_index"].get<int>(), leak["peak_index"].get<int>());
+    EXPECT_FALSE(leak["polarity_inverted"].get<bool>());
+    EXPECT_EQ(leak["source_beyond_sensor"].get<int>(), 0);
+}
+
+TEST(Plausibility, AnInvertedPairIsLocatedOnItsMinimumAndSaysSo) {
+    CliSandbox box;
+    Scene scene;
+    scene.frames = 17 * kBlock;
+    // Channel 2 hears the leak inverted (an accelerometer against a
+    // hydrophone), and a weaker upright source lies beyond the stretch.
+    scene.sources = {{-250, 1.0, 1, -1.0}, {1200, 0.6}};
+    for (const char* curve : {"corr", "top"}) {
+        SCOPED_TRACE(curve);
+        const nlohmann::json j = measure(box, scene, {"--curve", curve});
+        ASSERT_FALSE(j.empty());
+        EXPECT_TRUE(j["polarity_inverted"].get<bool>());
+        EXPECT_NEAR(j["delay_fine_s"].get<double>(), 250 / kRate, 0.1 / kRate);
+        EXPECT_NEAR(j["distance_ch1_fine_m"].get<double>(), distanceFromChannel1(kStretch, 250 / kRate), 0.1);
+        EXPECT_FALSE(j["no_coherent_signal"].get<bool>());
+        EXPECT_FALSE(j["peak_ambiguous"].get<bool>());
+        EXPECT_EQ(j["source_beyond_sensor"].get<int>(), 0);
+        EXPECT_EQ(j["peaks"][0]["peak_index"].get<int>(), peakIndex(kPoints, -250));
+        // The ± comes from the band, not from the fallback of a curve
+        // without curvature.
+        EXPECT_GT(j["distance_uncertainty_m"].get<double>(), 0.0);
+        EXPECT_LT(j["distance_uncertainty_m"].get<double>(), 0.05);
+    }
+    const auto wav = box.path("scene.wav");
+    CliResult text = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", sectionsArgument(kStretch),
+                              "--dir", box.programDir().string()});
+    EXPECT_NE(text.out.find("Inverted polarity"), std::string::npos) << text.out;
+}
+
+TEST(Plausibility, ASourceBeyondASensorIsNamedAndTheLeakInsideOffered) {
+    CliSandbox box;
+    Scene scene;
+    scene.frames = 17 * kBlock;
+    // The stretch allows 952.4 samples: a pump anywhere beyond channel 1
+    // arrives there 952 samples before it reaches channel 2.
+    struct Case {
+        const char* name;
+        std::vector<CommonSource> sources;
+        int sensor;
+        double leakLag;  // NaN: no leak
+    };
+    const Case cases[] = {
+        {"a pump beyond channel 1 and a weaker leak", {{952, 2.0}, {-300, 1.0}}, 1, -300},
+        {"a pump beyond channel 2 and a weaker leak", {{-952, 2.0}, {400, 1.0}}, 2, 400},
+        {"a pump beyond channel 2 alone", {{-952, 1.0}}, 2, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.sources = c.sources;
+        const nlohmann::json j = measure(box, scene);
+        ASSERT_FALSE(j.empty());
+        EXPECT_EQ(j["source_beyond_sensor"].get<int>(), c.sensor);
+        EXPECT_FALSE(j["outside_stretch"].get<bool>());
+        if (!std::isnan(c.leakLag)) {
+            EXPECT_NEAR(j["delay_fine_s"].get<double>(), -c.leakLag / kRate, 0.1 / kRate);
+        }
+    }
+    const auto wav = box.path("scene.wav");
+    CliResult text = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", sectionsArgument(kStretch),
+                              "--dir", box.programDir().string()});
+    EXPECT_NE(text.out.find("beyond channel 2"), std::string::npos) << text.out;
 }
 
 TEST(Plausibility, TwoIndependentChannelsHaveNoCoherentSignal) {

@@ -99,7 +99,7 @@ bool writeScene(const std::filesystem::path& path, const Scene& scene) {
         }
         for (std::size_t i = 0; i < frames; ++i) {
             ch1[i] += common[i + margin];
-            ch2[i] += common[std::size_t(std::ptrdiff_t(i + margin) - source.lag)];
+            ch2[i] += source.polarity * common[std::size_t(std::ptrdiff_t(i + margin) - source.lag)];
         }
     }
     for (const CommonTone& tone : scene.tones)

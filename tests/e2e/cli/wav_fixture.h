@@ -36,6 +36,7 @@ struct CommonSource {
     int lag = 0;            // channel 2 behind channel 1, samples
     double amplitude = 1;   // RMS, relative to the sensor noise's
     int smoothing = 1;      // moving average over this many samples: low-pass, first null at rate / smoothing
+    double polarity = 1;    // -1: channel 2 hears it inverted (sensors of opposite polarity)
 };
 struct CommonTone {
     double hz = 50;
