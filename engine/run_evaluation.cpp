@@ -21,6 +21,7 @@
 #include "engine/program_folder.h"
 #include "engine/recording_suppression.h"
 #include "engine/reported_result.h"
+#include "engine/settings_check.h"
 #include "files/wav_source.h"
 #include "records/steuer.h"
 
@@ -356,6 +357,7 @@ Outcome runOnce(const Source& source, const Settings& settings, const RunContext
 }  // namespace
 
 Outcome evaluate(const Source& source, const Settings& settings, const RunContext& context) {
+    if (std::string problem = settingsProblem(settings); !problem.empty()) return Outcome::failed(Failure::Usage, problem);
     std::string startFilesProblem;
     Outcome outcome = runOnce(source, settings, context, startFilesProblem);
     // The measurement does not need its start files; it goes on without them.

@@ -9,6 +9,7 @@
 #include "engine/apply_settings.h"
 #include "engine/engine.h"
 #include "engine/reported_result.h"
+#include "engine/settings_check.h"
 #include "files/measurement_file.h"
 #include "records/steuer.h"
 
@@ -32,6 +33,7 @@ Outcome evaluateStored(const std::string& path, const Settings& settings) {
 }
 
 Outcome evaluateMeasurement(ProgramState& st, const Settings& settings) {
+    if (std::string problem = settingsProblem(settings); !problem.empty()) return Outcome::failed(Failure::Usage, problem);
     const EvaluationSettings& e = settings.evaluation;
     TParameterStruct& pa = st.parameterStruct;
     if (std::string problem = bandSettingsProblem(e, pa); !problem.empty())

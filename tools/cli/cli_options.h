@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "engine/settings_check.h"
 #include "engine/source.h"
 
 namespace CLI {
@@ -107,7 +108,9 @@ private:
 std::unique_ptr<CLI::App> describeCommandLine(Options& o);
 
 // Limits of the pipe fields of the main window.
-inline constexpr float kMinLength = 1.0f, kMaxLength = 3000.0f;
-inline constexpr float kMinVelocity = 150.0f, kMaxVelocity = 2000.0f;
+using engine::kMaxLength;
+using engine::kMaxVelocity;
+using engine::kMinLength;
+using engine::kMinVelocity;
 
 }  // namespace lc::cli
