@@ -4,6 +4,7 @@
 #include "acq/board_models.h"
 #include "acq/board_scan.h"
 #include "acq/sound_card.h"
+#include "dsp/vector_clones.h"
 
 namespace lc {
 namespace {
@@ -63,24 +64,33 @@ void simulateBlock(MeasurementState& st, uint32_t e, std::span<int32_t> ik1, std
 
 }  // namespace
 
+namespace {
+
+// Exact sums of the samples and of their squares: integer sums in vectors.
+LC_VECTOR_CLONES void sampleSums(const int32_t* __restrict x, uint32_t e, int64_t& sum, int64_t& squares) {
+    int64_t s = 0, q = 0;
+    for (uint32_t i = 0; i < e; ++i) {
+        s += x[i];
+        q += int64_t(x[i]) * x[i];
+    }
+    sum = s, squares = q;
+}
+
+}  // namespace
+
 void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2) {
     if (e == 0) {
         st.fmittelwert1 = st.fmittelwert2 = st.fleistung1 = st.fleistung2 = 0.0f;
         return;
     }
-    float sum1 = 0, sum2 = 0, square1 = 0, square2 = 0;
-    for (uint32_t i = 0; i < e; ++i) {
-        sum1 += float(ik1[i]);
-        sum2 += float(ik2[i]);
-        square1 += float(ik1[i] * ik1[i]);
-        square2 += float(ik2[i] * ik2[i]);
-    }
-    st.fmittelwert1 = sum1 / float(e);
-    st.fmittelwert2 = sum2 / float(e);
-    st.fleistung1 = square1 / float(e) - st.fmittelwert1 * st.fmittelwert1;
-    st.fleistung2 = square2 / float(e) - st.fmittelwert2 * st.fmittelwert2;
+    int64_t sum1 = 0, sum2 = 0, square1 = 0, square2 = 0;
+    sampleSums(ik1.data(), e, sum1, square1);
+    sampleSums(ik2.data(), e, sum2, square2);
+    st.fmittelwert1 = float(sum1) / float(e);
+    st.fmittelwert2 = float(sum2) / float(e);
+    st.fleistung1 = float(square1) / float(e) - st.fmittelwert1 * st.fmittelwert1;
+    st.fleistung2 = float(square2) / float(e) - st.fmittelwert2 * st.fmittelwert2;
 }
-
 
 bool boardReadsBlocks(const MeasurementState& st, const TParameterStruct& pa) {
     return pa.ucsteuer[steuer::kBoardStatus] == kBoardReady && boardModel(pa.ucsteuer[steuer::kBoardModel]) &&

@@ -26,7 +26,7 @@ float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik
 void squelch(BoardLink& link, TParameterStruct& pa);
 
 // The means fmittelwert1/2 and variances fleistung1/2 of the first e samples
-// of a block, summed in single precision like the samples' integer squares.
+// of a block, from exact integer sums of the samples and their squares.
 void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1, std::span<const int32_t> ik2);
 
 // True when einlesen reads from the board for this record.

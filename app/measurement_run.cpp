@@ -291,8 +291,7 @@ void MeasurementRun::passLoop() {
             }
             pump();
             if (stopRequested()) status(kStatusStopping);
-            datwan(st_, pa);
-            fftloop(st_, pa);
+            transformPass(st_, pa);
             pump();
             ++pa.imittelungen;
             status(stopRequested() ? kStatusStopping : kStatusRunning);

@@ -1,7 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_options.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace lc {
+namespace {
+
+// Qt's options with a value after them, and without; Qt takes each with one
+// dash or two.
+constexpr std::array<std::string_view, 15> kQtOptionsWithValue{
+    "platform", "platformpluginpath", "platformtheme", "plugin", "session", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "style", "stylesheet"};
+constexpr std::array<std::string_view, 7> kQtSwitches{"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                                      "qmljsdebugger", "testability"};
+
+bool isOneOf(std::string_view name, auto const& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+std::vector<std::string> withoutQtOptions(const std::vector<std::string>& args) {
+    std::vector<std::string> ours;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            ours.insert(ours.end(), args.begin() + std::ptrdiff_t(i), args.end());
+            break;
+        }
+        std::string_view name = a;
+        if (name.size() < 2 || name[0] != '-') {
+            ours.push_back(a);
+            continue;
+        }
+        name.remove_prefix(name.rfind("--", 0) == 0 ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const std::string_view bare = name.substr(0, equals);
+        if (isOneOf(bare, kQtOptionsWithValue)) {
+            if (equals == std::string_view::npos) ++i;  // the value follows
+        } else if (!isOneOf(bare, kQtSwitches)) {
+            ours.push_back(a);
+        }
+    }
+    return ours;
+}
 
 ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     ProgramOptions o;

@@ -17,6 +17,11 @@ struct ProgramOptions {
 
 ProgramOptions parseProgramOptions(const std::vector<std::string>& args);  // without the program name
 
+// `args` without Qt's own options (-platform NAME, --style=NAME, -reverse,
+// ...), so that the command line can be checked before Qt starts: a wrong
+// option then gets its message without a display.
+std::vector<std::string> withoutQtOptions(const std::vector<std::string>& args);
+
 std::string programHelpText();
 std::string programVersionText(const char* version);
 

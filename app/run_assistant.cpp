@@ -124,8 +124,7 @@ bool MeasurementRun::assistantPhase(int32_t passes, int statusCode) {
         const int32_t batch = assistantBatch(pa.imittelungen);
         for (int32_t i = 0; i < batch; ++i) {
             if (!signalplusstoerung()) break;
-            datwan(st_, pa);
-            fftloop(st_, pa);
+            transformPass(st_, pa);
             ++pa.imittelungen;
             ++st_.ilauf;
             st_.PmessdauS.fnormadd += 1.0f;

@@ -5,7 +5,10 @@
 // on one worker per core. Prints the time per pair and the scaling: the rate
 // of all workers going through the pairs ten times, and the batch of 24
 // alone.
-// `lc_batch_bench POINTS RATE` times that one case only.
+// `lc_batch_bench POINTS RATE` times that one case only;
+// `lc_batch_bench --write POINTS RATE ROWS FOLDER` only writes the pairs and a
+// manifest of ROWS rows going round them, for counting instructions per pair
+// (bench/instructions.sh).
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -33,11 +36,6 @@ constexpr int kPairs = 24;
 constexpr int kBlocks = 16;
 constexpr int kRounds = 10;  // passes over the pairs for the rate of all workers
 constexpr int kSetUpRate = 8000;  // the set-up samples these stretches at 8 kHz
-
-struct Length {
-    int points;
-    const char* sections;  // a stretch for which the set-up chooses `points`
-};
 
 // The goal of the time per pair on one worker, in ms (0: none).
 double goalMs(int points, int fileRate) {
@@ -79,16 +77,50 @@ Timing timeRows(const Manifest& manifest, std::size_t jobs, int repeats, int& fa
         failures = 0;
         const std::clock_t cpu = std::clock();
         const auto start = std::chrono::steady_clock::now();
-        runBatchRows(manifest, jobs, [&](std::size_t, const CommandOutcome& o) { failures += o.exitCode != 0; });
+        runBatchRows(manifest, jobs, [&](std::size_t, const CommandOutcome& o) {
+            failures += o.exitCode != 0;
+            return true;
+        });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds < best.seconds) best = {seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC};
     }
     return best;
 }
 
+// A stretch for which the set-up chooses `points`.
+const char* sectionsFor(int points) { return points == 8192 ? "300:1260" : "600:1260"; }
+
+// A block is N/2 samples at the set-up's rate.
+int framesFor(int points, int fileRate) { return kBlocks * points / 2 * (fileRate / kSetUpRate) + 64; }
+
+bool writePairs(const fs::path& folder, int points, int fileRate) {
+    for (int i = 0; i < kPairs; ++i) {
+        const fs::path file = folder / ("pair" + std::to_string(i) + ".wav");
+        if (!writePair(file, fileRate, framesFor(points, fileRate), 40 + 10 * i, unsigned(i + 1))) {
+            std::fprintf(stderr, "cannot write %s\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void writeManifest(const fs::path& file, int points, int rows) {
+    std::ofstream manifest(file);
+    manifest << "file,sections\n";
+    for (int i = 0; i < rows; ++i) manifest << "pair" << i % kPairs << ".wav," << sectionsFor(points) << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--write") {
+        const int points = std::atoi(argv[2]), fileRate = std::atoi(argv[3]), rows = std::atoi(argv[4]);
+        const fs::path folder = argv[5];
+        fs::create_directories(folder);
+        if (!writePairs(folder, points, fileRate)) return 1;
+        writeManifest(folder / "manifest.csv", points, rows);
+        return 0;
+    }
     const fs::path root = fs::temp_directory_path() / ("leakcorr-batch-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "program");
     // LEAKCORR_BENCH_WORKERS=K times K workers instead of one per core (for
@@ -99,30 +131,16 @@ int main(int argc, char** argv) {
     std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u workers\n", kPairs, kBlocks, kSetUpRate, cores);
     int status = 0;
     struct Case {
-        Length length;
+        int points;
         int fileRate;
     };
-    const Case cases[] = {{{8192, "300:1260"}, kSetUpRate},
-                          {{8192, "300:1260"}, 2 * kSetUpRate},
-                          {{16384, "600:1260"}, kSetUpRate},
-                          {{16384, "600:1260"}, 2 * kSetUpRate}};
-    for (const auto& [length, fileRate] : cases) {
-        if (argc == 3 && (std::atoi(argv[1]) != length.points || std::atoi(argv[2]) != fileRate)) continue;
-        const fs::path folder = root / (std::to_string(length.points) + "_" + std::to_string(fileRate));
+    const Case cases[] = {{8192, kSetUpRate}, {8192, 2 * kSetUpRate}, {16384, kSetUpRate}, {16384, 2 * kSetUpRate}};
+    for (const auto& [points, fileRate] : cases) {
+        if (argc == 3 && (std::atoi(argv[1]) != points || std::atoi(argv[2]) != fileRate)) continue;
+        const fs::path folder = root / (std::to_string(points) + "_" + std::to_string(fileRate));
         fs::create_directories(folder);
-        std::ofstream manifestFile(folder / "manifest.csv");
-        manifestFile << "file,sections\n";
-        // A block is N/2 samples at the set-up's rate.
-        const int frames = kBlocks * length.points / 2 * (fileRate / kSetUpRate) + 64;
-        for (int i = 0; i < kPairs; ++i) {
-            const std::string name = "pair" + std::to_string(i) + ".wav";
-            if (!writePair(folder / name, fileRate, frames, 40 + 10 * i, unsigned(i + 1))) {
-                std::fprintf(stderr, "cannot write %s\n", name.c_str());
-                return 1;
-            }
-            manifestFile << name << "," << length.sections << "\n";
-        }
-        manifestFile.close();
+        if (!writePairs(folder, points, fileRate)) return 1;
+        writeManifest(folder / "manifest.csv", points, kPairs);
 
         Manifest manifest;
         std::string error;
@@ -151,12 +169,12 @@ int main(int argc, char** argv) {
         const double rateOne = kPairs / one.seconds;
         const double rateAll = double(repeated.rows.size()) / sustained.seconds;
         char goal[32] = "";
-        if (goalMs(length.points, fileRate) > 0)
-            std::snprintf(goal, sizeof goal, " (goal %.1f ms)", goalMs(length.points, fileRate));
+        if (goalMs(points, fileRate) > 0)
+            std::snprintf(goal, sizeof goal, " (goal %.1f ms)", goalMs(points, fileRate));
         std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair%s; %u workers %.0f pairs/s = "
                     "%.2f x one worker (goal %.2f x), the batch of %d alone %.2f x; processor time per pair "
                     "%.2f / %.2f ms%s\n",
-                    length.points, fileRate, perPair, goal, cores, rateAll, rateAll / rateOne, 0.7 * cores, kPairs,
+                    points, fileRate, perPair, goal, cores, rateAll, rateAll / rateOne, 0.7 * cores, kPairs,
                     one.seconds / all.seconds, one.cpuSeconds / kPairs * 1000.0,
                     sustained.cpuSeconds / double(repeated.rows.size()) * 1000.0, failures ? ", SOME ROWS FAILED" : "");
         if (failures) status = 1;

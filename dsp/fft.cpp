@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/fft.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -266,6 +267,14 @@ void FftPlan::transform(bool inverse, float* re, float* im) const {
         transformAvx512(inverse, re, im);
     else
         transformScalar(inverse, re, im);
+}
+
+void FftPlan::forwardUpperHalfZero(float* re, float* im) const {
+    // The AVX-512 and the scalar paths read the zeros.
+    if (useVector_ && !avx512Available() && forwardAvx2UpperHalfZero(re, im)) return;
+    std::fill(re + n_ / 2, re + n_, 0.0f);
+    std::fill(im + n_ / 2, im + n_, 0.0f);
+    transform(false, re, im);
 }
 
 void fft(FftPlan& plan, char cinvers, uint32_t uianzahl, float* freal, float* fimag) {

@@ -63,6 +63,14 @@ public:
     // as it reaches only the imaginary result). Afterwards re[0..n-1] holds
     // what transform(true, ...) leaves in re; im is scratch.
     void inverseToReal(float* re, float* im) const;
+    // The forward transform of re/im whose values n/2 .. n-1 are zero (a
+    // block padded with zeros): those are not read, whatever they hold, and
+    // afterwards all n values hold what transform(false, ...) leaves, to the
+    // bit (no input value may be a negative zero, which adding a zero would
+    // turn positive).
+    void forwardUpperHalfZero(float* re, float* im) const;
+    // Its AVX2 path; false (doing nothing) where AVX2 is missing or n < 64.
+    bool forwardAvx2UpperHalfZero(float* re, float* im) const;
 
     // True when this processor runs the AVX2 path.
     static bool avx2Available();
@@ -88,10 +96,11 @@ private:
     bool build(uint32_t n, bool withHalf);
     bool build(uint32_t n, bool withHalf, const StageFactors& factors);
     void permute(float* re, float* im) const;
-    template <bool Inverse>
+    template <bool Inverse, bool UpperZero = false>
     void runAvx2(float* re, float* im) const;
-    template <bool Inverse>
+    template <bool Inverse, bool UpperZero = false>
     void runAvx2WellPlaced(float* re, float* im) const;
+
     template <bool Inverse>
     void runAvx512(float* re, float* im) const;
     template <bool Inverse>

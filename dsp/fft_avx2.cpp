@@ -27,13 +27,13 @@
 
 namespace lc {
 
-template <bool Inverse>
+template <bool Inverse, bool UpperZero>
 void FftPlan::runAvx2(float* re, float* im) const {
     const uint32_t n = n_;
     if (n >= kBufferedReversal)
-        reverseAndFirst8Buffered<Inverse>(re, im, n, tileReversed_.data());
+        reverseAndFirst8Buffered<Inverse, UpperZero>(re, im, n, tileReversed_.data());
     else
-        reverseAndFirst8<Inverse>(re, im, n, tileReversed_.data());
+        reverseAndFirst8<Inverse, UpperZero>(re, im, n, tileReversed_.data());
     const uint32_t block = n < kBlock ? n : kBlock;
     // log2(n) - 3 levels remain; an odd count takes one radix-2 level first.
     const bool radix2 = (std::countr_zero(n) - 3) % 2 != 0;
@@ -76,9 +76,9 @@ bool FftPlan::avx2Available() {
     return available;
 }
 
-template <bool Inverse>
+template <bool Inverse, bool UpperZero>
 void FftPlan::runAvx2WellPlaced(float* re, float* im) const {
-    auto run = [this](float* r, float* i) { runAvx2<Inverse>(r, i); };
+    auto run = [this](float* r, float* i) { runAvx2<Inverse, UpperZero>(r, i); };
     if (n_ > kMovedWhole)
         run(re, im);
     else
@@ -97,6 +97,13 @@ void FftPlan::transformAvx2(bool inverse, float* re, float* im) const {
         runAvx2WellPlaced<false>(re, im);
 }
 
+bool FftPlan::forwardAvx2UpperHalfZero(float* re, float* im) const {
+    if (!avx2Available() || n_ < 64) return false;
+    // Moving a part moves its upper half too, unread whatever it holds.
+    runAvx2WellPlaced<false, true>(re, im);
+    return true;
+}
+
 }  // namespace lc
 
 #else
@@ -106,6 +113,8 @@ namespace lc {
 bool FftPlan::avx2Available() { return false; }
 
 void FftPlan::transformAvx2(bool inverse, float* re, float* im) const { transformScalar(inverse, re, im); }
+
+bool FftPlan::forwardAvx2UpperHalfZero(float*, float*) const { return false; }
 
 }  // namespace lc
 

@@ -91,14 +91,19 @@ inline void dft8(__m256* xr, __m256* xi) {
 // reversed block numbers are 8M .. 8M+7 read their inputs as eight
 // contiguous vectors x[k * n/8 + 8M ..], and their results land where the
 // inputs of tile rev(M) were: tiles M and rev(M) trade places, so each pair
-// is loaded first and then stored, in place.
-template <bool Inverse>
+// is loaded first and then stored, in place. With UpperZero the inputs
+// n/2 .. n-1 (top bit set: the rows k >= 4) are taken as zeros and not read.
+template <bool Inverse, bool UpperZero = false>
 void reverseAndFirst8(float* re, float* im, uint32_t n, const uint32_t* tileReversed) {
     const uint32_t stride = n / 8;
     const uint32_t tiles = n / 64;
     static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     auto load = [&](uint32_t tile, __m256* xr, __m256* xi) {
         for (int e = 0; e < 8; ++e) {
+            if (UpperZero && rev3[e] >= 4) {
+                xr[e] = xi[e] = _mm256_setzero_ps();
+                continue;
+            }
             xr[e] = _mm256_loadu_ps(re + rev3[e] * stride + 8 * tile);
             xi[e] = _mm256_loadu_ps(im + rev3[e] * stride + 8 * tile);
         }
@@ -153,11 +158,12 @@ struct ReversalGroups {
         _mm256_storeu_ps(to + 8, _mm256_loadu_ps(from + 8));
     }
     // Copies the group's 32 lines into the buffer (or back, toBuffer false);
-    // the eight rows of one line and part one after the other.
-    void copy(uint32_t leader, float* buf, bool toBuffer) const {
+    // the eight rows of one line and part one after the other. `rows` 4
+    // copies only the lower rows (inputs below n/2).
+    void copy(uint32_t leader, float* buf, bool toBuffer, int rows = 8) const {
         for (int line = 0; line < 2; ++line)
             for (int part = 0; part < 2; ++part)
-                for (int k = 0; k < 8; ++k) {
+                for (int k = 0; k < rows; ++k) {
                     float* inArray = source(part, 8 * leader + line * halfLine, k);
                     float* inBuffer = row(buf, line, part, k);
                     if (toBuffer)
@@ -166,13 +172,14 @@ struct ReversalGroups {
                         copyLine(inBuffer, inArray);
                 }
     }
-    void gather(uint32_t leader, float* buf) const { copy(leader, buf, true); }
+    void gather(uint32_t leader, float* buf, int rows = 8) const { copy(leader, buf, true, rows); }
     void scatter(uint32_t leader, float* buf) const { copy(leader, buf, false); }
 };
 
 // The four tiles of one group from `in` into their places in the partner's
-// buffer `out`: tile (line c, half h) lands in line h, half c.
-template <bool Inverse>
+// buffer `out`: tile (line c, half h) lands in line h, half c. With
+// UpperZero the rows k >= 4 are zeros, not read from `in`.
+template <bool Inverse, bool UpperZero = false>
 inline void first8OfGroup(float* in, float* out) {
     static constexpr int rev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     using G = ReversalGroups;
@@ -180,6 +187,10 @@ inline void first8OfGroup(float* in, float* out) {
         for (int h = 0; h < 2; ++h) {
             __m256 xr[8], xi[8];
             for (int e = 0; e < 8; ++e) {
+                if (UpperZero && rev3[e] >= 4) {
+                    xr[e] = xi[e] = _mm256_setzero_ps();
+                    continue;
+                }
                 xr[e] = _mm256_loadu_ps(G::row(in, c, 0, rev3[e]) + 8 * h);
                 xi[e] = _mm256_loadu_ps(G::row(in, c, 1, rev3[e]) + 8 * h);
             }
@@ -196,24 +207,25 @@ inline void first8OfGroup(float* in, float* out) {
 // From this length on the rows of the first step collide in the cache.
 constexpr uint32_t kBufferedReversal = 8192;
 
-template <bool Inverse>
+template <bool Inverse, bool UpperZero = false>
 void reverseAndFirst8Buffered(float* re, float* im, uint32_t n, const uint32_t* tileReversed) {
     const ReversalGroups groups{re, im, n / 8, n / 16};
     const uint32_t tiles = n / 64;
+    const int rows = UpperZero ? 4 : 8;
     alignas(32) float in[2][ReversalGroups::kGroupFloats];
     alignas(32) float out[2][ReversalGroups::kGroupFloats];
     for (uint32_t m = 0; m < tiles / 2; m += 2) {
         const uint32_t r = tileReversed[m];
         if (r < m) continue;
-        groups.gather(m, in[0]);
+        groups.gather(m, in[0], rows);
         if (r == m) {
-            first8OfGroup<Inverse>(in[0], out[0]);
+            first8OfGroup<Inverse, UpperZero>(in[0], out[0]);
             groups.scatter(m, out[0]);
             continue;
         }
-        groups.gather(r, in[1]);
-        first8OfGroup<Inverse>(in[0], out[1]);
-        first8OfGroup<Inverse>(in[1], out[0]);
+        groups.gather(r, in[1], rows);
+        first8OfGroup<Inverse, UpperZero>(in[0], out[1]);
+        first8OfGroup<Inverse, UpperZero>(in[1], out[0]);
         groups.scatter(m, out[0]);
         groups.scatter(r, out[1]);
     }

@@ -15,7 +15,9 @@
 
 #include "dsp/fft.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+// LC_AVX2_ONLY (-DLEAKCORR_AVX2_ONLY=ON) leaves the AVX-512 paths out, so that
+// the AVX2 path can be timed on a processor that has AVX-512.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__) && !defined(LC_AVX2_ONLY)
 #define LC_FFT_HAVE_AVX512 1
 #include <immintrin.h>
 #else

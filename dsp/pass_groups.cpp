@@ -3,7 +3,29 @@
 
 #include <algorithm>
 
+#include "dsp/vector_clones.h"
+
 namespace lc {
+namespace {
+
+// group[b] += sum[b] - last[b] (a group that begins starts from zero), and
+// last[b] = sum[b] for the next capture: one sweep over the bins, in vectors.
+LC_VECTOR_CLONES void addSinceLast(const float* __restrict sum, float* __restrict last, float* __restrict group,
+                                   std::size_t bins, bool begins) {
+    if (begins) {
+        for (std::size_t b = 0; b < bins; ++b) {
+            group[b] = 0.0f + (sum[b] - last[b]);
+            last[b] = sum[b];
+        }
+    } else {
+        for (std::size_t b = 0; b < bins; ++b) {
+            group[b] += sum[b] - last[b];
+            last[b] = sum[b];
+        }
+    }
+}
+
+}  // namespace
 
 void PassGroups::capture(const DspState& st, const TParameterStruct& pa) {
     const std::size_t bins = std::size_t(pa.uiberechpkte / 2) + 1;
@@ -30,23 +52,8 @@ void PassGroups::capture(const DspState& st, const TParameterStruct& pa) {
     // begins here starts from zero), and the sums kept for the next capture:
     // one sweep over the bins.
     Group& g = groups_.back();
-    float *re = g.re.get(), *im = g.im.get(), *lastRe = lastRe_.data(), *lastIm = lastIm_.data();
-    const float *sumRe = st.fspec12real.data(), *sumIm = st.fspec12imag.data();
-    if (begins) {
-        for (std::size_t b = 0; b < bins; ++b) {
-            re[b] = 0.0f + (sumRe[b] - lastRe[b]);
-            im[b] = 0.0f + (sumIm[b] - lastIm[b]);
-            lastRe[b] = sumRe[b];
-            lastIm[b] = sumIm[b];
-        }
-    } else {
-        for (std::size_t b = 0; b < bins; ++b) {
-            re[b] += sumRe[b] - lastRe[b];
-            im[b] += sumIm[b] - lastIm[b];
-            lastRe[b] = sumRe[b];
-            lastIm[b] = sumIm[b];
-        }
-    }
+    addSinceLast(st.fspec12real.data(), lastRe_.data(), g.re.get(), bins, begins);
+    addSinceLast(st.fspec12imag.data(), lastIm_.data(), g.im.get(), bins, begins);
     g.passes += passes - lastPasses_;
     lastPasses_ = passes;
 }

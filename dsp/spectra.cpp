@@ -34,10 +34,15 @@ LC_VECTOR_CLONES void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, 
     for (uint32_t i = 0; i < count; ++i) to[i] = static_cast<float>(from[i]) - fmit;
 }
 
-void datwan(DspState& st, TParameterStruct& pa) {
+namespace {
+
+// The first half of datwan: both blocks minus their means into freal1/freal2
+// (h = N/2 samples) and zeros from there to `zerosUntil`. False, with
+// nothing done, where the buffers do not fit the set-up.
+bool fillBlocks(DspState& st, TParameterStruct& pa, uint32_t zerosUntil) {
     const uint32_t n = pa.uiberechpkte;
     const uint32_t h = pa.uiberechd2;
-    if (!buffersFitSetUp(st, pa) || h > n / 2 || st.ikanal1.size() < h || st.ikanal2.size() < h) return;
+    if (!buffersFitSetUp(st, pa) || h > n / 2 || st.ikanal1.size() < h || st.ikanal2.size() < h) return false;
 
     const int32_t* source1 = st.ikanal1.data();
     const int32_t* source2 = st.ikanal2.data();
@@ -50,19 +55,16 @@ void datwan(DspState& st, TParameterStruct& pa) {
         datinreal(0, h, st.fmittelwert1, source1, st.freal1.data());
     if (!samplesToFloatAvx512(source2, h, st.fmittelwert2, st.freal2.data()))
         datinreal(0, h, st.fmittelwert2, source2, st.freal2.data());
-    std::fill(st.freal1.begin() + h, st.freal1.begin() + n, 0.0f);
-    std::fill(st.freal2.begin() + h, st.freal2.begin() + n, 0.0f);
+    std::fill(st.freal1.begin() + h, st.freal1.begin() + zerosUntil, 0.0f);
+    std::fill(st.freal2.begin() + h, st.freal2.begin() + zerosUntil, 0.0f);
+    return true;
 }
 
-void fftloop(DspState& st, TParameterStruct& pa) {
-    if (!buffersFitSetUp(st, pa)) return;
+// The transformed pair in freal1/freal2 into the accumulated spectra.
+void accumulatePass(DspState& st, TParameterStruct& pa) {
     const uint32_t n = pa.uiberechpkte;
     float* zr = st.freal1.data();
     float* zi = st.freal2.data();
-
-    // Both real channels in one complex transform: z = x1 + i x2.
-    fft(st.fftplan, 0, n, zr, zi);
-
     const uint32_t cut = lowCutBins(pa);
     for (uint32_t u = 0; u <= cut; ++u) {
         zr[u] = zi[u] = 0.0f;
@@ -74,6 +76,27 @@ void fftloop(DspState& st, TParameterStruct& pa) {
     const PassSpectra spectra{zr, zi, n, pa.fverstgelb, pa.fverstgruen, pa.ucsteuer[steuer::kCombination] == steuer::kCombineAverage ? st.fmitkor : 1.0f,
                               st.fspec1.data(), st.fspec2.data(), st.fspec12real.data(), st.fspec12imag.data()};
     if (!accumulateBinsAvx512(spectra) && !accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
+}
+
+}  // namespace
+
+void datwan(DspState& st, TParameterStruct& pa) { fillBlocks(st, pa, pa.uiberechpkte); }
+
+void fftloop(DspState& st, TParameterStruct& pa) {
+    if (!buffersFitSetUp(st, pa)) return;
+    // Both real channels in one complex transform: z = x1 + i x2.
+    fft(st.fftplan, 0, pa.uiberechpkte, st.freal1.data(), st.freal2.data());
+    accumulatePass(st, pa);
+}
+
+void transformPass(DspState& st, TParameterStruct& pa) {
+    const uint32_t n = pa.uiberechpkte;
+    if (!fillBlocks(st, pa, n / 2)) {
+        fftloop(st, pa);
+        return;
+    }
+    if (st.fftplan.size() == n || st.fftplan.prepare(n)) st.fftplan.forwardUpperHalfZero(st.freal1.data(), st.freal2.data());
+    accumulatePass(st, pa);
 }
 
 void kohaerenz(DspState& st, TParameterStruct& pa) {

@@ -27,6 +27,10 @@ void datwan(DspState& st, TParameterStruct& pa);
 // st.fmitkor when pa.ucsteuer[steuer::kCombination] = steuer::kCombineAverage).
 void fftloop(DspState& st, TParameterStruct& pa);
 
+// datwan and fftloop of one pass, to the same bit, without writing the
+// padding: the transform takes the upper halves of freal1/freal2 as zeros.
+void transformPass(DspState& st, TParameterStruct& pa);
+
 // Magnitude of the accumulated cross spectrum (fspec12betrag), the coherence
 // (fkohaerenz and a copy in freal1) and the display maxima of the coherence,
 // cross-spectrum and channel-spectrum curves.

@@ -27,6 +27,16 @@ constexpr std::size_t kStretchWidths[] = {32, 128, 512};
 // sqrt(2 ln lags) standard deviations there, 4.7 for 65536 lags.
 constexpr double kPeakDeviations = 6.0;
 
+// cos and sin of an angle; turnedBy adds another angle's.
+struct Rotation {
+    double c = 1.0, s = 0.0;
+    Rotation() = default;
+    explicit Rotation(double angle) : c(std::cos(angle)), s(std::sin(angle)) {}
+    Rotation(double cosine, double sine) : c(cosine), s(sine) {}
+    Rotation turnedBy(const Rotation& t) const { return {c * t.c - s * t.s, s * t.c + c * t.s}; }
+};
+constexpr uint32_t kReseedBins = 256;
+
 }  // namespace
 
 BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delaySamples, double polarity) {
@@ -52,19 +62,27 @@ BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delay
     const double n = pa.uiberechpkte;
     for (auto* v : {&turns.weight, &turns.omega, &turns.c, &turns.s}) v->reserve(hi - lo);
     turns.bin.reserve(hi - lo);
+    // The rotation and the window's angle step from bin to bin by one turn
+    // each; taken afresh every few hundred bins, the rounding that the steps
+    // gather stays near that of one sine.
+    const Rotation turn(2.0 * std::numbers::pi * delaySamples / n);
+    const Rotation windowStep(std::numbers::pi / width);
+    Rotation rotation, window;
     for (uint32_t b = lo; b < hi; ++b) {
-        if (excluded(b) || !(st.fspec1[b] > 0.0f) || !(st.fspec2[b] > 0.0f)) continue;
-        double w = 1.0;
-        if (hanning) {
-            const double s = std::sin(std::numbers::pi * double(b - lo) / width);
-            w = s * s;
+        if ((b - lo) % kReseedBins == 0) {
+            rotation = Rotation(2.0 * std::numbers::pi * double(b) / n * delaySamples);
+            window = Rotation(std::numbers::pi * double(b - lo) / width);
+        } else {
+            rotation = rotation.turnedBy(turn);
+            window = window.turnedBy(windowStep);
         }
-        const double omega = 2.0 * std::numbers::pi * double(b) / n;
+        if (excluded(b) || !(st.fspec1[b] > 0.0f) || !(st.fspec2[b] > 0.0f)) continue;
+        const double w = hanning ? window.s * window.s : 1.0;
         turns.bin.push_back(b);
         turns.weight.push_back(turns.polarity * w);
-        turns.omega.push_back(omega);
-        turns.c.push_back(std::cos(omega * delaySamples));
-        turns.s.push_back(std::sin(omega * delaySamples));
+        turns.omega.push_back(2.0 * std::numbers::pi * double(b) / n);
+        turns.c.push_back(rotation.c);
+        turns.s.push_back(rotation.s);
     }
     return turns;
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "dsp/vector_clones.h"
+
 namespace lc {
 namespace {
 
@@ -38,17 +40,18 @@ double medianAround(std::span<const float> s, int32_t b, int32_t lo, int32_t hi)
 // s[b] / kLineExcess: at least count / 2 + 1 of its bins lie at or below
 // that. Counting is a few vector compares where the median itself needs a
 // partition, and most bins of a noise spectrum fail here. Exact, since
-// kLineExcess is a power of two: s[b] / m >= 8 is s[b] >= 8 m for floats.
-bool medianLowEnough(std::span<const float> s, int32_t b, int32_t lo, int32_t hi) {
+// kLineExcess is a power of two: s[b] / m >= 8 is s[b] >= 8 m for floats,
+// and 8 m is a float again (infinite where the double would exceed every
+// float, which no level reaches either).
+LC_VECTOR_CLONES bool medianLowEnough(const float* s, int32_t b, int32_t lo, int32_t hi) {
     static_assert(kLineExcess == 8.0, "the count compares with an exact multiple");
-    const double level = double(s[std::size_t(b)]);
+    constexpr float excess = float(kLineExcess);
+    const float level = s[b];
     const int32_t first = std::max(lo, b - kMedianReach), last = std::min(hi, b + kMedianReach + 1);
-    int32_t count = 0, below = 0;
-    for (int32_t k = first; k < last; ++k) {
-        const bool inWindow = k != b;
-        count += inWindow;
-        below += inWindow && kLineExcess * double(s[std::size_t(k)]) <= level;
-    }
+    int32_t below = 0;
+    for (int32_t k = first; k < last; ++k) below += excess * s[k] <= level;
+    below -= excess * level <= level;  // b itself is not in its window
+    const int32_t count = last - first - 1;
     return count > 0 && below > count / 2;
 }
 
@@ -76,7 +79,7 @@ std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::spa
     for (int32_t b = bottom + 1; b < top - 1; ++b) {
         const auto s = std::size_t(b);
         if (!(spectrum1[s] >= spectrum1[s - 1] && spectrum1[s] > spectrum1[s + 1])) continue;
-        if (ordered && !medianLowEnough(spectrum1, b, bottom, top)) continue;
+        if (ordered && !medianLowEnough(spectrum1.data(), b, bottom, top)) continue;
         const double m1 = medianAround(spectrum1, b, bottom, top);
         const double r1 = m1 > 0.0 ? double(spectrum1[s]) / m1 : 0.0;
         if (r1 < kLineExcess) continue;

@@ -17,10 +17,9 @@ void put16(std::string& out, uint16_t v) {
 
 }  // namespace
 
-std::string stereoWavBytes(const int16_t* frames, std::size_t count, unsigned rateHz) {
+std::string stereoWavHeader(std::size_t count, unsigned rateHz) {
     const uint32_t dataBytes = uint32_t(count * 4);
     std::string out;
-    out.reserve(44 + dataBytes);
     out += "RIFF";
     put32(out, 36 + dataBytes);
     out += "WAVEfmt ";
@@ -33,14 +32,19 @@ std::string stereoWavBytes(const int16_t* frames, std::size_t count, unsigned ra
     put16(out, 16);
     out += "data";
     put32(out, dataBytes);
+    return out;
+}
+
+std::string stereoWavBytes(const int16_t* frames, std::size_t count, unsigned rateHz) {
+    std::string out = stereoWavHeader(count, rateHz);
+    out.reserve(out.size() + count * 4);
     for (std::size_t i = 0; i < 2 * count; ++i) put16(out, uint16_t(frames[i]));
     return out;
 }
 
 bool writeStereoWav(const std::filesystem::path& path, const int16_t* frames, std::size_t count, unsigned rateHz,
                     std::string& error) {
-    // A WAV file counts its bytes in 32 bits.
-    if (count > (0xFFFFFFFFu - 36) / 4) {
+    if (count > kMaxWavStereoFrames) {
         error = path.string() + ": too long for a WAV file";
         return false;
     }

@@ -10,6 +10,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace lc {
 namespace {
 
@@ -142,30 +144,72 @@ std::string folderWriteProblem(const fs::path& folder) {
     return {};
 }
 
-bool writeFileAtomically(const fs::path& path, const void* data, std::size_t size, std::string* error) {
-    removeStaleTemporariesOf(path);
-    std::string tmpl;
-    const int fd = createLockedTemporary(tmpl, path);
-    if (fd < 0) return fail(error, "cannot create a temporary file beside " + path.string());
+AtomicFileWriter::AtomicFileWriter(fs::path path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() { discard(); }
+
+void AtomicFileWriter::discard() {
+    if (fd_ < 0) return;
+    ::unlink(temporary_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool AtomicFileWriter::open(std::string* error) {
+    discard();
+    removeStaleTemporariesOf(path_);
+    fd_ = createLockedTemporary(temporary_, path_);
+    if (fd_ < 0) return fail(error, "cannot create a temporary file beside " + path_.string());
     // mkstemp creates the file 0600; keep the mode of the file being replaced,
     // else make it as readable as any other file the user saves.
     struct stat old{};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    ::fchmod(fd_, ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    return true;
+}
+
+bool AtomicFileWriter::reserve(std::size_t size, std::string* error) {
+    if (fd_ < 0 || size == 0) return fd_ >= 0;
+    // KEEP_SIZE: the file grows only by what is written, so a write cut off
+    // leaves no tail of zeros behind.
+    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0) return true;
+    if (errno == EOPNOTSUPP || errno == ENOSYS) return true;
+    const bool result = fail(error, "cannot write " + path_.string());
+    discard();
+    return result;
+}
+
+bool AtomicFileWriter::write(const void* data, std::size_t size, std::string* error) {
+    if (fd_ >= 0 && writeAll(fd_, static_cast<const char*>(data), size)) return true;
+    if (fd_ < 0) errno = EBADF;
+    const bool result = fail(error, "cannot write " + path_.string());
+    discard();
+    return result;
+}
+
+bool AtomicFileWriter::commit(std::string* error) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return fail(error, "cannot write " + path_.string());
+    }
+    bool ok = ::fsync(fd_) == 0;
     int savedErrno = errno;
     // The rename happens while the lock is held, so no cleaner takes a
     // finished temporary; closing releases it.
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) == 0) {
-        ::close(fd);
-        syncFolder(path);
+    if (ok && ::rename(temporary_.c_str(), path_.c_str()) == 0) {
+        ::close(fd_);
+        fd_ = -1;
+        syncFolder(path_);
         return true;
     }
     if (errno == 0) errno = savedErrno;
-    std::string what = "cannot write " + path.string();
-    bool result = fail(error, what);
-    ::unlink(tmpl.c_str());
-    ::close(fd);
+    const bool result = fail(error, "cannot write " + path_.string());
+    discard();
     return result;
+}
+
+bool writeFileAtomically(const fs::path& path, const void* data, std::size_t size, std::string* error) {
+    AtomicFileWriter writer(path);
+    return writer.open(error) && writer.write(data, size, error) && writer.commit(error);
 }
 
 }  // namespace lc

@@ -24,6 +24,33 @@ inline bool writeFileAtomically(const std::filesystem::path& path, const std::st
     return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
+// A file written piece by piece (a long recording) that appears under its
+// name only whole, as writeFileAtomically's: the pieces go to a locked
+// temporary beside `path`, commit() flushes it and renames it over `path`,
+// and a writer dropped without commit() removes it.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary; false with `error` (when given) saying why.
+    bool open(std::string* error = nullptr);
+    // Sets aside `size` bytes on the disk for the file where the file system
+    // can; false (with the file dropped) when there is not that much room.
+    bool reserve(std::size_t size, std::string* error = nullptr);
+    bool write(const void* data, std::size_t size, std::string* error = nullptr);
+    bool commit(std::string* error = nullptr);
+
+private:
+    void discard();
+
+    std::filesystem::path path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
 // True when a save to `path` could create its temporary file: the folder
 // exists and takes a new file. Leaves nothing behind; `error` (when given)
 // says why not.

@@ -14,6 +14,14 @@ const char* nonEmptyEnv(const char* name) {
     return (value && *value) ? value : nullptr;
 }
 
+// An XDG base directory variable counts only when it holds an absolute path;
+// a relative one would put the settings below whatever folder the program
+// happens to start in.
+const char* absoluteEnv(const char* name) {
+    const char* value = nonEmptyEnv(name);
+    return (value && value[0] == '/') ? value : nullptr;
+}
+
 std::filesystem::path homeDir() {
     if (const char* home = nonEmptyEnv("HOME")) return home;
     // Without HOME (services, cron) the password database still knows it.
@@ -25,12 +33,12 @@ std::filesystem::path homeDir() {
 
 std::filesystem::path configDir() {
     if (const char* dir = nonEmptyEnv("LEAKCORR_CONFIG_DIR")) return dir;
-    if (const char* xdg = nonEmptyEnv("XDG_CONFIG_HOME")) return std::filesystem::path(xdg) / "leakcorr";
+    if (const char* xdg = absoluteEnv("XDG_CONFIG_HOME")) return std::filesystem::path(xdg) / "leakcorr";
     return homeDir() / ".config" / "leakcorr";
 }
 
 std::filesystem::path dataDir() {
-    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "leakcorr";
+    if (const char* xdg = absoluteEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "leakcorr";
     return homeDir() / ".local" / "share" / "leakcorr";
 }
 

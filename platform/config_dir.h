@@ -9,7 +9,8 @@
 namespace lc {
 
 // $LEAKCORR_CONFIG_DIR when set and not empty, else $XDG_CONFIG_HOME/leakcorr,
-// else ~/.config/leakcorr. The folder is not created.
+// else ~/.config/leakcorr. An XDG variable that is not an absolute path is
+// ignored. The folder is not created.
 std::filesystem::path configDir();
 
 // configDir(), created (with its parents) when missing. Returns false when it

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,14 +22,16 @@ PortCheck classifyPort(int statError, const struct stat& status, int openError, 
         check.state = PortState::noPermission;
     } else if (statError) {
         check.state = PortState::unusable;
-    } else if (!S_ISCHR(status.st_mode)) {
+    } else if (!S_ISCHR(status.st_mode) || openError == ENOTTY) {
+        // A character device that is no terminal (/dev/null) is no port either.
         check.state = PortState::notADevice;
     } else if (openError == EACCES || openError == EPERM) {
         check.state = PortState::noPermission;
         check.group = group;
     } else if (openError == ENXIO || openError == ENODEV || openError == EIO) {
         check.state = PortState::noHardware;
-    } else if (openError == EBUSY) {
+    } else if (openError == EBUSY || openError == EWOULDBLOCK) {
+        // EWOULDBLOCK: another program holds the lock the bus takes.
         check.state = PortState::busy;
     } else if (openError) {
         check.state = PortState::unusable;
@@ -53,8 +56,14 @@ PortCheck checkPort(const std::string& path) {
     if (::stat(path.c_str(), &status) != 0) return classifyPort(errno, status, 0, {});
     if (!S_ISCHR(status.st_mode)) return classifyPort(0, status, 0, {});
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    const int openError = fd < 0 ? errno : 0;
-    if (fd >= 0) ::close(fd);
+    int openError = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        // The port is taken as the bus takes it: a terminal, and the lock
+        // on it free. (The lock is given back with the close.)
+        if (!::isatty(fd)) openError = ENOTTY;
+        else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) openError = errno;
+        ::close(fd);
+    }
     return classifyPort(0, status, openError, openError ? groupName(status.st_gid) : std::string());
 }
 

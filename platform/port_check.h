@@ -13,10 +13,10 @@ namespace lc {
 enum class PortState {
     usable,
     missing,       // no such file
-    notADevice,    // a file, but no character device
+    notADevice,    // a file, but no character device, or one that is no terminal
     noHardware,    // the node is there, no serial port behind it (ENXIO, ENODEV, EIO)
     noPermission,  // EACCES or EPERM; `group` owns the node
-    busy,          // another program holds it (EBUSY)
+    busy,          // another program holds it (EBUSY, or its lock: EWOULDBLOCK)
     unusable,      // any other failure; `error` says which
 };
 
@@ -31,8 +31,9 @@ struct PortCheck {
 // group. No system call: the tests feed it what they need.
 PortCheck classifyPort(int statError, const struct stat& status, int openError, const std::string& group);
 
-// Looks at `path`: stat, then an open for reading and writing that is closed
-// again at once.
+// Looks at `path`: stat, then an open for reading and writing, whether it is
+// a terminal and whether its lock is free, closed again at once. A port this
+// process holds itself looks busy: check it once it is closed.
 PortCheck checkPort(const std::string& path);
 
 // One line for a person: what is wrong with `path` and what to do; empty

@@ -21,7 +21,7 @@ if [ "${1:-}" != --run ]; then
     clang libclang-rt-dev
   )
 fi
-[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy)
+[ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy valgrind)
 
 missing=()
 for p in "${packages[@]}"; do

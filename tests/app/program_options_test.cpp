@@ -39,5 +39,22 @@ TEST(ProgramOptions, FileHelpVersionAndErrors) {
     EXPECT_EQ(programVersionText("1.2").rfind("leakcorr 1.2\n", 0), 0u);
 }
 
+TEST(ProgramOptions, QtsOwnOptionsAreLeftToQtAndTheRestChecked) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> ours;
+    };
+    const Case cases[] = {
+        {{"-platform", "offscreen", "site.cor"}, {"site.cor"}},
+        {{"--platform=xcb", "-reverse", "--bogus"}, {"--bogus"}},
+        {{"-style", "Fusion", "-stylesheet", "a.qss", "-widgetcount"}, {}},
+        {{"--", "-platform", "x"}, {"--", "-platform", "x"}},
+        {{"--bogus", "-"}, {"--bogus", "-"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(withoutQtOptions(c.args), c.ours) << c.args.front();
+    EXPECT_EQ(parseProgramOptions(withoutQtOptions({"-platform", "offscreen", "--bogus"})).action,
+              Action::kUsageError);
+}
+
 }  // namespace
 }  // namespace lc

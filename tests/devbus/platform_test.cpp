@@ -45,12 +45,31 @@ TEST(ConfigDir, OverrideThenXdgThenHome) {
         {"", "/tmp/xdg", "/home/u", "/tmp/xdg/leakcorr"},
         {nullptr, nullptr, "/home/u", "/home/u/.config/leakcorr"},
         {nullptr, "", "/home/u", "/home/u/.config/leakcorr"},
+        // Relative values are ignored, as the XDG base directories say.
+        {nullptr, "rel", "/home/u", "/home/u/.config/leakcorr"},
+        {nullptr, "./xdg", "/home/u", "/home/u/.config/leakcorr"},
     };
     for (const auto& c : cases) {
         own.set(c.own);
         xdg.set(c.xdg);
         home.set(c.home);
-        EXPECT_EQ(configDir(), std::filesystem::path(c.expected));
+        EXPECT_EQ(configDir(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "unset");
+    }
+}
+
+TEST(DataDir, XdgWhenAbsoluteElseHome) {
+    EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+    struct {
+        const char *xdg, *expected;
+    } cases[] = {
+        {"/tmp/xdg", "/tmp/xdg/leakcorr"},
+        {nullptr, "/home/u/.local/share/leakcorr"},
+        {"rel", "/home/u/.local/share/leakcorr"},
+    };
+    for (const auto& c : cases) {
+        xdg.set(c.xdg);
+        home.set("/home/u");
+        EXPECT_EQ(dataDir(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "unset");
     }
 }
 

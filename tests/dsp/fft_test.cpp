@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <cstring>
 #include <numbers>
 #include <random>
@@ -194,6 +195,37 @@ TEST(Fft, Avx512PathGivesTheAvx2PathsFloats) {
             plan.transformAvx512(inverse, b.re.data(), b.im.data());
             ASSERT_EQ(std::memcmp(a.re.data(), b.re.data(), n * sizeof(float)), 0) << n << " inverse " << inverse;
             ASSERT_EQ(std::memcmp(a.im.data(), b.im.data(), n * sizeof(float)), 0) << n << " inverse " << inverse;
+        }
+    }
+}
+
+// A block padded with zeros: the transform that takes the upper half as
+// zeros gives the full transform's floats to the bit, and never reads that
+// half (NaNs there would spread through every bin).
+TEST(Fft, UpperHalfTakenAsZeroGivesTheZeroPaddedTransform) {
+    for (uint32_t n : everyLength()) {
+        for (bool avx2 : {false, true}) {
+            if (avx2 && !FftPlan::avx2Available()) continue;
+            Signal padded = randomSignal(n, 17 + n), garbage = padded;
+            std::fill(padded.re.begin() + n / 2, padded.re.end(), 0.0f);
+            std::fill(padded.im.begin() + n / 2, padded.im.end(), 0.0f);
+            std::fill(garbage.re.begin() + n / 2, garbage.re.end(), std::numeric_limits<float>::quiet_NaN());
+            std::fill(garbage.im.begin() + n / 2, garbage.im.end(), std::numeric_limits<float>::quiet_NaN());
+            FftPlan plan;
+            ASSERT_TRUE(plan.prepare(n));
+            plan.transform(false, padded.re.data(), padded.im.data());
+            if (avx2) {
+                // The AVX2 path proper, from one tile on; the engine's
+                // choice of path below.
+                if (!plan.forwardAvx2UpperHalfZero(garbage.re.data(), garbage.im.data())) {
+                    EXPECT_LT(n, 64u);
+                    continue;
+                }
+            } else {
+                plan.forwardUpperHalfZero(garbage.re.data(), garbage.im.data());
+            }
+            ASSERT_EQ(std::memcmp(padded.re.data(), garbage.re.data(), n * sizeof(float)), 0) << n << " avx2 " << avx2;
+            ASSERT_EQ(std::memcmp(padded.im.data(), garbage.im.data(), n * sizeof(float)), 0) << n << " avx2 " << avx2;
         }
     }
 }

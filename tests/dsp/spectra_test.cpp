@@ -137,6 +137,32 @@ TEST(Spectra, BrokenBinWidthClearsEverythingInsteadOfRunningPastTheBuffers) {
     }
 }
 
+// A pass that leaves the padding unwritten gives datwan's and fftloop's
+// spectra to the bit, at lengths on either side of the vector paths' tile
+// and of their two ways through the bit reversal, whatever the upper halves
+// held before.
+TEST(Spectra, PassWithoutWritingThePaddingGivesTheSameSpectra) {
+    for (uint32_t n : {32u, 256u, 8192u, 16384u}) {
+        auto written = makeState(n, 8000.0f), unwritten = makeState(n, 8000.0f);
+        for (auto* st : {&written, &unwritten}) {
+            test::loadDelayedBlocks(**st, 3, 21, 50.0);
+            std::fill((*st)->freal1.begin(), (*st)->freal1.end(), 7.0f);
+            std::fill((*st)->freal2.begin(), (*st)->freal2.end(), -7.0f);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            datwan(*written, written->palaS);
+            fftloop(*written, written->palaS);
+            transformPass(*unwritten, unwritten->palaS);
+        }
+        for (auto part : {&DspState::fspec1, &DspState::fspec2, &DspState::fspec12real, &DspState::fspec12imag}) {
+            const auto& a = (*written).*part;
+            const auto& b = (*unwritten).*part;
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << n;
+        }
+    }
+}
+
 // The same block over and over: summation grows linearly, averaging with
 // 0.98 after each addition tends to 49 times one pass.
 TEST(Spectra, AccumulationSumsOrAveragesThePasses) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ TEST(PortCheck, WhatStatAndOpenSayIsToldApart) {
         {"a UART placeholder", 0, S_IFCHR, EIO, PortState::noHardware, "there is no serial port behind /dev/ttyUSB0"},
         {"an unplugged adapter's node", 0, S_IFCHR, ENXIO, PortState::noHardware, "no serial port behind"},
         {"held by another program", 0, S_IFCHR, EBUSY, PortState::busy, "in use by another program"},
+        {"locked by another program", 0, S_IFCHR, EWOULDBLOCK, PortState::busy, "in use by another program"},
+        {"a device that is no terminal", 0, S_IFCHR, ENOTTY, PortState::notADevice, "is no serial device"},
         {"anything else", 0, S_IFCHR, EINVAL, PortState::unusable, "cannot be opened: Invalid argument"},
     };
     for (const Case& c : cases) {
@@ -74,6 +77,15 @@ TEST(PortCheck, RealNodes) {
     char name[256] = {};
     ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
     EXPECT_EQ(checkPort(name).state, PortState::usable) << name;
+    EXPECT_EQ(checkPort("/dev/null").state, PortState::notADevice);
+    // Held under the lock the bus takes, by an open of its own as another
+    // program's would be.
+    const int holder = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(checkPort(name).state, PortState::busy);
+    ::close(holder);
+    EXPECT_EQ(checkPort(name).state, PortState::usable) << "the lock is free again";
     ::close(slave);
     ::close(master);
 }

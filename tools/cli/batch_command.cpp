@@ -32,6 +32,7 @@
 #include "tools/cli/standard_streams.h"
 #include "tools/cli/batch_manifest.h"
 #include "tools/cli/batch_outputs.h"
+#include "tools/cli/batch_row_writer.h"
 #include "tools/cli/batch_runner.h"
 #include "tools/cli/commands.h"
 #include "engine/json_schema_version.h"
@@ -57,14 +58,17 @@ CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started, FftP
         skipped.skipped = true;
         return skipped;
     }
+    // The measurement goes under its pending name until its line is written.
+    Options options = row.options;
+    if (!row.outFile.empty()) options.out = pendingOutFile(row.outFile).string();
     // A row never takes the batch down: what the engine throws fails the row.
     try {
-        if (row.stored) return runEvaluation(row.options);
+        if (row.stored) return runEvaluation(options);
         RunContext context;
         context.writeStartFile = false;
-        if (started.state && row.options.dir == started.dir) context.startedState = started.state.get();
+        if (started.state && options.dir == started.dir) context.startedState = started.state.get();
         context.plan = &plan;
-        return runMeasurement(row.options, context);
+        return runMeasurement(options, context);
     } catch (const std::bad_alloc&) {
         return CommandOutcome::failure(kExitFile, "not enough memory for " + row.file);
     } catch (const std::exception& e) {
@@ -87,7 +91,10 @@ Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
         j["exit_code"] = outcome.exitCode;
         return j;
     }
-    for (const auto& [key, value] : outcome.json.items()) j[key == "file" ? "out_file" : key] = value;
+    for (const auto& [key, value] : outcome.json.items()) {
+        if (key != "file") j[key] = value;
+        else j["out_file"] = row.outFile.empty() ? value : Json(row.outFile.string());
+    }
     return j;
 }
 
@@ -176,7 +183,7 @@ private:
 
 }  // namespace
 
-void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
+std::size_t runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
                   const std::function<void(std::size_t done)>& progress) {
     // The buffers of a row's program state are large; from the heap of
     // each worker they are used again by its next row, where memory mapped
@@ -220,15 +227,20 @@ void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sin
     }
     startedReady.store(true, std::memory_order_release);
     if (workers.empty()) work();
-    for (std::size_t row = 0; row < rows;) {
+    std::size_t row = 0;
+    while (row < rows) {
         std::size_t done = 0;
         std::optional<CommandOutcome> outcome = queue.take(row, std::chrono::milliseconds(200), done);
         if (progress) progress(done);
         if (!outcome) continue;
-        sink(row, *outcome);
+        if (!sink(row, *outcome)) {
+            next.store(rows);  // the workers take no further row
+            break;
+        }
         ++row;
     }
     for (auto& w : workers) w.join();
+    return row;
 }
 
 namespace {
@@ -281,6 +293,7 @@ int batchCommand(const Options& o) {
     if (!readManifest(o.file, manifest, error)) return refuse(error);
     const fs::path folder = programFolder(o.dir);
     for (ManifestRow& row : manifest.rows) row.options.dir = folder.string();
+    const std::string csvFile = shardCsvFile(o.csv, o.shard);
     // Everything that would make the batch fail as a whole is found before
     // its first row: a full night's work is not lost on its last line.
     if (!o.outDir.empty()) {
@@ -288,44 +301,45 @@ int batchCommand(const Options& o) {
         // Named over the whole manifest: every shard gives a row the same name.
         assignOutFiles(manifest, o.outDir);
     }
-    if (error = outputOverInput(manifest, o.csv); !error.empty()) return refuse(error);
+    if (error = outputOverInput(manifest, csvFile); !error.empty()) return refuse(error);
     if (error = selectRows(manifest, o); !error.empty()) return refuse(error);
     if (!makeOutFolders(manifest, error)) return refuse(error);
-    if (!o.csv.empty() && o.csv != "-" && !folderTakesFile(o.csv, &error)) return refuse(error);
+    if (!csvFile.empty() && !isStandardStream(csvFile) && !folderTakesFile(csvFile, &error)) return refuse(error);
     // Saves that a killed batch left unfinished.
     sweepOutputTemporaries(manifest);
     if (!prepareProgramFolder(folder) || !prepareSharedFolder(manifest, folder.string())) return kExitFile;
+    if (csvFile != o.csv && !o.quiet)
+        std::fprintf(stderr, "leakcorr-cli: shard %d/%d writes its rows to %s\n", o.shard.index, o.shard.count,
+                     csvFile.c_str());
 
-    const bool toCsv = !o.csv.empty();
-    std::string csv;
-    if (toCsv) {
-        for (const auto& c : kCsvColumns) csv += (csv.empty() ? "" : ",") + c;
-        csv += "\n";
-    }
+    const bool toCsv = !csvFile.empty();
+    std::string header;
+    for (const auto& c : kCsvColumns) header += (header.empty() ? "" : ",") + c;
+    BatchRowWriter writer(csvFile, header + "\n");
     ProgressMeter meter(o.quiet ? nullptr : stderr);
     const auto started = std::chrono::steady_clock::now();
     int exitCode = kExitOk;
     const std::size_t rows = manifest.rows.size();
     const std::size_t jobs = o.jobs > 0 ? std::size_t(o.jobs) : 0;
-    runBatchRows(
+    const std::size_t taken = runBatchRows(
         manifest, jobs,
         [&](std::size_t row, const CommandOutcome& outcome) {
             if (outcome.exitCode != kExitOk) exitCode = std::max(exitCode, outcome.exitCode);
             const Json j = rowJson(manifest.rows[row], outcome);
-            if (toCsv) {
-                csv += csvLine(j);
-            } else {
-                meter.finish();
-                std::cout << j.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
-            }
+            if (toCsv) return writer.add(manifest.rows[row].outFile, csvLine(j));
+            meter.finish();
+            return writer.add(manifest.rows[row].outFile, j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
         },
         [&](std::size_t done) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             meter.showRows(int(done), int(rows), seconds);
         });
     meter.finish();
-    if (toCsv && !writeOutput(o.csv, csv, error)) {
-        std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+    // The rows after a line that could not be written are not done.
+    for (std::size_t row = taken; row < rows; ++row)
+        if (!manifest.rows[row].outFile.empty()) discardOutFile(manifest.rows[row].outFile);
+    if (!writer.finish()) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", writer.error().c_str());
         return kExitFile;
     }
     return exitCode;

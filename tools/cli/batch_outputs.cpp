@@ -87,6 +87,14 @@ std::string outputOverInput(const Manifest& manifest, const std::string& csv) {
     return {};
 }
 
+std::string shardCsvFile(const std::string& csv, const Shard& shard) {
+    if (csv.empty() || isStandardStream(csv) || shard.count <= 1) return csv;
+    const fs::path path(csv);
+    const std::string index = "." + std::to_string(shard.index);
+    if (!path.has_extension()) return csv + index;
+    return (path.parent_path() / path.stem()).concat(index + path.extension().string()).string();
+}
+
 ExistingOutput existingOutput(const fs::path& out) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(out, ec))) return ExistingOutput::kNone;
@@ -95,10 +103,32 @@ ExistingOutput existingOutput(const fs::path& out) {
                                                                                           : ExistingOutput::kIncomplete;
 }
 
+fs::path pendingOutFile(const fs::path& out) { return fs::path(out).concat(".pending"); }
+
+bool publishOutFile(const fs::path& out, std::string& error) {
+    const fs::path pending = pendingOutFile(out);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(pending, ec))) return true;
+    fs::rename(pending, out, ec);
+    if (!ec) return true;
+    error = "cannot rename " + pending.string() + " to " + out.filename().string() + ": " + ec.message();
+    return false;
+}
+
+void discardOutFile(const fs::path& out) {
+    std::error_code ignored;
+    fs::remove(pendingOutFile(out), ignored);
+}
+
 void sweepOutputTemporaries(const Manifest& manifest) {
     std::map<fs::path, std::set<std::string>> byFolder;
-    for (const ManifestRow& row : manifest.rows)
-        if (!row.outFile.empty()) byFolder[row.outFile.parent_path()].insert(row.outFile.filename().string());
+    for (const ManifestRow& row : manifest.rows) {
+        if (row.outFile.empty()) continue;
+        discardOutFile(row.outFile);
+        auto& names = byFolder[row.outFile.parent_path()];
+        names.insert(row.outFile.filename().string());
+        names.insert(pendingOutFile(row.outFile).filename().string());
+    }
     for (const auto& [folder, names] : byFolder)
         removeStaleTemporaries(folder.empty() ? fs::path(".") : folder,
                                [&names = names](const std::string& name) { return names.count(name) > 0; });

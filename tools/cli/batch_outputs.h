@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/cli/batch_manifest.h"
+#include "tools/cli/cli_options.h"
 
 namespace lc::cli {
 
@@ -22,6 +23,12 @@ void assignOutFiles(Manifest& manifest, const std::filesystem::path& outDir);
 // reads (a row's file, the manifest), else the reason naming both.
 std::string outputOverInput(const Manifest& manifest, const std::string& csv);
 
+// The CSV file a shard writes: with --shard K/N each shard has its own,
+// "rows.csv" becoming "rows.K.csv", so shards that share a folder never
+// replace each other's rows. Standard output and a batch without shards
+// keep `csv`.
+std::string shardCsvFile(const std::string& csv, const Shard& shard);
+
 enum class ExistingOutput {
     kNone,
     kComplete,    // a whole measurement: what an earlier run of the batch wrote
@@ -29,8 +36,20 @@ enum class ExistingOutput {
 };
 ExistingOutput existingOutput(const std::filesystem::path& out);
 
+// A row's measurement is saved under this name beside its own ("NAME.cor"
+// + ".pending") and renamed to its own name only once the row's line is
+// written, so that a row whose line was lost (a full disk, a kill) never
+// looks done to --skip-existing.
+std::filesystem::path pendingOutFile(const std::filesystem::path& out);
+// Renames the pending measurement of `out` into place; true when done or
+// when there is none, else false with the reason.
+bool publishOutFile(const std::filesystem::path& out, std::string& error);
+// Removes the pending measurement of `out`: its row is not done.
+void discardOutFile(const std::filesystem::path& out);
+
 // Removes what saves of the rows' measurement files that were killed left
-// beside them; temporaries of any other file are left alone.
+// beside them (temporaries and pending measurements); temporaries of any
+// other file are left alone.
 void sweepOutputTemporaries(const Manifest& manifest);
 
 }  // namespace lc::cli

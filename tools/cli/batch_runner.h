@@ -12,13 +12,16 @@
 
 namespace lc::cli {
 
-using RowSink = std::function<void(std::size_t row, const CommandOutcome& outcome)>;
+// Takes a row's outcome; false stops the batch (its output cannot be written).
+using RowSink = std::function<bool(std::size_t row, const CommandOutcome& outcome)>;
 
 // Runs every row on `jobs` workers (0: one per core). `sink` gets each row's
 // outcome on the calling thread, in manifest order, as soon as the rows
 // before it are done; `progress` (may be empty) the number of rows done,
-// about five times a second.
-void runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
+// about five times a second. Returns the number of rows `sink` took before
+// it stopped the batch (all of them when it never did); the rows after it
+// may have run, but no sink saw them.
+std::size_t runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
                   const std::function<void(std::size_t done)>& progress = {});
 
 // Writes the start files the measured rows would write into the program

@@ -24,8 +24,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "dialogs/parameters.h"
 #include "platform/version.h"
 #include "tools/cli/option_values.h"
+#include "tools/cli/recording_output.h"
 
 namespace lc::cli {
 namespace {
@@ -128,10 +130,12 @@ void addMeasureCommand(CLI::App& app, Options& o) {
               m.allPasses = v == "all";
               if (!m.allPasses) m.passes = parseWholeNumber(v, "--passes", 1, 100000, "a whole number from 1");
           });
-    value(*cmd, "--sampling", "auto|HZ", "sampling frequency", [&m](const std::string& v) {
+    // The range the window's parameter dialog keeps a manual frequency in.
+    value(*cmd, "--sampling", "auto|HZ", "sampling frequency: 250 to 10000 Hz, or auto", [&m](const std::string& v) {
         if (v == "auto") return;
         float hz = parseNumber(v, "--sampling");
-        if (hz < 100.0f || hz > 100000.0f) throw UsageError("--sampling: 100 to 100000 Hz or auto");
+        if (!(hz >= kManualFrequencyMin && hz <= kManualFrequencyMax))
+            throw UsageError("--sampling: 250 to 10000 Hz or auto");
         m.samplingHz = hz;
     });
     value(*cmd, "--combine", "sum|average", "combination of the passes",
@@ -165,7 +169,7 @@ void addExportCommand(CLI::App& app, Options& o) {
 // The device command reads its own verb and operands (device_command.cpp).
 void addDeviceCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "device", "the handheld's files: ls, or get NAME DEST; sound-cards: the sound cards that capture", o);
-    hideJsonFlag(*cmd);
+    cmd->get_option("--json")->description("ls and sound-cards: print the list as JSON");
     cmd->add_option("ARGS", o.rest, "ls, get NAME DEST (DEST a file, a folder or - for standard output), or sound-cards")->type_name("");
     value(*cmd, "--port", "1..4|PATH", "port number of the bus settings or serial device (default: search 1..4)",
           [&o](const std::string& v) { o.port = v; });
@@ -219,7 +223,7 @@ void addPrintCommand(CLI::App& app, Options& o) {
 void addRecordCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "record", "record both channels of a sound card into a WAV file", o);
     hideJsonFlag(*cmd);
-    addFileArgument(*cmd, "OUT.wav", "the recording to write", o);
+    cmd->add_option("OUT.wav", o.file, "the recording to write; - writes standard output")->type_name("");
     value(*cmd, "--source", "alsa:PCM", "the sound card by its ALSA name",
           [&o](const std::string& v) { o.measure.source = parseSource(v); });
     value(*cmd, "--seconds", "S", "the length of the recording (at most 3600 s)", [&o](const std::string& v) {
@@ -259,6 +263,9 @@ void checkCombinations(Options& o) {
     if (c == "record" && o.measure.source.kind != SourceKind::SoundCard)
         throw UsageError("record needs --source alsa:PCM");
     if (c == "record" && o.sound.seconds <= 0) throw UsageError("record needs --seconds S");
+    if (c == "record" && o.measure.cardRate)
+        if (std::string tooLong = recordingLengthProblem(o.sound.seconds, o.measure.cardRate); !tooLong.empty())
+            throw UsageError("record: " + tooLong);
     if (o.measure.cardRate && o.measure.source.kind != SourceKind::SoundCard)
         throw UsageError("--rate: only a sound card (--source alsa:PCM) has a capture rate");
     if (c == "batch" && o.json && !o.csv.empty()) throw UsageError("batch writes either JSON lines or --csv FILE");
@@ -279,6 +286,7 @@ void checkCombinations(Options& o) {
         o.port.reset();
     }
     if (c == "device" && o.quiet) o.rest.push_back("--quiet");
+    if (c == "device" && o.json) o.rest.push_back("--json");
 }
 
 // "--passes: 1 required N|all missing" becomes "--passes needs a value".
@@ -327,7 +335,7 @@ std::unique_ptr<CLI::App> describeCommandLine(Options& o) {
     app->formatter(std::make_shared<HelpFormatter>());
     app->set_help_flag("-h,--help", "print this help and exit");
     app->set_help_all_flag("--help-all", "print the help of every command and exit");
-    app->set_version_flag("--version", std::string("leakcorr-cli ") + kVersion, "print the version and exit");
+    app->set_version_flag("-V,--version", std::string("leakcorr-cli ") + kVersion, "print the version and exit");
     app->footer(std::string("Options take their value as --opt VALUE or --opt=VALUE. A file named - is standard\n"
                             "input or output.\n"
                             "\"leakcorr-cli COMMAND --help\" shows a command's usage: its arguments and options.\n") +

@@ -86,7 +86,7 @@ int importCommand(const Options& options);
 int printCommand(const Options& options);
 int recordCommand(const Options& options);
 int playCommand(const Options& options);
-int soundCardsCommand();
+int soundCardsCommand(bool json);
 
 // A state with the headless screen layout and the stored measurement at
 // `path`, or nullptr with `error` saying why the file cannot be used.

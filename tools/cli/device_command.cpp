@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/cli/device_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"
 #include "platform/serial_port_map.h"
+#include "tools/cli/json_schema_version.h"
 #include "tools/cli/port_diagnosis.h"
 
 namespace lc::cli {
@@ -35,6 +39,7 @@ struct DeviceArgs {
     std::vector<std::string> operands;
     std::string port;  // empty: search
     bool quiet = false;  // no progress on standard error
+    bool json = false;   // ls: the listing as JSON
 };
 
 struct Entry {
@@ -48,7 +53,7 @@ struct Entry {
 int usage(const char* message) {
     std::fprintf(stderr,
                  "leakcorr-cli device: %s\n"
-                 "usage: leakcorr-cli device ls [--port P]\n"
+                 "usage: leakcorr-cli device ls [--port P] [--json]\n"
                  "       leakcorr-cli device get NAME DEST [--port P]   (DEST - for standard output)\n"
                  "P: a port number 1..4 or a serial device path\n",
                  message);
@@ -64,6 +69,8 @@ std::optional<DeviceArgs> parse(std::vector<std::string> args) {
             parsed.port = args[++i];
         } else if (args[i] == "--quiet" || args[i] == "-q") {
             parsed.quiet = true;
+        } else if (args[i] == "--json") {
+            parsed.json = true;
         } else if (parsed.verb.empty()) {
             parsed.verb = args[i];
         } else {
@@ -114,6 +121,7 @@ std::optional<std::uint8_t> selectPort(const std::string& port, std::filesystem:
     return std::nullopt;
 }
 
+// A percentage on a terminal; a pipe or a log gets no progress.
 int printProgress(void*, int event, const char* title, int position, int high) {
     if (event == 2) {
         std::fputc('\n', stderr);
@@ -165,7 +173,8 @@ public:
         }
         ds::IDevstoreHost* host = nullptr;
         if (store_->QueryInterface(ds::IID_IDevstoreHost, reinterpret_cast<void**>(&host)) == ds::S_OK) {
-            host->SetProgressCallback(quiet ? nullptr : printProgress, nullptr);
+            const bool terminal = ::isatty(STDERR_FILENO) == 1;
+            host->SetProgressCallback(quiet || !terminal ? nullptr : printProgress, nullptr);
             host->SetMessageCallback(printMessage, nullptr);
             host->Release();
         }
@@ -213,8 +222,18 @@ private:
     ds::IFlashDevstore* store_ = nullptr;
 };
 
-int list(Device& device) {
-    for (const Entry& e : device.entries())
+int list(Device& device, bool json) {
+    const std::vector<Entry> entries = device.entries();
+    if (json) {
+        nlohmann::ordered_json files = nlohmann::ordered_json::array();
+        for (const Entry& e : entries)
+            files.push_back({{"name", e.name}, {"size", e.size}, {"crc", e.crc}, {"crc_checked", e.crcValid}});
+        std::cout << versioned(nlohmann::ordered_json{{"files", files}}).dump(2, ' ', false,
+                                                                             nlohmann::ordered_json::error_handler_t::replace)
+                  << "\n";
+        return kExitOk;
+    }
+    for (const Entry& e : entries)
         std::printf("%-12s %10d  crc %04X %s\n", e.name.c_str(), e.size, e.crc, e.crcValid ? "checked" : "unchecked");
     return kExitOk;
 }
@@ -280,17 +299,18 @@ int runDeviceCommand(const std::vector<std::string>& args) {
     if (!port) return usage("--port takes 1..4 or a device path");
 
     int code = kExitOk;
+    std::string error;
     {
         Device device;
-        std::string error;
-        if (!device.open(*port, parsed->quiet, &error)) {
-            std::fprintf(stderr, "leakcorr-cli device: %s\n%s", error.c_str(),
-                         portDiagnosisText(diagnosePorts(*port)).c_str());
+        if (!device.open(*port, parsed->quiet, &error))
             code = kExitDevice;
-        } else {
-            code = parsed->verb == "ls" ? list(device) : copy(device, parsed->operands[0], parsed->operands[1]);
-        }
+        else
+            code = parsed->verb == "ls" ? list(device, parsed->json) : copy(device, parsed->operands[0], parsed->operands[1]);
     }
+    // The ports are looked at once the bus has let go of them: a port this
+    // process still held would look busy.
+    if (!error.empty())
+        std::fprintf(stderr, "leakcorr-cli device: %s\n%s", error.c_str(), portDiagnosisText(diagnosePorts(*port)).c_str());
     if (!privateConfig.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(privateConfig, ec);

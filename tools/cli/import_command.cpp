@@ -18,6 +18,7 @@
 #include "app/devstore_calls.h"
 #include "app/startup.h"
 #include "files/measurement_file.h"
+#include "tools/cli/cli_language.h"
 #include "tools/cli/commands.h"
 #include "engine/json_schema_version.h"
 #include "tools/cli/port_diagnosis.h"
@@ -170,6 +171,7 @@ int importCommand(const Options& o) {
     init(*st, folder);
     if (const std::string problem = unwrittenStartFiles(folder, finishStartup(*st)); !problem.empty())
         std::fprintf(stderr, "leakcorr-cli: %s; the import goes on\n", problem.c_str());
+    useLocaleLanguage(*st, folder);
 
     // The port is chosen after the start-up: a device path may move the
     // configuration folder for the bus, never for the program's settings.

@@ -8,12 +8,9 @@ namespace lc::cli {
 ProgressMeter::ProgressMeter(std::FILE* out) : out_(out), terminal_(out && ::isatty(::fileno(out)) == 1) {}
 
 void ProgressMeter::show(int done, int planned) {
-    if (!out_ || planned <= 0 || done == lastShown_) return;
+    // Progress is for a person watching; a log or a pipe gets none.
+    if (!terminal_ || planned <= 0 || done == lastShown_) return;
     lastShown_ = done;
-    if (!terminal_) {
-        if (done == planned || done % 8 == 0) std::fprintf(out_, "passes %d/%d\n", done, planned);
-        return;
-    }
     constexpr int kWidth = 40;
     const int filled = done >= planned ? kWidth : done * kWidth / planned;
     std::fprintf(out_, "\r[%.*s%*s] %d/%d", filled, "########################################",

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Progress of a long run on standard error: a bar on a terminal, a line per
-// batch otherwise, so logs stay readable.
+// Progress of a long run on standard error: a bar on a terminal and nothing
+// otherwise, so logs and pipes stay readable; status lines go to both.
 #pragma once
 
 #include <cstdio>

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "platform/daq_settings.h"
 #include "platform/regular_file.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/json_schema_version.h"
+#include "tools/cli/recording_output.h"
 
 namespace lc::cli {
 namespace {
@@ -54,6 +58,9 @@ void showRecording(double done, double total, int16_t peakLeft, int16_t peakRigh
     std::fflush(stderr);
 }
 
+// The samples go into the WAV file as they are in memory.
+static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
+
 int16_t peakOf(const int16_t* frames, std::size_t count, int channel) {
     int16_t peak = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -76,32 +83,54 @@ int recordCommand(const Options& o) {
         return deviceFailure({SoundCardError::kRefused,
                               name + ": " + (o.measure.cardRate ? std::to_string(o.measure.cardRate) + " Hz is not offered"
                                                                 : "no common rate offered")});
+    // Found out now, not after an hour of capture.
+    if (std::string tooLong = recordingLengthProblem(o.sound.seconds, rate); !tooLong.empty()) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", tooLong.c_str());
+        return kExitUsage;
+    }
+    const std::size_t total = recordingFrames(o.sound.seconds, rate);
+    const std::string header = stereoWavHeader(total, rate);
+    RecordingOutput output;
+    std::string error;
+    if (!output.open(o.file, header.size() + 4 * total, error) || !output.write(header.data(), header.size(), error)) {
+        std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+        return kExitFile;
+    }
     if (!pcm->configure(rate, failure)) return deviceFailure(failure);
 
-    const std::size_t total = std::size_t(std::llround(o.sound.seconds * rate));
+    // The samples go out a tenth of a second at a time: an hour at a high
+    // rate needs no more memory than a second.
     const std::size_t chunk = std::max<std::size_t>(1, std::size_t(kChunkSeconds * rate));
-    std::vector<int16_t> samples(2 * total);
     std::vector<float> frames(2 * chunk);
+    std::vector<int16_t> samples(2 * chunk);
     const bool terminal = !o.quiet && ::isatty(STDERR_FILENO) == 1;
+    const std::string where = isStandardStream(o.file) ? "standard output" : o.file;
     for (std::size_t done = 0; done < total;) {
         const std::size_t want = std::min(chunk, total - done);
         if (!pcm->read(frames.data(), want, failure)) {
             if (terminal) std::fputc('\n', stderr);
-            std::fprintf(stderr, "leakcorr-cli: nothing written to %s after %.1f s\n", o.file.c_str(), double(done) / rate);
+            if (isStandardStream(o.file))
+                std::fprintf(stderr, "leakcorr-cli: the recording on standard output ends after %.1f s\n", double(done) / rate);
+            else
+                std::fprintf(stderr, "leakcorr-cli: nothing written to %s after %.1f s\n", o.file.c_str(), double(done) / rate);
             return deviceFailure(failure);
         }
-        int16_t* out = samples.data() + 2 * done;
-        for (std::size_t i = 0; i < 2 * want; ++i) out[i] = toSample16(frames[i]);
+        for (std::size_t i = 0; i < 2 * want; ++i) samples[i] = toSample16(frames[i]);
+        if (!output.write(samples.data(), 4 * want, error)) {
+            if (terminal) std::fputc('\n', stderr);
+            std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
+            return kExitFile;
+        }
         done += want;
-        if (terminal) showRecording(double(done) / rate, o.sound.seconds, peakOf(out, want, 0), peakOf(out, want, 1));
+        if (terminal)
+            showRecording(double(done) / rate, o.sound.seconds, peakOf(samples.data(), want, 0), peakOf(samples.data(), want, 1));
     }
     if (terminal) std::fputc('\n', stderr);
-    std::string error;
-    if (!writeStereoWav(o.file, samples.data(), total, rate, error)) {
+    if (!output.finish(error)) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", error.c_str());
         return kExitFile;
     }
-    if (!o.quiet) std::fprintf(stderr, "%s: %zu frames at %u Hz from %s\n", o.file.c_str(), total, rate, name.c_str());
+    if (!o.quiet) std::fprintf(stderr, "%s: %zu frames at %u Hz from %s\n", where.c_str(), total, rate, name.c_str());
     return kExitOk;
 }
 
@@ -130,8 +159,16 @@ int playCommand(const Options& o) {
     return kExitOk;
 }
 
-int soundCardsCommand() {
+int soundCardsCommand(bool json) {
     const std::vector<SoundCardEntry> cards = captureDevices();
+    if (json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const SoundCardEntry& card : cards) list.push_back({{"name", card.name}, {"description", card.description}});
+        std::cout << versioned(nlohmann::ordered_json{{"sound_cards", list}})
+                         .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                  << "\n";
+        return kExitOk;
+    }
     if (cards.empty()) {
         std::puts("no sound card that captures was found (ALSA names none); a PCM of an ALSA configuration can still be named");
         return kExitOk;

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <iostream>
 
 #include "platform/atomic_file.h"
 
@@ -31,14 +34,63 @@ bool readStandardInput(std::string& bytes, std::size_t limit, std::string& error
     }
 }
 
+namespace {
+
+std::string standardOutputError(int error) {
+    return std::string("cannot write standard output: ") + std::strerror(error);
+}
+
+}  // namespace
+
 bool writeOutput(const std::string& target, const std::string& bytes, std::string& error) {
     if (target != "-") return writeFileAtomically(target, bytes, &error);
+    std::cout.flush();
     std::fflush(stdout);
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-        error = std::string("cannot write standard output: ") + std::strerror(errno);
+        error = standardOutputError(errno);
+        // Reported here; the check at exit is not to say it again.
+        std::clearerr(stdout);
         return false;
     }
     return true;
+}
+
+bool writeStandardOutputWhole(const void* data, std::size_t size, std::string& error) {
+    const char* bytes = static_cast<const char*>(data);
+    std::cout.flush();
+    if (std::fflush(stdout) != 0) {
+        error = standardOutputError(errno);
+        std::clearerr(stdout);
+        return false;
+    }
+    struct stat before {};
+    const bool file = ::fstat(STDOUT_FILENO, &before) == 0 && S_ISREG(before.st_mode);
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = standardOutputError(n < 0 ? errno : ENOSPC);
+            // Cut off only what this write added: nobody else wrote since.
+            struct stat now {};
+            if (file && written > 0 && ::fstat(STDOUT_FILENO, &now) == 0 &&
+                now.st_size == before.st_size + off_t(written))
+                if (::ftruncate(STDOUT_FILENO, before.st_size) != 0) error += " (a part of a line is left)";
+            return false;
+        }
+        written += std::size_t(n);
+    }
+    return true;
+}
+
+std::string flushStandardOutput() {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int reason = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) return {};
+    // An earlier write that failed left no errno to tell.
+    return !flushed && reason ? standardOutputError(reason) : "cannot write standard output";
 }
 
 StandardInputFile::StandardInputFile(const std::string& suffix, std::size_t limit, std::string& error) {

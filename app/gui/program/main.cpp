@@ -46,12 +46,12 @@ int answerWithoutWindow(const lc::ProgramOptions& o) {
 
 int main(int argc, char** argv) {
     {
-        // Qt's own options come first when given; they are not ours to refuse.
-        std::vector<std::string> ours;
-        for (int i = 1; i < argc; ++i) ours.emplace_back(argv[i]);
-        const lc::ProgramOptions early = lc::parseProgramOptions(ours);
-        if (early.action == lc::ProgramOptions::Action::kHelp || early.action == lc::ProgramOptions::Action::kVersion)
-            return answerWithoutWindow(early);
+        // Qt's own options are not ours to refuse; anything else that is
+        // wrong is told before Qt starts, which without a display aborts.
+        std::vector<std::string> all;
+        for (int i = 1; i < argc; ++i) all.emplace_back(argv[i]);
+        const lc::ProgramOptions early = lc::parseProgramOptions(lc::withoutQtOptions(all));
+        if (early.action != lc::ProgramOptions::Action::kRun) return answerWithoutWindow(early);
     }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.leakcorr.leakcorr"));

@@ -96,6 +96,39 @@ TEST_F(BatchAtScale, TheShardsTogetherGiveExactlyTheRowsOfTheWholeBatch) {
     EXPECT_EQ(batch({"--skip-existing"}).exitCode, 2);  // without --out-dir there is nothing to skip
 }
 
+// Two shards given one --csv, run at the same time as on two machines: each
+// writes a file of its own beside it, and together they hold every row once.
+TEST_F(BatchAtScale, ShardsGivenOneCsvKeepEveryRow) {
+    const fs::path csv = box.path("rows.csv");
+    const CliResult whole = batch({"--csv", box.path("whole.csv").string()});
+    ASSERT_GE(whole.exitCode, 0) << whole.err;
+    const std::vector<std::string> wanted = [&] {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(box.path("whole.csv")));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }();
+    ASSERT_EQ(wanted.size(), std::size_t(kRecordings + 3)) << "the header and every row";
+
+    // Both shards at once, from one shell: the second in the background.
+    const CliResult r = box.runWrapped({"sh", "-c", "\"$@\" --shard 1/2 & \"$@\" --shard 0/2; wait $!", "sh"},
+                                       {"batch", box.path("m.csv").string(), "--dir", box.programDir().string(),
+                                        "--csv", csv.string(), "--jobs", "1"});
+    ASSERT_GE(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("rows.0.csv"), std::string::npos) << "says where the rows went: " << r.err;
+    EXPECT_FALSE(fs::exists(csv));
+
+    std::multiset<std::string> rows;
+    for (const char* name : {"rows.0.csv", "rows.1.csv"}) {
+        std::istringstream in(readFile(box.path(name)));
+        std::string header;
+        std::getline(in, header);
+        EXPECT_EQ(header, wanted.front()) << name;
+        for (std::string line; std::getline(in, line);) rows.insert(line);
+    }
+    EXPECT_EQ(rows, std::multiset<std::string>(wanted.begin() + 1, wanted.end()));
+}
+
 TEST_F(BatchAtScale, AKilledBatchResumesWithSkipExisting) {
     const fs::path out = box.path("out");
     const CliResult whole = batch({"--out-dir", out.string(), "--jobs", "2"});

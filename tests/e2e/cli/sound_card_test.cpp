@@ -4,6 +4,8 @@
 // PCM, whose capture returns the frames of a raw file the test wrote.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -118,6 +120,46 @@ TEST(SoundCardRecord, WritesTheCardsSamplesUnchangedAndPlaysThemBack) {
         ASSERT_EQ(played[i], recorded[i + 1]) << "channel 2 on the left at frame " << i / 2;
         ASSERT_EQ(played[i + 1], recorded[i + 1]);
     }
+}
+
+TEST(SoundCardRecord, ToStandardOutputTheSameRecordingAsIntoAFile) {
+    SoundCardBox box;
+    box.definePcm("card", noisePairFrames({48000, 24000, 0, 5}));
+    const fs::path wav = box.path("take.wav");
+    const std::vector<std::string> record{"record", "--source", "alsa:card", "--seconds", "0.5", "--rate", "48000"};
+    std::vector<std::string> toFile = record, toPipe = record;
+    toFile.push_back(wav.string());
+    toPipe.push_back("-");
+    ASSERT_EQ(box.run(toFile).exitCode, 0);
+    const CliResult piped = box.run(toPipe);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, readFile(wav));
+    EXPECT_FALSE(fs::exists(box.path("-"))) << "no file named -";
+}
+
+// What a WAV file cannot hold is refused before the card is even opened.
+TEST(SoundCardRecord, ARecordingTooLongForAWavFileIsRefusedUpFront) {
+    SoundCardBox box;
+    const fs::path wav = box.path("long.wav");
+    const CliResult r =
+        box.run({"record", "--source", "alsa:nowhere", "--seconds", "1400", "--rate", "768000", wav.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("more than the 4 GB a WAV file holds; at most 1398 s"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(wav));
+}
+
+// A long recording is written as it comes: ten minutes at 192 kHz (460 MB)
+// from ALSA's null card go out with the memory of a short one.
+TEST(SoundCardRecord, ALongRecordingIsStreamedNotHeld) {
+    SoundCardBox box;
+    box.addConfiguration("pcm.endless {\n  type file\n  slave.pcm null\n  file \"/dev/null\"\n  infile \"/dev/zero\"\n"
+                         "  format raw\n}\n");
+    const CliResult r = box.runWrapped({"sh", "-c", "exec \"$@\" > /dev/null", "sh"},
+                                       {"record", "--source", "alsa:endless", "--seconds", "600", "--rate", "192000", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "kB at most resident; the recording alone is 460 MB";
 }
 
 TEST(SoundCardFailures, ACardThatStopsDeliveringOrDoesNotExistIsReported) {

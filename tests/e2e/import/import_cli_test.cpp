@@ -233,6 +233,11 @@ TEST_F(ImportCommandTest, NoHandheldOnThePort) {
     EXPECT_FALSE(fs::exists(vantor()));
     EXPECT_FALSE(fs::exists(dir / "cwtmp.cor"));
     EXPECT_NE(run.err.find("Das Gerät antwortet nicht"), std::string::npos) << run.err;
+    // Where no language file was chosen, a locale that is not German gets English.
+    for (const char* lang : {"C.UTF-8", "en_GB.UTF-8"}) {
+        const ProgramRun english = runCli({"import", "--dir", dir.string(), "--port", "3"}, lang);
+        EXPECT_NE(english.err.find("The device does not answer"), std::string::npos) << lang << english.err;
+    }
 }
 
 TEST_F(ImportCommandTest, FromAFolderTheDeviceWrote) {

@@ -142,10 +142,13 @@ inline fs::path testFolder() {
     return dir;
 }
 
-// leakcorr-cli with its own configuration folder.
-inline ProgramRun runCli(std::vector<std::string> args) {
+// leakcorr-cli with its own configuration folder, in the locale `lang`.
+inline ProgramRun runCli(std::vector<std::string> args, const std::string& lang = "de_DE.UTF-8") {
     args.insert(args.begin(), LEAKCORR_CLI_PROGRAM);
-    return runProgram(args, {{"LEAKCORR_CONFIG_DIR", ImportEnvironment::get().cliConfig.string()}});
+    return runProgram(args, {{"LEAKCORR_CONFIG_DIR", ImportEnvironment::get().cliConfig.string()},
+                             {"LANG", lang},
+                             {"LC_ALL", ""},
+                             {"LC_MESSAGES", ""}});
 }
 
 inline nlohmann::json parseJson(const ProgramRun& run) {

@@ -71,6 +71,12 @@ if [ "${LEAKCORR_HAVE_GUI:-1}" = 1 ]; then
   [ -e "$prefix/bin/leakcorr" ] || fail "bin/leakcorr not installed"
   "$prefix/bin/leakcorr" --version | grep -q '^leakcorr [0-9]' || fail "leakcorr --version"
   "$prefix/bin/leakcorr" --help | grep -q 'Usage: leakcorr' || fail "leakcorr --help"
+  # A wrong option is told without a display, Qt's own options left to Qt.
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/leakcorr" -style Fusion --bogus \
+    >/dev/null 2>"$work/bogus.err" || rc=$?
+  [ "$rc" = 2 ] && grep -q 'unknown option --bogus' "$work/bogus.err" \
+    || fail "leakcorr --bogus without a display: exit $rc, $(cat "$work/bogus.err")"
   # The window from another folder on an English desktop: its files go to the
   # data folder, the shipped ones come from the prefix, and the first start
   # takes the English language file.

@@ -108,6 +108,8 @@ TEST(CliOptions, BadArgumentsAreUsageErrors) {
         {"measure", "--source", "tape"},
         {"measure", "--source", "sim:x"},
         {"measure", "--sampling", "5"},
+        {"measure", "--sampling", "100"},     // below what the window's dialog keeps
+        {"measure", "--sampling", "20000"},
         {"measure", "--json", "extra"},
         {"measure", "--out"},
         {"evaluate"},
