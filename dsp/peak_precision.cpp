@@ -2,11 +2,13 @@
 #include "dsp/peak_precision.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <vector>
 
+#include "dsp/curve_median.h"
 #include "dsp/leak_position.h"
 
 namespace lc {
@@ -19,19 +21,24 @@ constexpr int kKernelHalfWidth = 16;
 // Closer to a tap than this (in samples), the interpolation is the tap.
 constexpr double kExactTapTolerance = 1e-9;
 
-double sinc(double x) {
-    if (std::fabs(x) < 1e-12) return 1.0;
-    const double px = std::numbers::pi * x;
-    return std::sin(px) / px;
+
+// cos and sin of pi j / W for the taps' offsets j = -W .. W - 1 (index j + W).
+struct WindowTurns {
+    std::array<double, 2 * kKernelHalfWidth> c, s;
+};
+const WindowTurns& windowTurns() {
+    static const WindowTurns turns = [] {
+        WindowTurns t;
+        for (int i = 0; i < 2 * kKernelHalfWidth; ++i) {
+            const double angle = std::numbers::pi * double(i - kKernelHalfWidth) / kKernelHalfWidth;
+            t.c[std::size_t(i)] = std::cos(angle);
+            t.s[std::size_t(i)] = std::sin(angle);
+        }
+        return t;
+    }();
+    return turns;
 }
 
-
-double median(std::span<const float> curve) {
-    std::vector<float> values(curve.begin(), curve.end());
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 }  // namespace
 
@@ -44,14 +51,22 @@ double interpolatedValue(std::span<const float> curve, double t) {
     const double phase = t - whole;
     if (phase < kExactTapTolerance) return base >= 0 && base < size ? double(curve[std::size_t(base)]) : 0.0;
     if (1.0 - phase < kExactTapTolerance) return base + 1 >= 0 && base + 1 < size ? double(curve[std::size_t(base + 1)]) : 0.0;
-    // sin(pi (t - k)) = (-1)^(base - k) sin(pi phase): one sine for every tap.
+    // sin(pi (t - k)) = (-1)^(base - k) sin(pi phase): one sine for every
+    // tap. The window's angle pi (phase + j) / W for j = base - k steps by
+    // whole turns of pi / W: its sine from those of the phase's angle and of
+    // the step's multiples, two sines for all taps.
     const double sinPhase = std::sin(std::numbers::pi * phase);
+    const double windowAngle = std::numbers::pi * phase / kKernelHalfWidth;
+    const double sinWindow = std::sin(windowAngle), cosWindow = std::cos(windowAngle);
+    const WindowTurns& turns = windowTurns();
     double sum = 0.0;
     for (std::ptrdiff_t k = base - kKernelHalfWidth + 1; k <= base + kKernelHalfWidth; ++k) {
         if (k < 0 || k >= size) continue;
         const double x = phase + double(base - k);  // exact: small integers plus the phase
         const double sinPiX = ((base - k) % 2 == 0 ? sinPhase : -sinPhase);
-        const double weight = sinPiX / (std::numbers::pi * x) * sinc(x / kKernelHalfWidth);
+        const auto j = std::size_t(base - k + kKernelHalfWidth);
+        const double window = (sinWindow * turns.c[j] + cosWindow * turns.s[j]) / (std::numbers::pi * (x / kKernelHalfWidth));
+        const double weight = sinPiX / (std::numbers::pi * x) * window;
         sum += double(curve[std::size_t(k)]) * weight;
     }
     return sum;
@@ -95,7 +110,11 @@ double interpolatePeak(std::span<const float> curve, int32_t peak) {
     return interpolatedValue(curve, refined) >= bestValue ? refined : best;
 }
 
-PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) {
+namespace {
+
+// peakPrecision, with the curve's median where the caller has it (null:
+// found here, once the curve is known to have a peak).
+PeakPrecision precisionOf(std::span<const float> curve, int32_t peak, const double* median) {
     PeakPrecision p;
     p.position = peak;
     p.sigmaSamples = std::numeric_limits<double>::infinity();
@@ -111,7 +130,7 @@ PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) {
     if (double(high) - double(low) <= 1e-6 * std::max(std::fabs(double(high)), std::fabs(double(low)))) return p;
 
     // Heights count from the curve's median, its level away from any peak.
-    const double baseline = median(curve);
+    const double baseline = median ? *median : curveMedian(curve).upright;
     const double top = double(curve[std::size_t(peak)]) - baseline;
     if (!(top > 0.0)) return p;
     p.flat = false;
@@ -151,6 +170,14 @@ PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) {
     p.secondPeakRatio = std::isfinite(second) ? std::max(0.0, second / top) : 0.0;
     p.ambiguous = p.secondPeakRatio >= kAmbiguousPeakFraction;
     return p;
+}
+
+}  // namespace
+
+PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) { return precisionOf(curve, peak, nullptr); }
+
+PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak, double median) {
+    return precisionOf(curve, peak, &median);
 }
 
 float positionUncertainty(const TParameterStruct& pa, float delaySeconds, float sigmaSeconds) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/measurement_io.h"
+#include "dsp/pipe_velocity.h"
 #include "dsp/spectral_evidence.h"
 
 namespace lc::engine {
@@ -24,8 +25,18 @@ void applyEvaluationSettings(const EvaluationSettings& o, TParameterStruct& pa) 
         const int n = int(o.sections.size()) - 1;
         pa.ucsteuer[steuer::kSectionCount] = uint8_t(n);
         for (int s = 0; s <= n; ++s) {
-            pa.flaenge[s][n][k] = o.sections[s].length_m;
-            pa.fvschall[s][n][k] = o.sections[s].velocity_mps;
+            const Section& given = o.sections[size_t(s)];
+            pa.flaenge[s][n][k] = given.length_m;
+            pa.fvschall[s][n][k] = given.velocity_mps;
+            // The material the velocity belongs to, so the budget and the
+            // window do not take the spread of an earlier one; a typed
+            // velocity is the user's own.
+            if (given.material.empty()) {
+                pa.crohrmat[s][n][k] = kUserTableMaterial;
+            } else {
+                pa.crohrmat[s][n][k] = uint8_t(findPipeMaterial(given.material)->tableMaterial);
+                pa.frohrdn[s][n][k] = float(given.outerDiameter_mm);
+            }
         }
         if (n == 0) pa.flaenge3pkt[0] = o.sections[0].length_m;
     }
@@ -37,6 +48,17 @@ void applyEvaluationSettings(const EvaluationSettings& o, TParameterStruct& pa) 
     }
     if (o.window) pa.ucsteuer[steuer::kWindow] = *o.window;
     if (o.autoFilter) pa.ucsteuer[steuer::kAutoFilter] = 1;
+}
+
+PositionBudgetInputs budgetInputs(const EvaluationSettings& o, const TParameterStruct& pa) {
+    PositionBudgetInputs in;
+    in.velocityRelative = recordVelocityUncertainties(pa, *water(o.waterTemperatureC));
+    for (std::size_t s = 0; s < o.sections.size() && s < 3; ++s)
+        if (o.sections[s].velocityUncertainty) in.velocityRelative[s] = *o.sections[s].velocityUncertainty;
+    if (o.velocityUncertainty) in.velocityRelative.fill(*o.velocityUncertainty);
+    if (o.lengthUncertainty) in.length.relative = *o.lengthUncertainty;
+    in.length.metres = o.lengthUncertaintyM;
+    return in;
 }
 
 std::string bandSettingsProblem(const EvaluationSettings& o, const TParameterStruct& pa) {

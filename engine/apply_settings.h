@@ -8,12 +8,19 @@
 
 #include "app/program_state.h"
 #include "dsp/coherent_band.h"
+#include "dsp/position_budget.h"
 #include "engine/settings.h"
 
 namespace lc::engine {
 
 // Pipe sections, kind, curve, window and automatic filtering.
 void applyEvaluationSettings(const EvaluationSettings& settings, TParameterStruct& pa);
+
+// What the position's uncertainty budget takes for the velocities and the
+// lengths of the sections of `pa` (after applyEvaluationSettings): the
+// settings' uncertainties where given, else the spread of each velocity's
+// material.
+PositionBudgetInputs budgetInputs(const EvaluationSettings& settings, const TParameterStruct& pa);
 
 // The band and the excluded bands, taken in Hz and stored in spectrum bins of
 // the record's resolution, so the record's set-up must be done.

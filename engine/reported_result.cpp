@@ -11,7 +11,8 @@
 
 namespace lc::engine {
 
-Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outFile, const PassGroups* groups) {
+Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outFile,
+                        const PositionBudgetInputs& budget, const PassGroups* groups) {
     // The measurement keeps the system's own evaluation (with the lines'
     // main lobes left out); the result reported is taken after their leakage
     // is taken off a copy of its spectra as well.
@@ -26,6 +27,7 @@ Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outF
     Result r = resultRecord(reported, analysis);
     r.excludedLines_hz = linesInHz(st.parameterStruct, lines);
     r.precision = peakPrecisionOf(reported, groups);
+    r.uncertainty = uncertaintyBudget(reported.parameterStruct, *r.precision, budget);
     if (!outFile.empty()) {
         const int written = saveMeasurement(st, outFile);
         if (written != kMessOk)

@@ -10,15 +10,17 @@
 #include "app/program_state.h"
 #include "dsp/coherent_band.h"
 #include "dsp/pass_groups.h"
+#include "dsp/position_budget.h"
 #include "engine/engine.h"
 
 namespace lc::engine {
 
 // The outcome of a measurement or evaluation in `st` that has its result,
 // after writing the measurement to `outFile` when named; the uncertainty
-// also from the scatter between `groups` of passes when given.
+// also from the scatter between `groups` of passes when given, its budget
+// from `budget`.
 Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outFile,
-                        const PassGroups* groups = nullptr);
+                        const PositionBudgetInputs& budget, const PassGroups* groups = nullptr);
 
 // What the band from the coherence found, in the result; a warning for the
 // person when it kept the band.

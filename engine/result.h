@@ -64,10 +64,21 @@ struct PrecisionResult {
     bool outsideStretch = false;    // the system's own peak lies beyond what the stretch allows
     bool polarityInverted = false;  // the leak is a minimum: the sensors are of opposite sign
     int sourceBeyondSensor = 0;     // 1 or 2: the highest peak stands at that sensor's end of the stretch
+    bool phaseNonlinear = false;    // the phase bends across the band; the ± takes in how far
     bool noCoherentSignal = false;
     bool curvesDisagree = false;
     BandCoherenceResult bandCoherence;
     std::vector<PeakResult> peaks;  // highest first
+};
+
+// The position's uncertainty as a budget: the delay's share (the ± of the
+// precision), the velocities', the lengths' and the total, in metres; not
+// finite where the curve gave no position.
+struct UncertaintyBudget {
+    float delay_m = 0;
+    float velocity_m = 0;
+    float length_m = 0;
+    float total_m = 0;
 };
 
 struct CoherentBandResult {
@@ -99,6 +110,7 @@ struct Result {
     uint32_t zeroDelayIndex = 0;  // the curve's index of zero delay, N/4
     VariantResult shown;          // the result shown: the variant of the kind and curve chosen
     std::optional<PrecisionResult> precision;
+    std::optional<UncertaintyBudget> uncertainty;  // with the precision
     std::array<VariantResult, 4> variants{};  // correlation manual/automatic band, TOP manual/automatic
     std::optional<AnalysisResult> analysis;
     std::optional<std::string> writtenFile;   // where the measurement was written

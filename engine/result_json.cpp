@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace lc::engine {
 namespace {
@@ -52,17 +53,23 @@ Json analysisJson(const AnalysisResult& a) {
                 {"positions_m", positions}};
 }
 
-void addPrecision(const PrecisionResult& p, Json& j) {
+void addPrecision(const PrecisionResult& p, const std::optional<UncertaintyBudget>& budget, Json& j) {
     j["delay_fine_s"] = number(p.delayFine_s);
     j["distance_ch1_fine_m"] = number(p.distanceCh1Fine_m);
     j["distance_ch2_fine_m"] = number(p.distanceCh2Fine_m);
     j["distance_uncertainty_m"] = number(p.distanceUncertainty_m);
+    if (budget)
+        j["uncertainty"] = Json{{"delay_m", number(budget->delay_m)},
+                                {"velocity_m", number(budget->velocity_m)},
+                                {"length_m", number(budget->length_m)},
+                                {"total_m", number(budget->total_m)}};
     j["peak_ambiguous"] = p.peakAmbiguous;
     j["second_peak_ratio"] = number(p.secondPeakRatio);
     j["correlation_flat"] = p.correlationFlat;
     j["outside_stretch"] = p.outsideStretch;
     j["polarity_inverted"] = p.polarityInverted;
     j["source_beyond_sensor"] = p.sourceBeyondSensor;
+    j["phase_nonlinear"] = p.phaseNonlinear;
     j["no_coherent_signal"] = p.noCoherentSignal;
     j["curves_disagree"] = p.curvesDisagree;
     j["band_coherence"] = Json{{"mean", number(p.bandCoherence.mean)},
@@ -110,7 +117,7 @@ Json resultJson(const Result& r) {
     j["delay_s"] = number(r.shown.delay_s);
     j["distance_ch1_m"] = number(r.shown.distanceCh1_m);
     j["distance_ch2_m"] = number(r.shown.distanceCh2_m);
-    if (r.precision) addPrecision(*r.precision, j);
+    if (r.precision) addPrecision(*r.precision, r.uncertainty, j);
     Json variants = Json::array();
     for (const VariantResult& v : r.variants) variants.push_back(variantJson(v));
     j["variants"] = variants;

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <span>
 
 #include "app/measurement_io.h"
 #include "dsp/leak_position.h"
 #include "dsp/peak_precision.h"
+#include "dsp/phase_linearity.h"
 #include "dsp/spectral_evidence.h"
 #include "dsp/stretch_peaks.h"
 #include "dsp/stretch_search.h"
@@ -137,7 +140,9 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
     const BandTurns turns =
         bandTurns(st, pa, p.position - double(pa.uiberechsegd4), negated.empty() ? 1.0 : -1.0);
     const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
+    const PhaseLinearity phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
     PrecisionResult r;
+    r.phaseNonlinear = phase.nonlinear;
     r.correlationFlat = p.flat;
     r.noCoherentSignal = !p.flat && !coherence.coherent;
     if (p.flat) {
@@ -146,7 +151,12 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
         const double zero = pa.uiberechsegd4;
         const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
-        const double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
+        double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
+        // Where the phase is not that of a pure delay, the carrier's peak is
+        // off the delay by about what the delays across the band disagree:
+        // the ± takes that in. (The envelope's delay places the leak no
+        // better on dispersive pipes, where the velocity is the carrier's.)
+        if (phase.nonlinear) sigma = std::hypot(sigma, phase.spreadSamples);
         r.delayFine_s = delay;
         r.distanceCh1Fine_m = at.fd1;
         r.distanceCh2Fine_m = at.fd2;
@@ -180,6 +190,21 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
                                           float(coherence.atPeakNoise)};
     if (!p.flat) r.peaks = stretchPeaks(pa, signedCurve);
     return r;
+}
+
+std::optional<UncertaintyBudget> uncertaintyBudget(const TParameterStruct& pa, const PrecisionResult& p,
+                                                   const PositionBudgetInputs& inputs) {
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    UncertaintyBudget u{kNone, kNone, kNone, kNone};
+    if (std::isfinite(p.delayFine_s) && std::isfinite(p.distanceUncertainty_m)) {
+        // The delay's term as the result prints it (nine digits), so that the
+        // total adds up from the printed terms.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", double(p.distanceUncertainty_m));
+        const PositionBudget b = positionBudget(pa, p.delayFine_s, std::strtod(text, nullptr), inputs);
+        u = UncertaintyBudget{float(b.delay_m), float(b.velocity_m), float(b.length_m), float(b.total_m)};
+    }
+    return u;
 }
 
 }  // namespace lc::engine

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/program_state.h"
 #include "dsp/pass_groups.h"
+#include "dsp/position_budget.h"
 #include "dsp/spectral_lines.h"
 #include "engine/result.h"
 
@@ -28,5 +30,10 @@ std::vector<std::array<float, 2>> linesInHz(const TParameterStruct& pa, const st
 // whether the peak is a clear one, from the shown curve in memory; the
 // uncertainty also from the scatter between `groups` of passes when given.
 PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups = nullptr);
+
+// The position's uncertainty budget of the refined result `p` on the pipe
+// of `pa`: the delay's term and those of the velocities and the lengths.
+std::optional<UncertaintyBudget> uncertaintyBudget(const TParameterStruct& pa, const PrecisionResult& p,
+                                                   const PositionBudgetInputs& inputs);
 
 }  // namespace lc::engine

@@ -280,7 +280,8 @@ Outcome measuredOutcome(const Source& source, const Settings& settings, ProgramS
     if (analysis) recomputeManualBand(st);
     const bool recording = isRecording(source);
     if (recording) feed.groups.capture(st, st.parameterStruct);
-    Outcome outcome = reportedOutcome(st, analysis, settings.outFile, recording ? &feed.groups : nullptr);
+    Outcome outcome = reportedOutcome(st, analysis, settings.outFile, budgetInputs(e, st.parameterStruct),
+                                      recording ? &feed.groups : nullptr);
     if (e.coherentBand && outcome.result) noteCoherentBand(coherent, outcome);
     if (cardFailure && outcome.result) {
         outcome.failure = Failure::Device;

@@ -12,8 +12,17 @@
 namespace lc::engine {
 
 struct Section {
+    Section() = default;
+    Section(float length, float velocity) : length_m(length), velocity_mps(velocity) {}
+
     float length_m = 0;
     float velocity_mps = 0;
+    // The pipe the velocity was computed from (its material key, outer
+    // diameter and wall), and the velocity's relative uncertainty from the
+    // material's spread; empty for a velocity given as it is.
+    std::string material;
+    double outerDiameter_mm = 0, wall_mm = 0;
+    std::optional<double> velocityUncertainty;
 };
 
 struct Band {
@@ -30,6 +39,10 @@ struct EvaluationSettings {
     bool coherentBand = false;              // the band from the coherence
     std::vector<Band> excluded;             // up to nine
     bool autoFilter = false;
+    double waterTemperatureC = 10.0;            // for sections given by their pipe
+    std::optional<double> velocityUncertainty;  // relative, for every section
+    std::optional<double> lengthUncertainty;    // relative, for every section
+    std::optional<double> lengthUncertaintyM;   // metres, for every section
 };
 
 // How a run makes its passes (ignored for a stored measurement).

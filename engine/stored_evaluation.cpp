@@ -55,7 +55,7 @@ Outcome evaluateMeasurement(ProgramState& st, const Settings& settings) {
     if (e.coherentBand) coherent = applyCoherentBand(st);
     // Edited pipe data make the shown result a recomputed one, not yet saved.
     pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
-    Outcome outcome = reportedOutcome(st, analysis, settings.outFile);
+    Outcome outcome = reportedOutcome(st, analysis, settings.outFile, budgetInputs(e, pa));
     if (e.coherentBand && outcome.result) noteCoherentBand(coherent, outcome);
     return outcome;
 }

@@ -84,8 +84,28 @@ void addDirOption(CLI::App& cmd, Options& o, const std::string& help) {
 // The options that change how a measurement is evaluated (measure, evaluate).
 void addEvaluationOptions(CLI::App& cmd, Options& o) {
     EvaluationOptions& e = o.evaluation;
-    value(cmd, "--sections", "L1:V1[,L2:V2[,L3:V3]]", "pipe sections: lengths in m, sound velocities in m/s",
+    value(cmd, "--sections", "L1:V1|L1:MAT:OD:WALL[,...]",
+          "one to three pipe sections: length in m and sound velocity in m/s, or length, material, outer diameter "
+          "and wall in mm, the velocity computed (leakcorr-cli velocity)",
           [&e](const std::string& v) { e.sections = parseSections(v); });
+    value(cmd, "--temperature", "C", "the water's temperature for sections given by their pipe (default 10)",
+          [&e](const std::string& v) { e.waterTemperatureC = parseWaterTemperature(v, "--temperature"); });
+    value(cmd, "--velocity-uncertainty", "P%",
+          "the sound velocities' uncertainty (default: the material's spread for a velocity from the tables, else 5%)",
+          [&e](const std::string& v) { e.velocityUncertainty = parsePercent(v, "--velocity-uncertainty"); });
+    value(cmd, "--length-uncertainty", "P%|M", "the section lengths' uncertainty, in percent of each or in m (default 0.5%)",
+          [&e](const std::string& v) {
+              e.lengthUncertainty.reset();
+              e.lengthUncertaintyM.reset();
+              if (!v.empty() && v.back() == '%') {
+                  e.lengthUncertainty = parsePercent(v, "--length-uncertainty");
+                  return;
+              }
+              const std::string metres = !v.empty() && v.back() == 'm' ? v.substr(0, v.size() - 1) : v;
+              const double m = parseDecimal(metres, "--length-uncertainty");
+              if (!(m >= 0.0)) throw UsageError("--length-uncertainty: not less than 0 m");
+              e.lengthUncertaintyM = m;
+          });
     value(cmd, "--curve", "corr|top", "the curve shown: correlation or TOP",
           [&e](const std::string& v) { e.curve = choose(v, "--curve", {"corr", "top"}); });
     value(cmd, "--window", "rect|hanning", "the time window of the spectra",
@@ -244,6 +264,35 @@ void addPlayCommand(CLI::App& app, Options& o) {
           [&o](const std::string& v) { o.sound.device = v; });
 }
 
+void addVelocityCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "velocity", "the sound velocity of a water-filled pipe from its material and dimensions", o);
+    VelocityOptions& v = o.velocity;
+    std::string keys;
+    for (const PipeMaterial& m : pipeMaterials()) keys += (keys.empty() ? "" : ", ") + m.key;
+    value(*cmd, "--material", "NAME", "the pipe's material: " + keys,
+          [&v](const std::string& t) { v.material = parseMaterial(t, "--material").key; });
+    value(*cmd, "--od", "MM", "the outer diameter in mm", [&v](const std::string& t) {
+        v.outerDiameter_mm = parseDecimal(t, "--od");
+    });
+    value(*cmd, "--wall", "MM", "the wall thickness in mm", [&v](const std::string& t) { v.wall_mm = parseDecimal(t, "--wall"); });
+    value(*cmd, "--temperature", "C", "the water's temperature (default 10)",
+          [&v](const std::string& t) { v.temperatureC = parseWaterTemperature(t, "--temperature"); });
+    value(*cmd, "--restraint", "anchored|upstream|joints",
+          "how the pipe is held along its axis: throughout (a buried main, the default), at one end only, or free "
+          "with expansion joints",
+          [&v](const std::string& t) { v.restraint = choose(t, "--restraint", {"anchored", "upstream", "joints"}); });
+    value(*cmd, "--bulk-modulus", "GPA", "another fluid than water: its bulk modulus in GPa (with --density)",
+          [&v](const std::string& t) {
+              v.bulkModulusGPa = parseDecimal(t, "--bulk-modulus");
+              if (!(*v.bulkModulusGPa > 0)) throw UsageError("--bulk-modulus: more than 0 GPa");
+          });
+    value(*cmd, "--density", "KG/M3", "another fluid than water: its density in kg/m3 (with --bulk-modulus)",
+          [&v](const std::string& t) {
+              v.densityKgM3 = parseDecimal(t, "--density");
+              if (!(*v.densityKgM3 > 0)) throw UsageError("--density: more than 0 kg/m3");
+          });
+}
+
 // Words of the command line that no option of the command took.
 void checkLeftovers(const CLI::App& cmd) {
     const std::vector<std::string> left = cmd.remaining();
@@ -287,6 +336,16 @@ void checkCombinations(Options& o) {
     }
     if (c == "device" && o.quiet) o.rest.push_back("--quiet");
     if (c == "device" && o.json) o.rest.push_back("--json");
+    if (c == "velocity") {
+        const VelocityOptions& v = o.velocity;
+        if (v.material.empty()) throw UsageError("velocity needs --material NAME");
+        if (!v.outerDiameter_mm || !v.wall_mm) throw UsageError("velocity needs --od MM and --wall MM");
+        checkPipeWall({*v.outerDiameter_mm / 1000.0, *v.wall_mm / 1000.0}, "velocity");
+        if (v.bulkModulusGPa.has_value() != v.densityKgM3.has_value())
+            throw UsageError("--bulk-modulus and --density describe another fluid together; give both");
+    }
+    // The temperature may come after the sections on the line.
+    computeSectionVelocities(o.evaluation);
 }
 
 // "--passes: 1 required N|all missing" becomes "--passes needs a value".
@@ -326,6 +385,7 @@ void addCommands(CLI::App& app, Options& o) {
     addPrintCommand(app, o);
     addRecordCommand(app, o);
     addPlayCommand(app, o);
+    addVelocityCommand(app, o);
 }
 
 }  // namespace

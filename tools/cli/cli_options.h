@@ -35,6 +35,16 @@ using engine::SourceKind;
 // when given, so a stored measurement keeps everything else.
 using EvaluationOptions = engine::EvaluationSettings;
 
+// velocity: the sound velocity of a pipe from its material and dimensions.
+struct VelocityOptions {
+    std::string material;
+    std::optional<double> outerDiameter_mm, wall_mm;
+    double temperatureC = 10.0;
+    uint8_t restraint = 0;                  // 0 anchored, 1 anchored upstream, 2 expansion joints
+    std::optional<double> bulkModulusGPa;   // another fluid than water, with its density
+    std::optional<double> densityKgM3;
+};
+
 // How a measurement's passes are made, and from which source.
 struct MeasureOptions : engine::RunSettings {
     Source source;
@@ -57,7 +67,7 @@ struct Shard {
 };
 
 struct Options {
-    std::string command;  // measure, evaluate, info, export, device, import, batch, print, record, play
+    std::string command;  // measure, evaluate, info, export, device, import, batch, print, record, play, velocity
     std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
     EvaluationOptions evaluation;
     MeasureOptions measure;
@@ -77,6 +87,7 @@ struct Options {
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on
     SoundOptions sound;               // record, play
+    VelocityOptions velocity;         // velocity
     bool quiet = false;               // no progress or notes on standard error, only errors
     std::string helpText;             // --help or --version: the text to print instead of a command
 };

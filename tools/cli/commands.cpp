@@ -69,6 +69,7 @@ int runCommand(const Options& o) {
     if (o.command == "print") return printCommand(o);
     if (o.command == "record") return recordCommand(o);
     if (o.command == "play") return playCommand(o);
+    if (o.command == "velocity") return velocityCommand(o);
     if (!o.rest.empty() && o.rest[0] == "sound-cards") return soundCardsCommand(o.json);
     return deviceCommand(o);
 }

@@ -87,6 +87,7 @@ int printCommand(const Options& options);
 int recordCommand(const Options& options);
 int playCommand(const Options& options);
 int soundCardsCommand(bool json);
+int velocityCommand(const Options& options);
 
 // A state with the headless screen layout and the stored measurement at
 // `path`, or nullptr with `error` saying why the file cannot be used.

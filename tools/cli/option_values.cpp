@@ -5,20 +5,23 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "records/steuer.h"
 
 namespace lc::cli {
 
-float parseNumber(const std::string& text, const std::string& what) {
+float parseNumber(const std::string& text, const std::string& what) { return float(parseDecimal(text, what)); }
+
+double parseDecimal(const std::string& text, const std::string& what) {
     if (text.empty()) throw UsageError(what + ": a number is missing");
     char* end = nullptr;
     errno = 0;
     double value = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
         throw UsageError(what + ": \"" + text + "\" is not a number");
-    return static_cast<float>(value);
+    return value;
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -32,21 +35,108 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
+namespace {
+
+void checkLength(const Section& s) {
+    if (!(s.length_m >= kMinLength && s.length_m <= kMaxLength))
+        throw UsageError("--sections: a length must lie between 1 and 3000 m");
+}
+
+std::string materialKeys() {
+    std::string keys;
+    for (const PipeMaterial& m : pipeMaterials()) keys += (keys.empty() ? "" : ", ") + m.key;
+    return keys;
+}
+
+}  // namespace
+
+const PipeMaterial& parseMaterial(const std::string& text, const std::string& option) {
+    const PipeMaterial* m = findPipeMaterial(text);
+    if (!m) throw UsageError(option + ": unknown material \"" + text + "\"; known are " + materialKeys());
+    return *m;
+}
+
+void checkPipeWall(const PipeWall& w, const std::string& option) {
+    switch (wallProblem(w)) {
+        case WallProblem::None: return;
+        case WallProblem::NotPositive:
+            throw UsageError(option + ": the outer diameter and the wall must be more than 0 mm");
+        case WallProblem::TooThick: {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          ": a wall of %g mm leaves no bore in an outer diameter of %g mm; it must be thinner than half of it",
+                          w.thicknessM * 1000.0, w.outerDiameterM * 1000.0);
+            throw UsageError(option + text);
+        }
+    }
+}
+
+PipeWall parsePipeWall(const std::string& od, const std::string& wall, const std::string& option) {
+    const PipeWall w{parseDecimal(od, option + " outer diameter") / 1000.0, parseDecimal(wall, option + " wall") / 1000.0};
+    checkPipeWall(w, option);
+    return w;
+}
+
 std::vector<Section> parseSections(const std::string& text) {
     auto items = split(text, ',');
-    if (items.empty() || items.size() > 3) throw UsageError("--sections: give one to three sections L:V");
+    if (items.empty() || items.size() > 3) throw UsageError("--sections: give one to three sections L:V or L:MATERIAL:OD:WALL");
     std::vector<Section> sections;
     for (const auto& item : items) {
-        auto lv = split(item, ':');
-        if (lv.size() != 2) throw UsageError("--sections: \"" + item + "\" is not LENGTH:VELOCITY");
-        Section s{parseNumber(lv[0], "--sections length"), parseNumber(lv[1], "--sections velocity")};
-        if (s.length_m < kMinLength || s.length_m > kMaxLength)
-            throw UsageError("--sections: a length must lie between 1 and 3000 m");
-        if (s.velocity_mps < kMinVelocity || s.velocity_mps > kMaxVelocity)
-            throw UsageError("--sections: a sound velocity must lie between 150 and 2000 m/s");
+        auto cells = split(item, ':');
+        Section s;
+        if (cells.size() == 2) {
+            s.length_m = parseNumber(cells[0], "--sections length");
+            s.velocity_mps = parseNumber(cells[1], "--sections velocity");
+            checkLength(s);
+            if (s.velocity_mps < kMinVelocity || s.velocity_mps > kMaxVelocity)
+                throw UsageError("--sections: a sound velocity must lie between 150 and 2000 m/s");
+        } else if (cells.size() == 4) {
+            s.length_m = parseNumber(cells[0], "--sections length");
+            checkLength(s);
+            s.material = parseMaterial(cells[1], "--sections").key;
+            const PipeWall wall = parsePipeWall(cells[2], cells[3], "--sections");
+            s.outerDiameter_mm = wall.outerDiameterM * 1000.0;
+            s.wall_mm = wall.thicknessM * 1000.0;
+        } else {
+            throw UsageError("--sections: \"" + item + "\" is neither LENGTH:VELOCITY nor LENGTH:MATERIAL:OD:WALL");
+        }
         sections.push_back(s);
     }
     return sections;
+}
+
+void computeSectionVelocities(EvaluationOptions& e) {
+    for (Section& s : e.sections) {
+        if (s.material.empty()) continue;
+        const VelocityEstimate v = pipeVelocity(*water(e.waterTemperatureC), *findPipeMaterial(s.material),
+                                                {s.outerDiameter_mm / 1000.0, s.wall_mm / 1000.0});
+        if (!(v.velocity >= kMinVelocity && v.velocity <= kMaxVelocity)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "--sections: the pipe %s %g x %g mm gives %.0f m/s, outside 150 to 2000 m/s",
+                          s.material.c_str(), s.outerDiameter_mm, s.wall_mm, v.velocity);
+            throw UsageError(text);
+        }
+        s.velocity_mps = float(v.velocity);
+        s.velocityUncertainty = v.relativeUncertainty();
+    }
+}
+
+double parseWaterTemperature(const std::string& text, const std::string& option) {
+    const double t = parseDecimal(text, option);
+    if (!water(t)) {
+        char rule[120];
+        std::snprintf(rule, sizeof rule, ": the water's temperature must lie between %g and %g \u00b0C",
+                      lowestWaterTemperatureC(), highestWaterTemperatureC());
+        throw UsageError(option + rule);
+    }
+    return t;
+}
+
+double parsePercent(const std::string& text, const std::string& option) {
+    if (text.empty() || text.back() != '%') throw UsageError(option + ": give it in percent, as 3%");
+    const double p = parseDecimal(text.substr(0, text.size() - 1), option);
+    if (!(p >= 0.0 && p < 100.0)) throw UsageError(option + ": from 0% to less than 100%");
+    return p / 100.0;
 }
 
 Band parseBand(const std::string& text, const std::string& option) {

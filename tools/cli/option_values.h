@@ -8,16 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "dsp/pipe_velocity.h"
 #include "tools/cli/cli_options.h"
 
 namespace lc::cli {
 
 float parseNumber(const std::string& text, const std::string& what);
+double parseDecimal(const std::string& text, const std::string& what);
 // A whole number from `low` to `high`; `rule` says so in the message.
 int parseWholeNumber(const std::string& text, const std::string& option, int low, int high, const std::string& rule);
 std::vector<std::string> split(const std::string& text, char separator);
-// One to three sections L:V, comma-separated.
+// One to three sections, comma-separated, each LENGTH:VELOCITY or
+// LENGTH:MATERIAL:OD:WALL (mm); the velocities of the latter are computed
+// by computeSectionVelocities, once the water's temperature is known.
 std::vector<Section> parseSections(const std::string& text);
+void computeSectionVelocities(EvaluationOptions& options);
+// A material of the velocity calculator's table by its key.
+const PipeMaterial& parseMaterial(const std::string& text, const std::string& option);
+// An outer diameter and a wall thickness in mm that leave a bore.
+PipeWall parsePipeWall(const std::string& od, const std::string& wall, const std::string& option);
+void checkPipeWall(const PipeWall& wall, const std::string& option);
+// A temperature within the water table's, in °C.
+double parseWaterTemperature(const std::string& text, const std::string& option);
+// "N%" as a fraction: 0% to less than 100%.
+double parsePercent(const std::string& text, const std::string& option);
 // LOW-HIGH in Hz.
 Band parseBand(const std::string& text, const std::string& option);
 // sim[:SEED], wav:FILE or board.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "engine/result_json.h"
 #include "engine/result_record.h"
@@ -45,6 +46,17 @@ int decimalsFor(float v) {
     return std::clamp(int(-std::floor(std::log10(double(v)))), 2, 6);
 }
 
+// "the sound velocities (1.02 m)": the budget's largest term for a person.
+std::string largestTermText(const engine::UncertaintyBudget& u) {
+    const std::pair<float, const char*> terms[] = {
+        {u.velocity_m, "the sound velocities"}, {u.length_m, "the lengths"}, {u.delay_m, "the delay"}};
+    const char* best = nullptr;
+    float largest = -1.0f;
+    for (const auto& [value, name] : terms)
+        if (std::isfinite(value) && value > largest) largest = value, best = name;
+    return best ? std::string(best) + " (" + fixed(largest, decimalsFor(largest)) + " m)" : "";
+}
+
 }  // namespace
 
 std::string precisionText(const engine::Result& r) {
@@ -56,7 +68,12 @@ std::string precisionText(const engine::Result& r) {
         const float u = p.distanceUncertainty_m;
         const int decimals = decimalsFor(u);
         text = "Interpolated: " + fixed(p.distanceCh1Fine_m, decimals) + " m +- " + fixed(u, decimals) +
-               " m from channel 1\n";
+               " m from channel 1 (the delay's scatter)\n";
+    }
+    if (r.uncertainty && std::isfinite(r.uncertainty->total_m)) {
+        const float total = r.uncertainty->total_m;
+        text += "Position +- " + fixed(total, decimalsFor(total)) + " m in all, most from " +
+                largestTermText(*r.uncertainty) + "\n";
     }
     if (p.noCoherentSignal)
         text += "No coherent signal: the band's coherence does not rise above that of independent noise\n";
@@ -67,6 +84,9 @@ std::string precisionText(const engine::Result& r) {
     if (p.outsideStretch)
         text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
                 "highest peak within the stretch\n";
+    if (p.phaseNonlinear)
+        text += "Phase not linear: the pipe or the sensors bend the phase (dispersion, sensors of different kinds); "
+                "the +- includes how far the delays across the band disagree\n";
     if (p.polarityInverted)
         text += "Inverted polarity: the sensors' signals are of opposite sign; the leak is a minimum of the curve\n";
     if (const int sensor = p.sourceBeyondSensor; sensor == 1 || sensor == 2)

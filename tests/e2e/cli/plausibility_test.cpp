@@ -99,6 +99,33 @@ TEST(Plausibility, AnInvertedPairIsLocatedOnItsMinimumAndSaysSo) {
     EXPECT_NE(text.out.find("Inverted polarity"), std::string::npos) << text.out;
 }
 
+TEST(Plausibility, SensorsOfDifferentKindsBendThePhaseAndTheUncertaintySaysSo) {
+    CliSandbox box;
+    Scene scene;
+    scene.frames = 33 * kBlock;
+    // Channel 2 a velocity sensor: it hears the first difference of the
+    // leak's noise, 90 degrees ahead and half a sample late.
+    CommonSource leak{300, 1.0, 4};
+    leak.differentiated = true;
+    scene.sources = {leak};
+    const nlohmann::json j = measure(box, scene, {"--passes", "32"});
+    ASSERT_FALSE(j.empty());
+    EXPECT_TRUE(j["phase_nonlinear"].get<bool>());
+    const double truth = distanceFromChannel1(kStretch, -300.5 / kRate);
+    const double error = std::fabs(j["distance_ch1_fine_m"].get<double>() - truth);
+    EXPECT_LE(error, 2.0 * j["distance_uncertainty_m"].get<double>()) << error;
+    const auto wav = box.path("scene.wav");
+    CliResult text = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", sectionsArgument(kStretch),
+                              "--passes", "32", "--dir", box.programDir().string()});
+    EXPECT_NE(text.out.find("Phase not linear"), std::string::npos) << text.out;
+
+    // Two sensors of one kind: a pure delay.
+    scene.sources = {{300, 1.0, 4}};
+    const nlohmann::json same = measure(box, scene, {"--passes", "32"});
+    EXPECT_FALSE(same["phase_nonlinear"].get<bool>());
+    EXPECT_NEAR(same["delay_fine_s"].get<double>(), -300 / kRate, 0.1 / kRate);
+}
+
 TEST(Plausibility, ASourceBeyondASensorIsNamedAndTheLeakInsideOffered) {
     CliSandbox box;
     Scene scene;

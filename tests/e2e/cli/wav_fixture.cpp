@@ -99,7 +99,9 @@ bool writeScene(const std::filesystem::path& path, const Scene& scene) {
         }
         for (std::size_t i = 0; i < frames; ++i) {
             ch1[i] += common[i + margin];
-            ch2[i] += source.polarity * common[std::size_t(std::ptrdiff_t(i + margin) - source.lag)];
+            const auto at = std::size_t(std::ptrdiff_t(i + margin) - source.lag);
+            const double heard = source.differentiated ? common[at] - (at > 0 ? common[at - 1] : 0.0) : common[at];
+            ch2[i] += source.polarity * heard;
         }
     }
     for (const CommonTone& tone : scene.tones)

@@ -37,6 +37,7 @@ struct CommonSource {
     double amplitude = 1;   // RMS, relative to the sensor noise's
     int smoothing = 1;      // moving average over this many samples: low-pass, first null at rate / smoothing
     double polarity = 1;    // -1: channel 2 hears it inverted (sensors of opposite polarity)
+    bool differentiated = false;  // channel 2 hears its first difference (a velocity sensor: 90 degrees)
 };
 struct CommonTone {
     double hz = 50;

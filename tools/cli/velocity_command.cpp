@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// leakcorr-cli velocity: the sound velocity of a pipe and its range from the
+// spread of the material's modulus.
+#include <cstdio>
+#include <iostream>
+
+#include "dsp/pipe_velocity.h"
+#include "tools/cli/commands.h"
+#include "engine/json_schema_version.h"
+
+namespace lc::cli {
+namespace {
+
+const char* const kRestraintNames[] = {"anchored", "upstream", "joints"};
+
+Restraint restraintOf(uint8_t choice) {
+    switch (choice) {
+        case 1: return Restraint::UpstreamAnchor;
+        case 2: return Restraint::ExpansionJoints;
+        default: return Restraint::Anchored;
+    }
+}
+
+}  // namespace
+
+int velocityCommand(const Options& o) {
+    const VelocityOptions& v = o.velocity;
+    const PipeMaterial& material = *findPipeMaterial(v.material);
+    const bool otherFluid = v.bulkModulusGPa.has_value();
+    const Fluid fluid = otherFluid ? Fluid{*v.bulkModulusGPa * 1e9, *v.densityKgM3} : *water(v.temperatureC);
+    const PipeWall wall{*v.outerDiameter_mm / 1000.0, *v.wall_mm / 1000.0};
+    const VelocityEstimate e = pipeVelocity(fluid, material, wall, restraintOf(v.restraint));
+    const char* restraint = kRestraintNames[v.restraint < 3 ? v.restraint : 0];
+    if (o.json) {
+        nlohmann::ordered_json j{{"material", material.key},
+                                 {"outer_diameter_mm", *v.outerDiameter_mm},
+                                 {"wall_mm", *v.wall_mm},
+                                 {"fluid", otherFluid ? "given" : "water"},
+                                 {"temperature_c", otherFluid ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(v.temperatureC)},
+                                 {"bulk_modulus_gpa", fluid.bulkModulusPa / 1e9},
+                                 {"density_kg_m3", fluid.densityKgM3},
+                                 {"restraint", restraint},
+                                 {"modulus_gpa", material.modulusPa / 1e9},
+                                 {"modulus_spread", material.spread},
+                                 {"velocity_mps", e.velocity},
+                                 {"velocity_low_mps", e.low},
+                                 {"velocity_high_mps", e.high},
+                                 {"velocity_uncertainty", e.relativeUncertainty()}};
+        std::cout << engine::versioned(j).dump(2) << "\n";
+        return kExitOk;
+    }
+    char fluidText[80];
+    if (otherFluid)
+        std::snprintf(fluidText, sizeof fluidText, "a fluid of %g GPa and %g kg/m3", fluid.bulkModulusPa / 1e9, fluid.densityKgM3);
+    else
+        std::snprintf(fluidText, sizeof fluidText, "water at %g \u00b0C", v.temperatureC);
+    char line[256];
+    std::snprintf(line, sizeof line, "%.0f m/s, from %.0f to %.0f m/s (+- %.1f %%)\n%s %g x %g mm, E %g GPa +- %g %%, %s, restraint %s\n",
+                  e.velocity, e.low, e.high, 100.0 * e.relativeUncertainty(), material.name.c_str(), *v.outerDiameter_mm,
+                  *v.wall_mm, material.modulusPa / 1e9, 100.0 * material.spread, fluidText, restraint);
+    std::cout << line;
+    return kExitOk;
+}
+
+}  // namespace lc::cli
