@@ -72,6 +72,11 @@ Outcome evaluate(const Source& source, const Settings& settings, const RunContex
 Outcome evaluateSamples(const SamplePair& samples, const Settings& settings, const RunContext& context = {});
 Outcome evaluateWav(const std::string& path, const Settings& settings, const RunContext& context = {});
 
+// The seconds of recording the first run over a recording with `settings`
+// reads: its passes of blocks at the rate its set-up chooses, from the
+// start state `started`; 0 when no set-up covers the stretch.
+double firstRunSeconds(const Settings& settings, const ProgramState& started);
+
 // A stored measurement (.cor) recomputed with `settings`; the file is
 // written again only to settings.outFile.
 Outcome evaluateStored(const std::string& path, const Settings& settings);

@@ -22,6 +22,7 @@
 #include "engine/recording_suppression.h"
 #include "engine/reported_result.h"
 #include "engine/settings_check.h"
+#include "files/recording_pair.h"
 #include "files/wav_source.h"
 #include "records/steuer.h"
 
@@ -132,6 +133,8 @@ void applySetUp(const Settings& settings, const RunContext& context, const fs::p
 struct RecordingFeed {
     const Source* source = nullptr;
     WavSource wav;
+    RecordingPair pair;  // two loggers' files instead of one two-channel file
+    bool paired = false;
     RecordingSuppression suppression;
     PassGroups groups;
     std::string scanError;
@@ -162,8 +165,10 @@ struct RecordingFeed {
             return Outcome::failed(Failure::Usage, "--source wav:- is read once: give --suppression off or a file");
         // Arrays that cannot be read are the caller's mistake; a file that
         // cannot be read is the file's.
-        if (!openAt(wav, rate, error))
-            return Outcome::failed(from.kind == SourceKind::Samples ? Failure::Usage : Failure::File, error);
+        paired = from.kind == SourceKind::Wav && !from.channel2Path.empty();
+        const bool opened = paired ? pair.open(from.wavPath, from.channel2Path, from.channel2OffsetS, rate, error)
+                                   : openAt(wav, rate, error);
+        if (!opened) return Outcome::failed(from.kind == SourceKind::Samples ? Failure::Usage : Failure::File, error);
         if (suppress) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
         blocks.readBlock = [this, rate](ProgramState& s, TParameterStruct& p) { return nextBlock(rate, s, p); };
         // A file has no amplifier: setting the gains reads no block, so
@@ -185,7 +190,9 @@ struct RecordingFeed {
             return false;
         }
         for (;;) {
-            if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
+            const bool read = paired ? pair.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)
+                                     : wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese);
+            if (!read) {
                 exhausted = true;
                 return false;
             }
@@ -364,6 +371,24 @@ Outcome evaluate(const Source& source, const Settings& settings, const RunContex
     // The measurement does not need its start files; it goes on without them.
     if (!startFilesProblem.empty()) outcome.warnings.push_back(startFilesProblem + "; the measurement goes on");
     return outcome;
+}
+
+double firstRunSeconds(const Settings& settings, const ProgramState& started) {
+    ProgramState probe;
+    probe.freqmanuell = started.freqmanuell;
+    probe.fMaxSamp = started.fMaxSamp;
+    probe.fMaxClk = started.fMaxClk;
+    TParameterStruct pa = started.parameterStruct;
+    pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // a recording stands in for the board
+    pa.ucsteuer[steuer::kBoardModel] = 0;
+    applyEvaluationSettings(settings.evaluation, pa);
+    probe.parameterStruct = pa;
+    applyRunSettings(settings.run, probe);
+    pa = probe.parameterStruct;
+    if (pa.ucsteuer[steuer::kManualSampling] == 1) pa.frechfreq = probe.freqmanuell;
+    parameter(probe, pa);
+    if (!(pa.frechfreq > 0)) return 0;
+    return double(kPassesNewRun) * double(pa.uieinlese) / double(pa.frechfreq);
 }
 
 Outcome evaluateSamples(const SamplePair& samples, const Settings& settings, const RunContext& context) {

@@ -46,10 +46,19 @@ public:
     // none, a rate outside the range or a sample that is not finite.
     bool openSamples(const SamplePair& samples, double rateHz, std::string& error,
                      Resampling resampling = Resampling::Automatic);
+    // Opens only the first channel of a recording of one channel or more (a
+    // logger's mono file); read it with nextSamples.
+    bool openFirstChannel(const std::string& path, double rateHz, std::string& error,
+                          Resampling resampling = Resampling::Automatic);
 
     // The next `count` samples of each channel; false when no full block is
     // left (or the file cannot be read on).
     bool nextBlock(int32_t* channel1, int32_t* channel2, std::size_t count);
+    // The next `count` samples of a recording opened by openFirstChannel.
+    bool nextSamples(int32_t* channel, std::size_t count);
+    // Passes over `count` samples at the requested rate; false when the
+    // recording is shorter.
+    bool skip(std::size_t count);
 
     double fileRate() const { return fileRate_; }
     // Halvings of the rate by the half-band decimator (0: none, or libsoxr).
@@ -59,12 +68,14 @@ public:
 
 private:
     struct Stream;
-    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error, Resampling resampling);
+    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error, Resampling resampling,
+                        bool firstChannel = false);
     // The common part of opening: the rate converter for a stream whose
     // format libsndfile or the caller described.
-    bool openStream(std::unique_ptr<Stream> stream, double fileRate, std::size_t frames, bool pcm16,
+    bool openStream(std::unique_ptr<Stream> stream, double fileRate, std::size_t frames, bool pcm16, bool firstChannel,
                     const std::string& name, double rateHz, std::string& error, Resampling resampling);
     bool fill(std::size_t count);
+    bool fillFirstChannel(std::size_t count);
     void makeRoom(std::size_t more);
 
     std::unique_ptr<Stream> stream_;
@@ -74,6 +85,7 @@ private:
     std::size_t pending_ = 0;
     std::size_t frames_ = 0;
     double fileRate_ = 0;
+    bool firstChannel_ = false;  // only the first channel, in yellow_
 };
 
 // A normalised sample in A/D units: round(x * 2048), limited to -2048..2047.

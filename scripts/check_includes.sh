@@ -25,6 +25,7 @@
 #   engine/                      the one entry: a source or a stored measurement
 #                                evaluated into the result record
 #   app/gui/                     the main window
+#   fleet/                       a logger network's pairs and leaks on the map
 #   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/
 #
 # Tests and benchmarks may include anything.
@@ -49,6 +50,7 @@ devstore
 app
 engine
 app/gui
+fleet
 tools/cli tools/manual tools/devsim tools/cbsim"
 
 folders=$(echo "$layers" | tr ' ' '\n' | cut -d/ -f1 | sort -u)

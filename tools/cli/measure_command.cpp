@@ -35,6 +35,10 @@ bool prepareStartFiles(const Options& o, const std::string& dir) {
     return false;
 }
 
+double firstRunSeconds(const Options& o, const ProgramState& started) {
+    return engine::firstRunSeconds(engineSettings(o), started);
+}
+
 int measureCommand(const Options& o) {
     ProgressMeter meter(o.quiet ? nullptr : stderr);
     RunContext context;
