@@ -4,10 +4,12 @@
 #include <system_error>
 #include <vector>
 
+#include "acq/board_models.h"
 #include "app/measurement_run.h"
 #include "app/startup.h"
 #include "platform/atomic_file.h"
 #include "platform/config_dir.h"
+#include "records/steuer.h"
 
 namespace lc::engine {
 
@@ -41,6 +43,15 @@ std::unique_ptr<ProgramState> startedState(const fs::path& folder) {
     prepareHeadlessState(*st);
     init(*st, folder);
     return st;
+}
+
+bool writeStartFiles(const fs::path& folder, bool recording) {
+    auto st = startedState(folder);
+    if (recording) {
+        st->parameterStruct.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
+        st->parameterStruct.ucsteuer[steuer::kBoardModel] = 0;
+    }
+    return finishStartup(*st);
 }
 
 int32_t reachedPasses(int32_t wanted) {

@@ -24,6 +24,12 @@ std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startF
 // A headless program state after the start-up in `folder`.
 std::unique_ptr<ProgramState> startedState(const std::filesystem::path& folder);
 
+// Writes the start files a run writes into `folder` (for a run over a
+// recording or arrays, without a board), once, before runs that share the
+// folder take copies of startedState(folder); false when they cannot be
+// written.
+bool writeStartFiles(const std::filesystem::path& folder, bool recording);
+
 // The passes a run that is to reach `wanted` makes: a new run's 16, then
 // continuations that double it, by 512 at a time from 512 passes on.
 int32_t reachedPasses(int32_t wanted);

@@ -26,7 +26,7 @@
 #                                evaluated into the result record
 #   app/gui/                     the main window
 #   fleet/                       a logger network's pairs and leaks on the map
-#   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/
+#   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/ python/
 #
 # Tests and benchmarks may include anything.
 #
@@ -51,7 +51,7 @@ app
 engine
 app/gui
 fleet
-tools/cli tools/manual tools/devsim tools/cbsim"
+tools/cli tools/manual tools/devsim tools/cbsim python"
 
 folders=$(echo "$layers" | tr ' ' '\n' | cut -d/ -f1 | sort -u)
 violations=$(

@@ -5,10 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "acq/board_models.h"
-#include "app/startup.h"
 #include "engine/engine.h"
-#include "records/steuer.h"
+#include "engine/program_folder.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/progress_meter.h"
 
@@ -25,12 +23,7 @@ CommandOutcome runMeasurement(const Options& o, const RunContext& context) {
 bool prepareStartFiles(const Options& o, const std::string& dir) {
     const fs::path folder = programFolder(dir);
     if (!prepareProgramFolder(folder)) return false;
-    auto st = startedState(folder);
-    if (o.measure.source.kind == SourceKind::Wav) {
-        st->parameterStruct.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;
-        st->parameterStruct.ucsteuer[steuer::kBoardModel] = 0;
-    }
-    if (finishStartup(*st)) return true;
+    if (engine::writeStartFiles(folder, o.measure.source.kind == SourceKind::Wav)) return true;
     std::fprintf(stderr, "leakcorr-cli: cannot write the start measurement in %s\n", folder.c_str());
     return false;
 }
