@@ -7,15 +7,27 @@
 
 #include <string>
 
+#include "app/program_state.h"
 #include "engine/engine.h"
 #include "python/python_values.h"
 #include "python/row_pool.h"
+#include "python/started_folders.h"
 #include "python/stored_arrays.h"
 
 namespace py = pybind11;
 using namespace lc;
 
 namespace {
+
+// The run's context: a copy of the program folder's start-up.
+engine::RunContext contextFor(const engine::Settings& settings) {
+    engine::RunContext context;
+    if (const ProgramState* started = python::startedFolder(settings.programFolder)) {
+        context.startedState = started;
+        context.writeStartFile = false;
+    }
+    return context;
+}
 
 py::dict evaluateArrays(const py::array& ch1, const py::array& ch2, double rate, const py::kwargs& kwargs) {
     const engine::Settings settings = python::settingsFrom(kwargs);
@@ -24,7 +36,7 @@ py::dict evaluateArrays(const py::array& ch1, const py::array& ch2, double rate,
     {
         // The arrays stay referenced by ch1 and ch2 while the engine reads them.
         py::gil_scoped_release unlocked;
-        outcome = engine::evaluateSamples(pair, settings);
+        outcome = engine::evaluateSamples(pair, settings, contextFor(settings));
     }
     return python::resultOrRaise(outcome);
 }
@@ -34,7 +46,7 @@ py::dict evaluateWav(const std::string& path, const py::kwargs& kwargs) {
     engine::Outcome outcome;
     {
         py::gil_scoped_release unlocked;
-        outcome = engine::evaluateWav(path, settings);
+        outcome = engine::evaluateWav(path, settings, contextFor(settings));
     }
     return python::resultOrRaise(outcome);
 }

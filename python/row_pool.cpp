@@ -15,10 +15,10 @@
 #include "dsp/fft.h"
 #include "engine/engine.h"
 #include "engine/json_schema_version.h"
-#include "engine/program_folder.h"
 #include "engine/result_json.h"
 #include "platform/cpu_budget.h"
 #include "python/python_values.h"
+#include "python/started_folders.h"
 
 namespace lc::python {
 namespace {
@@ -77,16 +77,17 @@ Row rowOf(const py::handle& item, std::size_t index, const py::kwargs& common) {
     return row;
 }
 
-engine::Outcome runRow(const Row& row, const ProgramState* started, const std::string& startedFolder, FftPlan& plan) {
+engine::Outcome runRow(const Row& row, FftPlan& plan) {
     if (row.refused) return *row.refused;
     // A row never takes the batch down: what the engine throws fails the row.
     try {
         if (row.stored) return engine::evaluateStored(row.source.wavPath, row.settings);
-        // The workers share the program folder: its start files were
-        // written once before them.
+        // The rows start from their program folder's one start-up.
         engine::RunContext context;
-        context.writeStartFile = false;
-        if (started && row.settings.programFolder == startedFolder) context.startedState = started;
+        if (const ProgramState* started = startedFolder(row.settings.programFolder)) {
+            context.startedState = started;
+            context.writeStartFile = false;
+        }
         context.plan = &plan;
         return engine::evaluate(row.source, row.settings, context);
     } catch (const std::bad_alloc&) {
@@ -128,25 +129,13 @@ py::list batch(const py::sequence& rows, int jobs, const py::kwargs& settings) {
     std::vector<engine::Outcome> outcomes(list.size());
     {
         py::gil_scoped_release unlocked;
-        // The rows in the batch's program folder start from one start-up,
-        // written once before the workers share the folder.
-        std::string startedFolder;
-        std::unique_ptr<ProgramState> started;
-        for (const Row& row : list)
-            if (!row.refused && !row.stored) {
-                startedFolder = row.settings.programFolder;
-                const std::filesystem::path folder = engine::programFolder(startedFolder);
-                if (engine::makeFolder(folder) && engine::writeStartFiles(folder, true))
-                    started = engine::startedState(folder);
-                break;
-            }
         const std::size_t workers =
             std::min<std::size_t>(list.size(), jobs > 0 ? std::size_t(jobs) : std::max(1u, usableCpus()));
         std::atomic<std::size_t> next{0};
         auto work = [&] {
             FftPlan plan;  // the rows of one length mostly follow each other
             for (std::size_t i = next++; i < list.size(); i = next++)
-                outcomes[i] = runRow(list[i], started.get(), startedFolder, plan);
+                outcomes[i] = runRow(list[i], plan);
         };
         std::vector<std::thread> pool;
         for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
