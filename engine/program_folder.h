@@ -16,9 +16,10 @@ namespace lc::engine {
 std::filesystem::path programFolder(const std::string& dir);
 // Creates `folder` (and its parents) when missing; true when it is a folder.
 bool makeFolder(const std::filesystem::path& folder);
-// What the start-up in `folder` could not write (its start files; cwstart.cor
-// too when `startFileWritten` is false), with the file system's reason, or
-// empty when everything is written.
+// What the start-up in `folder` could not write, with the file system's
+// reason, or empty when everything is written: the start files that are
+// missing, and cwstart.cor as kept from before when `startFileWritten` is
+// false but the file is there.
 std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten);
 
 // A headless program state after the start-up in `folder`.

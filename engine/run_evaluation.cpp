@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/program_folder.h"
 #include "engine/recording_suppression.h"
+#include "engine/recording_time.h"
 #include "engine/reported_result.h"
 #include "engine/settings_check.h"
 #include "files/recording_pair.h"
@@ -140,6 +141,7 @@ struct RecordingFeed {
     std::string scanError;
     bool exhausted = false;
     bool suppress = false;
+    double rate = 0;  // of the blocks, after resampling
 
     // What the messages call the recording.
     std::string name() const {
@@ -159,7 +161,7 @@ struct RecordingFeed {
         TParameterStruct& pa = st.parameterStruct;
         suppress = m.suppression != steuer::kSuppressionOff;
         std::string error;
-        const double rate = plannedSamplingRate(st);
+        rate = plannedSamplingRate(st);
         // The suppression reads a recording twice; standard input can be read once.
         if (suppress && from.kind == SourceKind::Wav && isStandardInput(from.wavPath))
             return Outcome::failed(Failure::Usage, "--source wav:- is read once: give --suppression off or a file");
@@ -170,7 +172,7 @@ struct RecordingFeed {
                                    : openAt(wav, rate, error);
         if (!opened) return Outcome::failed(from.kind == SourceKind::Samples ? Failure::Usage : Failure::File, error);
         if (suppress) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
-        blocks.readBlock = [this, rate](ProgramState& s, TParameterStruct& p) { return nextBlock(rate, s, p); };
+        blocks.readBlock = [this](ProgramState& s, TParameterStruct& p) { return nextBlock(rate, s, p); };
         // A file has no amplifier: setting the gains reads no block, so
         // every full block of the recording is a pass.
         blocks.setGains = [](ProgramState&, TParameterStruct&) {};
@@ -287,6 +289,8 @@ Outcome measuredOutcome(const Source& source, const Settings& settings, ProgramS
     if (analysis) recomputeManualBand(st);
     const bool recording = isRecording(source);
     if (recording) feed.groups.capture(st, st.parameterStruct);
+    if (source.kind == SourceKind::Wav)
+        takeRecordingTime(st, source.wavPath, feed.rate > 0 ? double(feed.wav.frames()) / feed.rate : 0.0);
     Outcome outcome = reportedOutcome(st, analysis, settings.outFile, budgetInputs(e, st.parameterStruct),
                                       recording ? &feed.groups : nullptr);
     if (e.coherentBand && outcome.result) noteCoherentBand(coherent, outcome);
