@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "app/measurement_io.h"
+#include "dsp/shown_position_budget.h"
 #include "dsp/pipe_velocity.h"
+#include "dsp/shown_position_budget.h"
 #include "dsp/spectral_evidence.h"
 
 namespace lc::engine {
@@ -51,8 +53,7 @@ void applyEvaluationSettings(const EvaluationSettings& o, TParameterStruct& pa) 
 }
 
 PositionBudgetInputs budgetInputs(const EvaluationSettings& o, const TParameterStruct& pa) {
-    PositionBudgetInputs in;
-    in.velocityRelative = recordVelocityUncertainties(pa, *water(o.waterTemperatureC));
+    PositionBudgetInputs in = storedBudgetInputs(pa, o.waterTemperatureC);
     for (std::size_t s = 0; s < o.sections.size() && s < 3; ++s)
         if (o.sections[s].velocityUncertainty) in.velocityRelative[s] = *o.sections[s].velocityUncertainty;
     if (o.velocityUncertainty) in.velocityRelative.fill(*o.velocityUncertainty);
