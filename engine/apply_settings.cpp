@@ -9,7 +9,6 @@
 #include "app/measurement_io.h"
 #include "dsp/shown_position_budget.h"
 #include "dsp/pipe_velocity.h"
-#include "dsp/shown_position_budget.h"
 #include "dsp/spectral_evidence.h"
 
 namespace lc::engine {
