@@ -354,9 +354,9 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kSoundCardMissing, "Die Soundkarte ist nicht vorhanden oder kann nicht geöffnet werden."},
     {text::kSoundCardOneChannel, "Die Soundkarte nimmt nur einen Kanal auf; gebraucht werden zwei."},
     {text::kSoundCardRefused, "Die Soundkarte nimmt zwei Kanäle nicht in einem bekannten Format auf."},
-    {text::kSoundCardOverrun, "Messwerte gingen verloren (Überlauf). Die Messung wurde beendet."},
-    {text::kSoundCardGone, "Die Soundkarte ist nicht mehr da (abgezogen?). Die Messung wurde beendet."},
-    {text::kSoundCardStopped, "Die Soundkarte liefert keine Messwerte mehr. Die Messung wurde beendet."},
+    {text::kSoundCardOverrun, "Messwerte gingen verloren (Überlauf)."},
+    {text::kSoundCardGone, "Die Soundkarte ist nicht mehr da (abgezogen?)."},
+    {text::kSoundCardStopped, "Die Soundkarte liefert keine Messwerte mehr."},
     {text::kSoundCardNotPlaying, "Die Soundkarte spielt nicht ab."},
     {text::kInputTitle, "Messeinrichtung"},
     {text::kInputBoard, "A/D-Karte"},
@@ -378,6 +378,14 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kPortUnusable, "lässt sich nicht öffnen:"},
     {text::kPortSilent, "lässt sich öffnen, aber kein Gerät antwortet"},
     {text::kPortAdapterHint, "Ist der Adapter eingesteckt? USB-Seriell-Adapter erscheinen als /dev/ttyUSB0 oder /dev/ttyACM0."},
+    {text::kSourceSimulated, "simulierte Messwerte"},
+    {text::kSourceRecording, "Aufnahme"},
+    {text::kContinueOtherSource, "Fortsetzen gäbe Messwerte einer anderen Quelle zu dieser Messung.\nDie Messung stammt von: "},
+    {text::kContinueNowFrom, "Jetzt kämen die Messwerte von: "},
+    {text::kContinueHowTo, "Wählen Sie unter Einstellungen → Messeinrichtung die Quelle der Messung wieder,\noder starten Sie eine neue Messung."},
+    {text::kRunEndedByCard, "Die Messung wurde beendet."},
+    {text::kNoPasses, "keine Messwerte"},
+    {text::kMeasurementSource, "Quelle"},
 };
 
 constexpr bool addedIdsAscending() {

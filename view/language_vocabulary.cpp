@@ -188,6 +188,14 @@ constexpr TextEntry kTextEntries[] = {
     {347, text::kPortUnusable},
     {348, text::kPortSilent},
     {349, text::kPortAdapterHint},
+    {350, text::kSourceSimulated},
+    {351, text::kSourceRecording},
+    {352, text::kContinueOtherSource},
+    {353, text::kContinueNowFrom},
+    {354, text::kContinueHowTo},
+    {355, text::kRunEndedByCard},
+    {356, text::kNoPasses},
+    {357, text::kMeasurementSource},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

@@ -11,6 +11,7 @@
 #include "view/builtin_texts.h"
 #include "view/format.h"
 #include "view/gui/pipe_diagram.h"
+#include "view/measurement_source_text.h"
 #include "view/gui/ui_text.h"
 #include "view/texts.h"
 
@@ -92,6 +93,12 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     if (u[steuer::kThreePointPhase] == steuer::kThreePointOff) {
         dc.rectangle(ta.ix1, ta.iy2, ta.ix2, ta.iy3);
         dc.selectFont(gui::FontId::KwErgebFNT);
+        if (measuredNothing(pa)) {
+            const std::string none = " " + texts.line(text::kNoPasses) + " ";
+            const QSize size = dc.textExtent(none);
+            dc.textOut((ta.ix1 + ta.ix2 - size.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - size.height()) / 2 + 1, none);
+            return;
+        }
         const bool atCursor = u[steuer::kResultAtCursor] != 0;
         const float d1 = atCursor ? er.fd1c[k][v] : er.fd1h[k][v];
         const float d2 = atCursor ? er.fd2c[k][v] : er.fd2h[k][v];
