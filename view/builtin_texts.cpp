@@ -386,6 +386,10 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kRunEndedByCard, "Die Messung wurde beendet."},
     {text::kNoPasses, "keine Messwerte"},
     {text::kMeasurementSource, "Quelle"},
+    {text::kPipeVelocityNotANumber, "Durchmesser, Wand und Temperatur als Zahlen eingeben"},
+    {text::kPipeVelocityNoBore, "Die Wand muss dünner als der halbe Durchmesser sein"},
+    {text::kPipeVelocityTemperature, "Wasser von 0 bis 90 °C"},
+    {text::kPipeVelocityOutsideFields, "außerhalb 150 - 2000 m/sec"},
 };
 
 constexpr bool addedIdsAscending() {
