@@ -260,6 +260,7 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     fields["polarity_inverted"] = !p.flat && !negated.empty();
     fields["source_beyond_sensor"] = p.flat ? 0 : search.sourceBeyondSensor;
     fields["phase_nonlinear"] = phase.nonlinear;
+    fields["cycle_ambiguous"] = !p.flat && p.cycleAmbiguous;
     fields["no_coherent_signal"] = noCoherentSignal;
     fields["curves_disagree"] = curvesDisagree;
     fields["band_coherence"] = Json{{"mean", number(float(coherence.mean))},
@@ -324,6 +325,9 @@ std::string precisionText(const Json& j) {
     if (j.value("outside_stretch", false))
         text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
                 "highest peak within the stretch\n";
+    if (j.value("cycle_ambiguous", false))
+        text += "Cycle ambiguous: a neighbouring cycle of the carrier stands nearly as high; the +- holds only for the "
+                "cycle chosen\n";
     if (j.value("phase_nonlinear", false))
         text += "Phase not linear: the pipe or the sensors bend the phase (dispersion, sensors of different kinds); "
                 "the +- includes how far the delays across the band disagree\n";
