@@ -128,6 +128,7 @@ PhaseLinearity phaseLinearity(const DspState& st, bool top, const BandTurns& tur
     }
 
     result.measured = true;
+    result.centreOmega = xm;
     // The turned phase is w (t - t0) + offset: the slope is the found delay
     // minus the delay, the offset what is left at zero frequency.
     result.groupDelaySamples = turns.delaySamples - b;
@@ -144,6 +145,11 @@ PhaseLinearity phaseLinearity(const DspState& st, bool top, const BandTurns& tur
     // the carrier sits where the phase is zero, b from the envelope.
     result.spreadSamples = std::max(std::fabs(b), bent ? std::fabs(bend) * span : 0.0);
     return result;
+}
+
+bool turnedOver(const PhaseLinearity& phase) {
+    return phase.measured && std::fabs(phase.phaseOffset) > std::numbers::pi - 2.0 * kPhaseOffsetRadians &&
+           kPhaseBendDeviations * phase.offsetSigma < std::numbers::pi / 2.0;
 }
 
 }  // namespace lc

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <algorithm>
 #include <span>
@@ -205,29 +206,42 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
                                                       : StretchSearch{};
     std::vector<float> negated;
     if (search.found && search.inverted) negated = invertedCurve(curve);
-    const std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
-    const PeakPrecision p = peakPrecision(signedCurve, search.found ? search.index : er.ikkfdelth[k][v]);
+    std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
+    PeakPrecision p = peakPrecision(signedCurve, search.found ? search.index : er.ikkfdelth[k][v]);
     const double passes = effectivePasses(pa, st.fmitkor);
-    // The coherence and the spread turn the band's bins by the same delay.
-    const BandTurns turns =
-        bandTurns(st, pa, p.position - double(pa.uiberechsegd4), negated.empty() ? 1.0 : -1.0);
+    const double zero = pa.uiberechsegd4;
+    // The coherence, the spread and the phase turn the band's bins by the
+    // same delay.
+    BandTurns turns = bandTurns(st, pa, p.position - zero, negated.empty() ? 1.0 : -1.0);
+    PhaseLinearity phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
+    // Where the curve's extremes stand nearly alike the phase tells the
+    // polarity: a peak turned half a cycle is a side lobe of the other
+    // polarity's peak, which stands within a cycle of the envelope's delay.
+    if (search.found && search.sourceBeyondSensor == 0 && turnedOver(phase) && phase.centreOmega > 0.0) {
+        negated = negated.empty() ? invertedCurve(curve) : std::vector<float>{};
+        signedCurve = negated.empty() ? curve : std::span<const float>(negated);
+        const double period = 2.0 * std::numbers::pi / phase.centreOmega;
+        const int32_t at = highestNear(signedCurve, zero + phase.groupDelaySamples, 0.75 * period,
+                                       stretchFirst(curve, int32_t(zero), reach), stretchLast(curve, int32_t(zero), reach));
+        p = peakPrecision(signedCurve, at);
+        turns = bandTurns(st, pa, p.position - zero, negated.empty() ? 1.0 : -1.0);
+        phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
+    }
     const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
     const bool noCoherentSignal = !p.flat && !coherence.coherent;
-    const PhaseLinearity phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
     Json fields;
     if (p.flat) {
         for (const char* key : {"delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m", "distance_uncertainty_m"})
             fields[key] = nullptr;
     } else {
-        const double zero = pa.uiberechsegd4;
         const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
         double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
         // Where the phase is not that of a pure delay, the carrier's peak is
-        // off the delay by about what the delays across the band disagree:
-        // the ± takes that in. (The envelope's delay places the leak no
+        // off the delay by up to about twice what the delays across the band
+        // disagree: the ± takes that in. (The envelope's delay places the leak no
         // better on dispersive pipes, where the velocity is the carrier's.)
-        if (phase.nonlinear) sigma = std::hypot(sigma, phase.spreadSamples);
+        if (phase.nonlinear) sigma = std::hypot(sigma, kPhaseSpreadScale * phase.spreadSamples);
         fields["delay_fine_s"] = number(delay);
         fields["distance_ch1_fine_m"] = number(at.fd1);
         fields["distance_ch2_fine_m"] = number(at.fd2);
