@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "dsp/curve_median.h"
 #include "dsp/leak_position.h"
 
 namespace lc {
@@ -38,12 +39,6 @@ const WindowTurns& windowTurns() {
     return turns;
 }
 
-double median(std::span<const float> curve) {
-    std::vector<float> values(curve.begin(), curve.end());
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 }  // namespace
 
@@ -115,7 +110,11 @@ double interpolatePeak(std::span<const float> curve, int32_t peak) {
     return interpolatedValue(curve, refined) >= bestValue ? refined : best;
 }
 
-PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) {
+namespace {
+
+// peakPrecision, with the curve's median where the caller has it (null:
+// found here, once the curve is known to have a peak).
+PeakPrecision precisionOf(std::span<const float> curve, int32_t peak, const double* median) {
     PeakPrecision p;
     p.position = peak;
     p.sigmaSamples = std::numeric_limits<double>::infinity();
@@ -131,7 +130,7 @@ PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) {
     if (double(high) - double(low) <= 1e-6 * std::max(std::fabs(double(high)), std::fabs(double(low)))) return p;
 
     // Heights count from the curve's median, its level away from any peak.
-    const double baseline = median(curve);
+    const double baseline = median ? *median : curveMedian(curve).upright;
     const double top = double(curve[std::size_t(peak)]) - baseline;
     if (!(top > 0.0)) return p;
     p.flat = false;
@@ -182,6 +181,14 @@ PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) {
     }
     p.cycleAmbiguous = p.neighbourCycleRatio >= kAmbiguousPeakFraction;
     return p;
+}
+
+}  // namespace
+
+PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak) { return precisionOf(curve, peak, nullptr); }
+
+PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak, double median) {
+    return precisionOf(curve, peak, &median);
 }
 
 float positionUncertainty(const TParameterStruct& pa, float delaySeconds, float sigmaSeconds) {

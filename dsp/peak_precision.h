@@ -38,6 +38,8 @@ double interpolatePeak(std::span<const float> curve, int32_t peak);
 
 // Everything above for the peak at index `peak` of `curve`.
 PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak);
+// The same with the curve's median (curveMedian) given by a caller that has it.
+PeakPrecision peakPrecision(std::span<const float> curve, int32_t peak, double median);
 
 // The leak position's uncertainty in metres from channel 1 for a delay
 // uncertainty of `sigmaSeconds` around `delaySeconds` on the pipe of `pa`

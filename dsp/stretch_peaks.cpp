@@ -4,23 +4,47 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/curve_median.h"
 #include "dsp/peak_precision.h"
 
 namespace lc {
 
+namespace {
+
+// Whether the peaks can be searched: a range, a count, finite values.
+bool searchable(std::span<const float> curve, int32_t& first, int32_t& last, std::size_t count) {
+    first = std::max(first, int32_t(0));
+    last = std::min(last, int32_t(curve.size()) - 1);
+    if (first > last || count == 0) return false;
+    return std::all_of(curve.begin(), curve.end(), [](float v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
 std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count) {
+    if (!searchable(curve, first, last, count)) return {};
+    return highestPeaks(curve, first, last, count, curveMedian(curve).upright);
+}
+
+std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32_t first, int32_t last,
+                                             std::size_t count) {
+    if (!searchable(curve, first, last, count)) return {};
+    return highestPeaksUnrefined(curve, first, last, count, curveMedian(curve).upright);
+}
+
+std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count,
+                                    double median) {
+    std::vector<CurvePeak> peaks = highestPeaksUnrefined(curve, first, last, count, median);
+    for (CurvePeak& peak : peaks) peak.position = interpolatePeak(curve, peak.index);
+    return peaks;
+}
+
+std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32_t first, int32_t last,
+                                             std::size_t count, double median) {
     std::vector<CurvePeak> peaks;
     const auto size = int32_t(curve.size());
-    first = std::max(first, int32_t(0));
-    last = std::min(last, size - 1);
-    if (first > last || count == 0) return peaks;
-    for (float v : curve)
-        if (!std::isfinite(v)) return peaks;
-
-    std::vector<float> sorted(curve.begin(), curve.end());
-    auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    const double baseline = *middle;
+    if (!searchable(curve, first, last, count)) return peaks;
+    const double baseline = median;
 
     std::vector<int32_t> maxima;
     for (int32_t i = first; i <= last; ++i) {
@@ -57,7 +81,7 @@ std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first,
         lobes.push_back({left, right});
         CurvePeak peak;
         peak.index = at;
-        peak.position = interpolatePeak(curve, at);
+        peak.position = at;
         const double height = double(curve[std::size_t(at)]) - baseline;
         const double highest = peaks.empty() ? height : double(curve[std::size_t(peaks.front().index)]) - baseline;
         peak.relativeHeight = highest > 0.0 ? height / highest : 0.0;

@@ -20,5 +20,14 @@ struct CurvePeak {
 // first; a maximum inside the lobe of a higher one (where the curve stays
 // above its median) is part of that peak and not listed.
 std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count);
+// The same peaks without their sub-sample maxima (position holds the
+// index), for a caller that refines only the few it looks at.
+std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32_t first, int32_t last,
+                                             std::size_t count);
+// Both with the curve's median (curveMedian) given by a caller that has it.
+std::vector<CurvePeak> highestPeaks(std::span<const float> curve, int32_t first, int32_t last, std::size_t count,
+                                    double median);
+std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32_t first, int32_t last,
+                                             std::size_t count, double median);
 
 }  // namespace lc

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/curve_median.h"
 #include "dsp/peak_precision.h"
 #include "dsp/stretch_peaks.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 // Peaks looked at for a candidate inside the stretch beside a sensor's.
 constexpr std::size_t kCandidatePeaks = 8;
-
-double median(std::span<const float> curve) {
-    std::vector<float> values(curve.begin(), curve.end());
-    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 // The sensor's peak comes with its carrier's side lobes, which fall off
 // away from it; the first maximum that rises again belongs to another
@@ -72,7 +66,8 @@ StretchSearch searchStretch(std::span<const float> curve, int32_t zero, double r
     const int32_t first = stretchFirst(curve, zero, reachSamples), last = stretchLast(curve, zero, reachSamples);
     if (first > last) return result;
 
-    const double baseline = median(curve);
+    const CurveMedian medians = curveMedian(curve);
+    const double baseline = medians.upright;
     float high = curve[std::size_t(first)], low = high;
     for (int32_t i = first; i <= last; ++i) high = std::max(high, curve[std::size_t(i)]), low = std::min(low, curve[std::size_t(i)]);
     result.inverted = baseline - double(low) > kInvertedPolarityMargin * (double(high) - baseline);
@@ -80,21 +75,29 @@ StretchSearch searchStretch(std::span<const float> curve, int32_t zero, double r
     std::vector<float> negated;
     if (result.inverted) negated = invertedCurve(curve);
     const std::span<const float> signedCurve = result.inverted ? std::span<const float>(negated) : curve;
-    const std::vector<CurvePeak> peaks = highestPeaks(signedCurve, first, last, kCandidatePeaks);
+    result.baseline = result.inverted ? medians.inverted : medians.upright;
+    std::vector<CurvePeak> peaks = highestPeaksUnrefined(signedCurve, first, last, kCandidatePeaks, result.baseline);
     if (peaks.empty()) return result;
     result.found = true;
     result.index = peaks.front().index;
 
     // Strictly inside: more than kAtSensorSamples short of the travel time.
+    // A peak's sub-sample maximum is found only when it is looked at: most
+    // searches end at the first.
     const double inner = std::max(0.0, reachSamples) - kAtSensorSamples;
-    const auto offset = [zero](const CurvePeak& p) { return p.position - double(zero); };
+    std::vector<bool> refined(peaks.size(), false);
+    const auto offset = [&](CurvePeak& p) {
+        const std::size_t at = std::size_t(&p - peaks.data());
+        if (!refined[at]) p.position = interpolatePeak(signedCurve, p.index), refined[at] = true;
+        return p.position - double(zero);
+    };
     const double top = offset(peaks.front());
     if (std::fabs(top) < inner) return result;
     result.sourceBeyondSensor = top > 0.0 ? 2 : 1;
     result.sensorPeakIndex = peaks.front().index;
     const int32_t inward = top > 0.0 ? -1 : 1;
     const int32_t lobes = sideLobesEnd(signedCurve, result.sensorPeakIndex, inward, int32_t(signedCurve.size()) - 1);
-    for (const CurvePeak& p : peaks)
+    for (CurvePeak& p : peaks)
         if (std::fabs(offset(p)) < inner && std::abs(p.index - result.sensorPeakIndex) >= lobes) {
             result.index = p.index;
             result.innerCandidate = true;

@@ -34,6 +34,7 @@ struct StretchSearch {
     int sourceBeyondSensor = 0;  // 1 or 2: the highest peak stands at that sensor's end of the stretch
     int32_t sensorPeakIndex = -1;  // that peak, when there is one
     bool innerCandidate = false;   // a peak strictly inside the stretch is offered beside the sensor's
+    double baseline = 0;           // the median of the curve searched (negated when inverted)
 };
 
 // Searches `curve` (zero delay at index `zero`; a positive delay towards

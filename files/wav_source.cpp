@@ -139,6 +139,7 @@ struct WavSource::Stream {
     // The resampler works on each channel's samples in a row of their own:
     // on interleaved frames it takes a quarter longer.
     std::vector<float> inLeft, inRight, outLeft, outRight;
+    int channels = 2;
     bool fileEnded = false;  // the file gave its last frame
     bool drained = false;    // and the resampler its last output
 
@@ -177,6 +178,16 @@ bool WavSource::open(const std::string& path, double rateHz, std::string& error,
     return openDescriptor(fd, path, rateHz, error, resampling);
 }
 
+bool WavSource::openFirstChannel(const std::string& path, double rateHz, std::string& error, Resampling resampling) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) {
+        stream_.reset();
+        error = "cannot read " + path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        return false;
+    }
+    return openDescriptor(fd, path, rateHz, error, resampling, true);
+}
+
 bool WavSource::openStandardInput(double rateHz, std::string& error, Resampling resampling) {
     // A copy, so that closing the recording leaves standard input open.
     const int fd = ::dup(STDIN_FILENO);
@@ -189,8 +200,9 @@ bool WavSource::openStandardInput(double rateHz, std::string& error, Resampling 
 }
 
 bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, std::string& error,
-                               Resampling resampling) {
+                               Resampling resampling, bool firstChannel) {
     stream_.reset();
+    firstChannel_ = firstChannel;
     yellow_.clear();
     green_.clear();
     position_ = pending_ = frames_ = 0;
@@ -205,10 +217,11 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
             return false;
         }
     }
-    if (info.channels != 2) {
+    if (firstChannel ? info.channels < 1 : info.channels != 2) {
         error = path + " has " + std::to_string(info.channels) + " channels; two are needed";
         return false;
     }
+    stream->channels = firstChannel ? info.channels : 2;
     if (info.samplerate < kMinWavRateHz || info.samplerate > kMaxWavRateHz) {
         error = path + " claims a sample rate of " + describeRate(info.samplerate) + "; recordings of " +
                 describeRate(kMinWavRateHz) + " to " + describeRate(kMaxWavRateHz) + " are read";
@@ -227,13 +240,13 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
     const int halvings = resampling == Resampling::Automatic ? exactHalvings(fileRate_, rateHz) : 0;
     if (halvings > 0) {
         stream->halveLeft.resize(std::size_t(halvings));
-        stream->halveRight.resize(std::size_t(halvings));
+        if (!firstChannel) stream->halveRight.resize(std::size_t(halvings));
         for (int k = 0; k < halvings; ++k) frames_ = (frames_ + 1) / 2;
     } else if (std::fabs(fileRate_ - rateHz) > 1e-3 * rateHz) {
         soxr_error_t e = nullptr;
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_S, SOXR_FLOAT32_S);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-        stream->resampler = soxr_create(fileRate_, rateHz, 2, &e, &io, &quality, nullptr);
+        stream->resampler = soxr_create(fileRate_, rateHz, firstChannel ? 1 : 2, &e, &io, &quality, nullptr);
         if (e || !stream->resampler) {
             error = std::string("cannot resample ") + path + ": " + (e ? e : "no resampler");
             return false;
@@ -241,12 +254,17 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
         stream->ratio = rateHz / fileRate_;
         frames_ = std::size_t(double(info.frames) * stream->ratio);
     }
-    stream->pcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+    // One channel of many is read as floats, which libsndfile normalises as
+    // the 16-bit path does.
+    stream->pcm16 = !firstChannel && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
     if (stream->pcm16)
         stream->in16.resize(2 * kChunkFrames);
     else
-        stream->in.resize(2 * kChunkFrames);
-    if (halvings > 0) {
+        stream->in.resize(std::size_t(stream->channels) * kChunkFrames);
+    if (firstChannel) {
+        stream->inLeft.resize(kChunkFrames);
+        if (stream->resampler) stream->outLeft.resize(std::size_t(std::ceil(kChunkFrames * stream->ratio)) + 64);
+    } else if (halvings > 0) {
         stream->inLeft.resize(kChunkFrames);
         stream->inRight.resize(kChunkFrames);
     } else if (stream->resampler) {
@@ -339,8 +357,62 @@ bool WavSource::fill(std::size_t count) {
     return pending_ - position_ >= count;
 }
 
+// The first channel of each frame into yellow_, through the halving stages
+// or the resampler; until `count` samples wait or the file has no more.
+bool WavSource::fillFirstChannel(std::size_t count) {
+    if (!stream_) return false;
+    Stream& s = *stream_;
+    while (pending_ - position_ < count && !s.drained) {
+        const std::size_t got = s.read();
+        const std::size_t stride = std::size_t(s.channels);
+        for (std::size_t i = 0; i < got; ++i) s.inLeft[i] = s.in[i * stride];
+        if (!s.resampler) {
+            const std::size_t made =
+                s.halveLeft.empty() ? got : halveInPlace(s.halveLeft, 0, s.inLeft.data(), got, s.fileEnded);
+            makeRoom(made);
+            convert(s.inLeft.data(), made, yellow_.data() + pending_);
+            pending_ += made;
+            s.drained = s.fileEnded;
+            continue;
+        }
+        std::size_t offset = 0;
+        do {
+            const float* in[1] = {s.inLeft.data() + offset};
+            float* out[1] = {s.outLeft.data()};
+            std::size_t used = 0, made = 0;
+            if (soxr_process(s.resampler, got > 0 ? in : nullptr, got - offset, &used, out, s.outLeft.size(), &made))
+                return false;
+            makeRoom(made);
+            convert(s.outLeft.data(), made, yellow_.data() + pending_);
+            pending_ += made;
+            offset += used;
+            if (got == 0 && made == 0) s.drained = true;
+            if (used == 0 && made == 0) break;
+        } while (offset < got);
+    }
+    return pending_ - position_ >= count;
+}
+
+bool WavSource::nextSamples(int32_t* channel, std::size_t count) {
+    if (count == 0 || !firstChannel_) return false;
+    if (pending_ - position_ < count && !fillFirstChannel(count)) return false;
+    std::copy_n(yellow_.begin() + std::ptrdiff_t(position_), count, channel);
+    position_ += count;
+    return true;
+}
+
+bool WavSource::skip(std::size_t count) {
+    while (count > 0) {
+        const std::size_t step = std::min<std::size_t>(count, kChunkFrames);
+        if (pending_ - position_ < step && !(firstChannel_ ? fillFirstChannel(step) : fill(step))) return false;
+        position_ += step;
+        count -= step;
+    }
+    return true;
+}
+
 bool WavSource::nextBlock(int32_t* channel1, int32_t* channel2, std::size_t count) {
-    if (count == 0) return false;
+    if (count == 0 || firstChannel_) return false;
     if (pending_ - position_ < count && !fill(count)) return false;
     std::copy_n(yellow_.begin() + std::ptrdiff_t(position_), count, channel1);
     std::copy_n(green_.begin() + std::ptrdiff_t(position_), count, channel2);

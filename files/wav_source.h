@@ -39,10 +39,19 @@ public:
     // The same for a recording that arrives on standard input (a pipe from
     // arecord, for instance); its length need not be known.
     bool openStandardInput(double rateHz, std::string& error, Resampling resampling = Resampling::Automatic);
+    // Opens only the first channel of a recording of one channel or more (a
+    // logger's mono file); read it with nextSamples.
+    bool openFirstChannel(const std::string& path, double rateHz, std::string& error,
+                          Resampling resampling = Resampling::Automatic);
 
     // The next `count` samples of each channel; false when no full block is
     // left (or the file cannot be read on).
     bool nextBlock(int32_t* channel1, int32_t* channel2, std::size_t count);
+    // The next `count` samples of a recording opened by openFirstChannel.
+    bool nextSamples(int32_t* channel, std::size_t count);
+    // Passes over `count` samples at the requested rate; false when the
+    // recording is shorter.
+    bool skip(std::size_t count);
 
     double fileRate() const { return fileRate_; }
     // Halvings of the rate by the half-band decimator (0: none, or libsoxr).
@@ -52,8 +61,10 @@ public:
 
 private:
     struct Stream;
-    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error, Resampling resampling);
+    bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error, Resampling resampling,
+                        bool firstChannel = false);
     bool fill(std::size_t count);
+    bool fillFirstChannel(std::size_t count);
     void makeRoom(std::size_t more);
 
     std::unique_ptr<Stream> stream_;
@@ -63,6 +74,7 @@ private:
     std::size_t pending_ = 0;
     std::size_t frames_ = 0;
     double fileRate_ = 0;
+    bool firstChannel_ = false;  // only the first channel, in yellow_
 };
 
 // A normalised sample in A/D units: round(x * 2048), limited to -2048..2047.

@@ -23,6 +23,7 @@
 #   devstore/                    the device store on the bus
 #   app/                         the program
 #   app/gui/                     the main window
+#   fleet/                       a logger network's pairs and leaks on the map
 #   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/
 #
 # Tests and benchmarks may include anything.
@@ -46,6 +47,7 @@ devbus
 devstore
 app
 app/gui
+fleet
 tools/cli tools/manual tools/devsim tools/cbsim"
 
 folders=$(echo "$layers" | tr ' ' '\n' | cut -d/ -f1 | sort -u)

@@ -10,6 +10,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsndfile1-dev libsoxr-dev libasound2-dev nlohmann-json3-dev libcli11-dev
+  libgdal-dev libgeographiclib-dev
   fonts-liberation qt6-translations-l10n
 )
 if [ "${1:-}" != --run ]; then
@@ -19,6 +20,7 @@ if [ "${1:-}" != --run ]; then
     xvfb xauth poppler-utils
     help2man man-db desktop-file-utils appstream lintian dpkg-dev file
     clang libclang-rt-dev
+    slurmctld slurmd slurm-client munge parallel
   )
 fi
 [ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy valgrind)

@@ -81,6 +81,8 @@ CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started, FftP
 // and exit code, or that it was skipped.
 Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
     Json j{{"schema_version", kJsonSchemaVersion}, {"file", row.file}, {"line", row.line}};
+    if (!row.file2.empty()) j["file2"] = row.file2;
+    if (!row.logger1.empty() || !row.logger2.empty()) j["loggers"] = {row.logger1, row.logger2};
     if (outcome.skipped) {
         j["skipped"] = true;
         j["out_file"] = row.outFile.string();
@@ -315,7 +317,8 @@ int batchCommand(const Options& o) {
     const bool toCsv = !csvFile.empty();
     std::string header;
     for (const auto& c : kCsvColumns) header += (header.empty() ? "" : ",") + c;
-    BatchRowWriter writer(csvFile, header + "\n");
+    // JSON lines into a file (fleet run) are collected as the CSV lines are.
+    BatchRowWriter writer(toCsv ? csvFile : o.jsonLinesFile, toCsv ? header + "\n" : std::string());
     ProgressMeter meter(o.quiet ? nullptr : stderr);
     const auto started = std::chrono::steady_clock::now();
     int exitCode = kExitOk;

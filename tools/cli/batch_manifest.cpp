@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kMaxManifestBytes = 64u << 20;
 
 const std::vector<std::string> kColumns{"file", "sections", "kind", "band", "curve", "window", "passes",
-                                        "suppression", "auto_filter"};
+                                        "suppression", "auto_filter", "file2", "offset_s", "logger1", "logger2"};
 
 std::string trimmed(std::string text) {
     auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -30,6 +30,14 @@ std::string trimmed(std::string text) {
 std::string lowered(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A file cell's path: relative names from the manifest's folder; a name that
+// begins with '-' must not read as an option.
+fs::path resolved(const std::string& cell, const fs::path& folder) {
+    fs::path path = fs::path(cell).is_absolute() || folder.empty() ? fs::path(cell) : folder / cell;
+    if (path.string().rfind('-', 0) == 0) path = fs::path(".") / path;
+    return path;
 }
 
 bool isStoredMeasurement(const std::string& file) {
@@ -45,6 +53,14 @@ Options rowOptions(CommandLineParser& parser, const ManifestRow& row, const std:
         args = {"evaluate", row.path.string()};
     } else {
         args = {"measure", "--source", "wav:" + row.path.string()};
+    }
+    if (!row.file2.empty()) {
+        if (row.stored) throw UsageError("file2: a stored measurement has both channels already");
+        args.push_back("--channel2=" + row.path2.string());
+    }
+    if (auto it = cells.find("offset_s"); it != cells.end() && !it->second.empty()) {
+        if (row.file2.empty()) throw UsageError("offset_s belongs to file2");
+        args.push_back("--offset=" + it->second);
     }
     auto cell = [&](const std::string& name) {
         auto it = cells.find(name);
@@ -68,38 +84,6 @@ Options rowOptions(CommandLineParser& parser, const ManifestRow& row, const std:
 }
 
 }  // namespace
-
-std::vector<std::string> splitCsvLine(const std::string& line) {
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                cells.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                cells.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            cells.emplace_back();
-        } else {
-            cells.back() += c;
-        }
-    }
-    return cells;
-}
-
-std::string csvCell(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
 
 bool readManifest(const fs::path& path, Manifest& manifest, std::string& error) {
     manifest = Manifest{};
@@ -155,9 +139,7 @@ bool parseManifest(const std::string& text, const fs::path& folder, const std::s
         ManifestRow row;
         row.line = number;
         row.file = cells[0];
-        row.path = fs::path(row.file).is_absolute() || folder.empty() ? fs::path(row.file) : folder / row.file;
-        // A name that begins with '-' must not read as an option.
-        if (row.path.string().rfind('-', 0) == 0) row.path = fs::path(".") / row.path;
+        row.path = resolved(row.file, folder);
         row.stored = isStoredMeasurement(row.file);
         try {
             if (row.file.empty()) throw UsageError("the file cell is empty");
@@ -166,6 +148,10 @@ bool parseManifest(const std::string& text, const fs::path& folder, const std::s
                                  " columns");
             std::map<std::string, std::string> named;
             for (std::size_t i = 1; i < cells.size(); ++i) named[header[i]] = cells[i];
+            row.file2 = named["file2"];
+            row.logger1 = named["logger1"];
+            row.logger2 = named["logger2"];
+            if (!row.file2.empty()) row.path2 = resolved(row.file2, folder);
             row.options = rowOptions(parser, row, named);
         } catch (const UsageError& e) {
             row.usageError = e.what();

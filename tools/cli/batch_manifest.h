@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The manifest of a batch: a CSV file with the header
 // file,sections[,kind,band,curve,window,passes,auto_filter] and one
-// recording (WAV or another libsndfile format) or stored .cor per row. Each
+// recording (WAV or another libsndfile format) or stored .cor per row, or
+// two loggers' recordings: file and file2 (the first channel of each) with
+// offset_s, how much later file2 starts, and the loggers' ids in logger1 and
+// logger2, which the row's result repeats. Each
 // row becomes the command line of the measure or evaluate command it stands
 // for, so a row is checked and run exactly as that command would be. "-"
 // reads the manifest from standard input; its relative paths are then taken
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/csv_cells.h"
 #include "tools/cli/cli_options.h"
 
 namespace lc::cli {
@@ -21,6 +25,9 @@ struct ManifestRow {
     std::string file;          // the file cell as written
     std::filesystem::path path;  // the file, relative paths taken from the manifest's folder
     bool stored = false;       // a .cor: evaluated, not measured
+    std::string file2;         // a second logger's recording for channel 2, as written
+    std::filesystem::path path2;
+    std::string logger1, logger2;  // the loggers' ids, given back with the result
     Options options;           // valid when usageError is empty
     std::string usageError;    // a cell the command would not take
     std::filesystem::path outFile;  // with --out-dir: where its measurement is written
@@ -41,11 +48,7 @@ bool readManifest(const std::filesystem::path& path, Manifest& manifest, std::st
 bool parseManifest(const std::string& text, const std::filesystem::path& folder, const std::string& name,
                    Manifest& manifest, std::string& error);
 
-// Splits one CSV line: commas separate, double quotes enclose a cell that
-// holds commas or quotes (a quote doubled inside).
-std::vector<std::string> splitCsvLine(const std::string& line);
-
-// A cell for a CSV file: quoted when it holds a comma, a quote or a line break.
-std::string csvCell(const std::string& text);
+using lc::csvCell;
+using lc::splitCsvLine;
 
 }  // namespace lc::cli

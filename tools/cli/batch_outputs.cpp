@@ -20,7 +20,9 @@ fs::path mirroredStem(const ManifestRow& row) {
     fs::path relative = fs::path(row.file).lexically_normal();
     const bool climbs = !relative.empty() && *relative.begin() == "..";
     if (relative.is_absolute() || climbs) relative = relative.filename();
-    const std::string stem = relative.stem().string();
+    std::string stem = relative.stem().string();
+    // Two loggers' files: the pair, as one logger's file is in many pairs.
+    if (!row.file2.empty()) stem += "+" + fs::path(row.file2).stem().string();
     // A cell that names no file ("sub/", ".") still gets a name of its own.
     if (stem.empty() || stem == "." || stem == "..")
         return relative.parent_path() / ("line" + std::to_string(row.line));
@@ -75,7 +77,10 @@ std::string outputOverInput(const Manifest& manifest, const std::string& csv) {
     FileKeys inputs;
     if (!manifest.path.empty()) inputs.add(manifest.path, "the manifest");
     for (const ManifestRow& row : manifest.rows)
+    {
         inputs.add(row.path, "the file of manifest line " + std::to_string(row.line));
+        if (!row.path2.empty()) inputs.add(row.path2, "the file2 of manifest line " + std::to_string(row.line));
+    }
     if (!csv.empty() && csv != "-")
         if (const std::string* input = inputs.find(csv)) return "the CSV file " + csv + " is " + *input;
     for (const ManifestRow& row : manifest.rows) {

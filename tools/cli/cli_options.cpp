@@ -26,6 +26,7 @@
 
 #include "dialogs/parameters.h"
 #include "platform/version.h"
+#include "records/steuer.h"
 #include "tools/cli/option_values.h"
 #include "tools/cli/recording_output.h"
 
@@ -141,7 +142,20 @@ void addMeasureCommand(CLI::App& app, Options& o) {
     value(*cmd, "--source", "sim[:SEED]|wav:FILE|wav:-|alsa:PCM|board",
           "signal source (default sim); wav:- reads a recording from standard input, alsa:PCM a sound card by its "
           "ALSA name (default, hw:1,0, plughw:1, ...)",
-          [&m](const std::string& v) { m.source = parseSource(v); });
+          [&m](const std::string& v) {
+              const Source pairedWith = m.source;
+              m.source = parseSource(v);
+              m.source.channel2Path = pairedWith.channel2Path;
+              m.source.channel2OffsetS = pairedWith.channel2OffsetS;
+          });
+    value(*cmd, "--channel2", "FILE",
+          "channel 2 from this recording's first channel, channel 1 from the first channel of --source wav:FILE "
+          "(two loggers' files)",
+          [&m](const std::string& v) { m.source.channel2Path = v; });
+    value(*cmd, "--offset", "SECONDS",
+          "how much later the --channel2 recording starts than the --source one (negative: earlier); the two "
+          "are aligned to the sample and only their overlap is used",
+          [&m](const std::string& v) { m.source.channel2OffsetS = parseOffset(v, "--offset"); });
     addCardRateOption(*cmd, o);
     value(*cmd, "--passes", "N|all",
           "passes to reach (16 for a new run; more continue it, doubling up to 512, then 512 at a time: "
@@ -209,8 +223,9 @@ void addImportCommand(CLI::App& app, Options& o) {
 void addBatchCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "batch", "measure or evaluate every row of a manifest", o);
     addFileArgument(*cmd, "MANIFEST.csv",
-                    "header file,sections[,kind,band,curve,window,passes,suppression,auto_filter]; one WAV recording or stored "
-                    ".cor per row, sections as L1:V1;L2:V2",
+                    "header file,sections[,kind,band,curve,window,passes,suppression,auto_filter,file2,offset_s,logger1,logger2]; "
+                    "one WAV recording or stored .cor per row, or two loggers' files (file, file2 starting offset_s "
+                    "later), sections as L1:V1;L2:V2",
                     o);
     value(*cmd, "--jobs", "N", "worker threads (default: one per processor the process may use)",
           [&o](const std::string& v) {
@@ -226,6 +241,36 @@ void addBatchCommand(CLI::App& app, Options& o) {
     flag(*cmd, "--overwrite", o.overwrite, "replace files in --out-dir that the batch did not write");
     flag(*cmd, "--json-lines", o.json, "one JSON object per row on standard output (the default)");
     value(*cmd, "--csv", "FILE", "one CSV line per row into FILE instead; - writes standard output", [&o](const std::string& v) { o.csv = v; });
+}
+
+void addFleetCommand(CLI::App& app, Options& o) {
+    CLI::App* cmd = command(app, "fleet", "pair a logger network's recordings along the pipes and map the leaks", o);
+    hideJsonFlag(*cmd);
+    cmd->add_option("ARGS", o.rest,
+                    "pair NETWORK RECORDINGS.csv --out DIR: the pairs as the batch manifest DIR/pairs.csv; "
+                    "map NETWORK DIR: DIR/pairs.jsonl (the batch's lines) as DIR/leaks.geojson and DIR/alarms.csv; "
+                    "run NETWORK RECORDINGS.csv --out DIR: all three here")
+        ->type_name("");
+    value(*cmd, "--out", "DIR", "the night's folder (pair, run)", [&o](const std::string& v) { o.outDir = v; });
+    value(*cmd, "--max-spacing", "M", "the longest network path between a pair's loggers in metres (default 500)",
+          [&o](const std::string& v) {
+              const float m = parseNumber(v, "--max-spacing");
+              if (!(m >= 1.0f) || m > 3 * kMaxLength) throw UsageError("--max-spacing: 1 to 9000 m");
+              o.maxSpacingM = m;
+          });
+    value(*cmd, "--jobs", "N", "run: worker threads of the evaluation (default: one per processor)",
+          [&o](const std::string& v) {
+              o.jobs = parseWholeNumber(v, "--jobs", 1, 1024, "a whole number from 1 to 1024");
+          });
+    value(*cmd, "--format", "geojson|gpkg", "map, run: gpkg writes DIR/leaks.gpkg as well",
+          [&o](const std::string& v) { o.mapFormat = choose(v, "--format", {"geojson", "gpkg"}) ? "gpkg" : "geojson"; });
+    addDirOption(*cmd, o, "program folder with the velocity table (default the per-user data folder)");
+    cmd->footer("NETWORK is any vector file GDAL reads (GeoJSON, GeoPackage, Shapefile): pipes as lines with id,\n"
+                "material, diameter_mm[, wall_mm, velocity_m_s], loggers as points with logger[, pipe].\n"
+                "RECORDINGS.csv has the columns logger,file,start (ISO 8601 UTC; a Broadcast WAV's bext\n"
+                "chunk gives the start). Between pair and map, \"leakcorr-cli batch DIR/pairs.csv\" evaluates\n"
+                "the pairs, sharded as a cluster runs it.\n" +
+                std::string(kExitCodes));
 }
 
 void addPrintCommand(CLI::App& app, Options& o) {
@@ -322,6 +367,14 @@ void checkCombinations(Options& o) {
         throw UsageError(std::string(o.skipExisting ? "--skip-existing" : "--overwrite") + " needs --out-dir");
     if (o.measure.allPasses && o.measure.source.kind != SourceKind::Wav)
         throw UsageError("--passes all: only a recording (--source wav:FILE) has a last block");
+    if (const Source& s = o.measure.source; !s.channel2Path.empty()) {
+        if (s.kind != SourceKind::Wav || isStandardStream(s.wavPath) || isStandardStream(s.channel2Path))
+            throw UsageError("--channel2 pairs two recording files: give --source wav:FILE");
+        if (o.measure.suppression != steuer::kSuppressionOff)
+            throw UsageError("--suppression works on one two-channel recording, not on --channel2");
+    } else if (s.channel2OffsetS != 0) {
+        throw UsageError("--offset belongs to --channel2");
+    }
     if (o.evaluation.coherentBand && o.evaluation.autoFilter)
         throw UsageError("--band coherent and --auto-filter each choose the band; give one of them");
     if (c == "export" && o.csv.empty()) throw UsageError("export needs --csv FILE");
@@ -383,6 +436,7 @@ void addCommands(CLI::App& app, Options& o) {
     addImportCommand(app, o);
     addBatchCommand(app, o);
     addPrintCommand(app, o);
+    addFleetCommand(app, o);
     addRecordCommand(app, o);
     addPlayCommand(app, o);
     addVelocityCommand(app, o);

@@ -45,6 +45,10 @@ struct Source {
     std::optional<uint32_t> seed;  // simulation only
     std::string wavPath;           // wav only; "-" standard input
     std::string soundCard;         // sound card only: the ALSA PCM name
+    // wav only: channel 2 from this second recording; both files then give
+    // their first channel (two loggers' files).
+    std::string channel2Path;
+    double channel2OffsetS = 0;    // how much later the second recording starts
 };
 
 // Settings that change how a measurement is evaluated; each is applied only
@@ -114,12 +118,15 @@ struct Options {
     int jobs = 0;                     // batch: worker threads; 0: one per core
     std::string outDir;               // batch: folder for each row's measurement file
     Shard shard;                      // batch: --shard K/N
+    std::string jsonLinesFile;        // batch: its JSON lines into this file (fleet run), not standard output
     bool skipExisting = false;        // batch: a row whose measurement file is complete is skipped
     bool overwrite = false;           // batch: measurement files it did not write may be replaced
     uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
     std::string pdf;                  // print: the PDF file to write
     std::string printer;              // print: the printer to print on
     SoundOptions sound;               // record, play
+    double maxSpacingM = 500;         // fleet: the longest network path between the loggers of a pair
+    std::string mapFormat = "geojson";  // fleet: geojson, or gpkg as well
     VelocityOptions velocity;         // velocity
     bool quiet = false;               // no progress or notes on standard error, only errors
     std::string helpText;             // --help or --version: the text to print instead of a command

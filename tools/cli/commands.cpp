@@ -72,6 +72,7 @@ int runCommand(const Options& o) {
     if (o.command == "export") return exportCommand(o);
     if (o.command == "import") return importCommand(o);
     if (o.command == "batch") return batchCommand(o);
+    if (o.command == "fleet") return fleetCommand(o);
     if (o.command == "print") return printCommand(o);
     if (o.command == "record") return recordCommand(o);
     if (o.command == "play") return playCommand(o);

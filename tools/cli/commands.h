@@ -82,6 +82,11 @@ CommandOutcome runEvaluation(const Options& options);
 int printOutcome(const CommandOutcome& outcome, bool json);
 
 int batchCommand(const Options& options);
+int fleetCommand(const Options& options);
+// The seconds of recording the first run of a measure with `options`
+// reads on a recording: its passes of blocks at the rate its set-up chooses,
+// with the start state `started`.
+double firstRunSeconds(const Options& options, const ProgramState& started);
 
 // What a measurement of a recording with `options` writes into the program
 // folder `dir` before its run (the start files), without the run; false with

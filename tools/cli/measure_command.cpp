@@ -25,6 +25,7 @@
 #include "tools/cli/progress_meter.h"
 #include "tools/cli/recording_suppression.h"
 #include "tools/cli/result_report.h"
+#include "files/recording_pair.h"
 #include "files/wav_source.h"
 
 namespace lc::cli {
@@ -154,6 +155,8 @@ void applySetUp(const Options& o, const RunContext& context, const fs::path& fol
 // scatter of the result.
 struct RecordingFeed {
     WavSource wav;
+    RecordingPair pair;  // two loggers' files instead of one two-channel file
+    bool paired = false;
     RecordingSuppression suppression;
     PassGroups groups;
     std::string scanError;
@@ -171,8 +174,11 @@ struct RecordingFeed {
         // The suppression reads a recording twice; standard input can be read once.
         if (suppress && isStandardStream(m.source.wavPath))
             return CommandOutcome::failure(kExitUsage, "--source wav:- is read once: give --suppression off or a file");
-        const bool opened = isStandardStream(m.source.wavPath) ? wav.openStandardInput(rate, error)
-                                                               : wav.open(m.source.wavPath, rate, error);
+        paired = !m.source.channel2Path.empty();
+        const bool opened =
+            paired ? pair.open(m.source.wavPath, m.source.channel2Path, m.source.channel2OffsetS, rate, error)
+            : isStandardStream(m.source.wavPath) ? wav.openStandardInput(rate, error)
+                                                 : wav.open(m.source.wavPath, rate, error);
         if (!opened) return CommandOutcome::failure(kExitFile, error);
         if (suppress) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
         source.readBlock = [this, &m, rate](ProgramState& s, TParameterStruct& p) { return nextBlock(m, rate, s, p); };
@@ -189,7 +195,9 @@ struct RecordingFeed {
             return false;
         }
         for (;;) {
-            if (!wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)) {
+            const bool read = paired ? pair.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese)
+                                     : wav.nextBlock(s.ikanal1.data(), s.ikanal2.data(), p.uieinlese);
+            if (!read) {
                 exhausted = true;
                 return false;
             }
@@ -373,6 +381,24 @@ bool prepareStartFiles(const Options& o, const std::string& dir) {
     if (finishStartup(*st)) return true;
     std::fprintf(stderr, "leakcorr-cli: cannot write the start measurement in %s\n", folder.c_str());
     return false;
+}
+
+double firstRunSeconds(const Options& o, const ProgramState& started) {
+    ProgramState probe;
+    probe.freqmanuell = started.freqmanuell;
+    probe.fMaxSamp = started.fMaxSamp;
+    probe.fMaxClk = started.fMaxClk;
+    TParameterStruct pa = started.parameterStruct;
+    pa.ucsteuer[steuer::kBoardStatus] = kBoardNoConfiguration;  // a recording stands in for the board
+    pa.ucsteuer[steuer::kBoardModel] = 0;
+    applyEvaluationOptions(o.evaluation, pa);
+    probe.parameterStruct = pa;
+    applyMeasureOptions(o.measure, probe);
+    pa = probe.parameterStruct;
+    if (pa.ucsteuer[steuer::kManualSampling] == 1) pa.frechfreq = probe.freqmanuell;
+    parameter(probe, pa);
+    if (!(pa.frechfreq > 0)) return 0;
+    return double(kPassesNewRun) * double(pa.uieinlese) / double(pa.frechfreq);
 }
 
 int measureCommand(const Options& o) {

@@ -24,6 +24,16 @@ double parseDecimal(const std::string& text, const std::string& what) {
     return value;
 }
 
+double parseOffset(const std::string& text, const std::string& option) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
+        throw UsageError(option + ": \"" + text + "\" is not a number of seconds");
+    if (std::fabs(value) > 86400.0) throw UsageError(option + ": more than a day between the two recordings");
+    return value;
+}
+
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string::size_type start = 0;

@@ -18,6 +18,9 @@ double parseDecimal(const std::string& text, const std::string& what);
 // A whole number from `low` to `high`; `rule` says so in the message.
 int parseWholeNumber(const std::string& text, const std::string& option, int low, int high, const std::string& rule);
 std::vector<std::string> split(const std::string& text, char separator);
+// Seconds between two recordings' starts, in double precision (a float
+// loses the sample after a few minutes); at most a day either way.
+double parseOffset(const std::string& text, const std::string& option);
 // One to three sections, comma-separated, each LENGTH:VELOCITY or
 // LENGTH:MATERIAL:OD:WALL (mm); the velocities of the latter are computed
 // by computeSectionVelocities, once the water's temperature is known.

@@ -139,13 +139,16 @@ double reachSamples(const TParameterStruct& pa) {
 
 // The highest peaks of the (signed) curve the search ran on, within the
 // delays the stretch allows.
-Json peaksJson(const TParameterStruct& pa, std::span<const float> curve) {
+Json peaksJson(const TParameterStruct& pa, std::span<const float> curve, const StretchSearch& search) {
     Json list = Json::array();
     const double reach = reachSamples(pa);
     if (!std::isfinite(reach)) return list;
     const auto zero = int32_t(pa.uiberechsegd4);
     const int32_t first = stretchFirst(curve, zero, reach), last = stretchLast(curve, zero, reach);
-    for (const CurvePeak& peak : highestPeaks(curve, first, last, kListedPeaks)) {
+    // The search has the curve's median, where it found a peak.
+    const std::vector<CurvePeak> peaks = search.found ? highestPeaks(curve, first, last, kListedPeaks, search.baseline)
+                                                      : highestPeaks(curve, first, last, kListedPeaks);
+    for (const CurvePeak& peak : peaks) {
         const float delay = float(peak.position - double(zero)) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
         list.push_back(Json{{"peak_index", peak.index},
@@ -207,7 +210,8 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     std::vector<float> negated;
     if (search.found && search.inverted) negated = invertedCurve(curve);
     std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
-    PeakPrecision p = peakPrecision(signedCurve, search.found ? search.index : er.ikkfdelth[k][v]);
+    PeakPrecision p = search.found ? peakPrecision(signedCurve, search.index, search.baseline)
+                                   : peakPrecision(signedCurve, er.ikkfdelth[k][v]);
     const double passes = effectivePasses(pa, st.fmitkor);
     const double zero = pa.uiberechsegd4;
     // The coherence, the spread and the phase turn the band's bins by the
@@ -281,7 +285,7 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
                                     {"noise", number(float(coherence.noiseLevel))},
                                     {"at_peak", number(float(coherence.atPeak))},
                                     {"at_peak_noise", number(float(coherence.atPeakNoise))}};
-    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, signedCurve);
+    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, signedCurve, search);
     // After the integer result they refine.
     insertAfter(j, "distance_ch2_m", fields);
 }
