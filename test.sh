@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds leakcorr with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test.
+# UndefinedBehaviorSanitizer and runs every test. LEAKCORR_WERROR=ON makes
+# every warning an error (as CI builds); LEAKCORR_TEST_BUILD names the build
+# folder (build-test).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 build=${LEAKCORR_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEAKCORR_SANITIZE=ON \
-      -DCMAKE_CXX_FLAGS="-O1" > "$build.configure.log" || { cat "$build.configure.log"; exit 1; }
+      -DCMAKE_CXX_FLAGS="-O1" -DLEAKCORR_WERROR="${LEAKCORR_WERROR:-OFF}" > "$build.configure.log" || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -10,7 +10,8 @@
 
 namespace lc {
 
-// Writes the settings ucver0/ucver1 of channel uckan (1 yellow, else green):
+// verst ("Verstärkung"): writes the gain settings ucver0/ucver1 of channel
+// uckan (1 yellow, else green) to the amplifier:
 // select the channel, clock in a 0 and then the word ucver1*256 + ucver0 from
 // its most significant bit, deselect. With the sound card in the board's
 // place the gain ucver0 * ucver1 * 40.6324 goes to the card instead. Does

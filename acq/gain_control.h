@@ -30,7 +30,8 @@ enum LevelState : uint8_t {
 // whose level never settles cannot hang the program.
 inline constexpr int kMaxGainReads = 64;
 
-// fverstgelb and fverstgruen from the stage settings.
+// verstfakt ("Verstärkungsfaktor"): fverstgelb and fverstgruen from the
+// stage settings.
 void verstfakt(TParameterStruct& pa);
 
 // With a ready board: the stages of channel uckan (1 yellow, 2 green) whose

@@ -17,14 +17,17 @@ void parameter(MeasurementState& st, TParameterStruct& pa);
 // Block sizes derived from uiberechpkte.
 void uibereseg(TParameterStruct& pa);
 
-// Allocates every sample, spectrum and column buffer for the sizes in `pa`
+// arrayspei ("Array speichern"): allocates every sample, spectrum and column
+// buffer for the sizes in `pa`
 // and initialises the accumulated spectra.
 void arrayspei(MeasurementState& st, const TParameterStruct& pa);
 
-// Releases every buffer; nothing may use them until the next arrayspei.
+// arrayloe ("Array löschen"): releases every buffer; nothing may use them
+// until the next arrayspei.
 void arrayloe(MeasurementState& st);
 
-// Re-creates everything for new settings: arrayloe, parameter, arrayspei.
+// abfreqopt ("Abtastfrequenz optimal"): re-creates everything for new
+// settings: arrayloe, parameter, arrayspei.
 void abfreqopt(MeasurementState& st, TParameterStruct& pa);
 
 // Number of 16-bit values in the A/D transfer block (524,800 bytes).

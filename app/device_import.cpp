@@ -402,14 +402,6 @@ bool importFailed(const ImportReport& report) {
     return !report.fromFolder && (report.code1 < 0 || report.code2 < 0);
 }
 
-namespace {
-
-// Text `id` in the program's language, as the window shows it.
-std::string say(const ProgramState& st, int32_t id) {
-    return sprachtext(st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage], id, spracheintrag(id), 250);
-}
-
-}  // namespace
 
 bool deviceDidNotAnswer(const ImportReport& report) {
     return report.fromFolder && report.folder.empty() && (report.code1 == -1 || report.code1 == -2);
@@ -422,22 +414,22 @@ std::string portProblemsText(const ProgramState& st, const std::vector<PortRepor
         std::string problem;
         missing = missing || r.check.state == PortState::missing;
         switch (r.check.state) {
-            case PortState::usable: problem = say(st, text::kPortSilent); break;
-            case PortState::missing: problem = say(st, text::kPortMissing); break;
-            case PortState::notADevice: problem = say(st, text::kPortNotADevice); break;
-            case PortState::noHardware: problem = say(st, text::kPortNoHardware); break;
+            case PortState::usable: problem = textOf(st, st.parameterStruct, text::kPortSilent); break;
+            case PortState::missing: problem = textOf(st, st.parameterStruct, text::kPortMissing); break;
+            case PortState::notADevice: problem = textOf(st, st.parameterStruct, text::kPortNotADevice); break;
+            case PortState::noHardware: problem = textOf(st, st.parameterStruct, text::kPortNoHardware); break;
             case PortState::noPermission:
-                problem = say(st, text::kPortNoPermission);
+                problem = textOf(st, st.parameterStruct, text::kPortNoPermission);
                 if (!r.check.group.empty() && r.check.group != "root")
-                    problem += "; " + say(st, text::kPortJoinGroup) + " " + r.check.group + " (sudo usermod -aG " +
+                    problem += "; " + textOf(st, st.parameterStruct, text::kPortJoinGroup) + " " + r.check.group + " (sudo usermod -aG " +
                                r.check.group + " $USER)";
                 break;
-            case PortState::busy: problem = say(st, text::kPortBusy); break;
-            case PortState::unusable: problem = say(st, text::kPortUnusable) + " " + std::strerror(r.check.error); break;
+            case PortState::busy: problem = textOf(st, st.parameterStruct, text::kPortBusy); break;
+            case PortState::unusable: problem = textOf(st, st.parameterStruct, text::kPortUnusable) + " " + std::strerror(r.check.error); break;
         }
-        text += say(st, text::kPort) + " " + std::to_string(r.port) + " (" + r.path + "): " + problem + "\n";
+        text += textOf(st, st.parameterStruct, text::kPort) + " " + std::to_string(r.port) + " (" + r.path + "): " + problem + "\n";
     }
-    if (missing) text += "\n" + say(st, text::kPortAdapterHint) + "\n";
+    if (missing) text += "\n" + textOf(st, st.parameterStruct, text::kPortAdapterHint) + "\n";
     return text;
 }
 
@@ -446,15 +438,15 @@ std::string importMessage(const ProgramState& st, const ImportReport& report) {
     const bool recordingFailed = !report.recordings.empty() && report.recordings.back().result != 0;
     std::string body;
     if (report.fromFolder && !report.indexRead && !report.folder.empty())
-        body = say(st, text::kImportNoIndex) + "\n\n" + report.folder.string();
+        body = textOf(st, st.parameterStruct, text::kImportNoIndex) + "\n\n" + report.folder.string();
     else if (report.fromFolder && !report.indexRead)
-        body = say(st, report.code1 == -2 ? text::kImportBusFailed : text::kImportNoDevice);
+        body = textOf(st, st.parameterStruct, report.code1 == -2 ? text::kImportBusFailed : text::kImportNoDevice);
     else if (!report.indexRead)
-        body = say(st, text::kImportIndexFailed);
+        body = textOf(st, st.parameterStruct, text::kImportIndexFailed);
     else if (recordingFailed)
-        body = say(st, text::kImportRecordingFailed);
+        body = textOf(st, st.parameterStruct, text::kImportRecordingFailed);
     else
-        body = sprachtext(st.tb, language, text::kCaptionAttention, 191, 250);
+        body = textOf(st.tb, language, text::kCaptionAttention);
     if (!report.failedFile.empty() && (recordingFailed || (report.code1 <= -3 && report.code1 >= -6)))
         body += "\n\n" + report.failedFile;
     body += "\n\ncode1  :   " + std::to_string(report.code1);

@@ -80,14 +80,14 @@ int stoerunterdrueckung(ProgramState& st, TParameterStruct& p) {
     }
 }
 
-void setDisturbanceThresholds(ProgramState& st, const TParameterStruct& p) {
+void setDisturbanceThresholds(RunScalars& run, const TParameterStruct& p) {
     // A power below the silent level (a record that never measured one) would
     // give a threshold of 0 that every block exceeds: a pause without end.
     const float yellow = inputPower(p.fleistgelbvor, 1.0f), green = inputPower(p.fleistgruenvor, 1.0f);
-    st.fgelbhoch = 2.0f * yellow;
-    st.fgelbtief = 0.5f * yellow;
-    st.fgruenhoch = 2.0f * green;
-    st.fgruentief = 0.5f * green;
+    run.fgelbhoch = 2.0f * yellow;
+    run.fgelbtief = 0.5f * yellow;
+    run.fgruenhoch = 2.0f * green;
+    run.fgruentief = 0.5f * green;
 }
 
 }  // namespace lc

@@ -27,6 +27,6 @@ enum DisturbanceResult : int {
 int stoerunterdrueckung(ProgramState& st, TParameterStruct& p);
 
 // Thresholds around the powers measured last: twice and half of each.
-void setDisturbanceThresholds(ProgramState& st, const TParameterStruct& p);
+void setDisturbanceThresholds(RunScalars& run, const TParameterStruct& p);
 
 }  // namespace lc

@@ -78,9 +78,9 @@ void removeMean(std::vector<int32_t>& samples, float mean, int32_t first, int32_
 
 }  // namespace
 
-void removeBlockMeans(ProgramState& st, int32_t first, int32_t last) {
-    removeMean(st.ikanal1, st.fmittelwert1, first, last);
-    removeMean(st.ikanal2, st.fmittelwert2, first, last);
+void removeBlockMeans(SampleBuffers& samples, int32_t first, int32_t last) {
+    removeMean(samples.ikanal1, samples.fmittelwert1, first, last);
+    removeMean(samples.ikanal2, samples.fmittelwert2, first, last);
 }
 
 MeasurementRun::MeasurementRun(ProgramState& st, RunHooks hooks, BlockSource source)

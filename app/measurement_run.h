@@ -38,7 +38,7 @@ inline constexpr float kAssistantQualityLimit = 0.9f;
 // (inclusive, kept inside the buffers) of ikanal1 and ikanal2, so that the
 // noise curves are drawn around zero. The run does it after every batch for
 // the shown window; the display timer does it for the whole block.
-void removeBlockMeans(ProgramState& st, int32_t first, int32_t last);
+void removeBlockMeans(SampleBuffers& samples, int32_t first, int32_t last);
 
 class MeasurementRun {
 public:

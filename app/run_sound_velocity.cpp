@@ -11,13 +11,7 @@
 namespace lc {
 namespace {
 
-constexpr int32_t kCaptionEntry = 195;  // the language entries of the three texts
-constexpr int32_t kAdoptEntry = 206;
-constexpr int32_t kOutOfRangeEntry = 215;
-
-std::string languageText(const ProgramState& st, int32_t wident, int32_t ident) {
-    return sprachtext(st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage], wident, ident, 1024);
-}
+std::string languageText(const ProgramState& st, int32_t id) { return textOf(st, st.parameterStruct, id, 1024); }
 
 }  // namespace
 
@@ -29,9 +23,9 @@ void offerSoundVelocity(ProgramState& st, const std::function<bool(const RunMess
 
     RunMessage m;
     m.captionId = text::kCaptionSoundVelocity;
-    m.caption = languageText(st, text::kCaptionSoundVelocity, kCaptionEntry);
+    m.caption = languageText(st, text::kCaptionSoundVelocity);
     if (vb > kMinPlausibleVelocity && vb < kMaxPlausibleVelocity) {
-        m.text = languageText(st, text::kSoundVelocityAdoptWithValue, kAdoptEntry) + zahltoasc(0, vb);
+        m.text = languageText(st, text::kSoundVelocityAdoptWithValue) + zahltoasc(0, vb);
         m.askYesNo = true;
         if (message && message(m)) {
             ps.fvschall[0][0][k] = vb;
@@ -39,7 +33,7 @@ void offerSoundVelocity(ProgramState& st, const std::function<bool(const RunMess
         }
         return;
     }
-    m.text = languageText(st, text::kSoundVelocityOutOfRange, kOutOfRangeEntry);
+    m.text = languageText(st, text::kSoundVelocityOutOfRange);
     if (message) message(m);
 }
 

@@ -10,7 +10,6 @@
 namespace lc {
 namespace {
 
-constexpr int32_t kFirstMaterialEntry = 283;  // language entry of the first material name
 constexpr int32_t kMaterialChars = 20;
 constexpr int kMaterials = 9;
 
@@ -63,8 +62,7 @@ std::array<AssistantPipeRow, 3> assistantPipeTable(const TParameterStruct& paS, 
         row.length = zahltoasc(2, paS.flaenge[s][n][k]);
         row.velocity = zahltoasc(0, paS.fvschall[s][n][k]);
         const int material = std::min<int>(paS.crohrmat[s][n][k], kMaterials - 1);
-        row.material = sprachtext(tb, language, text::kFirstMaterialName + material, kFirstMaterialEntry + material,
-                                  kMaterialChars + 1);
+        row.material = textOf(tb, language, text::kFirstMaterialName + material, kMaterialChars + 1);
         row.diameter = zahltoasc(0, paS.frohrdn[s][n][k]);
     }
     return rows;

@@ -59,7 +59,7 @@ int readTableInUse(ProgramFiles& files, const TParameterStruct& pa) {
 
 std::string materialName(const ProgramTexts& texts, const TParameterStruct& pa, int m) {
     const int32_t id = pipe_ids::kFirstMaterialName + m;
-    return sprachtext(texts.tb, pa.ucsteuer[kLanguage], id, spracheintrag(id), 250);
+    return textOf(texts, pa, id);
 }
 
 void PipeDataForm::fill(const ProgramTexts& texts, const TParameterStruct& pa) {

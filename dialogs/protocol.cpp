@@ -31,10 +31,6 @@ const ProtocolField kFields[] = {
 
 constexpr std::size_t kFileTextMax = 34, kFileTextCut = 31;
 
-std::string languageText(const ProgramTexts& texts, const TParameterStruct& pa, int32_t id, int32_t size) {
-    return sprachtext(texts.tb, pa.ucsteuer[steuer::kLanguage], id, spracheintrag(id), size);
-}
-
 // The first `n` characters of a UTF-8 text.
 std::string firstChars(const std::string& s, std::size_t n) {
     std::size_t bytes = 0;
@@ -58,7 +54,7 @@ std::string protocolDateText(const date& messdatum) { return "    " + datumtoasc
 
 std::string protocolFileText(const ProgramFiles& files, const ProgramTexts& texts, const TParameterStruct& pa) {
     if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved)
-        return "    " + languageText(texts, pa, text::kCurrentMeasurement, 250);
+        return "    " + textOf(texts, pa, text::kCurrentMeasurement, 250);
     const std::string& path = files.FileName;
     const std::size_t slash = path.find_last_of("/\\");
     std::string shown = "  " + (slash == std::string::npos ? path : path.substr(slash + 1));
@@ -72,7 +68,7 @@ void storeProtocol(const ProgramTexts& language, const TParameterStruct& pa, TMe
         const ProtocolField& f = kFields[i];
         std::string value = firstChars(texts[i], std::size_t(f.maxChars()));
         if (f.control == protocol_ids::kPlace && value.empty())
-            value = languageText(language, pa, text::kPlace, int32_t(f.size));
+            value = textOf(language, pa, text::kPlace, int32_t(f.size));
         char* field = reinterpret_cast<char*>(&p) + f.offset;
         std::memset(field, 0, f.size);
         const std::string_view fits = utf8Prefix(value, f.size - 1);

@@ -7,7 +7,7 @@
 
 namespace lc {
 
-// Recomputes the cumulative pipe values (paralv), then the positions at the
+// ergebnisberech ("Ergebnis berechnen"): recomputes the cumulative pipe values (paralv), then the positions at the
 // peak and at the cursor for all four variants of kind pa.ucsteuer[steuer::kKind], the
 // sound velocity of the sound-velocity workflow (pa.ucsteuer[steuer::kSoundVelocityMode] = 1) and the
 // three-point values (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff).

@@ -16,7 +16,7 @@ namespace lc {
 // fr[i] = ik[uianfang + i] - fmit for i = 0 .. uiende - uianfang - 1.
 void datinreal(uint32_t uianfang, uint32_t uiende, float fmit, const int32_t* ik, float* fr);
 
-// Fills freal1/freal2 from the channel blocks as the correlation kind
+// datwan ("Daten wandeln"): fills freal1/freal2 from the channel blocks as the correlation kind
 // pa.ucsteuer[steuer::kKind] asks: the first N/2 samples minus the block mean, then N/2
 // zeros, so the correlation has no wrap-around for lags up to N/2.
 void datwan(DspState& st, TParameterStruct& pa);

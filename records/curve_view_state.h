@@ -13,7 +13,8 @@
 
 namespace lc {
 
-// View state of a curve to (kupa) and from (paku) the parameters:
+// View state of a curve to (kupa, "Kurve → Parameter") and from (paku,
+// "Parameter → Kurve") the parameters:
 // uckkfspec 0 for the correlation curves, 1 for the spectrum curves.
 void kupa(uint8_t uckkfspec, const TKurvenStruct& kS, TParameterStruct& pa);
 void paku(uint8_t uckkfspec, TKurvenStruct& kS, const TParameterStruct& pa);

@@ -19,7 +19,7 @@ if [ "${1:-}" != --run ]; then
     libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
     xvfb xauth poppler-utils
     help2man man-db desktop-file-utils appstream lintian dpkg-dev file
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format
     slurmctld slurmd slurm-client munge parallel
   )
 fi

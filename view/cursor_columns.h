@@ -9,7 +9,7 @@
 
 namespace lc {
 
-// Converts the three cursors (icurs, icursli, icursre) of a curve from data
+// cursorberech ("Cursor berechnen"): converts the three cursors (icurs, icursli, icursre) of a curve from data
 // index to column (ucadrgr = 0) or from column to data index (ucadrgr = 1,
 // snapping onto the largest value of ffunction under a compressed column).
 void cursorberech(uint8_t ucadrgr, TKurvenStruct& kS, const float* ffunction);

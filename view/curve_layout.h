@@ -17,12 +17,13 @@ namespace lc {
 void screenLayout(TachsenStruct& ta, int horizontalPixels, int verticalPixels, int widthMm, int heightMm,
                   int textHeight, int clientHeight);
 
-// Zero lines and usable columns from the rectangle of `kS`. ucnux 0 puts the
+// kustruct ("Kurvenstruktur"): zero lines and usable columns from the
+// rectangle of `kS`. ucnux 0 puts the
 // zero line at the bottom, else in the middle; ucnuy 0/1/2 puts the vertical
 // axis left, in the middle, or nowhere.
 void kustruct(uint8_t ucnux, uint8_t ucnuy, TKurvenStruct& kS);
 
-// Printer copy of a screen curve record for the page layout `ta`: the same
+// kuku ("Kurve → Kurve"): printer copy of a screen curve record for the page layout `ta`: the same
 // record spanning 12 mm to 190 mm of the page.
 void kuku(const TKurvenStruct& kS, TKurvenStruct& kS1, const TachsenStruct& ta);
 

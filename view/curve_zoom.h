@@ -9,7 +9,7 @@
 
 namespace lc {
 
-// Zooms the data window of a correlation curve (uckkfspec = 0) or spectrum
+// grenzberech ("Grenzen berechnen"): zooms the data window of a correlation curve (uckkfspec = 0) or spectrum
 // curve (1) out (ucstazoo = 0) or in (1) around its cursor (for a spectrum
 // curve its left band cursor), over the columns the curve draws into.
 void grenzberech(uint8_t ucstazoo, uint8_t uckkfspec, TParameterStruct& pa, TKurvenStruct& kS);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "view/builtin_texts.h"
+#include "view/language_vocabulary.h"
 
 namespace lc {
 namespace {
@@ -82,5 +83,13 @@ void sprachezeloe(char* cname) {
 }
 
 void sprachezeloe(std::string& cname) { std::erase(cname, '\n'); }
+
+std::string textOf(const LanguageTexts& tb, uint8_t language, int32_t id, int32_t size) {
+    return sprachtext(tb, language, id, spracheintrag(id), size);
+}
+
+std::string textOf(const ProgramTexts& texts, const TParameterStruct& pa, int32_t id, int32_t size) {
+    return textOf(texts.tb, pa.ucsteuer[steuer::kLanguage], id, size);
+}
 
 }  // namespace lc

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/records.h"
+
 namespace lc {
 
 // The entries of the loaded language file (the `tb` table with its lengths).
@@ -47,6 +49,13 @@ void sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t i
 // The same lookup as a string, cut to at most itext - 1 bytes like the buffer form.
 std::string sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident,
                        int32_t itext);
+
+// The one lookup of a text by its id: the text of `id` in the language in
+// use, at most size - 1 bytes. With `language` set (ucsteuer[steuer::kLanguage])
+// the language-file entry that stands for the id (spracheintrag) replaces the
+// built-in German text; the second form takes the flag from `pa`.
+std::string textOf(const LanguageTexts& tb, uint8_t language, int32_t id, int32_t size = 250);
+std::string textOf(const ProgramTexts& texts, const TParameterStruct& pa, int32_t id, int32_t size = 250);
 
 // Removes every line feed from the text in place; used before a text becomes
 // a caption or goes on a single line.

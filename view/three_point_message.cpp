@@ -7,27 +7,26 @@
 namespace lc {
 
 ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa, const TErgebnisStruct& er) {
-    const uint8_t language = pa.ucsteuer[steuer::kLanguage];
-    auto text = [&](int32_t id, int32_t entry) { return sprachtext(st.tb, language, id, entry, 300); };
+    auto text = [&](int32_t id) { return textOf(st, pa, id, 300); };
 
     ThreePointMessage m;
     m.captionId = text::kCaptionThreePoint;
     const uint8_t outcome = pa.ucsteuer[steuer::kThreePointOutcome];
     std::string& body = m.body;
-    body = text(text::kThreePointMovedChannel, 216) +
+    body = text(text::kThreePointMovedChannel) +
            (pa.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointMovedYellow ? "  1" : "  2") + "\n\n";
     if (outcome >= 1 && outcome <= 4) {
-        body += text(text::kThreePointComputedVelocity, 220) + "\n\n" + std::string(10, ' ') +
-                zahltoasc(0, er.fvschall3pkt) + " " + text(text::kUnitVelocity, 113) + "\n\n" +
-                text(text::kThreePointCorrectedDistances, 223) + "\n\n";
-        body += text(text::kChannel1, 48) + ":" + "   " + zahltoasc(2, er.fd1n) + " " + text(text::kUnitMetres, 178) +
+        body += text(text::kThreePointComputedVelocity) + "\n\n" + std::string(10, ' ') +
+                zahltoasc(0, er.fvschall3pkt) + " " + text(text::kUnitVelocity) + "\n\n" +
+                text(text::kThreePointCorrectedDistances) + "\n\n";
+        body += text(text::kChannel1) + ":" + "   " + zahltoasc(2, er.fd1n) + " " + text(text::kUnitMetres) +
                 std::string(8, ' ');
-        body += text(text::kChannel2, 49) + ":" + "   " + zahltoasc(2, er.fd2n) + " " + text(text::kUnitMetres, 178) +
+        body += text(text::kChannel2) + ":" + "   " + zahltoasc(2, er.fd2n) + " " + text(text::kUnitMetres) +
                 " " + "\n\n";
-        body += text(text::kSoundVelocityAdopt, 225);
+        body += text(text::kSoundVelocityAdopt);
         m.askYesNo = true;
     } else {
-        body += text(text::kSoundVelocityOutOfRange, 215);
+        body += text(text::kSoundVelocityOutOfRange);
         m.askYesNo = false;
     }
     return m;

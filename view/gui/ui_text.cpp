@@ -2,13 +2,12 @@
 #include "view/gui/ui_text.h"
 
 #include "acq/measurement_state.h"
-#include "view/language_vocabulary.h"
 
 namespace lc::gui {
 
 std::string TextSource::text(int32_t wident, int32_t size) const {
     static const LanguageTexts kNone;
-    return sprachtext(tb ? *tb : kNone, tb ? ucqu : 0, wident, spracheintrag(wident), size);
+    return textOf(tb ? *tb : kNone, tb ? ucqu : 0, wident, size);
 }
 
 std::string TextSource::line(int32_t wident, int32_t size) const {
