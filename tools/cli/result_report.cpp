@@ -210,8 +210,9 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     std::vector<float> negated;
     if (search.found && search.inverted) negated = invertedCurve(curve);
     std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
-    PeakPrecision p = search.found ? peakPrecision(signedCurve, search.index, search.baseline)
-                                   : peakPrecision(signedCurve, er.ikkfdelth[k][v]);
+    int32_t peakIndex = search.found ? search.index : er.ikkfdelth[k][v];
+    PeakPrecision p = search.found ? peakPrecision(signedCurve, peakIndex, search.baseline)
+                                   : peakPrecision(signedCurve, peakIndex);
     const double passes = effectivePasses(pa, st.fmitkor);
     const double zero = pa.uiberechsegd4;
     // The coherence, the spread and the phase turn the band's bins by the
@@ -225,9 +226,9 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         negated = negated.empty() ? invertedCurve(curve) : std::vector<float>{};
         signedCurve = negated.empty() ? curve : std::span<const float>(negated);
         const double period = 2.0 * std::numbers::pi / phase.centreOmega;
-        const int32_t at = highestNear(signedCurve, zero + phase.groupDelaySamples, 0.75 * period,
-                                       stretchFirst(curve, int32_t(zero), reach), stretchLast(curve, int32_t(zero), reach));
-        p = peakPrecision(signedCurve, at);
+        peakIndex = highestNear(signedCurve, zero + phase.groupDelaySamples, 0.75 * period,
+                                stretchFirst(curve, int32_t(zero), reach), stretchLast(curve, int32_t(zero), reach));
+        p = peakPrecision(signedCurve, peakIndex);
         turns = bandTurns(st, pa, p.position - zero, negated.empty() ? 1.0 : -1.0);
         phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
     }
@@ -263,11 +264,17 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     // curve was not evaluated or the stretch gives no search.
     const int corrVariant = v % 2, topVariant = corrVariant + 2;
     double apart = std::fabs(double(er.fkkfdelth[k][corrVariant]) - double(er.fkkfdelth[k][topVariant]));
+    // The other curve needs a search of its own only where the stretch's
+    // search moved the shown peak or the other's own peak lies beyond the
+    // stretch; elsewhere both searches find the curves' own peaks.
+    const double limit = double(pa.fgeslaufzeit) + kStretchSearchMarginSamples * double(pa.fzeitinc);
+    const int otherVariant = top ? corrVariant : topVariant;
+    const bool moved = peakIndex != er.ikkfdelth[k][v] || !negated.empty();
     const std::vector<float>& other = top ? st.fkor : st.fkortop;
-    if (search.found && other.size() >= points) {
+    if (search.found && other.size() >= points && (moved || std::fabs(double(er.fkkfdelth[k][otherVariant])) > limit)) {
         const StretchSearch otherSearch =
-            searchStretch(std::span<const float>(other.data(), points), int32_t(pa.uiberechsegd4), reach);
-        if (otherSearch.found) apart = double(std::abs(search.index - otherSearch.index)) * double(pa.fzeitinc);
+            searchStretch(std::span<const float>(other.data(), points), int32_t(zero), reach);
+        if (otherSearch.found) apart = double(std::abs(peakIndex - otherSearch.index)) * double(pa.fzeitinc);
     }
     const bool curvesDisagree = !p.flat && apart > std::max(kCurvesApartFraction * double(pa.fgeslaufzeit) * 2.0,
                                                             1.5 * double(pa.fzeitinc));
