@@ -103,17 +103,17 @@ std::unique_ptr<AlsaPcm> AlsaPcm::open(const std::string& name, Direction direct
     const snd_pcm_stream_t stream = direction == Direction::kCapture ? SND_PCM_STREAM_CAPTURE : SND_PCM_STREAM_PLAYBACK;
     if (const int e = snd_pcm_open(&pcm->pcm_, name.c_str(), stream, SND_PCM_NONBLOCK); e < 0) {
         pcm->pcm_ = nullptr;
-        failure = {SoundCardError::kNoCard, name + ": " + snd_strerror(e)};
+        failure = cardFailure(SoundCardError::kNoCard, name, snd_strerror(e));
         return nullptr;
     }
     HwParams hw;
     unsigned most = 0;
     if (snd_pcm_hw_params_any(pcm->pcm_, hw.p) < 0 || snd_pcm_hw_params_get_channels_max(hw.p, &most) < 0) {
-        failure = {SoundCardError::kRefused, name + ": no hardware parameters"};
+        failure = cardFailure(SoundCardError::kRefused, name, "no hardware parameters");
         return nullptr;
     }
     if (most < 2) {
-        failure = {SoundCardError::kOneChannel, name + ": " + std::to_string(most) + " channel"};
+        failure = cardFailure(SoundCardError::kOneChannel, name, std::to_string(most) + " channel");
         return nullptr;
     }
     return pcm;
@@ -129,7 +129,7 @@ bool AlsaPcm::configure(unsigned rate, SoundCardFailure& failure) {
     snd_pcm_drop(pcm_);
     HwParams hw;
     const auto refuse = [&](const std::string& why) {
-        failure = {SoundCardError::kRefused, name_ + ": " + why};
+        failure = cardFailure(SoundCardError::kRefused, name_, why);
         return false;
     };
     if (!baseParams(pcm_, hw.p, channels_)) return refuse("no two-channel interleaved frames");
@@ -151,17 +151,18 @@ bool AlsaPcm::configure(unsigned rate, SoundCardFailure& failure) {
 }
 
 SoundCardFailure AlsaPcm::failureOf(long code, const char* doing) const {
-    const std::string detail = name_ + ": " + doing + ": " + snd_strerror(int(code));
-    if (code == -EPIPE) return {SoundCardError::kOverrun, detail};
-    if (code == -ENODEV || code == -ESTRPIPE || code == -EBADFD || code == -EIO) return {SoundCardError::kCardGone, detail};
-    return {direction_ == Direction::kCapture ? SoundCardError::kStopped : SoundCardError::kWriteFailed, detail};
+    const std::string why = std::string(doing) + ": " + snd_strerror(int(code));
+    if (code == -EPIPE) return cardFailure(SoundCardError::kOverrun, name_, why);
+    if (code == -ENODEV || code == -ESTRPIPE || code == -EBADFD || code == -EIO)
+        return cardFailure(SoundCardError::kCardGone, name_, why);
+    return cardFailure(direction_ == Direction::kCapture ? SoundCardError::kStopped : SoundCardError::kWriteFailed, name_, why);
 }
 
 bool AlsaPcm::waitReady(SoundCardFailure& failure) {
     const int ready = snd_pcm_wait(pcm_, kStallMs);
     if (ready > 0) return true;
     if (ready == 0)
-        failure = {SoundCardError::kStopped, name_ + ": nothing for " + std::to_string(kStallMs / 1000) + " s"};
+        failure = cardFailure(SoundCardError::kStopped, name_, "nothing for " + std::to_string(kStallMs / 1000) + " s");
     else
         failure = failureOf(ready, "waiting");
     return false;
@@ -194,7 +195,7 @@ bool AlsaPcm::read(float* out, std::size_t frames, SoundCardFailure& failure) {
                                                 : float(narrow_[i * channels_ + c]) * (1.0f / 32768.0f);
         done += written;
         if (written < got) {
-            failure = {SoundCardError::kStopped, name_ + ": it reported samples it did not deliver"};
+            failure = cardFailure(SoundCardError::kStopped, name_, "it reported samples it did not deliver");
             return false;
         }
     }

@@ -64,7 +64,9 @@ void ad_karte_finden(BoardLink& link, const ProgramFiles& files, TParameterStruc
         return;
     }
     link.hLibPCMDAS = DynamicLibrary::open(place.libraryPath);
+    link.libraryTried.clear();
     if (!link.hLibPCMDAS) {
+        link.libraryTried = place.libraryPath;
         pa.ucsteuer[steuer::kBoardStatus] = kBoardLibraryMissing;
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "acq/cb_api.h"
@@ -19,6 +20,7 @@ class SoundCard;
 
 struct BoardLink {
     DynamicLibrary hLibPCMDAS;    // the vendor library, while loaded
+    std::string libraryTried;     // the vendor library looked for, when it did not load
     CbEntryPoints cb;             // pcbAInScan, pcbGetStatus, ... bound by name
     SimulationRandom simRandom;   // random source of the simulated blocks
     std::vector<uint16_t> ADValues;  // A/D transfer block

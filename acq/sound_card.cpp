@@ -44,8 +44,7 @@ std::shared_ptr<SoundCard> SoundCard::open(const std::string& name, unsigned fix
     if (!card->pcm_) return nullptr;
     // A card that takes none of the common rates cannot measure at all.
     if (chooseCardRate(8000.0, fixedRate, [&](unsigned r) { return card->pcm_->acceptsRate(r); }) == 0) {
-        failure = {SoundCardError::kRefused,
-                   name + ": " + (fixedRate ? std::to_string(fixedRate) + " Hz is not offered" : "no common rate offered")};
+        failure = cardFailure(SoundCardError::kRefused, name, (fixedRate ? std::to_string(fixedRate) + " Hz is not offered" : "no common rate offered"));
         return nullptr;
     }
     card->mixer_ = CaptureMixer::open(card->pcm_->cardNumber());
@@ -78,7 +77,7 @@ bool SoundCard::prepare(double rateHz) {
     blockRate_ = 0;
     resampler_.reset();
     if (rate == 0 || !pcm_->configure(rate, failure_)) {
-        if (!failure_) failure_ = {SoundCardError::kRefused, name_ + ": no rate for " + std::to_string(rateHz) + " Hz"};
+        if (!failure_) failure_ = cardFailure(SoundCardError::kRefused, name_, "no rate for " + std::to_string(rateHz) + " Hz");
         return false;
     }
     if (std::fabs(rate - rateHz) > 1e-6 * rateHz) {
@@ -88,7 +87,7 @@ bool SoundCard::prepare(double rateHz) {
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         r->soxr = soxr_create(rate, rateHz, 2, &e, &io, &quality, nullptr);
         if (e || !r->soxr) {
-            failure_ = {SoundCardError::kRefused, name_ + ": no resampler from " + std::to_string(rate) + " Hz"};
+            failure_ = cardFailure(SoundCardError::kRefused, name_, "no resampler from " + std::to_string(rate) + " Hz");
             return false;
         }
         const std::size_t out = std::size_t(std::ceil(kInputChunk * rateHz / rate)) + 64;
@@ -106,7 +105,7 @@ bool SoundCard::readBlock(double rateHz, int32_t* channel1, int32_t* channel2, s
     failure_ = {};
     if (count == 0) return true;
     if (!(rateHz > 0) || !std::isfinite(rateHz)) {
-        failure_ = {SoundCardError::kRefused, name_ + ": no rate"};
+        failure_ = cardFailure(SoundCardError::kRefused, name_, "no rate");
         return false;
     }
     if (!prepare(rateHz)) return false;
@@ -143,7 +142,7 @@ bool SoundCard::captureResampled(int32_t* channel1, int32_t* channel2, std::size
             float* out[2] = {r.outLeft.data(), r.outRight.data()};
             std::size_t used = 0, made = 0;
             if (soxr_process(r.soxr, in, kInputChunk - offset, &used, out, r.outLeft.size(), &made)) {
-                failure_ = {SoundCardError::kRefused, name_ + ": the resampler failed"};
+                failure_ = cardFailure(SoundCardError::kRefused, name_, "the resampler failed");
                 return false;
             }
             offset += used;

@@ -3,6 +3,10 @@
 
 namespace lc {
 
+SoundCardFailure cardFailure(SoundCardError error, const std::string& card, const std::string& why) {
+    return {error, card + ": " + why, card};
+}
+
 std::string describe(const SoundCardFailure& failure) {
     const char* what = "";
     switch (failure.error) {

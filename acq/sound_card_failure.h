@@ -20,12 +20,16 @@ enum class SoundCardError {
 
 struct SoundCardFailure {
     SoundCardError error = SoundCardError::kNone;
-    std::string detail;  // the PCM name and ALSA's own reason
+    std::string detail;  // the PCM name and ALSA's own reason, in English
+    std::string card;    // the PCM name alone, for messages in the user's language
 
     explicit operator bool() const { return error != SoundCardError::kNone; }
     // An overrun loses one block; after every other failure the card is not used again.
     bool lasting() const { return error != SoundCardError::kNone && error != SoundCardError::kOverrun; }
 };
+
+// A failure of the card `card` for the reason `why` (ALSA's or the program's, in English).
+SoundCardFailure cardFailure(SoundCardError error, const std::string& card, const std::string& why);
 
 // The failure in English, for the command line: "sound card hw:1: ...".
 std::string describe(const SoundCardFailure& failure);

@@ -33,7 +33,7 @@ std::unique_ptr<SoundPlayer> SoundPlayer::open(const std::string& name, double r
     const bool takesRate = double(exact) == rateHz && pcm.acceptsRate(exact);
     const unsigned rate = takesRate ? exact : chooseCardRate(rateHz, 0, [&](unsigned r) { return pcm.acceptsRate(r); });
     if (rate == 0) {
-        failure = {SoundCardError::kRefused, name + ": no common rate offered"};
+        failure = cardFailure(SoundCardError::kRefused, name, "no common rate offered");
         return nullptr;
     }
     if (!pcm.configure(rate, failure)) return nullptr;
@@ -44,7 +44,7 @@ std::unique_ptr<SoundPlayer> SoundPlayer::open(const std::string& name, double r
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         c->soxr = soxr_create(rateHz, rate, 2, &e, &io, &quality, nullptr);
         if (e || !c->soxr) {
-            failure = {SoundCardError::kRefused, name + ": no resampler to " + std::to_string(rate) + " Hz"};
+            failure = cardFailure(SoundCardError::kRefused, name, "no resampler to " + std::to_string(rate) + " Hz");
             return nullptr;
         }
         c->ratio = rate / rateHz;
@@ -65,7 +65,7 @@ bool SoundPlayer::play(const int16_t* frames, std::size_t count, int channel, So
     c.out.resize(2 * (std::size_t(std::ceil(count * c.ratio)) + 64));
     std::size_t used = 0, made = 0;
     if (soxr_process(c.soxr, frames, count, &used, c.out.data(), c.out.size() / 2, &made)) {
-        failure = {SoundCardError::kWriteFailed, pcm_->name() + ": the resampler failed"};
+        failure = cardFailure(SoundCardError::kWriteFailed, pcm_->name(), "the resampler failed");
         return false;
     }
     return pcm_->write(c.out.data(), made, failure);

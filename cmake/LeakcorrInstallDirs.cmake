@@ -9,6 +9,13 @@ if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE)
 endif()
 include(GNUInstallDirs)
 
+# The parts of the installed tree, one Debian package each (cmake/LeakcorrPackage.cmake):
+# everything not named otherwise belongs to the program.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
+set(LEAKCORR_COMPONENT_DRV_BUS drvbus)       # libDRV_BUS.so.1
+set(LEAKCORR_COMPONENT_DEVSTORE devstore)    # libDevstore.so.1
+set(LEAKCORR_COMPONENT_DEV dev)              # headers, .so links, pkg-config files
+
 set(LEAKCORR_INSTALL_PLUGINDIR "${CMAKE_INSTALL_LIBDIR}/leakcorr")
 set(LEAKCORR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/leakcorr")
 set(LEAKCORR_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/leakcorr")
@@ -42,6 +49,15 @@ function(leakcorr_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
+# leakcorr_install_library(target component headers-folder headers...) installs a
+# public library: the versioned file in its own component, the .so link for
+# building with the headers in the development component.
+function(leakcorr_install_library target component header_dir)
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          COMPONENT ${component} NAMELINK_COMPONENT ${LEAKCORR_COMPONENT_DEV})
+  install(FILES ${ARGN} DESTINATION ${LEAKCORR_INSTALL_INCLUDEDIR}/${header_dir} COMPONENT ${LEAKCORR_COMPONENT_DEV})
+endfunction()
+
 # leakcorr_install_pkgconfig(name description library requires) writes and
 # installs <name>.pc for the installed `library`. The prefix is found from the
 # file's own place, so the installed tree may be moved.
@@ -53,5 +69,5 @@ function(leakcorr_install_pkgconfig name description library requires)
   set(PC_LIBRARY ${library})
   set(PC_REQUIRES "${requires}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/library.pc.in ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${pcdir})
+  install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${pcdir} COMPONENT ${LEAKCORR_COMPONENT_DEV})
 endfunction()

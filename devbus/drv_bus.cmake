@@ -23,6 +23,5 @@ target_link_options(DRV_BUS PRIVATE "-Wl,--version-script=${DRV_BUS_SOURCE_DIR}/
 # Installed with its C header and a pkg-config file, for programs of others
 # that talk to the bus devices. The SONAME carries the interface's version.
 set_target_properties(DRV_BUS PROPERTIES VERSION 1.0.0 SOVERSION 1)
-install(TARGETS DRV_BUS LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${DRV_BUS_SOURCE_DIR}/drv_bus.h DESTINATION ${LEAKCORR_INSTALL_INCLUDEDIR}/devbus)
+leakcorr_install_library(DRV_BUS ${LEAKCORR_COMPONENT_DRV_BUS} devbus ${DRV_BUS_SOURCE_DIR}/drv_bus.h)
 leakcorr_install_pkgconfig(drv_bus "the serial device-bus library of leakcorr" DRV_BUS "")

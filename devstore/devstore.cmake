@@ -43,10 +43,9 @@ if(TARGET Devstore)
   # Installed beside libDRV_BUS.so, which it finds there ($ORIGIN), with its
   # public headers and a pkg-config file.
   set_target_properties(Devstore PROPERTIES VERSION 1.0.0 SOVERSION 1 INSTALL_RPATH "$ORIGIN")
-  install(TARGETS Devstore LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/devstore.h ${CMAKE_CURRENT_LIST_DIR}/devstore_objects.h
-                ${CMAKE_CURRENT_LIST_DIR}/bstr.h ${CMAKE_CURRENT_LIST_DIR}/byte_array.h
-          DESTINATION ${LEAKCORR_INSTALL_INCLUDEDIR}/devstore)
+  leakcorr_install_library(Devstore ${LEAKCORR_COMPONENT_DEVSTORE} devstore
+                           ${CMAKE_CURRENT_LIST_DIR}/devstore.h ${CMAKE_CURRENT_LIST_DIR}/devstore_objects.h
+                           ${CMAKE_CURRENT_LIST_DIR}/bstr.h ${CMAKE_CURRENT_LIST_DIR}/byte_array.h)
   leakcorr_install_pkgconfig(devstore "the handheld correlator's flash file system over the device bus"
                              Devstore "drv_bus")
 endif()

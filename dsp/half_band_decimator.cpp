@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+
+#include "dsp/vector_clones.h"
 
 // The vector path needs GCC's per-function target selection.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -77,6 +80,17 @@ __attribute__((target("avx2,fma"))) void halfBandRoundAvx2(const float* even, co
 }
 #endif
 
+// One channel of interleaved 16-bit frames split by phase: frame 2k into
+// odd[k], frame 2k + 1 into even[k], each times `scale`. The frames' stride
+// known here, the loop vectorises.
+LC_VECTOR_CLONES void splitFramePhases(const int16_t* __restrict from, std::size_t pairs, float scale,
+                                       float* __restrict odd, float* __restrict even) {
+    for (std::size_t k = 0; k < pairs; ++k) {
+        odd[k] = float(from[4 * k]) * scale;
+        even[k] = float(from[4 * k + 2]) * scale;
+    }
+}
+
 void halfBandRound(const float* even, const float* odd, const float* pairs, std::size_t count, float* out) {
 #if LC_HALF_BAND_HAVE_AVX2
     if (haveAvx2()) return halfBandRoundAvx2(even, odd, pairs, count, out);
@@ -149,9 +163,20 @@ std::size_t HalfBandDecimator::take(const Sample* in, std::size_t stride, std::s
     float* __restrict even = even_.data() + evenCount_ + first;
     float* __restrict odd = odd_.data() + oddCount_;
     const Sample* __restrict from = in + first * stride;
-    for (std::size_t k = 0; k < rest / 2; ++k) {
-        odd[k] = float(from[2 * k * stride]) * scale;
-        even[k] = float(from[(2 * k + 1) * stride]) * scale;
+    if constexpr (std::is_same_v<Sample, int16_t>) {
+        if (stride == 2) {
+            splitFramePhases(from, rest / 2, scale, odd, even);
+        } else {
+            for (std::size_t k = 0; k < rest / 2; ++k) {
+                odd[k] = float(from[2 * k * stride]) * scale;
+                even[k] = float(from[(2 * k + 1) * stride]) * scale;
+            }
+        }
+    } else {
+        for (std::size_t k = 0; k < rest / 2; ++k) {
+            odd[k] = float(from[2 * k * stride]) * scale;
+            even[k] = float(from[(2 * k + 1) * stride]) * scale;
+        }
     }
     if (rest % 2) odd[rest / 2] = float(from[(rest - 1) * stride]) * scale;
     evenCount_ += first + rest / 2;

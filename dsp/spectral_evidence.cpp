@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "dsp/group_sums.h"
+
 namespace lc {
 namespace {
 
@@ -195,22 +197,13 @@ double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool 
     constexpr std::size_t kSide = 4;
     for (std::size_t first = 0; first < count; first += kSide) {
         const std::size_t together = std::min(kSide, count - first);
-        const float* re[kSide];
-        const float* im[kSide];
+        GroupSumsInput in{{}, {}, bin, bins, cs, ts, ss, sf, cf};
         for (std::size_t k = 0; k < kSide; ++k) {
             const std::size_t g = first + std::min(k, together - 1);
-            re[k] = groups.real(g).data(), im[k] = groups.imag(g).data();
+            in.re[k] = groups.real(g).data(), in.im[k] = groups.imag(g).data();
         }
-        double s[kSide] = {}, c[kSide] = {};
-        for (std::size_t i = 0; i < bins; ++i) {
-            const uint32_t b = bin[i];
-            const double co = cs[i], si = ts[i], ns = ss[i], slopeF = sf[i], curvatureF = cf[i];
-            for (std::size_t k = 0; k < kSide; ++k) {
-                const double r = re[k][b], m = im[k][b];
-                s[k] += slopeF * (r * ns + m * co);
-                c[k] += curvatureF * (r * co + m * si);
-            }
-        }
+        double s[kSide], c[kSide];
+        groupSums(in, s, c);
         for (std::size_t k = 0; k < together; ++k) {
             const double rest = curvature - c[k];
             if (!(rest > 0.0)) return infinite;  // one group carries the whole peak

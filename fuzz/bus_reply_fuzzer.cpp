@@ -1,44 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reply frames of the device bus over a fake serial port: a pseudo-terminal
-// whose other end answers every request the library sends with the next
-// reply of the input. The library decodes any replies without reading or
-// writing outside its buffers and never reports more data than a frame holds.
+// Reply frames of the device bus over a line in memory whose far end
+// answers every request the library sends with the next reply of the
+// input, on a clock that only the library's waits move on. The library
+// decodes any replies without reading or writing outside its buffers and
+// never reports more data than a frame holds.
 //
 // Input: the call to make (first byte), then replies, each as
 // [flags][length][length bytes]. A reply is sent
-// with the length the frame's own header asks for (padded with zeros), so no
-// exchange waits for a time-out; flags bit 0 sets a correct check byte.
-// Requests beyond the input are refused by the device at once.
-#include <poll.h>
-#include <pty.h>
+// with the length the frame's own header asks for (padded with zeros);
+// flags bit 0 sets a correct check byte. Requests beyond the input are
+// refused by the device at once.
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <string>
 
 #include "devbus/drv_bus.h"
+#include "fuzz/memory_bus_line.h"
 #include "fuzz/require.h"
-#include "tests/support/fake_serial_line.h"
 
 namespace {
 
-using lc::test::FakeLine;
-
 constexpr std::uint32_t kFab = 4711;
-
-FakeLine line;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    line.start();
+    // The handle record goes into a folder of the harness's own.
+    const auto config = std::filesystem::temp_directory_path() / ("leakcorr-bus-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config);
+    ::setenv("LEAKCORR_CONFIG_DIR", config.c_str(), 1);
     SetCommPort(1);
     SetBaudRate(115200);
     EchoMode(0xFF);
@@ -46,11 +38,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// One call per input, chosen by its first byte: each exchange keeps the
-// library's own waits, so fewer calls make more inputs.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    line.setReplies(data + 1, size - 1);
+    lc::fuzz::busReplies().setReplies(data + 1, size - 1);
     uint32_t devices[50] = {kFab};
     BusDataObject parameter{};
     BusMemoryObject memory{};
@@ -70,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lc::fuzz::require(GetConnectedDevices(devices) <= 50);
             break;
     }
-    line.setReplies(nullptr, 0);
+    lc::fuzz::busReplies().setReplies(nullptr, 0);
     return 0;
 }

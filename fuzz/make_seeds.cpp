@@ -153,8 +153,11 @@ int main(int argc, char** argv) {
         auto m = std::make_unique<lc::ProgramState>();
         lc::test::makeMeasurement(*m, n, n);
         std::string bytes;
-        if (lc::encodeMeasurement(*m, bytes) == lc::kMessOk)
-            write(out / ("measurement_file/n" + std::to_string(n) + ".cor"), bytes);
+        if (lc::encodeMeasurement(*m, bytes) != lc::kMessOk) continue;
+        write(out / ("measurement_file/n" + std::to_string(n) + ".cor"), bytes);
+        // The band search takes the short ones: its paths do not depend on
+        // the length, and a short file makes more inputs.
+        write(out / ("frequency_analysis/n" + std::to_string(n) + ".cor"), bytes);
     }
 
     lc::IniFile bus;

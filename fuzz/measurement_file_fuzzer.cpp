@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measurement files (*.cor): any bytes decode to a checked measurement or a
 // clear error; one that loads saves and loads again to the same file, and is
-// evaluated, exported and filtered automatically as evaluate and export do.
-#include "app/frequency_analysis_command.h"
-#include "app/measurement_io.h"
+// exported as export does. Its evaluation, the recomputation and the
+// automatic band search (a hundred evaluations of one file), has a harness
+// of its own (frequency_analysis), so that this one goes deep into the file.
 #include "files/curve_export.h"
 #include "files/measurement_file.h"
 #include "fuzz/fuzz_support.h"
@@ -26,17 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::require(encodeMeasurement(*st2, savedAgain) == kMessOk);
     fuzz::require(saved == savedAgain);
 
-    // What the commands do with a loaded file, in a state of its own as
-    // each command has: export its curves, recompute it, and let the
-    // automatic analysis choose the band and save the result.
-    auto evaluated = fuzz::headlessState();
-    applyMeasurement(*evaluated, m);
-    fuzz::require(!curvesCsv(*evaluated).empty());
-    recomputeMeasurement(*evaluated);
-    evaluated->palaS = evaluated->parameterStruct;
-    evaluated->erlaS = evaluated->ergebnisStruct;
-    frequenzanalyse(*evaluated);
-    std::string analysed;
-    fuzz::require(encodeMeasurement(*evaluated, analysed) == kMessOk);
+    fuzz::require(!curvesCsv(*st).empty());
     return 0;
 }

@@ -20,12 +20,22 @@ cmake --build "$build" -j "${LEAKCORR_BUILD_JOBS:-6}" > "$build.build.log" || { 
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The harnesses that read through a path keep their scratch files in a file
+# system in memory, where the flush of a save costs nothing.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/leakcorr-fuzz-XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 harnesses=$(cd "$build/fuzz" && ls ./*_fuzzer | sed 's#./##; s#_fuzzer$##')
 mkdir -p "$build/logs"
 run_one() {
-  local h=$1 corpus="$build/corpus/$1" crashes="$build/crashes/$1/"
+  local h=$1 corpus="$build/corpus/$1" crashes="$build/crashes/$1/" max_len=300000
+  # Measurements of the shortest transform (256 points) fit in 10 kB; their
+  # paths are those of longer ones, and short inputs make more of them.
+  case $h in measurement_file|frequency_analysis) max_len=10000 ;; esac
   mkdir -p "$corpus" "$crashes"
-  "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=300000 \
+  "$build/fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
     -print_final_stats=1 -artifact_prefix="$crashes" "$corpus" "$build/fuzz/seeds/$h" \
     > "$build/logs/$h.log" 2>&1
 }

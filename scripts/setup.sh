@@ -8,7 +8,7 @@ set -euo pipefail
 # Building and running.
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libsndfile1-dev libsoxr-dev libasound2-dev nlohmann-json3-dev libcli11-dev
   libgdal-dev libgeographiclib-dev
   fonts-liberation qt6-translations-l10n
@@ -19,6 +19,7 @@ if [ "${1:-}" != --run ]; then
     libgtest-dev libgmock-dev libbenchmark-dev python3-jsonschema
     xvfb xauth poppler-utils
     help2man man-db desktop-file-utils appstream lintian dpkg-dev file
+    xdg-utils libfile-mimeinfo-perl shared-mime-info
     clang libclang-rt-dev clang-format
     slurmctld slurmd slurm-client munge parallel
   )

@@ -58,6 +58,12 @@ constexpr gui::MenuEntry kEntries[] = {
     {CM_HIINFO, "In&fo", kMenuHilfe, false},
 };
 
+constexpr CommandShortcut kShortcuts[] = {
+    {CM_DATEIOEFFNEN, QKeySequence::Open, "Ctrl+O"},   {CM_SPEICHMESSERG, QKeySequence::Save, "Ctrl+S"},
+    {CM_DRUCKENMEPROT, QKeySequence::Print, "Ctrl+P"}, {CM_ENDE, QKeySequence::Quit, "Ctrl+Q"},
+    {CM_HIINHALT, QKeySequence::HelpContents, "F1"},
+};
+
 // Every dialog, one line each.
 constexpr DialogEntry kDialogs[] = {
     {TKWMessprotokollDlg::kResourceId, makeProtocolDialog},
@@ -86,6 +92,7 @@ constexpr DialogCommand kDialogCommands[] = {
 
 std::span<const gui::MenuPosition> menuPositions() { return kPositions; }
 std::span<const gui::MenuEntry> menuEntries() { return kEntries; }
+std::span<const CommandShortcut> commandShortcuts() { return kShortcuts; }
 std::span<const DialogCommand> dialogCommands() { return kDialogCommands; }
 std::span<const DialogEntry> dialogEntries() { return kDialogs; }
 

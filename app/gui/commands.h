@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <QKeySequence>
 #include <span>
 
 #include "platform/gui/command_menu.h"
@@ -95,6 +96,15 @@ enum MenuPositionIndex : int {
 
 std::span<const gui::MenuPosition> menuPositions();
 std::span<const gui::MenuEntry> menuEntries();
+
+// The desktop's usual keys for the commands that every desktop program has.
+// A desktop without a binding for the key gets `fallback`.
+struct CommandShortcut {
+    int id;
+    QKeySequence::StandardKey key;
+    const char* fallback;
+};
+std::span<const CommandShortcut> commandShortcuts();
 
 class TKWWindow;
 

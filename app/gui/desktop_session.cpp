@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/gui/desktop_session.h"
 
+#include <QGuiApplication>
+
 #include "app/gui/frame.h"
 #include "app/gui/main_window.h"
 #include "app/gui/recent_files.h"
 
 namespace lc {
+
+void setDesktopIdentity() {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    // X11's WM_CLASS is made of the application name. No display name is set,
+    // so Qt appends nothing to the program's own captions.
+    QCoreApplication::setApplicationName(QString::fromLatin1(kWindowClass));
+}
 
 namespace {
 

@@ -9,6 +9,13 @@
 
 namespace lc {
 
+// The names by which the desktop finds the program's entry for its window:
+// the desktop id (the Wayland app id) and, on X11, the window class that
+// the entry's StartupWMClass names. Call right after QApplication is made.
+inline constexpr const char* kDesktopId = "org.leakcorr.leakcorr";
+inline constexpr const char* kWindowClass = "leakcorr";
+void setDesktopIdentity();
+
 class RecentFiles;
 class TKWFrame;
 

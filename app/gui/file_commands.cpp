@@ -105,6 +105,7 @@ void TKWWindow::openChosenMeasurement(std::optional<std::filesystem::path> given
                 Daten_in_Bildschirm(pa);
                 applyMenuAccess();
                 emit measurementFileUsed(QString::fromStdString(path->string()));
+                emit measurementFileChanged(QString::fromStdString(path->string()));
             }
         }
     });
@@ -124,6 +125,7 @@ void TKWWindow::CMSpeichmesserg() {
                 messages_.show(failure);
             } else {
                 emit measurementFileUsed(QString::fromStdString(path->string()));
+                emit measurementFileChanged(QString::fromStdString(path->string()));
             }
             applyMenuAccess();
         }

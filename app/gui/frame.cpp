@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/gui/frame.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 
 #include "app/gui/commands.h"
@@ -39,9 +41,14 @@ TKWFrame::TKWFrame(ProgramState& st, QWidget* parent) : QMainWindow(parent), st_
     menu_ = new gui::CommandMenu(menuBar(), menuPositions(), menuEntries());
     client_ = new TKWWindow(st_, this);
     setCentralWidget(client_);
+    for (const CommandShortcut& s : commandShortcuts()) {
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(s.key);
+        menu_->action(s.id)->setShortcuts(keys.isEmpty() ? QList{QKeySequence(QString::fromLatin1(s.fallback))} : keys);
+    }
     client_->attachMenu(menu_);
     connect(client_, &TKWWindow::closeRequested, this, &QWidget::close);
     connect(client_, &TKWWindow::languageChanged, this, &TKWFrame::spracheaendern);
+    connect(client_, &TKWWindow::measurementFileChanged, this, &TKWFrame::showMeasurementFile);
 }
 
 void TKWFrame::start(const std::filesystem::path& programFolder) {
@@ -51,8 +58,15 @@ void TKWFrame::start(const std::filesystem::path& programFolder) {
 }
 
 QString TKWFrame::withInput(const QString& caption) const {
+    const QString dash = QStringLiteral(" \u2013 ");
     const std::string input = client_->inputCaption();
-    return input.empty() ? caption : caption + QStringLiteral(" \u2013 ") + QString::fromUtf8(input.c_str());
+    const QString withCard = input.empty() ? caption : caption + dash + QString::fromUtf8(input.c_str());
+    return fileName_.isEmpty() ? withCard : fileName_ + dash + withCard;
+}
+
+void TKWFrame::showMeasurementFile(const QString& path) {
+    fileName_ = QFileInfo(path).fileName();
+    spracheaendern();
 }
 
 void TKWFrame::spracheaendern() {

@@ -27,14 +27,18 @@ public:
     // Replaces the menu texts and the caption by the loaded language texts,
     // or by the built-in ones while no language file is in use.
     void spracheaendern();
-    // The caption with the sound card that stands in for the board, when one does.
+    // The caption with the measurement's file in front, as desktop programs
+    // show it, and the sound card that stands in for the board, when one does.
     QString withInput(const QString& caption) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void showMeasurementFile(const QString& path);
+
     ProgramState& st_;
+    QString fileName_;  // of the measurement shown, empty for one not saved
     gui::CommandMenu* menu_;
     TKWWindow* client_;
 };

@@ -27,10 +27,12 @@
 #include "view/cursor_columns.h"
 #include "acq/measurement_setup.h"
 #include "dsp/leak_position.h"
+#include "platform/gui/qt_translation.h"
 #include "print/help_document.h"
 #include "view/colors.h"
 #include "view/curve_layout.h"
 #include "records/curve_slots.h"
+#include "view/language_vocabulary.h"
 #include "view/gui/level_bars.h"
 #include "view/gui/pipe_diagram.h"
 #include "view/gui/plot.h"
@@ -195,6 +197,10 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     }
     assignDrawingObjects(st_);
     relabelControls();
+    // The messages of the start-up (the board check) already speak the
+    // language loaded, as do the menus behind them and Qt's own buttons.
+    gui::useQtGermanTexts(germanTexts(st_.parameterStruct.ucsteuer[steuer::kLanguage], st_.tb));
+    emit languageChanged();
     // The viewer command of the help document is prepared once; the help
     // command asks for a viewer should this find none.
     const char* pathVariable = std::getenv("PATH");
@@ -231,8 +237,8 @@ void TKWWindow::CheckInputChannel() {
     gui::MessageRequest r;
     r.icon = gui::MsgIcon::Exclamation;
     if (status == 1) {
-        r.caption = "cbw32.dll";
-        r.text = t.text(text::kDriverMissing);
+        r.caption = t.line(text::kCaptionDeviceTest);
+        r.text = t.text(text::kDriverMissing) + "\n\n" + st_.libraryTried;
     } else {
         const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
         r.caption = t.line(text::kCaptionDeviceTest);

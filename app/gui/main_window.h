@@ -233,6 +233,9 @@ signals:
     void languageChanged();
     // A measurement file was opened or saved (the recently used files).
     void measurementFileUsed(const QString& path);
+    // The file the measurement shown belongs to: the one opened or saved,
+    // empty once a new run replaced it.
+    void measurementFileChanged(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -57,6 +57,8 @@ RunHooks TKWWindow::makeRunHooks() {
             runHeard1_.clear();
             runHeard2_.clear();
             runRate_ = st_.palaS.frechfreq;
+            // A new run's passes belong to no file until it is saved.
+            if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunNew) emit measurementFileChanged(QString());
             draw([&](gui::DeviceContext& dc) { funksym(dc, st_, ta, st_.palaS); });
         },
         &observer_.runStarting);

@@ -29,8 +29,9 @@ gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFa
     gui::MessageRequest r;
     r.icon = gui::MsgIcon::Exclamation;
     r.caption = t.line(text::kCaptionDeviceTest);
-    r.text = t.text(text::kSoundCard) + " " + failure.detail + "\n\n" + t.text(soundCardFailureText(failure.error)) +
-             "\n\n";
+    // The card's name and the program's own words: ALSA's reasons are English.
+    r.text = t.text(text::kSoundCard) + (failure.card.empty() ? "" : " " + failure.card) + "\n\n" +
+             t.text(soundCardFailureText(failure.error)) + "\n\n";
     // Without the card the blocks are simulated again, as without a board.
     if (failure.lasting() && failure.error != SoundCardError::kWriteFailed)
         r.text += t.text(text::kSimulatedMeasurementsPossible);

@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTest>
 
 #include "app/gui/commands.h"
 #include "app/gui/desktop_session.h"
@@ -102,6 +106,80 @@ TEST(DesktopSession, TheNextStartTakesTheGeometryOfTheLast) {
     DesktopSession session(again.frame(), settingsFile);
     EXPECT_EQ(again.frame().geometry().size(), placed.size());
     EXPECT_EQ(again.frame().geometry().topLeft(), placed.topLeft());
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+using test::RunWindow;
+namespace fs = std::filesystem;
+
+TEST(DesktopHabits, CaptionNamesTheFileSavedOrOpenedUntilANewRun) {
+    RunWindow w;
+    w.scriptBlocks({});
+    w.start();
+    const QString program = w.frame().windowTitle();
+    EXPECT_FALSE(program.contains(QStringLiteral(".cor")));
+    const fs::path saved = w.folder() / "site.cor", other = w.folder() / "hydrant.cor";
+    fs::path chosen = saved;
+    w.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(chosen); });
+    w.window().command(CM_SPEICHMESSERG);
+    EXPECT_EQ(w.frame().windowTitle(), QStringLiteral("site.cor \u2013 ") + program);
+
+    // Another language keeps the file in front of its caption.
+    ASSERT_EQ(spracheladen(w.window().state().tb, LEAKCORR_ENGLISH_LAN, w.folder()), 0);
+    w.pa().ucsteuer[steuer::kLanguage] = 1;
+    emit w.window().languageChanged();
+    EXPECT_TRUE(w.frame().windowTitle().startsWith(QStringLiteral("site.cor \u2013 "))) << w.frame().windowTitle().toStdString();
+
+    fs::copy_file(saved, other);
+    chosen = other;
+    w.window().command(CM_DATEIOEFFNEN);
+    EXPECT_TRUE(w.frame().windowTitle().startsWith(QStringLiteral("hydrant.cor \u2013 ")));
+
+    // A new run replaces the measurement of the file.
+    w.start();
+    EXPECT_FALSE(w.frame().windowTitle().contains(QStringLiteral(".cor"))) << w.frame().windowTitle().toStdString();
+}
+
+TEST(DesktopHabits, StandardKeysReachTheFileCommands) {
+    RunWindow w;
+    const struct {
+        int id;
+        const char* keys;
+    } cases[] = {{CM_DATEIOEFFNEN, "Ctrl+O"}, {CM_SPEICHMESSERG, "Ctrl+S"}, {CM_DRUCKENMEPROT, "Ctrl+P"},
+                 {CM_ENDE, "Ctrl+Q"},          {CM_HIINHALT, "F1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(w.menu().action(c.id)->shortcut(), QKeySequence(QString::fromLatin1(c.keys))) << c.keys;
+
+    // Pressed in the window, Ctrl+S and Ctrl+O ask for their file.
+    std::vector<TKWWindow::FileDialogKind> asked;
+    w.window().setFileChooser([&](TKWWindow::FileDialogKind kind) {
+        asked.push_back(kind);
+        return std::optional<fs::path>();
+    });
+    w.frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.frame()));
+    QTest::keyClick(&w.window(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&w.window(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(asked, (std::vector{TKWWindow::FileDialogKind::Save, TKWWindow::FileDialogKind::Open}));
+}
+
+TEST(DesktopHabits, WindowClassIsTheOneTheDesktopEntryNames) {
+    setDesktopIdentity();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.leakcorr.leakcorr"));
+    QFile entry(QStringLiteral(LEAKCORR_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(entry.readAll());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^StartupWMClass=(.*)$"),
+                                                         QRegularExpression::MultilineOption).match(text);
+    ASSERT_TRUE(m.hasMatch());
+    // Qt's X11 window class is the application name.
+    EXPECT_EQ(m.captured(1), QCoreApplication::applicationName());
+    EXPECT_TRUE(QFileInfo(QStringLiteral(LEAKCORR_DESKTOP_ENTRY)).fileName().startsWith(QGuiApplication::desktopFileName()));
 }
 
 }  // namespace

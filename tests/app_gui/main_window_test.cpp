@@ -73,7 +73,8 @@ TEST(BoardCheck, MessageOnceWhenNoBoardWorks) {
         "Sie können Messungen mit simulierten Messwerten durchführen,\nund gespeicherte Messungen bearbeiten.\n\n";
     const Case cases[] = {
         {"no board configuration", "", "", 4, "Test der Messeinrichtung", simulated},
-        {"vendor library missing", "/nonexistent/libcbw.so", "", 1, "cbw32.dll", "Diese DLL existiert nicht !"},
+        {"vendor library missing", "/nonexistent/libcbw.so", "", 1, "Test der Messeinrichtung",
+         "Diese DLL existiert nicht !\n\n/nonexistent/libcbw.so"},
         {"board fails its test", CBSIM_LIBRARY, "[Faults]\nFailScan=1\n", 0, "Test der Messeinrichtung",
          "PCM-DAS16D/12 \n\nDie PC-Card arbeitet nicht.\n\n" + simulated},
         {"board ready", CBSIM_LIBRARY, "", 3, "", ""},

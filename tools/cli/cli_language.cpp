@@ -33,17 +33,17 @@ bool localeIsGerman() {
     return false;
 }
 
-void useLocaleLanguage(ProgramState& st, const std::filesystem::path& programFolder) {
-    if (st.parameterStruct.ucsteuer[steuer::kLanguage] != 0 || localeIsGerman()) return;
+void useLocaleLanguage(ProgramTexts& texts, TParameterStruct& pa, const std::filesystem::path& programFolder) {
+    if (pa.ucsteuer[steuer::kLanguage] != 0 || localeIsGerman()) return;
     std::vector<std::filesystem::path> folders{programFolder};
     for (const auto& shipped : shippedFolders(binaryFolder())) folders.push_back(shipped);
     for (const auto& folder : folders) {
         std::string bytes;
         if (readRegularFile(folder / "english.lan", bytes, kLargestLanguageFile) != FileRead::kOk) continue;
-        if (sprachetexte(st.tb, languageFileText(bytes)) != 0) continue;
+        if (sprachetexte(texts.tb, languageFileText(bytes)) != 0) continue;
         // The texts are looked up by this flag; the folder's next start
         // decides it anew from its own language file.
-        st.parameterStruct.ucsteuer[steuer::kLanguage] = 1;
+        pa.ucsteuer[steuer::kLanguage] = 1;
         return;
     }
 }

@@ -7,15 +7,17 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "records/records.h"
+#include "view/texts.h"
 
 namespace lc::cli {
 
 // True when the locale the environment names is German.
 bool localeIsGerman();
 
-// Loads the English texts into `st` for this run, when the folder keeps no
+// Loads the English texts into `texts` for this run (and sets the language
+// byte of `pa` that the texts are looked up by), when the folder keeps no
 // language file and the locale is not German; the folder is left as it is.
-void useLocaleLanguage(ProgramState& st, const std::filesystem::path& programFolder);
+void useLocaleLanguage(ProgramTexts& texts, TParameterStruct& pa, const std::filesystem::path& programFolder);
 
 }  // namespace lc::cli

@@ -88,15 +88,26 @@ bool makeFolder(const std::filesystem::path& folder) {
 }
 
 std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten) {
-    std::vector<std::string> missing = missingStartFiles(folder);
-    if (!startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile))
-        missing.insert(missing.begin(), kStartMeasurementFile);
-    if (missing.empty()) return {};
-    std::string names;
-    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    const std::vector<std::string> missing = missingStartFiles(folder);
+    // A start file that is there but could not be written again (a nearly
+    // full disk takes the first, small start measurement, not its rewrite
+    // beside it) is kept, not missing.
+    const bool startKept =
+        !startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile);
+    if (missing.empty() && !startKept) return {};
     const std::string why = folderWriteProblem(folder);
-    return (missing.size() == 1 ? "the start file " + names + " cannot" : "the start files " + names + " cannot") +
-           " be written in " + folder.string() + (why.empty() ? "" : ": " + why);
+    std::string text;
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+        text = (missing.size() == 1 ? "the start file " + names + " cannot" : "the start files " + names + " cannot") +
+               " be written in " + folder.string();
+    }
+    if (startKept)
+        text += (text.empty() ? "the start file " + std::string(kStartMeasurementFile) + " in " + folder.string()
+                              : std::string("; ") + kStartMeasurementFile) +
+                " could not be brought up to date and keeps its earlier content";
+    return text + (why.empty() ? "" : ": " + why);
 }
 
 bool prepareProgramFolder(const std::filesystem::path& folder) {

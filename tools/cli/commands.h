@@ -115,9 +115,10 @@ std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exit
 std::filesystem::path programFolder(const std::string& dir);
 // Creates `folder` (and its parents) when missing; true when it is a folder.
 bool makeFolder(const std::filesystem::path& folder);
-// What the start-up in `folder` could not write (its start files; cwstart.cor
-// too when `startFileWritten` is false), with the file system's reason, or
-// empty when everything is written.
+// What the start-up in `folder` could not write, with the file system's
+// reason, or empty when everything is written: the start files that are
+// missing, and cwstart.cor as kept from before when `startFileWritten` is
+// false but the file is there.
 std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten);
 
 // Creates the program folder when missing; false, with the reason on

@@ -169,7 +169,7 @@ int importCommand(const Options& o) {
     init(*st, folder);
     if (const std::string problem = unwrittenStartFiles(folder, finishStartup(*st)); !problem.empty())
         std::fprintf(stderr, "leakcorr-cli: %s; the import goes on\n", problem.c_str());
-    useLocaleLanguage(*st, folder);
+    useLocaleLanguage(*st, st->parameterStruct, folder);
 
     // The port is chosen after the start-up: a device path may move the
     // configuration folder for the bus, never for the program's settings.

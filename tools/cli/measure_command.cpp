@@ -23,6 +23,7 @@
 #include "tools/cli/commands.h"
 #include "tools/cli/evaluation_settings.h"
 #include "tools/cli/progress_meter.h"
+#include "tools/cli/recording_time.h"
 #include "tools/cli/recording_suppression.h"
 #include "tools/cli/result_report.h"
 #include "files/recording_pair.h"
@@ -162,6 +163,7 @@ struct RecordingFeed {
     std::string scanError;
     bool exhausted = false;
     bool suppress = false;
+    double rate = 0;  // of the blocks, after resampling
 
     // Opens the recording (a file or standard input) at the rate the set-up
     // will choose and makes it the source of the blocks; returns the failure,
@@ -170,7 +172,7 @@ struct RecordingFeed {
         TParameterStruct& pa = st.parameterStruct;
         suppress = m.suppression != steuer::kSuppressionOff;
         std::string error;
-        const double rate = plannedSamplingRate(st);
+        rate = plannedSamplingRate(st);
         // The suppression reads a recording twice; standard input can be read once.
         if (suppress && isStandardStream(m.source.wavPath))
             return CommandOutcome::failure(kExitUsage, "--source wav:- is read once: give --suppression off or a file");
@@ -181,7 +183,7 @@ struct RecordingFeed {
                                                  : wav.open(m.source.wavPath, rate, error);
         if (!opened) return CommandOutcome::failure(kExitFile, error);
         if (suppress) pa.ucsteuer[steuer::kSuppression] = steuer::kSuppressionOff;
-        source.readBlock = [this, &m, rate](ProgramState& s, TParameterStruct& p) { return nextBlock(m, rate, s, p); };
+        source.readBlock = [this, &m](ProgramState& s, TParameterStruct& p) { return nextBlock(m, rate, s, p); };
         // A file has no amplifier: setting the gains reads no block, so
         // every full block of the recording is a pass.
         source.setGains = [](ProgramState&, TParameterStruct&) {};
@@ -285,7 +287,10 @@ CommandOutcome measuredOutcome(const Options& o, ProgramState& st, RecordingFeed
     const bool analysis = st.parameterStruct.ucsteuer[steuer::kAutoFilter] == 1;
     if (analysis) recomputeManualBand(st);
     const bool recording = m.source.kind == SourceKind::Wav;
-    if (recording) feed.groups.capture(st, st.parameterStruct);
+    if (recording) {
+        feed.groups.capture(st, st.parameterStruct);
+        takeRecordingTime(st, m.source.wavPath, feed.rate > 0 ? double(feed.wav.frames()) / feed.rate : 0.0);
+    }
     CommandOutcome outcome = resultOutcome(st, analysis, o.out, o.json, budgetInputs(o.evaluation, st.parameterStruct),
                                            recording ? &feed.groups : nullptr);
     if (o.evaluation.coherentBand && outcome.exitCode == kExitOk) addCoherentBand(coherent, outcome.json, outcome.warnings);

@@ -80,9 +80,9 @@ int recordCommand(const Options& o) {
     const unsigned rate =
         chooseCardRate(kPreferredRecordingRate, o.measure.cardRate, [&](unsigned r) { return pcm->acceptsRate(r); });
     if (rate == 0)
-        return deviceFailure({SoundCardError::kRefused,
-                              name + ": " + (o.measure.cardRate ? std::to_string(o.measure.cardRate) + " Hz is not offered"
-                                                                : "no common rate offered")});
+        return deviceFailure(cardFailure(SoundCardError::kRefused, name,
+                                         o.measure.cardRate ? std::to_string(o.measure.cardRate) + " Hz is not offered"
+                                                            : "no common rate offered"));
     // Found out now, not after an hour of capture.
     if (std::string tooLong = recordingLengthProblem(o.sound.seconds, rate); !tooLong.empty()) {
         std::fprintf(stderr, "leakcorr-cli: %s\n", tooLong.c_str());

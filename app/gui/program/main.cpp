@@ -54,9 +54,7 @@ int main(int argc, char** argv) {
         if (early.action != lc::ProgramOptions::Action::kRun) return answerWithoutWindow(early);
     }
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.leakcorr.leakcorr"));
-    // The caption is the program's own; Qt would append the application name.
-    QApplication::setApplicationName(QString());
+    lc::setDesktopIdentity();
     std::vector<std::string> args;
     for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
     const lc::ProgramOptions options = lc::parseProgramOptions(args);

@@ -2,7 +2,9 @@
 // import and device name what keeps them from the handheld, port by port: a
 // device node that is not there, a file that is no serial device, a line on
 // which nothing answers.
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,37 @@ TEST(DevicePorts, EachPortTriedSaysWhatIsWrongWithIt) {
         << one.err;
     EXPECT_EQ(one.err.find("port 1"), std::string::npos) << one.err;
     EXPECT_EQ(one.out, "");
+    ::close(slave);
+    ::close(master);
+}
+
+// A port another program holds under the lock the bus takes is in use, and
+// a character device that is no terminal is no serial port; neither is a
+// port on which no device answered.
+TEST(DevicePorts, ALockedPortIsInUseAndACharacterDeviceNoPort) {
+    CliSandbox box;
+    int master = -1, slave = -1;
+    char line[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, line, nullptr, nullptr), 0);
+    const int holder = ::open(line, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    fs::create_directories(box.path("config/leakcorr"));
+    std::ofstream(box.path("config/leakcorr/drv_bus.ini")) << "[Ports]\nCOM1=" << line << "\nCOM2=/dev/null\n";
+    const struct {
+        const char* port;
+        std::string text;
+    } cases[] = {
+        {"1", std::string("port 1: ") + line + " is in use by another program"},
+        {"2", "port 2: /dev/null is no serial device"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = box.run({"device", "ls", "--port", c.port});
+        EXPECT_EQ(r.exitCode, 4) << r.err;
+        EXPECT_NE(r.err.find(c.text), std::string::npos) << c.text << "\n" << r.err;
+        EXPECT_EQ(r.err.find("no device answered on it"), std::string::npos) << r.err;
+    }
+    ::close(holder);
     ::close(slave);
     ::close(master);
 }

@@ -70,6 +70,15 @@ TEST_F(JsonSchemas, BatchRowsOfEveryKind) {
     EXPECT_EQ(lc::test::schemaFaults("batch", again), "") << again;
 }
 
+TEST_F(JsonSchemas, TheListsOfDevices) {
+    const std::string cards = output({"device", "sound-cards", "--json"});
+    EXPECT_EQ(lc::test::schemaFaults("sound-cards", cards), "") << cards;
+    const std::string files = R"({"schema_version": 1, "files": [{"name": "erhuedsp.kor", "size": 576, "crc": 4660,
+                                  "crc_checked": true}]})";
+    EXPECT_EQ(lc::test::schemaFaults("device-ls", files), "") << "the form device ls --json prints";
+    EXPECT_NE(lc::test::schemaFaults("device-ls", R"({"schema_version": 1, "files": [{"name": "x"}]})"), "");
+}
+
 TEST_F(JsonSchemas, AFaultIsNamed) {
     const std::string faults = lc::test::schemaFaults("measure", R"({"schema_version": 1, "kind": "sideways"})");
     EXPECT_NE(faults.find("sideways"), std::string::npos) << faults;

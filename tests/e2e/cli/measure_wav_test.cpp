@@ -6,7 +6,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -68,6 +71,30 @@ TEST_P(WavMeasure, FindsTheLagOfTheRecording) {
 
 INSTANTIATE_TEST_SUITE_P(Recordings, WavMeasure, testing::ValuesIn(kWavCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A recording measured is dated by the recording (its file's time ends it),
+// not by the evaluation, so measuring one file twice gives one measurement.
+TEST(WavMeasureRun, TheMeasurementCarriesTheRecordingsTime) {
+    CliSandbox box;
+    const std::filesystem::path wav = box.path("site.wav");
+    ASSERT_TRUE(writeNoisePair(wav, {8000, 24 * kBlock, 50, 3}));  // 6.1 s
+    std::tm recorded{};
+    recorded.tm_year = 2026 - 1900;
+    recorded.tm_mon = 5;
+    recorded.tm_mday = 1;
+    recorded.tm_hour = 10;
+    recorded.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&recorded), 0}, {std::mktime(&recorded), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, wav.c_str(), times, 0), 0);
+    for (const char* name : {"a.cor", "b.cor"}) {
+        const CliResult r = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260", "--dir",
+                                     box.programDir().string(), "--out", box.path(name).string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    const CliResult info = box.run({"info", box.path("a.cor").string()});
+    EXPECT_EQ(info.out.rfind("Measured 2026-06-01 09:59:54 - 10:00:00\n", 0), 0u) << info.out;
+    EXPECT_EQ(readFile(box.path("a.cor")), readFile(box.path("b.cor")));
+}
 
 TEST(WavMeasureRun, RunEndsWithThePassesTheRecordingHolds) {
     struct Case {

@@ -199,6 +199,11 @@ TEST(SoundCardList, ListsThePcmsOfTheConfiguration) {
     const CliResult r = box.run({"device", "sound-cards"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("fieldcard"), std::string::npos) << r.out;
+    const nlohmann::json j = box.runJson({"device", "sound-cards"});
+    ASSERT_TRUE(j["sound_cards"].is_array()) << j.dump();
+    bool listed = false;
+    for (const auto& card : j["sound_cards"]) listed = listed || card["name"] == "fieldcard";
+    EXPECT_TRUE(listed) << j.dump(1);
 }
 
 TEST(WavFromStandardInput, MeasuresARecordingArrivingThroughAPipe) {

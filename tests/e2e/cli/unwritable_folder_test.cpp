@@ -65,5 +65,29 @@ TEST(UnwritableProgramFolder, TheMeasurementGoesOnAndSaysWhatWasNotWritten) {
     EXPECT_NE(r.err.find("it cannot be written"), std::string::npos) << r.err;
 }
 
+// Room for the first start measurement but not for its rewrite beside it:
+// the start file is there, so the message says it kept its earlier content
+// rather than that it was not written.
+TEST(UnwritableProgramFolder, ANearlyFullDiskKeepsTheFirstStartFileAndSaysSo) {
+    CliSandbox box;
+    std::vector<std::string> wrapper{"unshare", "--mount"};
+    if (::geteuid() != 0) wrapper.push_back("--map-root-user");
+    wrapper.insert(wrapper.end(), {"sh", "-c",
+                                   "mount -t tmpfs -o size=256k tmpfs \"$0\" 2>/dev/null || exit 97; "
+                                   "head -c 180k /dev/zero > \"$0/filler\"; \"$@\"; rc=$?; "
+                                   "[ -f \"$0/cwstart.cor\" ] && echo 'cwstart.cor is there' >&2; exit $rc",
+                                   box.programDir().string()});
+    const CliResult r = box.runWrapped(wrapper, {"measure", "--source", "sim:4", "--sections", "150:1260", "--dir",
+                                                 box.programDir().string()});
+    if (r.exitCode == kNoMount) GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.err.find("cwstart.cor is there"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cwstart.cor in " + box.programDir().string() + " could not be brought up to date"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("cwstart.cor cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("files cwstart.cor"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace lc::clirun

@@ -113,13 +113,45 @@ if [ "${LEAKCORR_HAVE_GUI:-1}" = 1 ]; then
   appstreamcli validate --no-net "$prefix/share/metainfo/org.leakcorr.leakcorr.metainfo.xml" || fail "appstreamcli validate"
   [ -e "$prefix/share/icons/hicolor/scalable/apps/leakcorr.svg" ] || fail "icon not installed"
   grep -q 'pattern="\*\.cor"' "$prefix/share/mime/packages/leakcorr.xml" || fail "no file type for *.cor"
+  # The icon in every size of the theme, drawn from the SVG.
+  for size in 16 22 24 32 48 64 128 256; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/leakcorr.png"
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon: $(file "$png")"
+  done
+  # A measurement is recognised by its contents, also under another name;
+  # text or a WAV recording is not taken for one.
+  if command -v xdg-mime >/dev/null && command -v mimetype >/dev/null && command -v update-mime-database >/dev/null; then
+    update-mime-database "$prefix/share/mime" || fail "update-mime-database"
+    cp "$XDG_DATA_HOME/leakcorr/cwstart.cor" "$work/renamed.dat"
+    printf 'Leak at 40.02 m from channel 1\n' >"$work/notes.dat"
+    for f in renamed.dat:application/x-leakcorr-measurement notes.dat:text/plain; do
+      type=$(env -u XDG_CURRENT_DESKTOP -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID XDG_DATA_DIRS="$prefix/share" \
+             xdg-mime query filetype "$work/${f%%:*}")
+      [ "$type" = "${f#*:}" ] || fail "xdg-mime query filetype ${f%%:*}: $type, not ${f#*:}"
+    done
+  else
+    echo "xdg-mime, mimetype or update-mime-database missing: the file type's magic is not checked"
+  fi
   [ -e "$prefix/share/man/man1/leakcorr.1.gz" ] || fail "leakcorr.1 not installed"
 fi
 [ -z "$(ls -A "$elsewhere")" ] || fail "files written into the current folder: $(ls -A "$elsewhere")"
 
-# Each manual page renders.
+# Each manual page renders, with the sections a user looks for.
 for page in "$prefix"/share/man/man1/*.1.gz; do
-  MANWIDTH=80 MANPAGER=cat man -l "$page" 2>"$work/man.err" | grep -q '^NAME' || { cat "$work/man.err"; fail "man -l $page"; }
+  MANWIDTH=80 MANPAGER=cat man -l "$page" >"$work/man.txt" 2>"$work/man.err" || { cat "$work/man.err"; fail "man -l $page"; }
+  for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
+    grep -q "^$section" "$work/man.txt" || fail "$(basename "$page") has no $section section"
+  done
+done
+MANWIDTH=80 MANPAGER=cat man -l "$prefix/share/man/man1/leakcorr-cli.1.gz" >"$work/man.txt" 2>/dev/null
+for section in FILES ENVIRONMENT; do grep -q "^$section" "$work/man.txt" || fail "leakcorr-cli.1 has no $section"; done
+# Every command with its own options, not only the list of commands.
+for option in '--sections' '--out FILE.cor' '--rate HZ' 'leakcorr-cli batch' 'leakcorr-cli record'; do
+  grep -q -- "$option" "$work/man.txt" || fail "leakcorr-cli.1 does not show $option"
+done
+[ -s "$prefix/share/doc/leakcorr/settings.md" ] || fail "the settings files are not documented in share/doc"
+for key in SoundCardRate COM1 TIMEOUT-TIME Delay; do
+  grep -q "^$key=" "$prefix/share/doc/leakcorr/settings.md" || fail "settings.md does not document $key"
 done
 
 # A program of others builds against the installed header and library.

@@ -125,6 +125,8 @@ TEST(CliOptions, BadArgumentsAreUsageErrors) {
         {"batch", "m.csv", "--json-lines", "--csv", "out.csv"},
         {"batch", "m.csv", "--sections", "100:1200"},  // rows carry their own settings
         {"evaluate", "a.cor", "--passes", "all"},
+        // 4.3 GB: more than a WAV file holds, found before the card is opened.
+        {"record", "--source", "alsa:card", "--seconds", "1400", "--rate", "768000", "out.wav"},
     };
     for (const auto& args : bad) EXPECT_THROW(parseOptions(args), UsageError) << ::testing::PrintToString(args);
     std::vector<std::string> tenBands{"measure"};

@@ -33,6 +33,7 @@ TEST(CommandLineConventions, EveryCommandHasItsHelp) {
 
 TEST(CommandLineConventions, VersionIsTheProjectVersion) {
     EXPECT_EQ(parseOptions({"--version"}).helpText, std::string("leakcorr-cli ") + kVersion + "\n");
+    EXPECT_EQ(parseOptions({"-V"}).helpText, parseOptions({"--version"}).helpText) << "as the window program takes it";
     EXPECT_STRNE(kVersion, "");
 }
 

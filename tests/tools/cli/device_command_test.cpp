@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // leakcorr-cli device against the emulated handheld.
+#include <nlohmann/json.hpp>
+
 #include "tests/devstore/devsim_fixture.h"
 #include "tools/cli/device_command.h"
 
@@ -31,6 +33,20 @@ TEST_F(DeviceCommandTest, ListsTheDirectory) {
     EXPECT_NE(out.find("erhuedsp.kor        576"), std::string::npos) << out;
     EXPECT_NE(out.find("erhdsp01.kor       3000"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+}
+
+TEST_F(DeviceCommandTest, ListsTheDirectoryAsJson) {
+    std::string out;
+    ASSERT_EQ(run({"device", "ls", "--json"}, &out), 0);
+    const nlohmann::json j = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << out;
+    EXPECT_EQ(j["schema_version"], 1);
+    ASSERT_EQ(j["files"].size(), 3u) << out;
+    EXPECT_EQ(j["files"][0]["name"], "erhuedsp.kor");
+    EXPECT_EQ(j["files"][0]["size"], 576);
+    EXPECT_EQ(j["files"][1]["name"], "erhdsp01.kor");
+    EXPECT_EQ(j["files"][1]["size"], 3000);
+    EXPECT_TRUE(j["files"][1]["crc_checked"].is_boolean());
 }
 
 TEST_F(DeviceCommandTest, CopiesAFileOnTheGivenPort) {
