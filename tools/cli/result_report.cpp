@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <algorithm>
 #include <span>
@@ -139,15 +140,15 @@ double reachSamples(const TParameterStruct& pa) {
 
 // The highest peaks of the (signed) curve the search ran on, within the
 // delays the stretch allows.
-Json peaksJson(const TParameterStruct& pa, std::span<const float> curve, const StretchSearch& search) {
+Json peaksJson(const TParameterStruct& pa, std::span<const float> curve, std::optional<double> median) {
     Json list = Json::array();
     const double reach = reachSamples(pa);
     if (!std::isfinite(reach)) return list;
     const auto zero = int32_t(pa.uiberechsegd4);
     const int32_t first = stretchFirst(curve, zero, reach), last = stretchLast(curve, zero, reach);
     // The search has the curve's median, where it found a peak.
-    const std::vector<CurvePeak> peaks = search.found ? highestPeaks(curve, first, last, kListedPeaks, search.baseline)
-                                                      : highestPeaks(curve, first, last, kListedPeaks);
+    const std::vector<CurvePeak> peaks = median ? highestPeaks(curve, first, last, kListedPeaks, *median)
+                                                : highestPeaks(curve, first, last, kListedPeaks);
     for (const CurvePeak& peak : peaks) {
         const float delay = float(peak.position - double(zero)) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
@@ -211,8 +212,10 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     if (search.found && search.inverted) negated = invertedCurve(curve);
     std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
     int32_t peakIndex = search.found ? search.index : er.ikkfdelth[k][v];
-    PeakPrecision p = search.found ? peakPrecision(signedCurve, peakIndex, search.baseline)
-                                   : peakPrecision(signedCurve, peakIndex);
+    // The median of the signed curve, where the search measured it.
+    std::optional<double> median;
+    if (search.found) median = search.baseline;
+    PeakPrecision p = median ? peakPrecision(signedCurve, peakIndex, *median) : peakPrecision(signedCurve, peakIndex);
     const double passes = effectivePasses(pa, st.fmitkor);
     const double zero = pa.uiberechsegd4;
     // The coherence, the spread and the phase turn the band's bins by the
@@ -222,12 +225,14 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
     // Where the curve's extremes stand nearly alike the phase tells the
     // polarity: a peak turned half a cycle is a side lobe of the other
     // polarity's peak, which stands within a cycle of the envelope's delay.
+    // (A flipped curve's median is measured anew.)
     if (search.found && search.sourceBeyondSensor == 0 && turnedOver(phase) && phase.centreOmega > 0.0) {
         negated = negated.empty() ? invertedCurve(curve) : std::vector<float>{};
         signedCurve = negated.empty() ? curve : std::span<const float>(negated);
         const double period = 2.0 * std::numbers::pi / phase.centreOmega;
         peakIndex = highestNear(signedCurve, zero + phase.groupDelaySamples, 0.75 * period,
                                 stretchFirst(curve, int32_t(zero), reach), stretchLast(curve, int32_t(zero), reach));
+        median.reset();
         p = peakPrecision(signedCurve, peakIndex);
         turns = bandTurns(st, pa, p.position - zero, negated.empty() ? 1.0 : -1.0);
         phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
@@ -244,8 +249,8 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
         double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
         // Where the phase is not that of a pure delay, the carrier's peak is
         // off the delay by up to about twice what the delays across the band
-        // disagree: the ± takes that in. (The envelope's delay places the leak no
-        // better on dispersive pipes, where the velocity is the carrier's.)
+        // disagree: the ± takes that in. (The envelope's delay placed the
+        // leak no better on the generated scenes.)
         if (phase.nonlinear) sigma = std::hypot(sigma, kPhaseSpreadScale * phase.spreadSamples);
         fields["delay_fine_s"] = number(delay);
         fields["distance_ch1_fine_m"] = number(at.fd1);
@@ -292,7 +297,7 @@ void addPeakPrecision(const ProgramState& st, Json& j, const PassGroups* groups)
                                     {"noise", number(float(coherence.noiseLevel))},
                                     {"at_peak", number(float(coherence.atPeak))},
                                     {"at_peak_noise", number(float(coherence.atPeakNoise))}};
-    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, signedCurve, search);
+    fields["peaks"] = p.flat ? Json::array() : peaksJson(pa, signedCurve, median);
     // After the integer result they refine.
     insertAfter(j, "distance_ch2_m", fields);
 }
