@@ -92,7 +92,7 @@ void blockStatistics(SampleBuffers& st, uint32_t e, std::span<const int32_t> ik1
     st.fleistung2 = float(square2) / float(e) - st.fmittelwert2 * st.fmittelwert2;
 }
 
-bool boardReadsBlocks(const MeasurementState& st, const TParameterStruct& pa) {
+bool boardReadsBlocks(const BoardLink& st, const TParameterStruct& pa) {
     return pa.ucsteuer[steuer::kBoardStatus] == kBoardReady && boardModel(pa.ucsteuer[steuer::kBoardModel]) &&
            st.cb.complete();
 }
@@ -102,6 +102,12 @@ bool soundCardReadsBlocks(const BoardLink& st, const TParameterStruct& pa) {
 }
 
 bool soundCardFailed(const BoardLink& st) { return st.soundCard && bool(st.soundCard->failure()); }
+
+uint8_t liveSource(const BoardLink& link, const TParameterStruct& pa) {
+    if (boardReadsBlocks(link, pa)) return steuer::kSourceBoard;
+    if (soundCardReadsBlocks(link, pa)) return steuer::kSourceSoundCard;
+    return steuer::kSourceSimulated;
+}
 
 float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
     const uint32_t e = pa.uieinlese;

@@ -39,4 +39,8 @@ bool soundCardReadsBlocks(const BoardLink& st, const TParameterStruct& pa);
 // True when the sound card failed on the last block: a run ends there.
 bool soundCardFailed(const BoardLink& st);
 
+// What einlesen reads from now: the board, the sound card or the simulation
+// (a steuer::MeasurementSource).
+uint8_t liveSource(const BoardLink& link, const TParameterStruct& pa);
+
 }  // namespace lc

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "acq/acquisition.h"
+#include "records/text_ids.h"
 #include "acq/amplifier.h"
 #include "acq/board_models.h"
 #include "acq/gain_control.h"
@@ -25,6 +26,8 @@
 #include "view/drawing_objects.h"
 #include "records/curve_slots.h"
 #include "view/format.h"
+#include "view/measurement_source_text.h"
+#include "view/texts.h"
 
 namespace lc {
 namespace {
@@ -51,6 +54,7 @@ BlockSource withDefaults(BlockSource source) {
             return !soundCardFailed(st);
         };
     if (!source.setGains) source.setGains = [](ProgramState& st, TParameterStruct& pa) { verstaerker(st, pa); };
+    if (!source.origin) source.origin = [](const BoardLink& link, const TParameterStruct& pa) { return liveSource(link, pa); };
     return source;
 }
 
@@ -109,6 +113,7 @@ void MeasurementRun::start() {
         const uint8_t suppression = ps.ucsteuer[steuer::kSuppression];
         ps.ucsteuer[steuer::kSuppression] = steuer::kSuppressionAutomatic;  // the assistant measures with automatic suppression
         ps.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
+        recordSource();
         autmatmess();
         st_.parameterStruct.ucsteuer[steuer::kSuppression] = suppression;
         st_.palaS.ucsteuer[steuer::kSuppression] = suppression;
@@ -132,6 +137,7 @@ void MeasurementRun::start() {
             endOfCommand();
             return;
         }
+        recordSource();
     } else {
         prepareContinuedRun();
     }
@@ -152,6 +158,7 @@ void MeasurementRun::continueRun() {
         return;
     }
     if (active_) return;
+    if (!continuesFromItsSource()) return;
     TParameterStruct& pa = st_.palaS;
     if (!buffersFitSetUp(st_, pa)) {
         // The spectra in memory no longer belong to the run's set-up.
@@ -249,6 +256,32 @@ bool MeasurementRun::prepareNewRun() {
     getdate(st_.messdatum);
     zeit(st_.zeitstart);
     return true;
+}
+
+void MeasurementRun::recordSource() {
+    const uint8_t source = source_.origin(st_, st_.palaS);
+    st_.parameterStruct.ucsteuer[steuer::kMeasurementSource] = source;
+    st_.palaS.ucsteuer[steuer::kMeasurementSource] = source;
+}
+
+bool MeasurementRun::continuesFromItsSource() {
+    // A measurement of one source never takes passes of another: after a
+    // sound card failed, its blocks would be simulated.
+    const uint8_t measured = st_.palaS.ucsteuer[steuer::kMeasurementSource];
+    const uint8_t now = source_.origin(st_, st_.palaS);
+    if (measured == steuer::kSourceUnrecorded || measured == now) return true;
+    if (hooks_.message) {
+        const uint8_t language = st_.parameterStruct.ucsteuer[steuer::kLanguage];
+        RunMessage m;
+        m.captionId = text::kCaptionDeviceTest;
+        m.caption = textOf(st_.tb, language, text::kCaptionDeviceTest);
+        m.text = textOf(st_.tb, language, text::kContinueOtherSource) +
+                 textOf(st_.tb, language, measurementSourceText(measured)) + "\n" +
+                 textOf(st_.tb, language, text::kContinueNowFrom) + textOf(st_.tb, language, measurementSourceText(now)) +
+                 "\n\n" + textOf(st_.tb, language, text::kContinueHowTo, 1024);
+        hooks_.message(m);
+    }
+    return false;
 }
 
 bool MeasurementRun::setUpCoversStretch(const TParameterStruct& pa) {
@@ -393,6 +426,9 @@ void MeasurementRun::finishRun(bool newRun) {
 
     evaluateBothCurves(st_, pa, st_.erlaS);
     pa.ucsteuer[steuer::kRunState] = steuer::kRunStopped;
+    // A new run without a single pass measured nothing: it has no result
+    // (the panel says so) and nothing that asks to be saved.
+    if (newRun && pa.imittelungen == 0) pa.ucsteuer[steuer::kSaveState] = steuer::kSaved;
     st_.parameterStruct = pa;
     st_.ergebnisStruct = st_.erlaS;
     st_.parameterStruct.ucsteuer[steuer::kCorrelationScale] = steuer::kScaleEveryPass;

@@ -23,6 +23,8 @@ struct BlockSource {
     std::function<bool(ProgramState&, TParameterStruct&)> readBlock;
     // One block read and the gains set.
     std::function<void(ProgramState&, TParameterStruct&)> setGains;
+    // Where the blocks come from now (a steuer::MeasurementSource).
+    std::function<uint8_t(const BoardLink&, const TParameterStruct&)> origin;
 };
 
 // Passes of a new run; every Continue doubles the target, by at most this many.
@@ -82,6 +84,8 @@ public:
 
 private:
     bool prepareNewRun();
+    void recordSource();
+    bool continuesFromItsSource();
     void prepareContinuedRun();
     bool setUpCoversStretch(const TParameterStruct& pa);
     void passLoop();

@@ -4,7 +4,7 @@
 # only its C interface.
 set(DRV_BUS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB DRV_BUS_SOURCES CONFIGURE_DEPENDS ${DRV_BUS_SOURCE_DIR}/src/*.cpp)
-add_library(DRV_BUS SHARED
+add_library(DRV_BUS_objects OBJECT
   ${DRV_BUS_SOURCES}
   ${PROJECT_SOURCE_DIR}/platform/serial_port.cpp
   ${PROJECT_SOURCE_DIR}/platform/serial_port_map.cpp
@@ -12,13 +12,20 @@ add_library(DRV_BUS SHARED
   ${PROJECT_SOURCE_DIR}/platform/ini_file.cpp
   ${PROJECT_SOURCE_DIR}/platform/regular_file.cpp
   ${PROJECT_SOURCE_DIR}/platform/atomic_file.cpp)
-target_compile_definitions(DRV_BUS PRIVATE DRV_BUS_BUILDING)
-set_target_properties(DRV_BUS PROPERTIES
+target_compile_definitions(DRV_BUS_objects PRIVATE DRV_BUS_BUILDING)
+set_target_properties(DRV_BUS_objects PROPERTIES
   AUTOMOC OFF
   CXX_VISIBILITY_PRESET hidden
-  VISIBILITY_INLINES_HIDDEN ON
+  VISIBILITY_INLINES_HIDDEN ON)
+add_library(DRV_BUS SHARED $<TARGET_OBJECTS:DRV_BUS_objects>)
+set_target_properties(DRV_BUS PROPERTIES
+  AUTOMOC OFF
   LINK_DEPENDS ${DRV_BUS_SOURCE_DIR}/drv_bus.map)
 target_link_options(DRV_BUS PRIVATE "-Wl,--version-script=${DRV_BUS_SOURCE_DIR}/drv_bus.map")
+# The same code linked into the bus tests, which reach its state to measure
+# the exchange on the emulated line's clock.
+add_library(DRV_BUS_static STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:DRV_BUS_objects>)
+set_target_properties(DRV_BUS_static PROPERTIES AUTOMOC OFF)
 
 # Installed with its C header and a pkg-config file, for programs of others
 # that talk to the bus devices. The SONAME carries the interface's version.

@@ -95,6 +95,17 @@ bool PipeDataForm::click(const ProgramFiles& files, const ProgramTexts& texts, c
     return true;
 }
 
+void PipeDataForm::takeComputed(const ProgramTexts& texts, const TParameterStruct& pa, int tableMaterial,
+                                double velocity, double outerDiameterMm) {
+    showNumbers();
+    const size_t s = ucfolge;
+    ireihe[s] = tableMaterial;
+    rows[s].velocity = zahltoasc(0, float(velocity));
+    rows[s].material = materialName(texts, pa, tableMaterial);
+    rows[s].diameter = zahltoasc(0, float(outerDiameterMm));
+    ucfolge = uint8_t((ucfolge + 1) % sections);
+}
+
 void PipeDataForm::blink() {
     ucst = ucst ? 0 : 1;
     if (sections > 1) numberShown[ucfolge] = ucst == 1;

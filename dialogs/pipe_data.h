@@ -99,6 +99,11 @@ struct PipeDataForm {
     // material and diameter of section ucfolge and moves on to the next
     // section (after the last back to the first). True when it filled.
     bool click(const ProgramFiles& files, const ProgramTexts& texts, const TParameterStruct& pa, TableCell cell);
+    // The calculator's velocity for section ucfolge, as a click on a cell
+    // would fill it: the velocity, the velocity table's row of `material`
+    // and the outer diameter; then on to the next section.
+    void takeComputed(const ProgramTexts& texts, const TParameterStruct& pa, int tableMaterial, double velocity,
+                      double outerDiameterMm);
     // Every 500 ms: the number of the section to fill next shows and hides.
     void blink();
     // The numbers of the sections shown again (after a click into a row).

@@ -92,9 +92,9 @@ std::optional<Fluid> water(double temperatureC) {
 const std::vector<PipeMaterial>& pipeMaterials() {
     static const std::vector<PipeMaterial> materials = [] {
         std::vector<PipeMaterial> out;
-        for (const auto& c : tableRows(tables::kPipeMaterialsCsv, 6))
-            out.push_back({std::string(c[0]), std::string(c[1]), cellNumber(c[2]) * 1e9, cellNumber(c[3]) / 100.0,
-                           cellNumber(c[4]), int(cellNumber(c[5]))});
+        for (const auto& c : tableRows(tables::kPipeMaterialsCsv, 7))
+            out.push_back({std::string(c[0]), std::string(c[1]), std::string(c[2]), cellNumber(c[3]) * 1e9,
+                           cellNumber(c[4]) / 100.0, cellNumber(c[5]), int(cellNumber(c[6]))});
         return out;
     }();
     return materials;

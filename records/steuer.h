@@ -52,6 +52,7 @@ inline constexpr int kRadioLink2 = 44;          // RadioLink of channel 2
 inline constexpr int kLanguage = 45;            // 0 built-in texts, 1 loaded language file
 inline constexpr int kTableQuarter = 46;        // quarter of the velocity table shown, 0..3
 inline constexpr int kBoardModel = 48;          // model code 0..4 of acq/board_models.h
+inline constexpr int kMeasurementSource = 49;   // MeasurementSource: where the run's passes came from
 
 inline constexpr int kCount = 50;
 
@@ -89,6 +90,16 @@ enum Suppression : uint8_t {
 enum Combination : uint8_t {
     kCombineSum = 0,
     kCombineAverage = 1,
+};
+
+// Where the passes of a measurement came from. A run never adds passes of
+// another source; files written before the byte was kept hold 0.
+enum MeasurementSource : uint8_t {
+    kSourceUnrecorded = 0,
+    kSourceSimulated = 1,  // the built-in simulation, without board or card
+    kSourceBoard = 2,      // the A/D board
+    kSourceSoundCard = 3,  // a sound card in the board's place
+    kSourceRecording = 4,  // a recording: a WAV file or the handheld's
 };
 
 enum SaveState : uint8_t {

@@ -204,6 +204,19 @@ inline constexpr int32_t kPortUnusable = 4045;
 inline constexpr int32_t kPortSilent = 4046;  // "lässt sich öffnen, aber kein Gerät antwortet"
 // "Ist der Adapter eingesteckt? USB-Seriell-Adapter erschein…"; once below the lines, when a port does not exist
 inline constexpr int32_t kPortAdapterHint = 4047;
+inline constexpr int32_t kSourceSimulated = 4048;  // the simulation as a measurement source
+inline constexpr int32_t kSourceRecording = 4049;  // a recording as a measurement source
+inline constexpr int32_t kContinueOtherSource = 4050;  // Continue refused: the source changed since the run
+inline constexpr int32_t kContinueNowFrom = 4051;  // the source Continue would read
+inline constexpr int32_t kContinueHowTo = 4052;  // what to do instead of Continue
+inline constexpr int32_t kRunEndedByCard = 4053;  // a card failure ended a run
+inline constexpr int32_t kNoPasses = 4054;  // the result of a run without a pass
+inline constexpr int32_t kMeasurementSource = 4055;  // the protocol line of the measurement source
+// Why the pipe data dialog's calculator gives no velocity.
+inline constexpr int32_t kPipeVelocityNotANumber = 4100;     // "Durchmesser, Wand und Temperatur als Zahlen eingeben"
+inline constexpr int32_t kPipeVelocityNoBore = 4101;         // "Die Wand muss dünner als der halbe Durchmesser sein"
+inline constexpr int32_t kPipeVelocityTemperature = 4102;    // "Wasser von 0 bis 90 °C"
+inline constexpr int32_t kPipeVelocityOutsideFields = 4103;  // "außerhalb 150 - 2000 m/sec"
 // The sound card in the board's place: its model text, why it does not
 // measure or play, and the input dialog.
 inline constexpr int32_t kSoundCard = 4020;            // "Soundkarte"

@@ -188,6 +188,18 @@ constexpr TextEntry kTextEntries[] = {
     {347, text::kPortUnusable},
     {348, text::kPortSilent},
     {349, text::kPortAdapterHint},
+    {350, text::kSourceSimulated},
+    {351, text::kSourceRecording},
+    {352, text::kContinueOtherSource},
+    {353, text::kContinueNowFrom},
+    {354, text::kContinueHowTo},
+    {355, text::kRunEndedByCard},
+    {356, text::kNoPasses},
+    {357, text::kMeasurementSource},
+    {364, text::kPipeVelocityNotANumber},
+    {365, text::kPipeVelocityNoBore},
+    {366, text::kPipeVelocityTemperature},
+    {367, text::kPipeVelocityOutsideFields},
 };
 
 constexpr MenuLabel kMenuLabels[] = {
@@ -268,6 +280,8 @@ constexpr ControlLabel kParametersControls[] = {
 constexpr ControlLabel kPipeDataControls[] = {
     {3082, 77}, {3083, 78}, {3093, 79}, {1245, 80}, {1246, 81}, {1247, 82},
     {1248, 279}, {3151, 83}, {2, 40}, {1, 41},
+    // The calculator's row.
+    {3160, 358}, {3161, 359}, {3162, 360}, {3163, 361}, {3164, 362}, {3170, 363},
 };
 
 // Dialog 208, sound-velocity table.

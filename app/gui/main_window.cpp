@@ -201,6 +201,7 @@ void TKWWindow::SetupWindow(const std::filesystem::path& programFolder) {
     // language loaded, as do the menus behind them and Qt's own buttons.
     gui::useQtGermanTexts(germanTexts(st_.parameterStruct.ucsteuer[steuer::kLanguage], st_.tb));
     emit languageChanged();
+    checkListening(CM_ABHOERENAUS);
     // The viewer command of the help document is prepared once; the help
     // command asks for a viewer should this find none.
     const char* pathVariable = std::getenv("PATH");

@@ -37,7 +37,8 @@ namespace lc {
 
 struct SoundCardFailure;
 // The message that says why the sound card does not measure (or play).
-gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFailure& failure);
+// The message of a card failure; `endedRun` when it ended a run.
+gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFailure& failure, bool endedRun = false);
 
 class TKWWindow : public QWidget {
     Q_OBJECT
@@ -144,12 +145,15 @@ public:
     // "Soundkarte NAME", else nothing.
     std::string inputCaption() const;
     // Shows why the sound card stopped, once, after a run or a live block.
-    void reportSoundCardFailure();
+    // `afterRun`: the failure ended the run that just ended.
+    void reportSoundCardFailure(bool afterRun = false);
     // Listening through the sound card's output: the last run's blocks, then
     // the live blocks between runs, until Abhören aus.
     void CMAbhoeren1() { listen(1); }
     void CMAbhoeren2() { listen(2); }
     void CMAbhoerenBeide() { listen(0); }
+    // The check mark on the entry of the listening mode that is on.
+    void checkListening(int mode);
     void CMAbhoerenAus();
     void listen(int channel);
     Listener& listener() { return listener_; }

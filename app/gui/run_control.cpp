@@ -66,7 +66,7 @@ RunHooks TKWWindow::makeRunHooks() {
         [this] {
             Daten_in_Bildschirm(st_.parameterStruct);
             invalidate();
-            reportSoundCardFailure();
+            reportSoundCardFailure(true);
             if (closeAfterRun_) {
                 // The window was closed during the run: close now, through
                 // Exit; a workflow that started the run gives up first.

@@ -4,6 +4,7 @@
 #include "acq/board_detection.h"
 #include "acq/sound_card_link.h"
 #include "acq/sound_card_list.h"
+#include "app/gui/commands.h"
 #include "app/gui/main_window.h"
 #include "dialogs/gui/input_dialog.h"
 #include "platform/daq_settings.h"
@@ -25,13 +26,14 @@ int32_t soundCardFailureText(SoundCardError error) {
     return text::kSoundCardMissing;
 }
 
-gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFailure& failure) {
+gui::MessageRequest soundCardMessage(const gui::TextSource& t, const SoundCardFailure& failure, bool endedRun) {
     gui::MessageRequest r;
     r.icon = gui::MsgIcon::Exclamation;
     r.caption = t.line(text::kCaptionDeviceTest);
     // The card's name and the program's own words: ALSA's reasons are English.
     r.text = t.text(text::kSoundCard) + (failure.card.empty() ? "" : " " + failure.card) + "\n\n" +
              t.text(soundCardFailureText(failure.error)) + "\n\n";
+    if (endedRun && failure.error != SoundCardError::kWriteFailed) r.text += t.text(text::kRunEndedByCard) + "\n\n";
     // Without the card the blocks are simulated again, as without a board.
     if (failure.lasting() && failure.error != SoundCardError::kWriteFailed)
         r.text += t.text(text::kSimulatedMeasurementsPossible);
@@ -43,14 +45,15 @@ std::string TKWWindow::inputCaption() const {
     return name.empty() ? std::string() : texts().line(text::kSoundCard) + " " + name;
 }
 
-void TKWWindow::reportSoundCardFailure() {
+void TKWWindow::reportSoundCardFailure(bool afterRun) {
     if (const SoundCardFailure heard = listener_.takeFailure()) {
         listener_.stop();
+        checkListening(CM_ABHOERENAUS);
         messages_.show(soundCardMessage(texts(), heard));
     }
     const SoundCardFailure failure = takeSoundCardFailure(st_, st_.parameterStruct, st_.palaS);
     if (!failure) return;
-    messages_.show(soundCardMessage(texts(), failure));
+    messages_.show(soundCardMessage(texts(), failure, afterRun));
     if (failure.lasting()) emit languageChanged();  // the caption loses the card
 }
 
@@ -69,8 +72,13 @@ void TKWWindow::keepRunBlock(const TParameterStruct& pa) {
     runHeard2_.insert(runHeard2_.end(), st_.ikanal2.begin(), st_.ikanal2.begin() + std::ptrdiff_t(count));
 }
 
+void TKWWindow::checkListening(int mode) {
+    for (int id : {CM_ABHOEREN1, CM_ABHOEREN2, CM_ABHOERENBEIDE, CM_ABHOERENAUS}) setCheck(id, id == mode);
+}
+
 void TKWWindow::listen(int channel) {
     listenedChannel_ = channel;
+    checkListening(channel == 1 ? CM_ABHOEREN1 : channel == 2 ? CM_ABHOEREN2 : CM_ABHOERENBEIDE);
     const std::string card = soundCardName(st_);
     const std::string output = card.empty() ? readDaqSettings().soundCard : card;
     const bool afterRun = !runHeard1_.empty();
@@ -83,7 +91,10 @@ void TKWWindow::listen(int channel) {
     }
 }
 
-void TKWWindow::CMAbhoerenAus() { listener_.stop(); }
+void TKWWindow::CMAbhoerenAus() {
+    listener_.stop();
+    checkListening(CM_ABHOERENAUS);
+}
 
 void TKWWindow::CMMesseinrichtung() {
     modally([&] {

@@ -4,12 +4,14 @@
 // one thread at a time.
 #pragma once
 
+#include "devbus/src/timing.h"
 #include "devbus/src/debug_log.h"
 #include "devbus/src/error_text.h"
 #include "platform/serial_port.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace lc::bus {
 
@@ -40,6 +42,12 @@ struct BusState {
     bool nestedCall = false;  // suppresses the entry lines of nested operations
     DeviceTable devices;
     std::uint16_t globalTimeOut = 0;
+    // The clock the reply windows of the frame exchange are measured on, in
+    // ms (only differences count); requestWritten is true for the reading
+    // right after a request went out. The monotonic clock; a test that
+    // serves the emulated line in its own process puts the line's time in
+    // its place, so that a loaded machine cannot make a reply late.
+    std::function<std::uint32_t(bool requestWritten)> exchangeClock = [](bool) { return tickMs(); };
 };
 
 BusState& state();

@@ -163,7 +163,7 @@ TransferStatus ExchangeFrame(std::uint8_t* request, std::uint16_t length, std::u
         expected = 6 + echoCount;
         const std::size_t capacity = echoCount + kMaxReply;
 
-        start = tickMs();
+        start = s.exchangeClock(true);
         for (;;) {
             std::size_t waiting = 0;
             bool errorsNow = false;
@@ -183,7 +183,7 @@ TransferStatus ExchangeFrame(std::uint8_t* request, std::uint16_t length, std::u
             if (receivedCount > echoCount && received[echoCount] == kServiceReply) {
                 expected = (receivedCount < echoCount + 7) ? echoCount + 8 : echoCount + 8 + received[echoCount + 6];
             }
-            now = tickMs();
+            now = s.exchangeClock(false);
             if (receivedCount >= expected) break;
             std::uint32_t limit = timeLimitMs(shortMode, expected, s.baudRate);
             std::uint32_t elapsed = elapsedMs(start, now);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/gui/pipe_data_dialog.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +34,10 @@ TKWRohrdatenDlg::TKWRohrdatenDlg(QWidget* parent, MeasurementState& st, const gu
 
     auto* top = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;
-    upper->addWidget(buildSections());
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildSections());
+    left->addWidget(buildCalculator());
+    upper->addLayout(left);
     auto* choice = new QVBoxLayout;
     standard_ = gui::withId(new QRadioButton(QString::fromUtf8(" Tabelle stan&dard "), this), kStandardTable);
     individual_ = gui::withId(new QRadioButton(QString::fromUtf8(" Tabelle &individuell "), this), kIndividualTable);
@@ -61,8 +65,83 @@ TKWRohrdatenDlg::TKWRohrdatenDlg(QWidget* parent, MeasurementState& st, const gu
     // SetupWindow.
     connect(&blink_, &QTimer::timeout, this, &TKWRohrdatenDlg::EvTimer);
     blink_.start(kBlinkMs);
+    calculator_ = loadPipeVelocityFields();
     readTable();
     Daten_in_Bildschirm();
+}
+
+QWidget* TKWRohrdatenDlg::buildCalculator() {
+    namespace ids = pipe_velocity_ids;
+    auto* box = new QFrame(this);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 8);
+    g->addWidget(label(box, ids::kHeading, QString::fromUtf8("Aus dem Rohr berechnen:")), 0, 0, 1, 5);
+    const std::pair<int, const char*> headers[4] = {
+        {ids::kMaterialLabel, "Werkstoff"}, {ids::kOuterDiameterLabel, "Außen-Ø [mm]"}, {ids::kWallLabel, "Wand [mm]"},
+        {ids::kTemperatureLabel, "Wasser [°C]"}};
+    for (int c = 0; c < 4; ++c) g->addWidget(label(box, headers[c].first, QString::fromUtf8(headers[c].second)), 1, c);
+    calcMaterial_ = gui::withId(new QComboBox(box), ids::kMaterial);
+    for (const PipeMaterial& m : pipeMaterials()) calcMaterial_->addItem(QString(), gui::qs(m.key));
+    const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 8;
+    calcOuterDiameter_ = gui::withId(new QLineEdit(box), ids::kOuterDiameter);
+    calcWall_ = gui::withId(new QLineEdit(box), ids::kWall);
+    calcTemperature_ = gui::withId(new QLineEdit(box), ids::kTemperature);
+    for (QLineEdit* e : {calcOuterDiameter_, calcWall_, calcTemperature_}) {
+        e->setMaxLength(kFieldChars);
+        e->setFixedWidth(fieldWidth);
+    }
+    calcResult_ = label(box, ids::kResult, {});
+    calcTake_ = gui::withId(new QPushButton(QString::fromUtf8("Übe&rnehmen"), box), ids::kTake);
+    calcTake_->setAutoDefault(false);
+    g->addWidget(calcMaterial_, 2, 0);
+    g->addWidget(calcOuterDiameter_, 2, 1);
+    g->addWidget(calcWall_, 2, 2);
+    g->addWidget(calcTemperature_, 2, 3);
+    g->addWidget(calcTake_, 2, 4);
+    g->addWidget(calcResult_, 2, 5);
+    g->setColumnStretch(6, 1);
+    connect(calcMaterial_, &QComboBox::currentIndexChanged, this, &TKWRohrdatenDlg::calculatorEdited);
+    for (QLineEdit* e : {calcOuterDiameter_, calcWall_, calcTemperature_})
+        connect(e, &QLineEdit::textEdited, this, &TKWRohrdatenDlg::calculatorEdited);
+    connect(calcTake_, &QPushButton::clicked, this, &TKWRohrdatenDlg::takeComputedVelocity);
+    return box;
+}
+
+void TKWRohrdatenDlg::showCalculator() {
+    showingCalculator_ = true;
+    for (int i = 0; i < calcMaterial_->count(); ++i)
+        calcMaterial_->setItemText(i, gui::qs(pipeMaterialName(st_, paS_, pipeMaterials()[size_t(i)])));
+    const PipeVelocityFields& f = calculator_[form_.ucfolge];
+    calcMaterial_->setCurrentIndex(std::max(0, calcMaterial_->findData(gui::qs(f.material))));
+    calcOuterDiameter_->setText(gui::qs(f.outerDiameter));
+    calcWall_->setText(gui::qs(f.wall));
+    calcTemperature_->setText(gui::qs(f.temperature));
+    showingCalculator_ = false;
+    const PipeVelocityOutcome outcome = computePipeVelocity(f);
+    calcResult_->setText(gui::qs(pipeVelocityText(st_, paS_, outcome, f)));
+    calcTake_->setEnabled(outcome.estimate.has_value());
+}
+
+void TKWRohrdatenDlg::calculatorEdited() {
+    if (showingCalculator_) return;
+    PipeVelocityFields& f = calculator_[form_.ucfolge];
+    f.material = calcMaterial_->currentData().toString().toStdString();
+    f.outerDiameter = calcOuterDiameter_->text().toStdString();
+    f.wall = calcWall_->text().toStdString();
+    // One water for the whole stretch.
+    for (PipeVelocityFields& section : calculator_) section.temperature = calcTemperature_->text().toStdString();
+    showCalculator();
+}
+
+void TKWRohrdatenDlg::takeComputedVelocity() {
+    const PipeVelocityOutcome outcome = computePipeVelocity(calculator_[form_.ucfolge]);
+    if (!outcome.estimate) return;
+    const size_t s = form_.ucfolge;
+    const PipeMaterial& m = *findPipeMaterial(calculator_[s].material);
+    form_.takeComputed(st_, paS_, m.tableMaterial, outcome.estimate->velocity, outcome.outerDiameterMm);
+    showSection(s);
+    showNumbers();
+    showCalculator();
 }
 
 QWidget* TKWRohrdatenDlg::buildSections() {
@@ -151,6 +230,7 @@ void TKWRohrdatenDlg::Daten_in_Bildschirm() {
     form_.fill(st_, paS_);
     showSections();
     showTable();
+    showCalculator();
 }
 
 void TKWRohrdatenDlg::showSections() {
@@ -204,12 +284,17 @@ void TKWRohrdatenDlg::EvLButtonDown(QPoint pos) {
     if (!cell || !tableRead_) return;
     const size_t s = form_.ucfolge;
     if (form_.click(st_, st_, paS_, *cell)) {
-        const PipeSectionFields& f = form_.rows[s];
-        velocity_[s]->setText(gui::qs(f.velocity));
-        material_[s]->setText(gui::qs(f.material));
-        diameter_[s]->setText(gui::qs(f.diameter));
+        showSection(s);
+        showCalculator();
     }
     showNumbers();
+}
+
+void TKWRohrdatenDlg::showSection(size_t s) {
+    const PipeSectionFields& f = form_.rows[s];
+    velocity_[s]->setText(gui::qs(f.velocity));
+    material_[s]->setText(gui::qs(f.material));
+    diameter_[s]->setText(gui::qs(f.diameter));
 }
 
 void TKWRohrdatenDlg::EvTimer() {
@@ -227,6 +312,9 @@ void TKWRohrdatenDlg::Bildschirm_in_Rohrdaten() {
 
 void TKWRohrdatenDlg::accept() {
     Bildschirm_in_Rohrdaten();
+    // Only a convenience for the next time: a settings file that cannot be
+    // written does not keep the pipe data from being taken.
+    savePipeVelocityFields(calculator_);
     blink_.stop();
     QDialog::accept();
 }

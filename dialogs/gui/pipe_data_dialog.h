@@ -9,10 +9,13 @@
 
 #include "acq/measurement_state.h"
 #include "dialogs/pipe_data.h"
+#include "dialogs/pipe_velocity_form.h"
 #include "platform/gui/message_box.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace lc {
@@ -33,6 +36,12 @@ public:
     void EvTimer();
     void Bildschirm_in_Rohrdaten();
 
+    // The calculator's row: its fields belong to the section that the next
+    // table click fills; Take puts the computed velocity there as a click
+    // would and moves on to the next section.
+    void takeComputedVelocity();
+    const std::array<PipeVelocityFields, 3>& calculatorFields() const { return calculator_; }
+
     const PipeDataForm& form() const { return form_; }
     const QTimer& blinkTimer() const { return blink_; }
     void accept() override;  // CanClose
@@ -44,6 +53,10 @@ protected:
 private:
     QWidget* buildSections();
     QWidget* buildTable();
+    QWidget* buildCalculator();
+    void showCalculator();
+    void calculatorEdited();
+    void showSection(size_t s);
     void switchTable(bool individual);
     bool readTable();
     void showSections();
@@ -63,6 +76,14 @@ private:
     std::array<std::array<QLabel*, kDiameterCount>, kMaterialCount> cells_{};
     std::array<QLabel*, kMaterialCount> materialNames_{};
     bool tableRead_ = false;
+    std::array<PipeVelocityFields, 3> calculator_;
+    QComboBox* calcMaterial_ = nullptr;
+    QLineEdit* calcOuterDiameter_ = nullptr;
+    QLineEdit* calcWall_ = nullptr;
+    QLineEdit* calcTemperature_ = nullptr;
+    QLabel* calcResult_ = nullptr;
+    QPushButton* calcTake_ = nullptr;
+    bool showingCalculator_ = false;  // filling the fields is no edit
 };
 
 }  // namespace lc

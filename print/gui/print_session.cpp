@@ -2,6 +2,7 @@
 #include "print/gui/print_session.h"
 
 #include <QPaintDevice>
+#include <filesystem>
 
 #include "records/steuer.h"
 #include "records/text_ids.h"
@@ -12,6 +13,11 @@
 #include "view/gui/ui_text.h"
 
 namespace lc {
+
+std::string protocolFileName(const std::string& fileName, const TParameterStruct& pa, const gui::TextSource& texts) {
+    if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved || fileName.empty()) return texts.line(text::kCurrentMeasurement, 160);
+    return std::filesystem::path(fileName).filename().string();
+}
 
 PrinterGeometry printerGeometry(const QPaintDevice& device) {
     // Device units and millimetres of the printable area, as a printer
@@ -57,10 +63,7 @@ void PrintSession::druckenhilf(gui::DeviceContext& dc, int32_t page) {
     dc.selectBrush(Brushweiss);
     y += h;
     dc.selectFont(gui::FontId::KwPrnFNT5);
-    const bool unsaved = st_.parameterStruct.ucsteuer[steuer::kSaveState] == steuer::kUnsaved;
-    dc.textOut(pageX(ta, 12), y,
-               texts.line(text::kMeasurementFile) + ": " +
-                   (unsaved ? texts.line(text::kCurrentMeasurement, 160) : st_.FileName));
+    dc.textOut(pageX(ta, 12), y, texts.line(text::kMeasurementFile) + ": " + protocolFileName(st_.FileName, st_.parameterStruct, texts));
     if (page > 0 && pageCount_ > 0) {
         const std::string number =
             texts.line(text::kPage) + " " + std::to_string(page) + " / " + std::to_string(pageCount_);

@@ -6,12 +6,22 @@
 #pragma once
 
 #include <QImage>
+#include <string>
 
 #include "acq/measurement_state.h"
 #include "platform/gui/drawing_resources.h"
 #include "print/page_layout.h"
 
 namespace lc {
+
+namespace gui {
+struct TextSource;
+}
+
+// The measurement's file as the printed pages name it: the file's name,
+// without the folders of this computer, or "current measurement" before it
+// is saved.
+std::string protocolFileName(const std::string& fileName, const TParameterStruct& pa, const gui::TextSource& texts);
 namespace gui { class DeviceContext; }
 
 class PrintSession {

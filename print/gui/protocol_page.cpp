@@ -20,6 +20,7 @@
 #include "view/gui/result_panel.h"
 #include "view/gui/ui_text.h"
 #include "view/language_file.h"
+#include "view/measurement_source_text.h"
 
 namespace lc {
 
@@ -97,14 +98,16 @@ void drawClient(const ProtocolPage& p, const TMessprotokollStruct& mp, int32_t y
     p.bar(p.X(12), y1 + 8 * h + 4, p.X(190), y1 + 8 * h + 8);
 }
 
-// Place, date, start time and the measurement's name.
+// Place, date, start time, the measurement's file and its source.
 void drawPlaceAndTime(const ProtocolPage& p, const MeasurementState& st, int32_t y1) {
     const TMessprotokollStruct& mp = st.MessprotokollStruct;
-    const bool unsaved = st.parameterStruct.ucsteuer[steuer::kSaveState] == steuer::kUnsaved;
-    p.dc.textOut(p.X(12), y1 + 9 * p.h,
-                 field(mp.csta) + "     " + datumtoasci(st.messdatum) + "     " + zeittoasci(st.zeitstart) + " " +
-                     p.texts.line(text::kClock) + "   " + p.texts.line(text::kMeasurementFile) + ": " +
-                     (unsaved ? p.texts.line(text::kCurrentMeasurement, 160) : st.FileName));
+    const uint8_t source = st.parameterStruct.ucsteuer[steuer::kMeasurementSource];
+    std::string line = field(mp.csta) + "     " + datumtoasci(st.messdatum) + "     " + zeittoasci(st.zeitstart) + " " +
+                       p.texts.line(text::kClock) + "   " + p.texts.line(text::kMeasurementFile) + ": " +
+                       protocolFileName(st.FileName, st.parameterStruct, p.texts);
+    if (source != steuer::kSourceUnrecorded)
+        line += "   " + p.texts.line(text::kMeasurementSource) + ": " + p.texts.line(measurementSourceText(source));
+    p.dc.textOut(p.X(12), y1 + 9 * p.h, line);
 }
 
 // The measuring points of the two channels in two boxes each.

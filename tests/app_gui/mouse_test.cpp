@@ -50,8 +50,12 @@ TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
         auto drawn = [&](const std::string& text) {
             return std::any_of(texts.begin(), texts.end(), [&](const gui::DrawnText& t) { return t.text == text; });
         };
+        // The distance at the cursor, with the position's total ± after it
+        // where the curve gives one there (the budget is tested on its own).
         const std::string distance = " " + zahltoasc(2, w.st().ergebnisStruct.fd1c[w.k()][w.v()]) + " m ";
-        EXPECT_TRUE(drawn(distance)) << distance;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const gui::DrawnText& t) {
+            return t.text == distance || t.text.rfind(distance + "\u00b1 ", 0) == 0;
+        })) << distance;
         const std::string label = " " + zahltoasc(1, delay * 1000.0f) + "  ms";
         EXPECT_TRUE(drawn(label)) << label;
     }

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,9 @@
 #include "tests/app_gui/window_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "view/builtin_texts.h"
+#include "view/language_file.h"
+#include "view/measurement_source_text.h"
+#include "files/measurement_layout.h"
 
 namespace lc {
 namespace {
@@ -135,6 +139,132 @@ TEST(SoundCardWindow, TheInputCommandKeepsTheChoiceAndStartsTheCard) {
     EXPECT_EQ(daq.soundCard, "scene");
     EXPECT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
     EXPECT_NE(w.frame().windowTitle().toStdString().find("Soundkarte scene"), std::string::npos);
+}
+
+
+// The byte a saved measurement keeps its source in.
+uint8_t storedSource(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(std::streamoff(offsetof(MessFileHeader, parameterStruct) + offsetof(TParameterStruct, ucsteuer) +
+                            steuer::kMeasurementSource));
+    char byte = 0;
+    in.get(byte);
+    return uint8_t(byte);
+}
+
+void chooseCard(test::StartedWindow& w, const char* card) {
+    w.window().modalDialogs().setPresenter([card](QDialog& d) {
+        gui::control<QRadioButton>(d, input_ids::kSoundCardRadio)->setChecked(true);
+        gui::control<QComboBox>(d, input_ids::kCardNameBox)->setEditText(card);
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    w.window().command(CM_MESSEINRICHTUNG);
+}
+
+TEST(SoundCardWindow, ContinueAfterTheCardFailedAddsNoOtherValuesUntilTheCardIsBack) {
+    SoundCardHome home(int(12LL * 2048 * kCardRate / 8000));
+    test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));
+    w.window().EvTimer();
+    w.window().command(CM_START);
+    ASSERT_EQ(w.shown().size(), 1u);  // the card stopped
+    const int32_t passes = w.pa().imittelungen;
+    ASSERT_GT(passes, 0);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kMeasurementSource], steuer::kSourceSoundCard);
+
+    // The blocks would now be simulated: Continue refuses and says why.
+    w.window().command(CM_FORTSETZEN);
+    ASSERT_EQ(w.shown().size(), 2u);
+    EXPECT_TRUE(mentions(w.shown().back(), text::kContinueOtherSource)) << w.shown().back().text;
+    EXPECT_TRUE(mentions(w.shown().back(), text::kSourceSimulated)) << w.shown().back().text;
+    EXPECT_EQ(+w.pa().imittelungen, passes) << "no simulated pass joins the card's";
+
+    // With the card chosen again Continue goes on with it.
+    chooseCard(w, "scene");
+    ASSERT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
+    const std::size_t messages = w.shown().size();
+    w.window().command(CM_FORTSETZEN);
+    EXPECT_GT(+w.pa().imittelungen, passes) << (w.shown().size() > messages ? w.shown().back().text : "");
+    for (std::size_t i = messages; i < w.shown().size(); ++i)
+        EXPECT_FALSE(mentions(w.shown()[i], text::kContinueOtherSource)) << w.shown()[i].text;
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kMeasurementSource], steuer::kSourceSoundCard);
+
+    // The saved measurement keeps its source.
+    const fs::path file = w.folder() / "site.cor";
+    w.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
+    w.window().command(CM_SPEICHMESSERG);
+    EXPECT_EQ(storedSource(file), steuer::kSourceSoundCard);
+
+}
+
+TEST(SoundCardWindow, ARunWithoutAPassHasNoResultAndAsksNothingToBeSaved) {
+    SoundCardHome home(0);  // a card that delivers nothing
+    test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));
+    ASSERT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
+    w.window().command(CM_START);
+    EXPECT_EQ(+w.pa().imittelungen, 0);
+    ASSERT_EQ(w.shown().size(), 1u);
+    EXPECT_TRUE(mentions(w.shown().back(), text::kRunEndedByCard)) << w.shown().back().text;
+    EXPECT_TRUE(measuredNothing(w.pa()));
+    // The result box says so instead of a position.
+    const QImage before = w.paint().copy();
+    w.pa().imittelungen = 1;
+    const QImage withPass = w.paint().copy();
+    w.pa().imittelungen = 0;
+    const TachsenStruct& ta = w.ta();
+    const QRect box(ta.ix1, ta.iy2, ta.ix2 - ta.ix1, ta.iy3 - ta.iy2);
+    EXPECT_NE(before.copy(box), withPass.copy(box));
+    before.save(QString::fromUtf8(LEAKCORR_TEST_OUTPUT_DIR "/no_passes.png"));
+    // Closing asks nothing.
+    EXPECT_TRUE(w.window().CanClose());
+    EXPECT_EQ(w.shown().size(), 1u);
+}
+
+// A card that stops between runs, in German or English: the message names
+// the card in the program's own words and ends no run.
+void expectOwnTextsWhenTheCardStopsBetweenRuns(bool english) {
+    // One live block, then nothing.
+    SoundCardHome home(int(2048LL * kCardRate / 8000));
+    test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));
+    ASSERT_TRUE(w.shown().empty()) << w.shown().front().text;
+    if (english) {
+        ASSERT_EQ(spracheladen(w.window().state().tb, LEAKCORR_ENGLISH_LAN, w.folder()), 0);
+        w.pa().ucsteuer[steuer::kLanguage] = 1;
+    }
+    for (int i = 0; i < 3 && w.shown().empty(); ++i) w.window().EvTimer();
+    ASSERT_EQ(w.shown().size(), 1u);
+    const std::string& text = w.shown().back().text;
+    EXPECT_NE(text.find("scene"), std::string::npos) << "the card is named";
+    for (const char* alsa : {"did not deliver", "nothing for", "capture:", "waiting:", "No such"})
+        EXPECT_EQ(text.find(alsa), std::string::npos) << text;
+    EXPECT_FALSE(mentions(w.shown().back(), text::kRunEndedByCard)) << text;
+    EXPECT_EQ(text.find("measurement was ended"), std::string::npos) << text;
+    const char* stopped = english ? "The sound card delivers no more samples." : builtinText(text::kSoundCardStopped);
+    EXPECT_NE(text.find(stopped), std::string::npos) << text;
+    if (english) {
+        EXPECT_EQ(text.find("Soundkarte"), std::string::npos) << text;
+    }
+}
+
+// Each language in a process of its own: ALSA reads its configuration once.
+TEST(SoundCardWindow, ACardStoppingBetweenRunsIsReportedInGerman) { expectOwnTextsWhenTheCardStopsBetweenRuns(false); }
+TEST(SoundCardWindow, ACardStoppingBetweenRunsIsReportedInEnglish) { expectOwnTextsWhenTheCardStopsBetweenRuns(true); }
+
+TEST(SoundCardWindow, TheListeningModeThatIsOnCarriesTheCheckMark) {
+    SoundCardHome home(int(40LL * 2048 * kCardRate / 8000));
+    test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));
+    const int modes[] = {CM_ABHOEREN1, CM_ABHOEREN2, CM_ABHOERENBEIDE, CM_ABHOERENAUS};
+    auto checked = [&] {
+        std::vector<int> on;
+        for (int id : modes)
+            if (w.menu().isChecked(id)) on.push_back(id);
+        return on;
+    };
+    EXPECT_EQ(checked(), std::vector<int>{CM_ABHOERENAUS});
+    for (int id : modes) {
+        w.window().command(id);
+        EXPECT_EQ(checked(), std::vector<int>{id}) << id;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/devbus/bus_fixture.h"
 
+#include "devbus/src/bus_state.h"
 #include "tools/devsim/faults.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <fstream>
 #include <random>
 
@@ -41,6 +45,7 @@ void BusTest::TearDown() {
     StopCommunication();
     EchoMode(0);
     SetDebugMode(0);
+    bus::state().exchangeClock = [](bool) { return bus::tickMs(); };
     if (server_) server_->stop();
     server_.reset();
     std::filesystem::current_path(previousDir_);
@@ -52,6 +57,9 @@ void BusTest::serve(devsim::DeviceLine line) {
     std::string error;
     ASSERT_TRUE(server_->openPty(&error)) << error;
     server_->start();
+    // The reply windows count the line's time, not the time a loaded machine
+    // took to run the server's thread.
+    bus::state().exchangeClock = [server = server_.get()](bool written) { return server->lineTimeMs(written); };
     mapPorts(config(), server_->path());
     ASSERT_EQ(SetCommPort(1), 1) << errorText();
 }
@@ -66,6 +74,26 @@ void BusTest::startWith(devsim::DeviceLine line, std::uint8_t expected) {
     serve(std::move(line));
     ASSERT_EQ(StartCommunication(1000), expected) << errorText();
     clearReceived();
+}
+
+std::thread BusTest::holdUpServer(int ms) {
+    std::mutex m;
+    std::condition_variable held;
+    bool holding = false;
+    std::thread t([&, server = server_.get(), ms] {
+        server->withLine([&](devsim::DeviceLine&) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                holding = true;
+            }
+            held.notify_one();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return 0;
+        });
+    });
+    std::unique_lock<std::mutex> lock(m);
+    held.wait(lock, [&] { return holding; });
+    return t;
 }
 
 void BusTest::addFault(const std::string& text) {

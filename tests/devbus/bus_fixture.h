@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace lc::test {
 
@@ -42,6 +43,9 @@ protected:
         return server_->withLine(f);
     }
     void addFault(const std::string& text);
+    // Keeps the server from answering for `ms` from now, as a loaded machine
+    // may: a thread of its own holds the line's lock. Join the thread.
+    std::thread holdUpServer(int ms);
     // Requests the line received that match a fault target such as "read=16".
     std::size_t received(const std::string& target);
     void clearReceived();

@@ -113,6 +113,28 @@ TEST_F(ExchangeTest, BusyAndTimeOutShareOneAttemptCounterForWrites) {
     EXPECT_EQ(received("write=16"), 10);
 }
 
+// A machine too loaded to run the emulated device in time must not make its
+// replies late: the reply windows are measured on the line's own time. The
+// server is held up for ten poll windows and for four service windows.
+TEST_F(ExchangeTest, AServerHeldUpByTheMachineStillAnswersInTime) {
+    serve(lineWith({kFab}));
+    ASSERT_EQ(StartCommunication(1000), 1) << errorText();
+    const std::size_t polls = received("poll");  // of a start on a line in time
+    StopCommunication();
+    clearReceived();
+    std::thread poll = holdUpServer(200);
+    EXPECT_EQ(StartCommunication(1000), 1) << errorText();
+    poll.join();
+    EXPECT_EQ(received("poll"), polls);
+
+    ASSERT_EQ(SwitchDeviceMode(kFab, 1), 1);
+    clearReceived();
+    std::thread service = holdUpServer(200);
+    EXPECT_EQ(GetDeviceMode(kFab), 1) << errorText();
+    service.join();
+    EXPECT_EQ(received("read=16"), 1);
+}
+
 TEST_F(ExchangeTest, AnUnansweredPollIsATimeOutWithoutCheckErrorAfterTwoAttempts) {
     serve(lineWith({}));
     EXPECT_EQ(StartCommunication(1000), 0);

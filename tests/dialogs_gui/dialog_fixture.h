@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <cstdlib>
 #include <memory>
 
 #include "app/program_state.h"
@@ -23,6 +24,8 @@ class DialogTest : public ::testing::Test {
 protected:
     DialogTest() : st(std::make_unique<ProgramState>()), messages(nullptr) {
         ensureApp();
+        // Dialogs keep some inputs as settings of the computer: in the test's folder.
+        ::setenv("LEAKCORR_CONFIG_DIR", (dir.path() / "config").c_str(), 1);
         prepareHeadlessState(*st);
         init(*st, dir.path());
         st->paS = st->parameterStruct;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pipe-data dialog driven by typing and by clicks on the table's cells.
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "dialogs/gui/pipe_data_dialog.h"
@@ -183,6 +185,90 @@ TEST_F(PipeDataDialog, UnreadableTableLeavesTheTableEmptyButKeepsTheSections) {
     click(d, 1);
     EXPECT_FLOAT_EQ(st->paS.flaenge[0][0][0], 50.0f);
     EXPECT_FLOAT_EQ(st->paS.fvschall[0][0][0], 1200.0f);
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+namespace calc = pipe_velocity_ids;
+
+class PipeVelocityCalculator : public PipeDataDialog {
+protected:
+    static void chooseMaterial(QWidget& d, const char* key) {
+        QComboBox* box = find<QComboBox>(d, calc::kMaterial);
+        box->setCurrentIndex(box->findData(QString::fromUtf8(key)));
+    }
+    static bool takeEnabled(QWidget& d) { return find<QPushButton>(d, calc::kTake)->isEnabled(); }
+};
+
+// The PE 100 main of 110 x 10 mm and the steel DN 100 of 114.3 x 3.6 mm
+// (README, "The sound velocity of a pipe"): 378 and 1284 m/s in water at
+// 10 °C. The calculator fills the section that blinks, as a table click
+// would, and moves on.
+TEST_F(PipeVelocityCalculator, FillsTheSectionThatBlinks) {
+    sections(1);
+    TKWRohrdatenDlg d(nullptr, *st, messages);
+    d.show();
+    EXPECT_EQ(text(d, calc::kResult), "");
+    EXPECT_FALSE(takeEnabled(d));
+    chooseMaterial(d, "pe100");
+    retype(d, calc::kOuterDiameter, "110");
+    retype(d, calc::kWall, "10");
+    EXPECT_EQ(text(d, calc::kResult), "= 378 m/sec  (340 - 411)");
+    click(d, calc::kTake);
+    EXPECT_EQ(row(d, 0), "50|378|PE|110");
+    EXPECT_EQ(d.form().ucfolge, 1);
+    // The second section's own fields: nothing typed there yet.
+    EXPECT_EQ(text(d, calc::kOuterDiameter), "");
+    EXPECT_FALSE(takeEnabled(d));
+
+    chooseMaterial(d, "steel");
+    retype(d, calc::kOuterDiameter, "114,3");  // a decimal comma is a point
+    retype(d, calc::kWall, "60");
+    EXPECT_EQ(text(d, calc::kResult), "Die Wand muss dünner als der halbe Durchmesser sein");
+    EXPECT_FALSE(takeEnabled(d));
+    retype(d, calc::kWall, "3.6");
+    retype(d, calc::kTemperature, "95");
+    EXPECT_EQ(text(d, calc::kResult), "Wasser von 0 bis 90 °C");
+    retype(d, calc::kTemperature, "10");
+    click(d, calc::kTake);
+    EXPECT_EQ(row(d, 1), "100|1284|Stahl|114");
+    EXPECT_EQ(d.form().ucfolge, 0);
+
+    click(d, 1);
+    const TParameterStruct& pa = st->paS;
+    EXPECT_FLOAT_EQ(pa.fvschall[0][1][0], 378.0f);
+    EXPECT_EQ(int(pa.crohrmat[0][1][0]), 4);
+    EXPECT_FLOAT_EQ(pa.frohrdn[0][1][0], 110.0f);
+    EXPECT_FLOAT_EQ(pa.fvschall[1][1][0], 1284.0f);
+    EXPECT_EQ(int(pa.crohrmat[1][1][0]), 1);
+
+    // The inputs are kept for the next time, each with its section.
+    TKWRohrdatenDlg again(nullptr, *st, messages);
+    EXPECT_EQ(find<QComboBox>(again, calc::kMaterial)->currentData().toString(), "pe100");
+    EXPECT_EQ(text(again, calc::kOuterDiameter), "110");
+    EXPECT_EQ(again.calculatorFields()[1].material, "steel");
+    EXPECT_EQ(again.calculatorFields()[1].wall, "3.6");
+}
+
+TEST_F(PipeVelocityCalculator, CancelKeepsTheStoredInputs) {
+    sections(0);
+    {
+        TKWRohrdatenDlg d(nullptr, *st, messages);
+        chooseMaterial(d, "pvc-u");
+        retype(d, calc::kOuterDiameter, "110");
+        retype(d, calc::kWall, "5.3");
+        click(d, 1);
+    }
+    TKWRohrdatenDlg d(nullptr, *st, messages);
+    retype(d, calc::kOuterDiameter, "160");
+    click(d, 2);
+    TKWRohrdatenDlg after(nullptr, *st, messages);
+    EXPECT_EQ(text(after, calc::kOuterDiameter), "110");
+    EXPECT_EQ(find<QComboBox>(after, calc::kMaterial)->currentData().toString(), "pvc-u");
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST(PipeVelocity, EveryMaterialOfTheTableIsUsable) {
     std::set<std::string> keys;
     for (const PipeMaterial& m : pipeMaterials()) {
         EXPECT_TRUE(keys.insert(m.key).second) << m.key << " twice";
+        EXPECT_FALSE(m.name.empty() || m.nameDe.empty()) << m.key;
         EXPECT_GT(m.modulusPa, 1e8) << m.key;
         EXPECT_GT(m.spread, 0.0) << m.key;
         EXPECT_LT(m.spread, 0.5) << m.key;

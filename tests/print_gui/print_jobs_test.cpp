@@ -157,9 +157,9 @@ TEST(PrintJobs, EverythingPrintsTheSixCurvesInPageOrder) {
         if (t.x == pageX(p.ta, 80)) captions.push_back(t.text);
     EXPECT_EQ(captions, (std::vector<std::string>{"Korrelationsfunktion", "TOP - Funktion", "Kohärenz",
                                                   "Kreuzspektrum", "Spektrum Kanal 1", "Spektrum Kanal 2"}));
-    // Each curve page has its header with the file's name.
+    // Each curve page has its header with the file's name, not the folders of this computer.
     EXPECT_EQ(std::count_if(p.texts.begin(), p.texts.end(),
-                            [](const auto& t) { return t.text == "Datei: /data/lindenweg.cor"; }),
+                            [](const auto& t) { return t.text == "Datei: lindenweg.cor"; }),
               2);
     // ... and its number; the protocol is page 1.
     for (const char* number : {"Seite 2 / 3", "Seite 3 / 3"}) {
@@ -176,6 +176,7 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
     st->messdatum = {2005, 7, 3};
     st->zeitstart = {5, 4, 9, 0};
     st->parameterStruct.imitwertlauf = 64;
+    st->parameterStruct.ucsteuer[steuer::kMeasurementSource] = steuer::kSourceSoundCard;
     // The operating company from the computer's settings.
     test::TempDir config("lc-print-config");
     test::writeAll(config / "leakcorr.ini", "[Protocol]\nCompany=Wasserwerk Musterstadt, Netzbetrieb\n");
@@ -203,7 +204,7 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
         {"leakcorr", X(101), y0},
         {"Rohrnetz Süd GmbH", X(12), y1 + h},
         {"Stadtwerke Nord", X(12), y1 + 5 * h},
-        {"Lindenweg     7. 3. 2005     09:04:05 Uhr   Datei: /data/lindenweg.cor", X(12), y1 + 9 * h},
+        {"Lindenweg     7. 3. 2005     09:04:05 Uhr   Datei: lindenweg.cor   Quelle: Soundkarte", X(12), y1 + 9 * h},
         {"Kanal 1", X(13), y1 + 11 * h + 4},
         {"Kanal 2", X(101), y1 + 11 * h + 4},
         {"Schieber 12", X(13), y1 + 12 * h + 12},

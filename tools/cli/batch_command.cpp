@@ -103,22 +103,30 @@ Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
 const std::vector<std::string> kCsvColumns{
     "file", "exit_code", "error", "passes", "sampling_hz", "fft_points", "kind", "curve", "peak_index", "delay_s",
     "distance_ch1_m", "distance_ch2_m", "delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m",
-    "distance_uncertainty_m", "peak_ambiguous", "correlation_flat", "outside_stretch", "no_coherent_signal", "curves_disagree",
+    "distance_uncertainty_m", "uncertainty_total_m", "peak_ambiguous", "correlation_flat", "outside_stretch", "no_coherent_signal", "curves_disagree",
     "polarity_inverted", "source_beyond_sensor", "phase_nonlinear", "cycle_ambiguous", "out_file",
     "line", "skipped"};
+
+// The value of a CSV column in a row's object, or nullptr; the budget's
+// total, the ± a crew digs on, comes from its object.
+const Json* columnValue(const Json& j, const std::string& column) {
+    const Json& object = column == "uncertainty_total_m" && j.contains("uncertainty") ? j["uncertainty"] : j;
+    const auto it = object.find(column == "uncertainty_total_m" ? std::string("total_m") : column);
+    return it == object.end() ? nullptr : &*it;
+}
 
 std::string csvLine(const Json& j) {
     std::string line;
     for (const auto& column : kCsvColumns) {
         if (!line.empty()) line += ',';
-        auto it = j.find(column);
-        if (column == "exit_code" && it == j.end()) {
+        const Json* value = columnValue(j, column);
+        if (column == "exit_code" && !value) {
             line += "0";
-        } else if (it == j.end() || it->is_null()) {
-        } else if (it->is_string()) {
-            line += csvCell(it->get<std::string>());
+        } else if (!value || value->is_null()) {
+        } else if (value->is_string()) {
+            line += csvCell(value->get<std::string>());
         } else {
-            line += it->dump();
+            line += value->dump();
         }
     }
     return line + "\n";

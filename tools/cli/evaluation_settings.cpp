@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/measurement_io.h"
+#include "dsp/shown_position_budget.h"
 #include "dsp/pipe_velocity.h"
 #include "dsp/spectral_evidence.h"
 #include "tools/cli/result_report.h"
@@ -52,8 +53,7 @@ void applyEvaluationOptions(const EvaluationOptions& o, TParameterStruct& pa) {
 }
 
 PositionBudgetInputs budgetInputs(const EvaluationOptions& o, const TParameterStruct& pa) {
-    PositionBudgetInputs in;
-    in.velocityRelative = recordVelocityUncertainties(pa, *water(o.waterTemperatureC));
+    PositionBudgetInputs in = storedBudgetInputs(pa, o.waterTemperatureC);
     for (std::size_t s = 0; s < o.sections.size() && s < 3; ++s)
         if (o.sections[s].velocityUncertainty) in.velocityRelative[s] = *o.sections[s].velocityUncertainty;
     if (o.velocityUncertainty) in.velocityRelative.fill(*o.velocityUncertainty);

@@ -3,6 +3,7 @@
 
 #include "devbus/src/timing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +34,11 @@ bool makeRaw(int fd, speed_t speed, bool parity) {
 }
 
 std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::int64_t monotonicUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -133,6 +139,56 @@ bool LineServer::waitIdle(int timeoutMs) {
     }
 }
 
+namespace {
+// A lag longer than this is taken for a request the server never saw as one
+// (a frame cut by a pause between its bytes): the PC's time goes on.
+constexpr std::int64_t kLongestLagUs = 5'000'000;
+}  // namespace
+
+std::uint32_t LineServer::lineTimeMs(bool requestWritten) {
+    std::lock_guard<std::mutex> lock(lagMutex_);
+    const std::int64_t now = monotonicUs();
+    if (requestWritten) {
+        ++requestsWritten_;
+        if (!lagging_) {
+            lagging_ = true;
+            lagSinceUs_ = now;
+        }
+    }
+    // A server that no longer runs lags no more, nor one that lost a request.
+    if (lagging_ && (stopping_ || !serving_ || now - lagSinceUs_ > kLongestLagUs)) {
+        lagTotalUs_ += now - lagSinceUs_;
+        lagging_ = false;
+        requestsAnswered_ = requestsWritten_;
+    }
+    const std::int64_t lag = lagTotalUs_ + (lagging_ ? now - lagSinceUs_ : 0);
+    return static_cast<std::uint32_t>((now - lag) / 1000);
+}
+
+void LineServer::answered() {
+    std::lock_guard<std::mutex> lock(lagMutex_);
+    ++requestsAnswered_;
+    if (lagging_ && requestsAnswered_ >= requestsWritten_) {
+        lagTotalUs_ += monotonicUs() - lagSinceUs_;
+        lagging_ = false;
+    }
+}
+
+void LineServer::pauseBegins() {
+    std::lock_guard<std::mutex> lock(lagMutex_);
+    if (lagging_) lagTotalUs_ += monotonicUs() - lagSinceUs_;
+    lagging_ = false;
+}
+
+void LineServer::pauseEnds(bool ranOut, std::int64_t deadlineUs) {
+    std::lock_guard<std::mutex> lock(lagMutex_);
+    // Waking after the pause's end is the server's lag until it has answered.
+    if (ranOut) {
+        lagging_ = true;
+        lagSinceUs_ = std::min(deadlineUs, monotonicUs());
+    }
+}
+
 void LineServer::logLine(const char* direction, const std::string& text) {
     if (!log_) return;
     std::fprintf(log_, "%s %s\n", direction, text.c_str());
@@ -141,6 +197,7 @@ void LineServer::logLine(const char* direction, const std::string& text) {
 
 void LineServer::run() {
     if (fd_ < 0) return;
+    serving_ = true;
     while (!stopping_) {
         bool partial = parser_.hasPartial();
         if (!partial && !inputPending()) setIdle(true);
@@ -164,6 +221,7 @@ void LineServer::run() {
         }
         serveRequests();
     }
+    serving_ = false;
     setIdle(true);
 }
 
@@ -173,9 +231,10 @@ void LineServer::serveRequests() {
         Response response;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            response = line_.respond(*request, bus::tickMs());
+            response = line_.respond(*request, lineTimeMs());
         }
         send(response);
+        answered();
     }
 }
 
@@ -196,13 +255,21 @@ void LineServer::writeBytes(const std::vector<std::uint8_t>& bytes, std::size_t 
 }
 
 bool LineServer::pauseUnlessInterrupted(int ms) {
+    pauseBegins();
+    const std::int64_t deadline = monotonicUs() + std::int64_t(ms) * 1000;
     const std::uint32_t start = bus::tickMs();
     for (;;) {
         std::uint32_t elapsed = bus::tickMs() - start;
-        if (elapsed >= std::uint32_t(ms)) return true;
+        if (elapsed >= std::uint32_t(ms)) {
+            pauseEnds(true, deadline);
+            return true;
+        }
         pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         if (::poll(fds, 2, ms - static_cast<int>(elapsed)) > 0) {
-            if (stopping_ || (fds[0].revents & POLLIN)) return false;
+            if (stopping_ || (fds[0].revents & POLLIN)) {
+                pauseEnds(false, deadline);
+                return false;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "tools/devsim/device_line.h"
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -40,6 +41,16 @@ public:
     // pending; false if that did not happen within `timeoutMs`.
     bool waitIdle(int timeoutMs = 5000);
 
+    // The line's own time in ms, for a PC side in the same process that
+    // reads it with requestWritten right after each request it sends: the
+    // monotonic clock less every stretch in which the server lagged behind
+    // the PC, from the moment a request was written (or a fault's pause was
+    // over) until the server had answered every request written. On it a
+    // reply comes as early as the emulated device means it to, however late
+    // a loaded machine ran the server's thread. The emulated devices keep
+    // their own times on it too.
+    std::uint32_t lineTimeMs(bool requestWritten = false);
+
     // Runs `f` on the line under its lock.
     template <typename F>
     auto withLine(F f) {
@@ -56,6 +67,12 @@ private:
     void setIdle(bool idle);
     bool inputPending() const;
     void logLine(const char* direction, const std::string& text);
+    // The server has answered one more request.
+    void answered();
+    // A fault's pause begins: the device is late on purpose, the line's time
+    // runs. It ends, ranOut when it lasted to its deadline.
+    void pauseBegins();
+    void pauseEnds(bool ranOut, std::int64_t deadlineUs);
 
     DeviceLine line_;
     FrameParser parser_;
@@ -66,9 +83,17 @@ private:
     int slaveFd_ = -1;  // held open so the line stays up while the PC closes and reopens it
     int wakeRead_ = -1, wakeWrite_ = -1;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> serving_{false};  // run() is serving the line
     std::thread thread_;
     std::string path_;
     std::FILE* log_ = nullptr;
+    // The lag of the server behind the PC, in µs of the monotonic clock.
+    std::mutex lagMutex_;
+    bool lagging_ = false;
+    std::int64_t lagSinceUs_ = 0;
+    std::int64_t lagTotalUs_ = 0;
+    std::uint64_t requestsWritten_ = 0;   // by the PC, as it told lineTimeMs
+    std::uint64_t requestsAnswered_ = 0;  // by the server
 };
 
 }  // namespace lc::devsim

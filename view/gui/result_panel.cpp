@@ -7,10 +7,12 @@
 #include "records/text_ids.h"
 #include "platform/gui/device_context.h"
 #include "view/colors.h"
+#include "dsp/shown_position_budget.h"
 #include "dsp/leak_position.h"
 #include "view/builtin_texts.h"
 #include "view/format.h"
 #include "view/gui/pipe_diagram.h"
+#include "view/measurement_source_text.h"
 #include "view/gui/ui_text.h"
 #include "view/texts.h"
 
@@ -55,6 +57,17 @@ void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const 
     }
 }
 
+// " ± 2.71 m" after a distance: the total of the position's uncertainty
+// budget, or nothing where the curve has no peak.
+std::string plusMinus(const MeasurementState& st, const TParameterStruct& pa, const TErgebnisStruct& er,
+                      const std::string& unit) {
+    const std::optional<PositionBudget> b = shownPositionBudget(st, pa, er, storedBudgetInputs(pa));
+    if (!b || !std::isfinite(b->total_m)) return {};
+    const float total = float(b->total_m);
+    // The unit text ends in a blank already.
+    return "\u00b1 " + zahltoasc(total < 0.01f ? 3 : 2, total) + unit;
+}
+
 }  // namespace
 
 int32_t velocityTextId(float value) {
@@ -92,12 +105,19 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     if (u[steuer::kThreePointPhase] == steuer::kThreePointOff) {
         dc.rectangle(ta.ix1, ta.iy2, ta.ix2, ta.iy3);
         dc.selectFont(gui::FontId::KwErgebFNT);
+        if (measuredNothing(pa)) {
+            const std::string none = " " + texts.line(text::kNoPasses) + " ";
+            const QSize size = dc.textExtent(none);
+            dc.textOut((ta.ix1 + ta.ix2 - size.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - size.height()) / 2 + 1, none);
+            return;
+        }
         const bool atCursor = u[steuer::kResultAtCursor] != 0;
         const float d1 = atCursor ? er.fd1c[k][v] : er.fd1h[k][v];
         const float d2 = atCursor ? er.fd2c[k][v] : er.fd2h[k][v];
         const std::string unit = texts.line(text::kUnitMetres, 30);
-        const std::string left = " " + zahltoasc(2, d1) + unit;
-        const std::string right = " " + zahltoasc(2, d2) + unit;
+        const std::string pm = plusMinus(st, pa, er, unit);
+        const std::string left = " " + zahltoasc(2, d1) + unit + pm;
+        const std::string right = " " + zahltoasc(2, d2) + unit + pm;
         const QSize le = dc.textExtent(left), re = dc.textExtent(right);
         const int half = (ta.ix2 - ta.ix1) / 2;
         dc.textOut(ta.ix1 + (half - le.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - le.height()) / 2 + 1, left);
@@ -153,8 +173,9 @@ void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, Tachse
     const int k = steuer::kindIndex(pa.ucsteuer), v = steuer::variantIndex(pa.ucsteuer);
     const bool atCursor = pa.ucsteuer[steuer::kResultAtCursor] != 0;
     const std::string unit = texts.line(text::kUnitMetres, 30);
-    const std::string left = zahltoasc(2, atCursor ? er.fd1c[k][v] : er.fd1h[k][v]) + unit;
-    const std::string right = zahltoasc(2, atCursor ? er.fd2c[k][v] : er.fd2h[k][v]) + unit;
+    const std::string pm = plusMinus(st, pa, er, unit);
+    const std::string left = zahltoasc(2, atCursor ? er.fd1c[k][v] : er.fd1h[k][v]) + unit + pm;
+    const std::string right = zahltoasc(2, atCursor ? er.fd2c[k][v] : er.fd2h[k][v]) + unit + pm;
     dc.selectFont(gui::FontId::KwPrnFNT10);
     dc.setTextColor(colorOf(kBlack));
     dc.setBkOpaque(false);

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "dialogs/gui/parameters_dialog.h"
 #include "dialogs/gui/pipe_data_dialog.h"
+#include "dialogs/pipe_velocity_form.h"
 #include "dialogs/gui/protocol_dialog.h"
 #include "dialogs/gui/velocity_table_dialog.h"
 
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
             pa.frohrdn[s][1][k] = 100.0f;
             pa.crohrmat[s][1][k] = uint8_t(1 - s);
         }
+        // The calculator with the steel main of section 1 typed in.
+        std::array<lc::PipeVelocityFields, 3> pipes;
+        pipes[0] = {"steel", "114.3", "3.6", "10"};
+        lc::savePipeVelocityFields(pipes);
         lc::TKWRohrdatenDlg d(nullptr, *st, messages);
         ok &= save(d, out + "/dialog_pipe_data.png");
     }

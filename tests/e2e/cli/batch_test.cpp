@@ -125,6 +125,18 @@ TEST_F(BatchRun, CsvAndWrittenMeasurements) {
     EXPECT_EQ(lines[0].rfind("file,exit_code,error,", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("near1.wav,0,,16,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("broken.wav,3,", 0), 0u) << lines[3];
+    // The budget's total stands beside the delay's share, never below it.
+    const auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, ',');) out.push_back(cell);
+        return out;
+    };
+    const std::vector<std::string> header = cells(lines[0]), near1 = cells(lines[1]);
+    const auto at = [&](const char* name) { return std::size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
+    ASSERT_EQ(at("uncertainty_total_m"), at("distance_uncertainty_m") + 1);
+    ASSERT_LT(at("uncertainty_total_m"), near1.size());
+    EXPECT_GE(std::stod(near1[at("uncertainty_total_m")]), std::stod(near1[at("distance_uncertainty_m")]));
     // Each good row's measurement is written and reads back with its result;
     // a name that comes twice is told apart by its manifest line.
     for (const char* name : {"near1.cor", "near2.cor", "stored.cor", "fast.cor", "stored.line9.cor", "near2.line10.cor"})
