@@ -70,12 +70,12 @@ bool baseParams(snd_pcm_t* pcm, snd_pcm_hw_params_t* hw, unsigned& channels) {
 // every failure itself, in its own words.
 void silentAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
+}  // namespace
+
 void quietAlsa() {
     static std::once_flag once;
     std::call_once(once, [] { snd_lib_error_set_handler(silentAlsaErrors); });
 }
-
-}  // namespace
 
 unsigned chooseCardRate(double setupRate, unsigned fixedRate, const std::function<bool(unsigned)>& accepts) {
     if (fixedRate > 0) return accepts(fixedRate) ? fixedRate : 0;

@@ -27,6 +27,10 @@ inline constexpr unsigned kStandardCardRates[] = {8000,  11025, 16000, 22050, 32
 // the card accepts none.
 unsigned chooseCardRate(double setupRate, unsigned fixedRate, const std::function<bool(unsigned)>& accepts);
 
+// Keeps ALSA's own complaints off standard error: the program reports every
+// failure itself. Call before opening a PCM.
+void quietAlsa();
+
 class AlsaPcm {
 public:
     enum class Direction { kCapture, kPlayback };

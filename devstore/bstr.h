@@ -2,6 +2,7 @@
 // The string type of the Devstore objects, in place of BSTR: UTF-16 text,
 // converted from and to UTF-8 at the object boundary. Header-only, so that a
 // client needs nothing from the library to build or read one.
+// A C++ header: clients build with C++20 (-std=c++20 or later), as the library does.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 // a byte array with a dimension count and a lower bound and element count per
 // dimension, and a variant that carries its type tag and, for arrays, a
 // pointer to the caller's array.
+// A C++ header: clients build with C++20 (-std=c++20 or later), as the library does.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 /* Devstore: the handheld correlator's flash file system, read over the
  * device bus. The plain exports act on the one flash reader of the process.
  * Every buffer passed in belongs to the caller; the library copies into or
- * out of it during the call and keeps no pointer to it. */
+ * out of it during the call and keeps no pointer to it. The header is C and
+ * C++; the library itself is built as C++20. */
 #ifndef LEAKCORR_DEVSTORE_DEVSTORE_H
 #define LEAKCORR_DEVSTORE_DEVSTORE_H
 

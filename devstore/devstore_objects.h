@@ -4,6 +4,7 @@
 // FlashDirectoryEntry one directory record. A client obtains the class
 // factory of a class with DllGetClassObject and creates objects through it;
 // every object it receives is released by the client.
+// A C++ header: clients build with C++20 (-std=c++20 or later), as the library does.
 #pragma once
 
 #include <cstdint>

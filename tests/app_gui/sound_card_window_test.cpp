@@ -25,6 +25,7 @@
 #include "tests/app_gui/window_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "view/builtin_texts.h"
+#include "view/gui/status_line.h"
 #include "view/language_file.h"
 #include "view/measurement_source_text.h"
 #include "files/measurement_layout.h"
@@ -249,6 +250,17 @@ void expectOwnTextsWhenTheCardStopsBetweenRuns(bool english) {
 // Each language in a process of its own: ALSA reads its configuration once.
 TEST(SoundCardWindow, ACardStoppingBetweenRunsIsReportedInGerman) { expectOwnTextsWhenTheCardStopsBetweenRuns(false); }
 TEST(SoundCardWindow, ACardStoppingBetweenRunsIsReportedInEnglish) { expectOwnTextsWhenTheCardStopsBetweenRuns(true); }
+
+TEST(SoundCardWindow, TheRadioSquaresSayNothingOfLinksACardDoesNotHave) {
+    SoundCardHome home(int(4LL * 2048 * kCardRate / 8000));
+    test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));
+    ASSERT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
+    const TachsenStruct& ta = w.ta();
+    EXPECT_EQ(kommentarText(w.st(), ta, w.pa(), 3, 3), 0);
+    EXPECT_EQ(kommentarText(w.st(), ta, w.pa(), ta.ixpix - 3, 3), 0);
+    // The level bars below them still explain themselves.
+    EXPECT_EQ(kommentarText(w.st(), ta, w.pa(), 3, (ta.iraster + ta.iy1) / 2), text::kStatusLevel1);
+}
 
 TEST(SoundCardWindow, TheListeningModeThatIsOnCarriesTheCheckMark) {
     SoundCardHome home(int(40LL * 2048 * kCardRate / 8000));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/text_ids.h"
+#include "acq/board_models.h"
 #include "platform/gui/device_context.h"
 #include "view/builtin_texts.h"
 #include "view/colors.h"
@@ -40,6 +41,9 @@ int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const
         if (Area{ta.ixpix - r - 3, ta.iy2 - 3, ta.ixpix, third}.contains(x, y)) return text::kStatusZoom2;
         if (Area{ta.ixpix - r - 3, third, ta.ixpix, ta.iy4 + 3}.contains(x, y)) return text::kStatusManualGain2;
     }
+    // A sound card in the board's place has no radio links to report.
+    const bool soundCard = u[steuer::kBoardStatus] == kBoardReady && !boardModel(u[steuer::kBoardModel]);
+    if (soundCard && (Area{0, 0, r, r}.contains(x, y) || Area{ta.ixpix - r, 0, ta.ixpix, r}.contains(x, y))) return 0;
     if (Area{0, 0, r, r}.contains(x, y))
         return u[steuer::kRadioLink1] == steuer::kLinkNotOk ? text::kStatusLink1NotOk : text::kStatusLink1Ok;
     if (Area{ta.ixpix - r, 0, ta.ixpix, r}.contains(x, y))

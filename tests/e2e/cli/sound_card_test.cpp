@@ -196,9 +196,12 @@ TEST(SoundCardFailures, ACardWithOneChannelIsRefused) {
 TEST(SoundCardList, ListsThePcmsOfTheConfiguration) {
     SoundCardBox box;
     box.definePcm("fieldcard", noisePairFrames({48000, 480, 0, 3}));
+    // A PCM that only plays is no card to measure with.
+    box.addConfiguration("pcm.speakeronly {\n  type asym\n  playback.pcm null\n}\n");
     const CliResult r = box.run({"device", "sound-cards"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("fieldcard"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("speakeronly"), std::string::npos) << r.out;
     const nlohmann::json j = box.runJson({"device", "sound-cards"});
     ASSERT_TRUE(j["sound_cards"].is_array()) << j.dump();
     bool listed = false;
