@@ -60,6 +60,8 @@ TEST_F(LostOutput, EveryCommandFailsWithExitCode3AndTheReason) {
         {"export", at("m.cor"), "--csv", "-"},
         {"batch", at("rows.csv"), "--dir", dir},
         {"batch", at("rows.csv"), "--dir", dir, "--csv", "-"},
+        {"device", "sound-cards"},
+        {"device", "sound-cards", "--json"},
         {"--help"},
         {"-V"},
     };

@@ -49,6 +49,16 @@ TEST_F(DeviceCommandTest, ListsTheDirectoryAsJson) {
     EXPECT_TRUE(j["files"][1]["crc_checked"].is_boolean());
 }
 
+// Standard error here is no terminal: a log gets no progress lines.
+TEST_F(DeviceCommandTest, ACopyShowsNoProgressOffATerminal) {
+    ::testing::internal::CaptureStderr();
+    const int code = run({"get", "erhdsp01.kor", (dest / "copy.kor").string()});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    EXPECT_EQ(err.find('%'), std::string::npos) << err;
+}
+
 TEST_F(DeviceCommandTest, CopiesAFileOnTheGivenPort) {
     for (const std::string& port : std::vector<std::string>{"2", handheldLine().path()}) {
         const auto target = dest / ("copy-" + std::to_string(port.size()));
