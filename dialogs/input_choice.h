@@ -11,6 +11,7 @@ namespace lc {
 struct InputChoice {
     bool soundCard = false;
     std::string cardName = "default";
+    unsigned cardRate = 0;             // Hz the card captures at; 0: chosen for each set-up
     std::vector<std::string> offered;  // names from ALSA's device hints
 };
 
@@ -20,6 +21,7 @@ enum Control : int {
     kBoardRadio = 101,
     kSoundCardRadio = 102,
     kCardNameBox = 103,
+    kCardRateBox = 104,
 };
 }  // namespace input_ids
 

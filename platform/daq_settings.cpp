@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kSection = "DAQ";
 constexpr const char* kSoundCardInput = "soundcard";
 // Above this no sound card captures; a larger number is a typing error.
-constexpr unsigned long kMaxSoundCardRate = 768000;
 
 unsigned rateSetting(const std::string& text) {
     char* end = nullptr;
@@ -66,7 +65,7 @@ BoardConfigurationPlace locateBoardConfiguration(const std::filesystem::path& pr
 }
 
 
-bool writeInputChoice(bool soundCardInput, const std::string& soundCard, std::string* error) {
+bool writeInputChoice(bool soundCardInput, const std::string& soundCard, unsigned cardRate, std::string* error) {
     std::filesystem::path config;
     if (!ensureConfigDir(&config)) {
         if (error) *error = "cannot create the configuration folder " + configDir().string();
@@ -79,6 +78,7 @@ bool writeInputChoice(bool soundCardInput, const std::string& soundCard, std::st
     if (!ini.load(file, error) && std::filesystem::exists(file, ec)) return false;
     ini.setValue(kSection, "Input", soundCardInput ? kSoundCardInput : "board");
     ini.setValue(kSection, "SoundCard", soundCard.empty() ? kDefaultSoundCard : soundCard);
+    ini.setValue(kSection, "SoundCardRate", std::to_string(cardRate));
     return ini.save(file, error);
 }
 

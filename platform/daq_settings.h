@@ -24,6 +24,7 @@ inline constexpr const char* kBoardConfigName = "cb.cfg";
 inline constexpr const char* kDefaultBoardLibrary = "libcbw.so";
 
 inline constexpr const char* kDefaultSoundCard = "default";
+inline constexpr unsigned long kMaxSoundCardRate = 768000;  // Hz; a higher SoundCardRate counts as 0
 
 struct DaqSettings {
     std::filesystem::path folder;  // the DAQ folder
@@ -38,7 +39,7 @@ DaqSettings readDaqSettings();
 
 // Keeps the input choice and the sound card's name in leakcorr.ini, the
 // file's other settings unchanged; false with `error` when it cannot be written.
-bool writeInputChoice(bool soundCardInput, const std::string& soundCard, std::string* error = nullptr);
+bool writeInputChoice(bool soundCardInput, const std::string& soundCard, unsigned cardRate, std::string* error = nullptr);
 
 struct BoardConfigurationPlace {
     bool found = false;

@@ -212,6 +212,7 @@ inline constexpr int32_t kContinueHowTo = 4052;  // what to do instead of Contin
 inline constexpr int32_t kRunEndedByCard = 4053;  // a card failure ended a run
 inline constexpr int32_t kNoPasses = 4054;  // the result of a run without a pass
 inline constexpr int32_t kMeasurementSource = 4055;  // the protocol line of the measurement source
+inline constexpr int32_t kInputCardRate = 4056;  // the label of the card's rate in the input dialog
 // Why the pipe data dialog's calculator gives no velocity.
 inline constexpr int32_t kPipeVelocityNotANumber = 4100;     // "Durchmesser, Wand und Temperatur als Zahlen eingeben"
 inline constexpr int32_t kPipeVelocityNoBore = 4101;         // "Die Wand muss dünner als der halbe Durchmesser sein"

@@ -386,6 +386,7 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kRunEndedByCard, "Die Messung wurde beendet."},
     {text::kNoPasses, "keine Messwerte"},
     {text::kMeasurementSource, "Quelle"},
+    {text::kInputCardRate, "Abtastrate der Karte in Hz (0: nach der Messeinstellung):"},
     {text::kPipeVelocityNotANumber, "Durchmesser, Wand und Temperatur als Zahlen eingeben"},
     {text::kPipeVelocityNoBore, "Die Wand muss dünner als der halbe Durchmesser sein"},
     {text::kPipeVelocityTemperature, "Wasser von 0 bis 90 °C"},

@@ -200,6 +200,7 @@ constexpr TextEntry kTextEntries[] = {
     {365, text::kPipeVelocityNoBore},
     {366, text::kPipeVelocityTemperature},
     {367, text::kPipeVelocityOutsideFields},
+    {368, text::kInputCardRate},
 };
 
 constexpr MenuLabel kMenuLabels[] = {

@@ -102,11 +102,12 @@ void TKWWindow::CMMesseinrichtung() {
         InputChoice choice;
         choice.soundCard = daq.soundCardInput;
         choice.cardName = daq.soundCard;
+        choice.cardRate = daq.soundCardRate;
         for (const SoundCardEntry& e : captureDevices()) choice.offered.push_back(e.name);
         TKWInputDlg dialog(choice, texts(), this);
         if (modal_.run(dialog) != QDialog::Accepted) return;
         std::string error;
-        if (!writeInputChoice(choice.soundCard, choice.cardName, &error)) {
+        if (!writeInputChoice(choice.soundCard, choice.cardName, choice.cardRate, &error)) {
             gui::MessageRequest r;
             r.icon = gui::MsgIcon::Exclamation;
             r.caption = texts().line(text::kCaptionDeviceTest);

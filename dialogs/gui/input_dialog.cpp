@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/gui/dialog_controls.h"
+#include "platform/daq_settings.h"
 #include "records/text_ids.h"
 
 namespace lc {
@@ -35,6 +36,16 @@ TKWInputDlg::TKWInputDlg(InputChoice& choice, const gui::TextSource& texts, QWid
     connect(soundCard_, &QRadioButton::toggled, name_, &QWidget::setEnabled);
     layout->addWidget(name_);
 
+    layout->addWidget(new QLabel(text(text::kInputCardRate), this));
+    // 0 lets the program choose the rate for each set-up; any rate may be typed.
+    rate_ = gui::withId(new QComboBox(this), input_ids::kCardRateBox);
+    rate_->setEditable(true);
+    for (const char* r : {"0", "44100", "48000", "96000"}) rate_->addItem(QString::fromLatin1(r));
+    rate_->setEditText(QString::number(choice.cardRate));
+    rate_->setEnabled(choice.soundCard);
+    connect(soundCard_, &QRadioButton::toggled, rate_, &QWidget::setEnabled);
+    layout->addWidget(rate_);
+
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     gui::addOkCancel(*this, buttons);
@@ -44,6 +55,9 @@ void TKWInputDlg::accept() {
     choice_.soundCard = soundCard_->isChecked();
     const std::string name = name_->currentText().trimmed().toStdString();
     if (!name.empty()) choice_.cardName = name;
+    bool number = false;
+    const unsigned rate = rate_->currentText().trimmed().toUInt(&number);
+    if (number && rate <= kMaxSoundCardRate) choice_.cardRate = rate;
     QDialog::accept();
 }
 

@@ -24,6 +24,7 @@ private:
     InputChoice& choice_;
     QRadioButton* soundCard_ = nullptr;
     QComboBox* name_ = nullptr;
+    QComboBox* rate_ = nullptr;
 };
 
 }  // namespace lc

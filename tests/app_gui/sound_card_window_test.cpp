@@ -251,6 +251,21 @@ void expectOwnTextsWhenTheCardStopsBetweenRuns(bool english) {
 TEST(SoundCardWindow, ACardStoppingBetweenRunsIsReportedInGerman) { expectOwnTextsWhenTheCardStopsBetweenRuns(false); }
 TEST(SoundCardWindow, ACardStoppingBetweenRunsIsReportedInEnglish) { expectOwnTextsWhenTheCardStopsBetweenRuns(true); }
 
+TEST(SoundCardWindow, TheInputDialogSetsTheCardsRate) {
+    SoundCardHome home(int(40LL * 2048 * kCardRate / 8000));
+    test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));
+    w.window().modalDialogs().setPresenter([](QDialog& d) {
+        auto* rate = gui::control<QComboBox>(d, input_ids::kCardRateBox);
+        EXPECT_EQ(rate->currentText().toStdString(), "48000");
+        rate->setEditText("44100");
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    w.window().command(CM_MESSEINRICHTUNG);
+    EXPECT_EQ(readDaqSettings().soundCardRate, 44100u);
+    EXPECT_EQ(+w.pa().ucsteuer[steuer::kBoardStatus], kBoardReady);
+}
+
 TEST(SoundCardWindow, TheRadioSquaresSayNothingOfLinksACardDoesNotHave) {
     SoundCardHome home(int(4LL * 2048 * kCardRate / 8000));
     test::StartedWindow w(1024, 768, SoundCardHome::settings("scene"));

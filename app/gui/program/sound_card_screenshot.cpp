@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 2) {
         // The input dialog as Einstellungen -> Messeinrichtung opens it.
-        lc::InputChoice choice{true, "scene", {"default", "scene", "hw:CARD=USB,DEV=0"}};
+        lc::InputChoice choice{true, "scene", 48000, {"default", "scene", "hw:CARD=USB,DEV=0"}};
         lc::TKWInputDlg dialog(choice, frame.window()->texts(), &frame);
         dialog.adjustSize();
         dialog.show();
