@@ -77,7 +77,11 @@ constexpr EditSpec kEdits[] = {
 }  // namespace
 
 TKWWindow::TKWWindow(ProgramState& st, QWidget* parent)
-    : QWidget(parent), st_(st), messages_(this), timer_([this] { EvTimer(); }) {
+    : QWidget(parent),
+      st_(st),
+      messages_(this),
+      timer_([this] { EvTimer(); }),
+      viewCommands_(st, {[this](int id, bool on) { setCheck(id, on); }, [this] { invalidate(); }}) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     createControls();
@@ -493,19 +497,12 @@ void TKWWindow::command(int id) {
     // disturbance pause; Start does nothing): nothing else may change the
     // records the run is filling.
     if (run_->running() && id != CM_START && id != CM_FORTSETZEN && id != CM_STOP) return;
-    switch (id) {
-        case CM_KORRELATION: CMKorrelation(); break;
-        case CM_TOPFUNKTION: CMTopfunktion(); break;
-        case CM_KOHAERENZ: CMKohaerenzfunktion(); break;
-        case CM_KREUZSPEKTRUM: CMKreuzspektrum(); break;
-        case CM_SPEKTRUM1: CMSpektrum1(); break;
-        case CM_SPEKTRUM2: CMSpektrum2(); break;
-        case CM_LECKGERAEUSCH: CMLeckgeraeusch(); break;
-        case CM_ENDE: CMEnde(); break;
-        default:
-            if (menu_ && menu_->action(id) && !menu_->isEnabled(id)) break;  // a grayed command does nothing
+    if (id == CM_ENDE) {
+        CMEnde();
+    } else if (!viewCommands_.run(id)) {
+        // A grayed command does nothing; the view commands run whatever the menu shows.
+        if (!(menu_ && menu_->action(id) && !menu_->isEnabled(id)))
             if (auto it = handlers_.find(id); it != handlers_.end() && it->second) it->second();
-            break;
     }
     // Whatever a command did, the marks show the records.
     setCheckMarks(st_.parameterStruct);

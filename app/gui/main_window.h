@@ -20,6 +20,7 @@
 #include "app/measurement_run.h"
 #include "app/program_state.h"
 #include "app/workflow_hooks.h"
+#include "app/gui/view_menu_commands.h"
 #include "platform/gui/command_menu.h"
 #include "platform/gui/device_context.h"
 #include "platform/gui/display_timer.h"
@@ -82,14 +83,8 @@ public:
     void darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TParameterStruct& pa, TErgebnisStruct& er);
     void kommentplusdaten(gui::DeviceContext& dc, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y);
 
-    // The view commands of the Darstellung menu.
-    void CMKorrelation();
-    void CMTopfunktion();
-    void CMKohaerenzfunktion();
-    void CMKreuzspektrum();
-    void CMSpektrum1();
-    void CMSpektrum2();
-    void CMLeckgeraeusch();
+    // The commands of the Darstellung menu.
+    ViewMenuCommands& viewCommands() { return viewCommands_; }
     // Exit with the save question (Yes/No/Cancel while the measurement is
     // unsaved; Cancel, or a save that did not happen, keeps the window open).
     void CMEnde();
@@ -254,10 +249,8 @@ private:
     void openChosenMeasurement(std::optional<std::filesystem::path> given);
     void placeControls();
     void setCheck(int id, bool on);
-    void toggleView(int byte, int menuId);
     void drawNoiseCurves(gui::DeviceContext& dc);
     void drawLevelBars(gui::DeviceContext& dc);
-    void resultCurvePens(TParameterStruct& pa);
     void fitCurvesToWidth();
     int textWidth(int32_t textId) const;
 
@@ -322,6 +315,7 @@ private:
     bool closeAfterRun_ = false;  // the window closes once the run (and its workflow) is over
     bool workflowActive_ = false;
     bool saveQuestionAnswered_ = false;  // Exit asked already: the close does not ask again
+    ViewMenuCommands viewCommands_;
 };
 
 }  // namespace lc

@@ -7,6 +7,7 @@
 #include "app/gui/main_window.h"
 #include "app/run_sound_velocity.h"
 #include "dsp/correlation.h"
+#include "view/drawing_objects.h"
 #include "view/cursor_columns.h"
 #include "dsp/leak_position.h"
 #include "view/colors.h"
@@ -97,7 +98,7 @@ void TKWWindow::clickTimeCurve(uint8_t top, int x) {
     const float* data = top ? st_.fkortop.data() : st_.fkor.data();
 
     pa.ucsteuer[steuer::kResultCurve] = top;
-    resultCurvePens(pa);
+    resultCursorPens(st_, pa.ucsteuer[steuer::kResultCurve]);
     Bildschirm_in_Rohrdaten();
     Daten_in_Bildschirm(pa);
 
