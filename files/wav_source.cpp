@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "acq/ad_units.h"
@@ -126,8 +127,68 @@ std::unique_lock<std::mutex> takeOpeningTurn() {
 
 }  // namespace
 
+namespace {
+
+// One sample of a channel in memory, normalised as libsndfile reads a file's.
+float sampleAt(const ChannelView& c, std::size_t i) {
+    const auto* at = static_cast<const unsigned char*>(c.data) + std::ptrdiff_t(i) * c.strideBytes;
+    switch (c.type) {
+        case SampleType::Int16: {
+            int16_t v;
+            std::memcpy(&v, at, sizeof v);
+            return float(v) * (1.0f / 32768.0f);
+        }
+        case SampleType::Int32: {
+            int32_t v;
+            std::memcpy(&v, at, sizeof v);
+            return float(double(v) / 2147483648.0);
+        }
+        case SampleType::Float32: {
+            float v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        }
+        case SampleType::Float64: {
+            double v;
+            std::memcpy(&v, at, sizeof v);
+            return float(v);
+        }
+    }
+    return 0.0f;
+}
+
+int16_t sample16At(const ChannelView& c, std::size_t i) {
+    int16_t v;
+    std::memcpy(&v, static_cast<const unsigned char*>(c.data) + std::ptrdiff_t(i) * c.strideBytes, sizeof v);
+    return v;
+}
+
+// The first sample of `c` that is not finite, or c.count.
+std::size_t firstNotFinite(const ChannelView& c) {
+    if (c.type != SampleType::Float32 && c.type != SampleType::Float64) return c.count;
+    const auto* base = static_cast<const unsigned char*>(c.data);
+    for (std::size_t i = 0; i < c.count; ++i) {
+        const unsigned char* at = base + std::ptrdiff_t(i) * c.strideBytes;
+        if (c.type == SampleType::Float64) {
+            double v;
+            std::memcpy(&v, at, sizeof v);
+            if (!std::isfinite(v)) return i;
+        } else if (c.type == SampleType::Float32) {
+            float v;
+            std::memcpy(&v, at, sizeof v);
+            if (!std::isfinite(v)) return i;
+        }
+    }
+    return c.count;
+}
+
+}  // namespace
+
 struct WavSource::Stream {
     std::unique_ptr<SNDFILE, SndfileCloser> file;
+    // Or two channels in memory, and the next frame of them.
+    std::optional<SamplePair> memory;
+    std::size_t memoryNext = 0;
     bool pcm16 = false;          // 16-bit samples: read as integers
     soxr_t resampler = nullptr;  // none when the file has the rate asked for
     // Or, for a rate 2, 4, 8, ... times the one asked for, the half-band
@@ -146,11 +207,28 @@ struct WavSource::Stream {
     // The next step of frames into in or in16; 0 at the end of the file.
     std::size_t read() {
         if (fileEnded) return 0;
+        if (memory) return readMemory();
         const sf_count_t got = pcm16 ? sf_readf_short(file.get(), in16.data(), sf_count_t(kChunkFrames))
                                      : sf_readf_float(file.get(), in.data(), sf_count_t(kChunkFrames));
         if (got > 0) return std::size_t(got);
         fileEnded = true;
         return 0;
+    }
+
+    std::size_t readMemory() {
+        const std::size_t got = std::min(kChunkFrames, memory->channel1.count - memoryNext);
+        for (std::size_t i = 0; i < got; ++i) {
+            if (pcm16) {
+                in16[2 * i] = sample16At(memory->channel1, memoryNext + i);
+                in16[2 * i + 1] = sample16At(memory->channel2, memoryNext + i);
+            } else {
+                in[2 * i] = sampleAt(memory->channel1, memoryNext + i);
+                in[2 * i + 1] = sampleAt(memory->channel2, memoryNext + i);
+            }
+        }
+        memoryNext += got;
+        if (got == 0) fileEnded = true;
+        return got;
     }
 
     ~Stream() {
@@ -222,12 +300,56 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
         return false;
     }
     stream->channels = firstChannel ? info.channels : 2;
-    if (info.samplerate < kMinWavRateHz || info.samplerate > kMaxWavRateHz) {
-        error = path + " claims a sample rate of " + describeRate(info.samplerate) + "; recordings of " +
+    // One channel of many is read as floats, which libsndfile normalises as
+    // the 16-bit path does.
+    const bool pcm16 = !firstChannel && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+    return openStream(std::move(stream), info.samplerate, info.frames > 0 ? std::size_t(info.frames) : 0, pcm16,
+                      firstChannel, path, rateHz, error, resampling);
+}
+
+bool WavSource::openSamples(const SamplePair& samples, double rateHz, std::string& error, Resampling resampling) {
+    stream_.reset();
+    firstChannel_ = false;
+    yellow_.clear();
+    green_.clear();
+    position_ = pending_ = frames_ = 0;
+    fileRate_ = 0;
+    const ChannelView* channels[2] = {&samples.channel1, &samples.channel2};
+    if (samples.channel1.count != samples.channel2.count) {
+        error = "the channels differ in length: " + std::to_string(samples.channel1.count) + " and " +
+                std::to_string(samples.channel2.count) + " samples";
+        return false;
+    }
+    if (samples.channel1.count == 0 || !samples.channel1.data || !samples.channel2.data) {
+        error = "the channels hold no samples";
+        return false;
+    }
+    if (!(samples.rateHz >= kMinWavRateHz && samples.rateHz <= kMaxWavRateHz)) {
+        error = "a sample rate of " + describeRate(samples.rateHz) + ": channels sampled at " +
                 describeRate(kMinWavRateHz) + " to " + describeRate(kMaxWavRateHz) + " are read";
         return false;
     }
-    if (info.frames <= 0) {
+    for (int c = 0; c < 2; ++c)
+        if (const std::size_t at = firstNotFinite(*channels[c]); at < channels[c]->count) {
+            error = "channel " + std::to_string(c + 1) + " holds a sample that is not a finite number (sample " +
+                    std::to_string(at) + ")";
+            return false;
+        }
+    auto stream = std::make_unique<Stream>();
+    stream->memory = samples;
+    const bool pcm16 = samples.channel1.type == SampleType::Int16 && samples.channel2.type == SampleType::Int16;
+    return openStream(std::move(stream), samples.rateHz, samples.channel1.count, pcm16, false, "the sample arrays",
+                      rateHz, error, resampling);
+}
+
+bool WavSource::openStream(std::unique_ptr<Stream> stream, double fileRate, std::size_t frames, bool pcm16,
+                           bool firstChannel, const std::string& path, double rateHz, std::string& error, Resampling resampling) {
+    if (!(fileRate >= kMinWavRateHz && fileRate <= kMaxWavRateHz)) {
+        error = path + " claims a sample rate of " + describeRate(fileRate) + "; recordings of " +
+                describeRate(kMinWavRateHz) + " to " + describeRate(kMaxWavRateHz) + " are read";
+        return false;
+    }
+    if (frames == 0) {
         error = path + " holds no samples";
         return false;
     }
@@ -235,8 +357,8 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
         error = "cannot read " + path + " at " + describeRate(rateHz);
         return false;
     }
-    fileRate_ = info.samplerate;
-    frames_ = std::size_t(info.frames);
+    fileRate_ = fileRate;
+    frames_ = frames;
     const int halvings = resampling == Resampling::Automatic ? exactHalvings(fileRate_, rateHz) : 0;
     if (halvings > 0) {
         stream->halveLeft.resize(std::size_t(halvings));
@@ -252,11 +374,9 @@ bool WavSource::openDescriptor(int fd, const std::string& path, double rateHz, s
             return false;
         }
         stream->ratio = rateHz / fileRate_;
-        frames_ = std::size_t(double(info.frames) * stream->ratio);
+        frames_ = std::size_t(double(frames) * stream->ratio);
     }
-    // One channel of many is read as floats, which libsndfile normalises as
-    // the 16-bit path does.
-    stream->pcm16 = !firstChannel && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+    stream->pcm16 = pcm16;
     if (stream->pcm16)
         stream->in16.resize(2 * kChunkFrames);
     else

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "files/sample_arrays.h"
+
 namespace lc {
 
 // File sample rates accepted: below or above these a recording is no
@@ -39,6 +41,11 @@ public:
     // The same for a recording that arrives on standard input (a pipe from
     // arecord, for instance); its length need not be known.
     bool openStandardInput(double rateHz, std::string& error, Resampling resampling = Resampling::Automatic);
+    // The same for two channels in memory, read in place (they must outlive
+    // the reading); false with `error` for channels of different lengths,
+    // none, a rate outside the range or a sample that is not finite.
+    bool openSamples(const SamplePair& samples, double rateHz, std::string& error,
+                     Resampling resampling = Resampling::Automatic);
     // Opens only the first channel of a recording of one channel or more (a
     // logger's mono file); read it with nextSamples.
     bool openFirstChannel(const std::string& path, double rateHz, std::string& error,
@@ -63,6 +70,10 @@ private:
     struct Stream;
     bool openDescriptor(int fd, const std::string& name, double rateHz, std::string& error, Resampling resampling,
                         bool firstChannel = false);
+    // The common part of opening: the rate converter for a stream whose
+    // format libsndfile or the caller described.
+    bool openStream(std::unique_ptr<Stream> stream, double fileRate, std::size_t frames, bool pcm16, bool firstChannel,
+                    const std::string& name, double rateHz, std::string& error, Resampling resampling);
     bool fill(std::size_t count);
     bool fillFirstChannel(std::size_t count);
     void makeRoom(std::size_t more);

@@ -22,9 +22,11 @@
 #   devbus/                      the serial bus to the devices
 #   devstore/                    the device store on the bus
 #   app/                         the program
+#   engine/                      the one entry: a source or a stored measurement
+#                                evaluated into the result record
 #   app/gui/                     the main window
 #   fleet/                       a logger network's pairs and leaks on the map
-#   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/
+#   tools/cli/ tools/manual/ tools/devsim/ tools/cbsim/ python/
 #
 # Tests and benchmarks may include anything.
 #
@@ -46,9 +48,10 @@ print/gui
 devbus
 devstore
 app
+engine
 app/gui
 fleet
-tools/cli tools/manual tools/devsim tools/cbsim"
+tools/cli tools/manual tools/devsim tools/cbsim python"
 
 folders=$(echo "$layers" | tr ' ' '\n' | cut -d/ -f1 | sort -u)
 violations=$(

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libsndfile1-dev libsoxr-dev libasound2-dev nlohmann-json3-dev libcli11-dev
   libgdal-dev libgeographiclib-dev
+  pybind11-dev python3-dev python3-numpy
   fonts-liberation qt6-translations-l10n
 )
 if [ "${1:-}" != --run ]; then
@@ -22,6 +23,7 @@ if [ "${1:-}" != --run ]; then
     xdg-utils libfile-mimeinfo-perl shared-mime-info
     clang libclang-rt-dev clang-format
     slurmctld slurmd slurm-client munge parallel
+    python3-pytest python3-distributed
   )
 fi
 [ "${LEAKCORR_SETUP_BENCH:-0}" = 1 ] && packages+=(libfftw3-dev python3-numpy valgrind)

@@ -35,7 +35,7 @@
 #include "tools/cli/batch_row_writer.h"
 #include "tools/cli/batch_runner.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/json_schema_version.h"
+#include "engine/json_schema_version.h"
 #include "tools/cli/progress_meter.h"
 
 namespace lc::cli {
@@ -80,7 +80,7 @@ CommandOutcome runRow(const ManifestRow& row, const StartedFolder& started, FftP
 // measure --json (the written measurement under "out_file"), or its error
 // and exit code, or that it was skipped.
 Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
-    Json j{{"schema_version", kJsonSchemaVersion}, {"file", row.file}, {"line", row.line}};
+    Json j{{"schema_version", engine::kJsonSchemaVersion}, {"file", row.file}, {"line", row.line}};
     if (!row.file2.empty()) j["file2"] = row.file2;
     if (!row.logger1.empty() || !row.logger2.empty()) j["loggers"] = {row.logger1, row.logger2};
     if (outcome.skipped) {

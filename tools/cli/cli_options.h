@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/settings.h"
+#include "engine/settings_check.h"
+#include "engine/source.h"
+
 namespace CLI {
 class App;
 }
@@ -22,51 +26,14 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct Section {
-    float length_m = 0;
-    float velocity_mps = 0;
-    // LENGTH:MATERIAL:OD:WALL: the pipe the velocity is computed from (once
-    // the water's temperature is known), and the velocity's relative
-    // uncertainty from the material's spread. Empty for LENGTH:VELOCITY.
-    std::string material;
-    double outerDiameter_mm = 0, wall_mm = 0;
-    std::optional<double> velocityUncertainty;
-};
-
-struct Band {
-    float low_hz = 0;
-    float high_hz = 0;
-};
-
-enum class SourceKind { Simulation, Wav, Board, SoundCard };
-
-struct Source {
-    SourceKind kind = SourceKind::Simulation;
-    std::optional<uint32_t> seed;  // simulation only
-    std::string wavPath;           // wav only; "-" standard input
-    std::string soundCard;         // sound card only: the ALSA PCM name
-    // wav only: channel 2 from this second recording; both files then give
-    // their first channel (two loggers' files).
-    std::string channel2Path;
-    double channel2OffsetS = 0;    // how much later the second recording starts
-};
+using engine::Band;
+using engine::Section;
+using engine::Source;
+using engine::SourceKind;
 
 // Settings that change how a measurement is evaluated; each is applied only
 // when given, so a stored measurement keeps everything else.
-struct EvaluationOptions {
-    std::vector<Section> sections;          // 1..3 when given
-    std::optional<uint8_t> kind;            // 0 cross, 1 auto yellow, 2 auto green
-    std::optional<uint8_t> curve;           // 0 correlation, 1 TOP
-    std::optional<uint8_t> window;          // 0 rectangle, 1 Hanning
-    std::optional<Band> band;
-    bool coherentBand = false;              // --band coherent: the band from the coherence
-    std::vector<Band> excluded;             // up to nine
-    bool autoFilter = false;
-    double waterTemperatureC = 10.0;        // for sections given by their pipe
-    std::optional<double> velocityUncertainty;  // relative, for every section
-    std::optional<double> lengthUncertainty;    // relative, for every section
-    std::optional<double> lengthUncertaintyM;   // metres, for every section
-};
+using EvaluationOptions = engine::EvaluationSettings;
 
 // velocity: the sound velocity of a pipe from its material and dimensions.
 struct VelocityOptions {
@@ -78,14 +45,10 @@ struct VelocityOptions {
     std::optional<double> densityKgM3;
 };
 
-struct MeasureOptions {
+// How a measurement's passes are made, and from which source.
+struct MeasureOptions : engine::RunSettings {
     Source source;
-    int passes = 16;
-    bool allPasses = false;                 // every full block of a recording
-    std::optional<float> samplingHz;        // empty: automatic
-    std::optional<uint8_t> combine;         // 0 sum, 1 average
-    uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
-    unsigned cardRate = 0;                  // sound card: capture rate in Hz; 0: chosen
+    unsigned cardRate = 0;  // sound card: capture rate in Hz; 0: chosen
 };
 
 // record and play: a recording from the sound card, and listening to one.
@@ -159,7 +122,9 @@ private:
 std::unique_ptr<CLI::App> describeCommandLine(Options& o);
 
 // Limits of the pipe fields of the main window.
-inline constexpr float kMinLength = 1.0f, kMaxLength = 3000.0f;
-inline constexpr float kMinVelocity = 150.0f, kMaxVelocity = 2000.0f;
+using engine::kMaxLength;
+using engine::kMaxVelocity;
+using engine::kMinLength;
+using engine::kMinVelocity;
 
 }  // namespace lc::cli

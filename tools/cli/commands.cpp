@@ -7,17 +7,15 @@
 #include <iostream>
 #include <memory>
 
-#include "app/frequency_analysis_command.h"
 #include "app/measurement_io.h"
 #include "app/startup.h"
 #include "records/steuer.h"
 #include "files/curve_export.h"
 #include "files/measurement_file.h"
-#include "tools/cli/evaluation_settings.h"
-#include "tools/cli/json_schema_version.h"
+#include "engine/result_json.h"
+#include "engine/json_schema_version.h"
 #include "tools/cli/result_report.h"
 #include "tools/cli/standard_streams.h"
-#include "dsp/spectral_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/config_dir.h"
 #if __has_include("tools/cli/device_command.h")
@@ -30,15 +28,15 @@ namespace {
 
 void printJson(const nlohmann::ordered_json& j) {
     // Protocol texts of old files may not be UTF-8; replace what is not.
-    std::cout << versioned(j).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    std::cout << engine::versioned(j).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace
 
 std::unique_ptr<ProgramState> openStoredMeasurement(const std::string& path, std::string& error) {
-    auto st = std::make_unique<ProgramState>();
-    prepareHeadlessState(*st);
     if (isStandardStream(path)) {
+        auto st = std::make_unique<ProgramState>();
+        prepareHeadlessState(*st);
         // Far beyond any measurement file; a stream that long is no measurement.
         constexpr std::size_t kMaxMeasurementBytes = std::size_t(64) << 20;
         StandardInputFile copy(".cor", kMaxMeasurementBytes, error);
@@ -50,11 +48,7 @@ std::unique_ptr<ProgramState> openStoredMeasurement(const std::string& path, std
         st->FileName = path;
         return st;
     }
-    if (int result = openMeasurement(*st, path); result != kMessOk) {
-        error = path + ": " + messFileResultText(result);
-        return nullptr;
-    }
-    return st;
+    return engine::openStored(path, error);
 }
 
 std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode) {
@@ -81,44 +75,10 @@ int runCommand(const Options& o) {
     return deviceCommand(o);
 }
 
-bool makeFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return std::filesystem::is_directory(folder);
-}
-
-std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten) {
-    const std::vector<std::string> missing = missingStartFiles(folder);
-    // A start file that is there but could not be written again (a nearly
-    // full disk takes the first, small start measurement, not its rewrite
-    // beside it) is kept, not missing.
-    const bool startKept =
-        !startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile);
-    if (missing.empty() && !startKept) return {};
-    const std::string why = folderWriteProblem(folder);
-    std::string text;
-    if (!missing.empty()) {
-        std::string names;
-        for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
-        text = (missing.size() == 1 ? "the start file " + names + " cannot" : "the start files " + names + " cannot") +
-               " be written in " + folder.string();
-    }
-    if (startKept)
-        text += (text.empty() ? "the start file " + std::string(kStartMeasurementFile) + " in " + folder.string()
-                              : std::string("; ") + kStartMeasurementFile) +
-                " could not be brought up to date and keeps its earlier content";
-    return text + (why.empty() ? "" : ": " + why);
-}
-
 bool prepareProgramFolder(const std::filesystem::path& folder) {
     if (makeFolder(folder)) return true;
     std::fprintf(stderr, "leakcorr-cli: cannot use the program folder %s\n", folder.c_str());
     return false;
-}
-
-std::filesystem::path programFolder(const std::string& dir) {
-    if (!dir.empty()) return dir;
-    return dataDir();
 }
 
 int deviceCommand(const Options& o) {
@@ -138,64 +98,37 @@ int printCommand(const Options&) {
 }
 #endif
 
-CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
-                             const PositionBudgetInputs& budget, const PassGroups* groups) {
-    CommandOutcome outcome;
-    // The measurement keeps the system's own evaluation (with the lines'
-    // main lobes left out); the result reported is taken after their leakage
-    // is taken off a copy of its spectra as well.
-    const std::vector<SpectralLine> lines = excludeCommonLines(st);
-    std::unique_ptr<ProgramState> cleaned;
-    if (!lines.empty()) {
-        cleaned = std::make_unique<ProgramState>(st);
-        cancelLines(*cleaned, cleaned->parameterStruct, lines);
-        recomputeMeasurement(*cleaned);
+engine::Settings engineSettings(const Options& o) {
+    engine::Settings settings;
+    settings.evaluation = o.evaluation;
+    settings.run = o.measure;
+    settings.programFolder = o.dir;
+    settings.outFile = o.out;
+    return settings;
+}
+
+CommandOutcome commandOutcome(const engine::Outcome& outcome, bool jsonOnly) {
+    CommandOutcome c;
+    switch (outcome.failure) {
+        case engine::Failure::None: c.exitCode = kExitOk; break;
+        case engine::Failure::Usage: c.exitCode = kExitUsage; break;
+        case engine::Failure::File: c.exitCode = kExitFile; break;
+        case engine::Failure::Device: c.exitCode = kExitDevice; break;
     }
-    const ProgramState& reported = cleaned ? *cleaned : st;
-    outcome.json = resultJson(reported, analysis);
-    addExcludedLines(st.parameterStruct, lines, outcome.json);
-    addPeakPrecision(reported, outcome.json, groups);
-    addPositionBudget(reported.parameterStruct, budget, outcome.json);
-    if (!out.empty()) {
-        int result = saveMeasurement(st, out);
-        if (result != kMessOk)
-            return CommandOutcome::failure(kExitFile, "cannot write " + out + ": " + messFileResultText(result));
-        outcome.json["file"] = out;
+    c.error = outcome.error;
+    c.warnings = outcome.warnings;
+    if (outcome.result) {
+        c.json = engine::resultJson(*outcome.result);
+        if (!jsonOnly) c.text = reportText(*outcome.result);
     }
-    if (!jsonOnly)
-        outcome.text = resultText(reported, analysis, outcome.json.value("correlation_flat", false)) +
-                       precisionText(outcome.json) +
-                       (out.empty() ? "" : "Written to " + out + "\n");
-    return outcome;
+    return c;
 }
 
 CommandOutcome runEvaluation(const Options& o) {
     std::string error;
     auto st = openStoredMeasurement(o.file, error);
     if (!st) return CommandOutcome::failure(kExitFile, error);
-    TParameterStruct& pa = st->parameterStruct;
-    if (std::string problem = bandOptionsProblem(o.evaluation, pa); !problem.empty())
-        return CommandOutcome::failure(kExitUsage, problem);
-    applyEvaluationOptions(o.evaluation, pa);
-    applyBandOptions(o.evaluation, pa);
-    const bool analysis = o.evaluation.autoFilter;
-    if (analysis) {
-        // The manual band's slots hold their own result, then the analysis
-        // searches the band on the measurement as now described.
-        recomputeManualBand(*st);
-        st->palaS = pa;
-        st->erlaS = st->ergebnisStruct;
-        frequenzanalyse(*st);
-    } else {
-        recomputeMeasurement(*st);
-    }
-    std::optional<CoherentBand> coherent;
-    if (o.evaluation.coherentBand) coherent = applyCoherentBand(*st);
-    // Edited pipe data make the shown result a recomputed one, not yet saved.
-    pa.ucsteuer[steuer::kSaveState] = steuer::kEditedUnsaved;
-    CommandOutcome outcome = resultOutcome(*st, analysis, o.out, o.json, budgetInputs(o.evaluation, pa));
-    if (o.evaluation.coherentBand && outcome.exitCode == kExitOk) addCoherentBand(coherent, outcome.json, outcome.warnings);
-    return outcome;
+    return commandOutcome(engine::evaluateMeasurement(*st, engineSettings(o)), o.json);
 }
 
 int printOutcome(const CommandOutcome& outcome, bool json) {

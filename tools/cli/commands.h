@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/program_state.h"
-#include "dsp/pass_groups.h"
-#include "dsp/position_budget.h"
+#include "engine/engine.h"
+#include "engine/program_folder.h"
 
 #include "tools/cli/cli_options.h"
 
@@ -44,36 +44,25 @@ struct CommandOutcome {
     }
 };
 
-// How a measurement runs: the progress of its passes (none in a batch),
-// whether the run prepares the program folder and rewrites its start file
-// (a batch does that once, before its workers share the folder), and the
-// state the start-up left in that folder, when it is known already (a batch
-// starts once and copies the result for every row instead of reading the
-// folder's files again).
-struct RunContext {
-    ProgressMeter* meter = nullptr;
-    bool writeStartFile = true;
-    const ProgramState* startedState = nullptr;
-    // A transform plan the run takes for its state and gives back at its
-    // end, so that a batch worker builds the tables of a length once, not
-    // for every row.
-    FftPlan* plan = nullptr;
-};
+// How a measurement runs: its progress, and what a batch shares between
+// its rows (see engine::RunContext).
+using engine::RunContext;
 
-// A headless program state after the start-up in `folder`.
-std::unique_ptr<ProgramState> startedState(const std::filesystem::path& folder);
+using engine::programFolder;
+using engine::makeFolder;
+using engine::reachedPasses;
+using engine::startedState;
+using engine::unwrittenStartFiles;
 
-// The passes a run that is to reach `wanted` makes: a new run's 16, then
-// continuations that double it, by 512 at a time from 512 passes on.
-int32_t reachedPasses(int32_t wanted);
+// The engine's outcome as a command's: the exit code, the JSON object and,
+// unless only JSON is wanted, the text report.
+CommandOutcome commandOutcome(const engine::Outcome& outcome, bool jsonOnly);
+
+// The engine's settings record of a command line.
+engine::Settings engineSettings(const Options& options);
 
 // measure and evaluate without printing.
 CommandOutcome runMeasurement(const Options& options, const RunContext& context);
-// The outcome of a measurement or evaluation that has its result: the JSON
-// object and, unless only JSON is wanted, the text report, after writing the
-// measurement to `out` when named.
-CommandOutcome resultOutcome(ProgramState& st, bool analysis, const std::string& out, bool jsonOnly,
-                             const PositionBudgetInputs& budget, const PassGroups* groups = nullptr);
 CommandOutcome runEvaluation(const Options& options);
 
 // Prints a result (JSON or text) to standard output, else the error to
@@ -110,16 +99,6 @@ int velocityCommand(const Options& options);
 std::unique_ptr<ProgramState> openStoredMeasurement(const std::string& path, std::string& error);
 // The same with the reason on standard error and kExitFile in `exitCode`.
 std::unique_ptr<ProgramState> loadMeasurement(const std::string& path, int& exitCode);
-
-// The program folder of a headless command: `dir`, or the per-user data folder.
-std::filesystem::path programFolder(const std::string& dir);
-// Creates `folder` (and its parents) when missing; true when it is a folder.
-bool makeFolder(const std::filesystem::path& folder);
-// What the start-up in `folder` could not write, with the file system's
-// reason, or empty when everything is written: the start files that are
-// missing, and cwstart.cor as kept from before when `startFileWritten` is
-// false but the file is there.
-std::string unwrittenStartFiles(const std::filesystem::path& folder, bool startFileWritten);
 
 // Creates the program folder when missing; false, with the reason on
 // standard error, when it cannot be used.

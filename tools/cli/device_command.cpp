@@ -16,7 +16,7 @@
 #include "platform/config_dir.h"
 #include "platform/ini_file.h"
 #include "platform/serial_port_map.h"
-#include "tools/cli/json_schema_version.h"
+#include "engine/json_schema_version.h"
 #include "tools/cli/port_diagnosis.h"
 
 namespace lc::cli {
@@ -228,7 +228,7 @@ int list(Device& device, bool json) {
         nlohmann::ordered_json files = nlohmann::ordered_json::array();
         for (const Entry& e : entries)
             files.push_back({{"name", e.name}, {"size", e.size}, {"crc", e.crc}, {"crc_checked", e.crcValid}});
-        std::cout << versioned(nlohmann::ordered_json{{"files", files}}).dump(2, ' ', false,
+        std::cout << engine::versioned(nlohmann::ordered_json{{"files", files}}).dump(2, ' ', false,
                                                                              nlohmann::ordered_json::error_handler_t::replace)
                   << "\n";
         return kExitOk;

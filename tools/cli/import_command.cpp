@@ -20,8 +20,10 @@
 #include "files/measurement_file.h"
 #include "tools/cli/cli_language.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/json_schema_version.h"
+#include "engine/json_schema_version.h"
 #include "tools/cli/port_diagnosis.h"
+#include "engine/result_json.h"
+#include "engine/result_record.h"
 #include "tools/cli/result_report.h"
 
 namespace lc::cli {
@@ -191,7 +193,7 @@ int importCommand(const Options& o) {
 
     std::map<int, Json> evaluations;
     const auto evaluated = [&](const ProgramState& s, const ImportedRecording& rec) {
-        evaluations[rec.slot] = resultJson(s, false);
+        evaluations[rec.slot] = engine::resultJson(engine::resultRecord(s, false));
     };
     ImportReport report;
     {
@@ -218,7 +220,7 @@ int importCommand(const Options& o) {
     const std::vector<PortReport> ports = noDevice ? diagnosePorts(port->number()) : std::vector<PortReport>{};
     const Json recordings = recordingsJson(report, evaluations);
     if (o.json) {
-        Json j{{"schema_version", kJsonSchemaVersion}, {"source", fromDevice ? "device" : "folder"}};
+        Json j{{"schema_version", engine::kJsonSchemaVersion}, {"source", fromDevice ? "device" : "folder"}};
         if (fromDevice && report.port != 0) j["port"] = report.port;
         if (!fromDevice) j["folder"] = o.folder;
         j["vantor"] = (folder / "Vantor").string();

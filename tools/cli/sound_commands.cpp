@@ -22,7 +22,7 @@
 #include "platform/daq_settings.h"
 #include "platform/regular_file.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/json_schema_version.h"
+#include "engine/json_schema_version.h"
 #include "tools/cli/recording_output.h"
 
 namespace lc::cli {
@@ -164,7 +164,7 @@ int soundCardsCommand(bool json) {
     if (json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const SoundCardEntry& card : cards) list.push_back({{"name", card.name}, {"description", card.description}});
-        std::cout << versioned(nlohmann::ordered_json{{"sound_cards", list}})
+        std::cout << engine::versioned(nlohmann::ordered_json{{"sound_cards", list}})
                          .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                   << "\n";
         return kExitOk;

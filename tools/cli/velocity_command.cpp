@@ -6,7 +6,7 @@
 
 #include "dsp/pipe_velocity.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/json_schema_version.h"
+#include "engine/json_schema_version.h"
 
 namespace lc::cli {
 namespace {
@@ -46,7 +46,7 @@ int velocityCommand(const Options& o) {
                                  {"velocity_low_mps", e.low},
                                  {"velocity_high_mps", e.high},
                                  {"velocity_uncertainty", e.relativeUncertainty()}};
-        std::cout << versioned(j).dump(2) << "\n";
+        std::cout << engine::versioned(j).dump(2) << "\n";
         return kExitOk;
     }
     char fluidText[80];

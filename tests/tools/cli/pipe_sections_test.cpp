@@ -10,7 +10,7 @@
 #include "dsp/pipe_velocity.h"
 #include "dsp/position_budget.h"
 #include "records/steuer.h"
-#include "tools/cli/evaluation_settings.h"
+#include "engine/apply_settings.h"
 
 namespace lc::cli {
 namespace {
@@ -49,17 +49,17 @@ TEST(PipeSections, TheBudgetTakesEachVelocitysOwnUncertainty) {
     const Options o = parse({"evaluate", "m.cor", "--sections", "60:1260,90:PE100:110:10", "--length-uncertainty", "0.3m"});
     TParameterStruct pa{};
     pa.crohrmat[0][1][0] = 1;  // steel in the file before: the typed velocity is the user's now
-    applyEvaluationOptions(o.evaluation, pa);
+    engine::applyEvaluationSettings(o.evaluation, pa);
     EXPECT_EQ(pa.crohrmat[0][1][0], kUserTableMaterial);
     EXPECT_EQ(pa.crohrmat[1][1][0], findPipeMaterial("pe100")->tableMaterial);
     EXPECT_FLOAT_EQ(pa.frohrdn[1][1][0], 110.0f);
-    const PositionBudgetInputs in = budgetInputs(o.evaluation, pa);
+    const PositionBudgetInputs in = engine::budgetInputs(o.evaluation, pa);
     EXPECT_EQ(in.velocityRelative[0], kTypedVelocityUncertainty);
     EXPECT_NEAR(in.velocityRelative[1], *o.evaluation.sections[1].velocityUncertainty, 1e-12);
     EXPECT_EQ(in.length.metres, 0.3);
 
     const Options given = parse({"evaluate", "m.cor", "--velocity-uncertainty", "3%", "--length-uncertainty", "1%"});
-    const PositionBudgetInputs all = budgetInputs(given.evaluation, pa);
+    const PositionBudgetInputs all = engine::budgetInputs(given.evaluation, pa);
     for (double u : all.velocityRelative) EXPECT_DOUBLE_EQ(u, 0.03);
     EXPECT_DOUBLE_EQ(all.length.relative, 0.01);
     EXPECT_FALSE(all.length.metres);

@@ -7,6 +7,8 @@
 
 #include "app/startup.h"
 #include "tools/cli/commands.h"
+#include "engine/result_json.h"
+#include "engine/result_record.h"
 #include "tools/cli/result_report.h"
 
 namespace lc::cli {
@@ -22,13 +24,13 @@ TEST(ResultReport, AHandheldsMissingPassCountIsNamedNotCounted) {
     auto st = std::make_unique<ProgramState>();
     prepareHeadlessState(*st);
     st->parameterStruct.imittelungen = -3;
-    const nlohmann::ordered_json j = resultJson(*st, false);
+    const nlohmann::ordered_json j = engine::resultJson(engine::resultRecord(*st, false));
     EXPECT_TRUE(j["passes"].is_null());
     EXPECT_EQ(j["device_passes"], -3);
-    EXPECT_NE(resultText(*st, false).find("passes not recorded (handheld value -3)"), std::string::npos);
+    EXPECT_NE(resultText(engine::resultRecord(*st, false)).find("passes not recorded (handheld value -3)"), std::string::npos);
 
     st->parameterStruct.imittelungen = 64;
-    const nlohmann::ordered_json counted = resultJson(*st, false);
+    const nlohmann::ordered_json counted = engine::resultJson(engine::resultRecord(*st, false));
     EXPECT_EQ(counted["passes"], 64);
     EXPECT_FALSE(counted.contains("device_passes"));
 }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace lc::cli {
+namespace lc::engine {
 
 inline constexpr int kJsonSchemaVersion = 1;
 
@@ -17,4 +17,4 @@ inline nlohmann::ordered_json versioned(const nlohmann::ordered_json& j) {
     return out;
 }
 
-}  // namespace lc::cli
+}  // namespace lc::engine

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/cli/recording_suppression.h"
+#include "engine/recording_suppression.h"
 
 #include <vector>
 
 #include "files/wav_source.h"
 
-namespace lc::cli {
+namespace lc::engine {
 namespace {
 
 // The variance of a block, as the run's block statistics take it.
@@ -22,11 +22,9 @@ double blockPower(const std::vector<int32_t>& block) {
 
 }  // namespace
 
-bool RecordingSuppression::scan(const std::string& path, double rateHz, std::size_t count, std::string& error) {
+bool RecordingSuppression::scan(WavSource& wav, std::size_t count) {
     scanned_ = true;
     if (count == 0) return true;
-    WavSource wav;
-    if (!wav.open(path, rateHz, error)) return false;
     std::vector<int32_t> block1(count), block2(count);
     std::vector<double> powers1, powers2;
     while (wav.nextBlock(block1.data(), block2.data(), count)) {
@@ -45,4 +43,4 @@ bool RecordingSuppression::drop(double power1, double power2) {
     return loud;
 }
 
-}  // namespace lc::cli
+}  // namespace lc::engine

@@ -8,11 +8,11 @@
 
 #include "records/records.h"
 
-namespace lc::cli {
+namespace lc::engine {
 
 // Dates the measurement in `records` by the recording at `path`: the file's
 // modification time ends it, its `seconds` before that start it (local
 // time, as a run's own). Standard input, which has no time, leaves it.
 void takeRecordingTime(ProgramRecords& records, const std::string& path, double seconds);
 
-}  // namespace lc::cli
+}  // namespace lc::engine

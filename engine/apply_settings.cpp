@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/cli/evaluation_settings.h"
+#include "engine/apply_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,8 @@
 #include "dsp/shown_position_budget.h"
 #include "dsp/pipe_velocity.h"
 #include "dsp/spectral_evidence.h"
-#include "tools/cli/result_report.h"
 
-namespace lc::cli {
+namespace lc::engine {
 
 int32_t binOf(const TParameterStruct& pa, float hz) {
     const int32_t last = int32_t(pa.uiberechd2);
@@ -20,7 +19,7 @@ int32_t binOf(const TParameterStruct& pa, float hz) {
     return std::clamp(int32_t(std::lround(hz / pa.ffreqinc)), int32_t(0), last);
 }
 
-void applyEvaluationOptions(const EvaluationOptions& o, TParameterStruct& pa) {
+void applyEvaluationSettings(const EvaluationSettings& o, TParameterStruct& pa) {
     if (o.kind) pa.ucsteuer[steuer::kKind] = *o.kind;
     const int k = steuer::kindIndex(pa.ucsteuer);
     if (!o.sections.empty()) {
@@ -52,7 +51,7 @@ void applyEvaluationOptions(const EvaluationOptions& o, TParameterStruct& pa) {
     if (o.autoFilter) pa.ucsteuer[steuer::kAutoFilter] = 1;
 }
 
-PositionBudgetInputs budgetInputs(const EvaluationOptions& o, const TParameterStruct& pa) {
+PositionBudgetInputs budgetInputs(const EvaluationSettings& o, const TParameterStruct& pa) {
     PositionBudgetInputs in = storedBudgetInputs(pa, o.waterTemperatureC);
     for (std::size_t s = 0; s < o.sections.size() && s < 3; ++s)
         if (o.sections[s].velocityUncertainty) in.velocityRelative[s] = *o.sections[s].velocityUncertainty;
@@ -62,7 +61,7 @@ PositionBudgetInputs budgetInputs(const EvaluationOptions& o, const TParameterSt
     return in;
 }
 
-std::string bandOptionsProblem(const EvaluationOptions& o, const TParameterStruct& pa) {
+std::string bandSettingsProblem(const EvaluationSettings& o, const TParameterStruct& pa) {
     const float nyquist = pa.frechfreq / 2.0f;
     auto outside = [&](const char* option, const Band& b) -> std::string {
         if (b.low_hz >= 0.0f && b.high_hz <= nyquist) return "";
@@ -90,7 +89,7 @@ void setBandBins(TParameterStruct& pa, int32_t lo, int32_t hi) {
 
 }  // namespace
 
-void applyBandOptions(const EvaluationOptions& o, TParameterStruct& pa) {
+void applyBandSettings(const EvaluationSettings& o, TParameterStruct& pa) {
     if (o.band) {
         const int32_t lo = binOf(pa, o.band->low_hz);
         setBandBins(pa, lo, std::max(lo, binOf(pa, o.band->high_hz)));
@@ -114,12 +113,4 @@ std::optional<CoherentBand> applyCoherentBand(ProgramState& st) {
     return band;
 }
 
-void addCoherentBand(const std::optional<CoherentBand>& band, nlohmann::ordered_json& j,
-                     std::vector<std::string>& warnings) {
-    nlohmann::ordered_json field{{"found", band.has_value()}};
-    if (band) field["excess"] = float(band->excess);
-    insertAfter(j, "band_bins", nlohmann::ordered_json{{"coherent_band", field}});
-    if (!band) warnings.push_back("--band coherent: no stretch of the band stands out of the noise; the band is kept");
-}
-
-}  // namespace lc::cli
+}  // namespace lc::engine

@@ -11,15 +11,16 @@
 #include <string>
 
 #include "dsp/block_levels.h"
+#include "files/wav_source.h"
 
-namespace lc::cli {
+namespace lc::engine {
 
 class RecordingSuppression {
 public:
     // The limits of both channels from every full block of `count` frames of
-    // the recording at `path` read at `rateHz`; false with `error` when the
-    // file cannot be read.
-    bool scan(const std::string& path, double rateHz, std::size_t count, std::string& error);
+    // `recording`, opened afresh for the scan; false with `error` when it
+    // cannot be read.
+    bool scan(WavSource& recording, std::size_t count);
     bool scanned() const { return scanned_; }
 
     // Counts the block as read and says whether it is to be dropped.
@@ -34,4 +35,4 @@ private:
     int read_ = 0, dropped_ = 0;
 };
 
-}  // namespace lc::cli
+}  // namespace lc::engine

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/cli/recording_time.h"
+#include "engine/recording_time.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <ctime>
 
-#include "tools/cli/cli_options.h"
 #include "view/format.h"
 
-namespace lc::cli {
+namespace lc::engine {
 
 void takeRecordingTime(ProgramRecords& records, const std::string& path, double seconds) {
     struct stat status {};
-    if (isStandardStream(path) || ::stat(path.c_str(), &status) != 0) return;
+    if (path == "-" || ::stat(path.c_str(), &status) != 0) return;
     const std::time_t stop = status.st_mtime;
     const std::time_t start = stop - std::time_t(std::llround(std::isfinite(seconds) ? seconds : 0.0));
     std::tm local{};
@@ -24,4 +23,4 @@ void takeRecordingTime(ProgramRecords& records, const std::string& path, double 
     zeit(records.zeitstop, local);
 }
 
-}  // namespace lc::cli
+}  // namespace lc::engine
