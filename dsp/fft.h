@@ -65,9 +65,8 @@ public:
     void inverseToReal(float* re, float* im) const;
     // The forward transform of re/im whose values n/2 .. n-1 are zero (a
     // block padded with zeros): those are not read, whatever they hold, and
-    // afterwards all n values hold what transform(false, ...) leaves, to the
-    // bit (no input value may be a negative zero, which adding a zero would
-    // turn positive).
+    // afterwards all n values hold what transform(false, ...) leaves for the
+    // zero-padded input, to the bit.
     void forwardUpperHalfZero(float* re, float* im) const;
     // Its AVX2 path; false (doing nothing) where AVX2 is missing or n < 64.
     bool forwardAvx2UpperHalfZero(float* re, float* im) const;
