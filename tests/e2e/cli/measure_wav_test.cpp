@@ -218,15 +218,30 @@ TEST(WavMeasureRun, ALongRecordingIsReadInBoundedMemory) {
     sf_close(file);
     ASSERT_GE(std::filesystem::file_size(wav), 100'000'000u);
 
+    // What the program holds before it reads a sample (its libraries, the
+    // sanitizers' shadow) is the baseline; reading must not grow far beyond
+    // it, however long the recording.
+    CliSandbox shortBox;
+    const auto shortWav = shortBox.path("short.wav");
+    ASSERT_TRUE(writeNoisePair(shortWav, {16000, 20000, 10, 1}));
+    ASSERT_EQ(shortBox
+                  .run({"measure", "--source", "wav:" + shortWav.string(), "--sections", "150:1260", "--json", "--dir",
+                        shortBox.programDir().string()})
+                  .exitCode,
+              0);
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    const long baselineKb = usage.ru_maxrss;
+
     CliResult r = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260", "--passes",
                            "all", "--json", "--dir", box.programDir().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_GT(j["passes"].get<int>(), 6000);
     EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(kPoints, 50));
-    rusage usage{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 100L * 1024) << "kB resident";
+    // The recording is 100 MB: held in memory it would add at least that.
+    EXPECT_LT(usage.ru_maxrss - baselineKb, 40L * 1024) << "kB resident beyond the baseline of " << baselineKb;
 }
 
 }  // namespace
