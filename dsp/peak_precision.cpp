@@ -169,6 +169,17 @@ PeakPrecision precisionOf(std::span<const float> curve, int32_t peak, const doub
     p.sigmaSamples = std::hypot(fromNoise, kInterpolationFloorSamples);
     p.secondPeakRatio = std::isfinite(second) ? std::max(0.0, second / top) : 0.0;
     p.ambiguous = p.secondPeakRatio >= kAmbiguousPeakFraction;
+    // A narrow band's correlation is a carrier under a wide envelope: the
+    // next cycle either side may stand nearly as high, and the ± then holds
+    // only for the cycle chosen.
+    for (const int32_t step : {-1, 1}) {
+        int32_t i = peak;
+        while (i + step > 0 && i + step < size - 1 && curve[std::size_t(i + step)] <= curve[std::size_t(i)]) i += step;
+        while (i + step >= 0 && i + step < size && curve[std::size_t(i + step)] > curve[std::size_t(i)]) i += step;
+        if (i == peak) continue;
+        p.neighbourCycleRatio = std::max(p.neighbourCycleRatio, (double(curve[std::size_t(i)]) - baseline) / top);
+    }
+    p.cycleAmbiguous = p.neighbourCycleRatio >= kAmbiguousPeakFraction;
     return p;
 }
 

@@ -26,6 +26,8 @@ struct PeakPrecision {
     double sigmaSamples = 0;    // one standard deviation of `position`
     double secondPeakRatio = 0; // highest other peak over the peak (0 when there is none)
     bool ambiguous = false;     // secondPeakRatio >= kAmbiguousPeakFraction, or flat
+    double neighbourCycleRatio = 0;  // the higher of the nearest maxima either side over the peak
+    bool cycleAmbiguous = false;     // neighbourCycleRatio >= kAmbiguousPeakFraction
 };
 
 // The band-limited (windowed-sinc) value of `curve` at the fractional index `t`.

@@ -20,7 +20,7 @@ constexpr double kSubBandPowerToNoise = 9.0;
 double wrap(double phase) { return phase - 2.0 * std::numbers::pi * std::round(phase / (2.0 * std::numbers::pi)); }
 
 struct SubBand {
-    double re = 0, im = 0, noise = 0, omega = 0, magnitude = 0;
+    double re = 0, im = 0, noise = 0, omega = 0, turnedPower = 0;
 };
 
 }  // namespace
@@ -32,49 +32,45 @@ PhaseLinearity phaseLinearity(const DspState& st, bool top, const BandTurns& tur
     const float *re = st.fspec12real.data(), *im = st.fspec12imag.data();
     const float *s1 = st.fspec1.data(), *s2 = st.fspec2.data();
 
-    // The curve is sum W Re(G e^{i w t}) in one of two conventions (G or its
-    // conjugate). In the curve's own, the bins turned to a delay near the
-    // peak add up whatever phase they share; in the other they spin.
-    double plusRe = 0.0, plusIm = 0.0, minusRe = 0.0, minusIm = 0.0;
-    for (std::size_t i = 0; i < bins; ++i) {
-        const uint32_t b = turns.bin[i];
-        const double w = top ? turns.weight[i] / std::sqrt(double(s1[b]) * double(s2[b])) : turns.weight[i];
-        const double r = re[b], m = im[b], c = turns.c[i], s = turns.s[i];
-        plusRe += w * (r * c - m * s), plusIm += w * (r * s + m * c);
-        minusRe += w * (r * c + m * s), minusIm += w * (r * s - m * c);
-    }
-    const double plus = std::hypot(plusRe, plusIm), minus = std::hypot(minusRe, minusIm);
-    const double conj = plus >= minus ? 1.0 : -1.0;
-
-    // The sub-bands share the band's coherent power equally (each bin's
-    // cross power less what independent noise gives it), so that a leak
-    // heard in a small part of a wide band still fills all of them.
-    std::vector<double> share(bins);
+    // The curve is sum W Re(G e^{i w t}): the band turned to the peak's
+    // delay. The sub-bands share the band's coherent power equally (each
+    // bin's cross power less what independent noise gives it), so that a
+    // leak heard in a small part of a wide band still fills all of them.
+    const double noiseShare = 1.0 / passes;
+    const auto binWeight = [&](std::size_t i, double power) {
+        return top ? turns.weight[i] / std::sqrt(power) : turns.weight[i];
+    };
+    const auto coherentPower = [&](double w, double cross, double power) {
+        return w * w * std::max(0.0, cross - noiseShare * power);
+    };
     double total = 0.0;
     for (std::size_t i = 0; i < bins; ++i) {
         const uint32_t b = turns.bin[i];
         const double power = double(s1[b]) * double(s2[b]);
-        const double w = top ? turns.weight[i] / std::sqrt(power) : turns.weight[i];
         const double cross = double(re[b]) * double(re[b]) + double(im[b]) * double(im[b]);
-        total += w * w * std::max(0.0, cross - power / passes);
-        share[i] = total;
+        total += coherentPower(binWeight(i, power), cross, power);
     }
     if (!(total > 0.0)) return result;
+    // The second loop sums the shares again in the same order: the same
+    // running totals, without keeping them.
     std::array<SubBand, kPhaseSubBands> bands{};
+    const double perBand = double(kPhaseSubBands) / total;
+    double share = 0.0;
     for (std::size_t i = 0; i < bins; ++i) {
         const uint32_t b = turns.bin[i];
-        const double power = double(s1[b]) * double(s2[b]);
-        const double w = top ? turns.weight[i] / std::sqrt(power) : turns.weight[i];
-        const double r = re[b], m = conj * double(im[b]);
-        // G e^{i w t}, weighted as the curve weights it.
-        const double tr = w * (r * turns.c[i] - m * turns.s[i]), ti = w * (r * turns.s[i] + m * turns.c[i]);
-        const auto k = std::min(kPhaseSubBands - 1, std::size_t(share[i] / total * double(kPhaseSubBands)));
-        SubBand& band = bands[k];
+        const double r = re[b], m = im[b], c = turns.c[i], s = turns.s[i];
+        const double cross = r * r + m * m, power = double(s1[b]) * double(s2[b]);
+        const double w = binWeight(i, power);
+        share += coherentPower(w, cross, power);
+        const double tr = w * (r * c - m * s), ti = w * (r * s + m * c);
+        SubBand& band = bands[std::min(kPhaseSubBands - 1, std::size_t(share * perBand))];
         band.re += tr, band.im += ti;
-        band.noise += w * w * std::max(0.0, power - (r * r + m * m)) / (2.0 * passes);
-        const double magnitude = std::hypot(tr, ti);
-        band.omega += magnitude * turns.omega[i], band.magnitude += magnitude;
+        band.noise += w * w * std::max(0.0, power - cross);
+        // The sub-band's frequency, weighted by the turned bins' power.
+        const double turned = tr * tr + ti * ti;
+        band.omega += turned * turns.omega[i], band.turnedPower += turned;
     }
+    for (SubBand& band : bands) band.noise /= 2.0 * passes;
 
     // The sub-bands that carry a phase, unwrapped along the band.
     std::array<double, kPhaseSubBands> x{}, y{}, weight{};
@@ -83,11 +79,11 @@ PhaseLinearity phaseLinearity(const DspState& st, bool top, const BandTurns& tur
     for (const SubBand& band : bands) {
         const double power = band.re * band.re + band.im * band.im;
         const double noise = kPaddedBinScatter * band.noise;
-        if (!(band.magnitude > 0.0) || !(power > kSubBandPowerToNoise * noise)) continue;
+        if (!(band.turnedPower > 0.0) || !(power > kSubBandPowerToNoise * noise)) continue;
         double phase = std::atan2(band.im, band.re);
         if (used > 0) phase = previous + wrap(phase - previous);
         previous = phase;
-        x[used] = band.omega / band.magnitude;
+        x[used] = band.omega / band.turnedPower;
         y[used] = phase;
         // The phase scatters by the noise across it over the magnitude.
         weight[used] = power / std::max(noise, 1e-300);
@@ -128,6 +124,7 @@ PhaseLinearity phaseLinearity(const DspState& st, bool top, const BandTurns& tur
     }
 
     result.measured = true;
+    result.centreOmega = xm;
     // The turned phase is w (t - t0) + offset: the slope is the found delay
     // minus the delay, the offset what is left at zero frequency.
     result.groupDelaySamples = turns.delaySamples - b;
@@ -144,6 +141,11 @@ PhaseLinearity phaseLinearity(const DspState& st, bool top, const BandTurns& tur
     // the carrier sits where the phase is zero, b from the envelope.
     result.spreadSamples = std::max(std::fabs(b), bent ? std::fabs(bend) * span : 0.0);
     return result;
+}
+
+bool turnedOver(const PhaseLinearity& phase) {
+    return phase.measured && std::fabs(phase.phaseOffset) > std::numbers::pi - 2.0 * kPhaseOffsetRadians &&
+           kPhaseBendDeviations * phase.offsetSigma < std::numbers::pi / 2.0;
 }
 
 }  // namespace lc

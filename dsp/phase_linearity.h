@@ -22,6 +22,12 @@ inline constexpr double kPhaseBendDeviations = 4.0;
 // A constant phase this far from zero (radians) bends the carrier visibly.
 inline constexpr double kPhaseOffsetRadians = 0.4;
 
+// The carrier's error on a bent phase runs up to about twice the spread
+// the fit measures (a resonance's phase swings within a sub-band): the ±
+// takes the spread at this scale. Set on the training half of the
+// generated scenes of real pipes' physics.
+inline constexpr double kPhaseSpreadScale = 2.0;
+
 struct PhaseLinearity {
     bool measured = false;          // enough sub-bands stand above their noise
     std::size_t subBands = 0;       // those used
@@ -31,8 +37,15 @@ struct PhaseLinearity {
     double offsetSigma = 0;
     double bendDeviations = 0;      // the fit's quadratic term over its standard deviation
     double spreadSamples = 0;       // how far the delays across the band disagree with the carrier's
+    double centreOmega = 0;         // the band's centre, radians per sample
     bool nonlinear = false;
 };
+
+// The peak's band is turned half a cycle: the line's phase at zero
+// frequency lies near pi, clearly. The peak is then a side lobe of a peak of
+// the other polarity at the envelope's delay (a narrow band's minimum and
+// maximum stand nearly as high).
+bool turnedOver(const PhaseLinearity& phase);
 
 // The phase of the band of `turns` (TOP weighted when `top`) turned to
 // its delay, for `passes` passes.

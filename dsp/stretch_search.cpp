@@ -43,6 +43,15 @@ int32_t stretchLast(std::span<const float> curve, int32_t zero, double reachSamp
     return int32_t(std::min(double(curve.size()) - 1.0, double(zero) + reach));
 }
 
+int32_t highestNear(std::span<const float> curve, double centre, double halfWidth, int32_t first, int32_t last) {
+    const auto lo = int32_t(std::max(double(first), std::ceil(centre - halfWidth)));
+    const auto hi = int32_t(std::min({double(last), double(curve.size()) - 1.0, std::floor(centre + halfWidth)}));
+    int32_t best = std::clamp(int32_t(std::lround(centre)), first, last);
+    for (int32_t i = lo; i <= hi; ++i)
+        if (curve[std::size_t(i)] > curve[std::size_t(best)]) best = i;
+    return best;
+}
+
 std::vector<float> invertedCurve(std::span<const float> curve) {
     std::vector<float> inverted(curve.size());
     for (std::size_t i = 0; i < curve.size(); ++i) inverted[i] = -curve[i];

@@ -46,6 +46,10 @@ StretchSearch searchStretch(std::span<const float> curve, int32_t zero, double r
 int32_t stretchFirst(std::span<const float> curve, int32_t zero, double reachSamples);
 int32_t stretchLast(std::span<const float> curve, int32_t zero, double reachSamples);
 
+// The index of the highest value of `curve` within `halfWidth` of the
+// fractional index `centre` and within [first, last].
+int32_t highestNear(std::span<const float> curve, double centre, double halfWidth, int32_t first, int32_t last);
+
 // `curve` negated, for the peak measures of an inverted result.
 std::vector<float> invertedCurve(std::span<const float> curve);
 

@@ -65,6 +65,7 @@ struct PrecisionResult {
     bool polarityInverted = false;  // the leak is a minimum: the sensors are of opposite sign
     int sourceBeyondSensor = 0;     // 1 or 2: the highest peak stands at that sensor's end of the stretch
     bool phaseNonlinear = false;    // the phase bends across the band; the ± takes in how far
+    bool cycleAmbiguous = false;    // a neighbouring carrier cycle reaches 0.8 of the peak
     bool noCoherentSignal = false;
     bool curvesDisagree = false;
     BandCoherenceResult bandCoherence;

@@ -70,6 +70,7 @@ void addPrecision(const PrecisionResult& p, const std::optional<UncertaintyBudge
     j["polarity_inverted"] = p.polarityInverted;
     j["source_beyond_sensor"] = p.sourceBeyondSensor;
     j["phase_nonlinear"] = p.phaseNonlinear;
+    j["cycle_ambiguous"] = p.cycleAmbiguous;
     j["no_coherent_signal"] = p.noCoherentSignal;
     j["curves_disagree"] = p.curvesDisagree;
     j["band_coherence"] = Json{{"mean", number(p.bandCoherence.mean)},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -133,30 +134,46 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
                                                       : StretchSearch{};
     std::vector<float> negated;
     if (search.found && search.inverted) negated = invertedCurve(curve);
-    const std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
-    const PeakPrecision p = peakPrecision(signedCurve, search.found ? search.index : er.ikkfdelth[k][v]);
+    std::span<const float> signedCurve = negated.empty() ? curve : std::span<const float>(negated);
+    int32_t peakIndex = search.found ? search.index : er.ikkfdelth[k][v];
+    PeakPrecision p = search.found ? peakPrecision(signedCurve, peakIndex, search.baseline)
+                                   : peakPrecision(signedCurve, peakIndex);
     const double passes = effectivePasses(pa, st.fmitkor);
-    // The coherence and the spread turn the band's bins by the same delay.
-    const BandTurns turns =
-        bandTurns(st, pa, p.position - double(pa.uiberechsegd4), negated.empty() ? 1.0 : -1.0);
+    const double zero = pa.uiberechsegd4;
+    // The coherence, the spread and the phase turn the band's bins by the
+    // same delay.
+    BandTurns turns = bandTurns(st, pa, p.position - zero, negated.empty() ? 1.0 : -1.0);
+    PhaseLinearity phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
+    // Where the curve's extremes stand nearly alike the phase tells the
+    // polarity: a peak turned half a cycle is a side lobe of the other
+    // polarity's peak, which stands within a cycle of the envelope's delay.
+    if (search.found && search.sourceBeyondSensor == 0 && turnedOver(phase) && phase.centreOmega > 0.0) {
+        negated = negated.empty() ? invertedCurve(curve) : std::vector<float>{};
+        signedCurve = negated.empty() ? curve : std::span<const float>(negated);
+        const double period = 2.0 * std::numbers::pi / phase.centreOmega;
+        peakIndex = highestNear(signedCurve, zero + phase.groupDelaySamples, 0.75 * period,
+                                stretchFirst(curve, int32_t(zero), reach), stretchLast(curve, int32_t(zero), reach));
+        p = peakPrecision(signedCurve, peakIndex);
+        turns = bandTurns(st, pa, p.position - zero, negated.empty() ? 1.0 : -1.0);
+        phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
+    }
     const BandCoherence coherence = bandCoherence(st, pa, passes, turns);
-    const PhaseLinearity phase = p.flat ? PhaseLinearity{} : phaseLinearity(st, top, turns, passes);
     PrecisionResult r;
     r.phaseNonlinear = phase.nonlinear;
+    r.cycleAmbiguous = !p.flat && p.cycleAmbiguous;
     r.correlationFlat = p.flat;
     r.noCoherentSignal = !p.flat && !coherence.coherent;
     if (p.flat) {
         r.delayFine_s = r.distanceCh1Fine_m = r.distanceCh2Fine_m = r.distanceUncertainty_m = kNotFinite;
     } else {
-        const double zero = pa.uiberechsegd4;
         const float delay = float(p.position - zero) * pa.fzeitinc;
         const LeakPosition at = leakposition(pa, delay);
         double sigma = peakPositionSigma(st, pa, top, p, passes, groups, turns);
         // Where the phase is not that of a pure delay, the carrier's peak is
-        // off the delay by about what the delays across the band disagree:
-        // the ± takes that in. (The envelope's delay places the leak no
-        // better on dispersive pipes, where the velocity is the carrier's.)
-        if (phase.nonlinear) sigma = std::hypot(sigma, phase.spreadSamples);
+        // off the delay by up to about twice what the delays across the band
+        // disagree: the ± takes that in. (The envelope's delay placed the
+        // leak no better on the generated scenes.)
+        if (phase.nonlinear) sigma = std::hypot(sigma, kPhaseSpreadScale * phase.spreadSamples);
         r.delayFine_s = delay;
         r.distanceCh1Fine_m = at.fd1;
         r.distanceCh2Fine_m = at.fd2;
@@ -169,16 +186,20 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
     // Both curves come from the same spectra: when the correlation and the
     // TOP function put the leak's peak more than 1 % of the stretch apart,
     // the result depends on the weighting (a tone's remains, a narrow band
-    // that outweighs the rest) and is no more than one of two guesses. Both
-    // are searched alike; the system's own peaks stand in where the other
-    // curve was not evaluated or the stretch gives no search.
+    // that outweighs the rest) and is no more than one of two guesses. The
+    // other curve needs a search of its own only where the stretch's search
+    // moved the shown peak or the other's own peak lies beyond the stretch;
+    // elsewhere both searches find the curves' own peaks.
     const int corrVariant = v % 2, topVariant = corrVariant + 2;
     double apart = std::fabs(double(er.fkkfdelth[k][corrVariant]) - double(er.fkkfdelth[k][topVariant]));
+    const double limit = double(pa.fgeslaufzeit) + kStretchSearchMarginSamples * double(pa.fzeitinc);
+    const int otherVariant = top ? corrVariant : topVariant;
+    const bool moved = peakIndex != er.ikkfdelth[k][v] || !negated.empty();
     const std::vector<float>& other = top ? st.fkor : st.fkortop;
-    if (search.found && other.size() >= points) {
+    if (search.found && other.size() >= points && (moved || std::fabs(double(er.fkkfdelth[k][otherVariant])) > limit)) {
         const StretchSearch otherSearch =
-            searchStretch(std::span<const float>(other.data(), points), int32_t(pa.uiberechsegd4), reach);
-        if (otherSearch.found) apart = double(std::abs(search.index - otherSearch.index)) * double(pa.fzeitinc);
+            searchStretch(std::span<const float>(other.data(), points), int32_t(zero), reach);
+        if (otherSearch.found) apart = double(std::abs(peakIndex - otherSearch.index)) * double(pa.fzeitinc);
     }
     r.curvesDisagree = !p.flat && apart > std::max(kCurvesApartFraction * double(pa.fgeslaufzeit) * 2.0,
                                                    1.5 * double(pa.fzeitinc));

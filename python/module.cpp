@@ -4,11 +4,13 @@
 // re-exports it.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <string>
 
 #include "app/program_state.h"
 #include "engine/engine.h"
+#include "python/pipe_velocity_binding.h"
 #include "python/python_values.h"
 #include "python/row_pool.h"
 #include "python/started_folders.h"
@@ -128,4 +130,17 @@ PYBIND11_MODULE(_leakcorr, m) {
           "arguments given to batch. A row that fails does not stop the others: its\n"
           "dict holds \"error\" (the message), \"error_type\" (\"ValueError\" or\n"
           "\"OSError\") and \"exit_code\" (the CLI's), as a batch line does.");
+    m.def("velocity", &python::pipeVelocity, py::arg("material"), py::arg("od"), py::arg("wall"),
+          py::arg("temperature") = 10.0, py::arg("restraint") = "anchored", py::arg("bulk_modulus_gpa") = py::none(),
+          py::arg("density_kg_m3") = py::none(),
+          "velocity(material, od, wall, temperature=10.0, restraint=\"anchored\",\n"
+          "         bulk_modulus_gpa=None, density_kg_m3=None) -> dict\n\n"
+          "The sound velocity of a fluid-filled pipe of `material` (\"pe100\",\n"
+          "\"steel\", ... as `leakcorr-cli velocity --material` takes them) with the\n"
+          "outer diameter `od` and the wall `wall` in mm, in water at `temperature`\n"
+          "degrees C or in a fluid of the given bulk modulus and density. The dict\n"
+          "has the fields of `leakcorr-cli velocity --json`: velocity_mps and the\n"
+          "range velocity_low_mps ... velocity_high_mps from the spread of the\n"
+          "material's modulus. Raises ValueError with the CLI's words for an unknown\n"
+          "material, a wall that leaves no bore or a temperature outside the table.");
 }

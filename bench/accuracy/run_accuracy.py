@@ -145,8 +145,8 @@ def batch_result(scene, row):
 
 def score(scene, result):
     p = result["position"]
-    result["error_m"] = None if p is None or not has_leak(scene) else abs(p - scene.leak_m)
-    result["right"] = result["error_m"] is not None and result["error_m"] <= RIGHT_FRACTION * scene.length_m
+    result["error_m"] = None if p is None or not has_leak(scene) else float(abs(p - scene.leak_m))
+    result["right"] = bool(result["error_m"] is not None and result["error_m"] <= RIGHT_FRACTION * scene.length_m)
     return result
 
 

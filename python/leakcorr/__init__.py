@@ -10,6 +10,6 @@ Every result is a dict with the fields of `leakcorr-cli measure --json`.
 """
 
 from ._leakcorr import (SCHEMA_VERSION, __version__, batch, evaluate, evaluate_cor, evaluate_wav,
-                        read_cor)
+                        read_cor, velocity)
 
-__all__ = ["SCHEMA_VERSION", "__version__", "batch", "evaluate", "evaluate_cor", "evaluate_wav", "read_cor"]
+__all__ = ["SCHEMA_VERSION", "__version__", "batch", "evaluate", "evaluate_cor", "evaluate_wav", "read_cor", "velocity"]

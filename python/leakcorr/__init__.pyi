@@ -84,3 +84,14 @@ def read_cor(path: str | PathLike[str]) -> StoredMeasurement:
 
 def batch(rows: Sequence[Mapping[str, Any]], jobs: int = 0, **settings: Any) -> list[dict[str, Any]]:
     """Many rows on `jobs` worker threads with the GIL released; a failed row's dict holds "error"."""
+
+def velocity(
+    material: str,
+    od: float,
+    wall: float,
+    temperature: float = 10.0,
+    restraint: Literal["anchored", "upstream", "joints"] = "anchored",
+    bulk_modulus_gpa: float | None = None,
+    density_kg_m3: float | None = None,
+) -> dict[str, Any]:
+    """The sound velocity of a fluid-filled pipe and its range, as `leakcorr-cli velocity --json`."""

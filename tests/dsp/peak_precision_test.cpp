@@ -110,6 +110,27 @@ TEST(PeakPrecision, ASecondPeakNearTheFirstIsAmbiguous) {
     }
 }
 
+TEST(PeakPrecision, ANeighbouringCarrierCycleNearlyAsHighMakesTheCycleAmbiguous) {
+    struct Case {
+        const char* name;
+        double band, centre;
+        bool ambiguous;
+    };
+    // 800 - 1100 Hz at 8 kHz: an envelope of 300 / 8000 under a carrier at
+    // 950 / 4000 of Nyquist, whose next cycle, 8.4 samples on, stands at 0.85.
+    const Case cases[] = {{"broadband", 0.6, 0.4, false}, {"a metal main's band", 0.3, 0.2, false},
+                          {"800 - 1100 Hz", 0.0375, 0.2375, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto curve = peakCurve(512, 250.3, c.band, c.centre);
+        const PeakPrecision p = peakPrecision(curve, 250);
+        EXPECT_EQ(p.cycleAmbiguous, c.ambiguous) << p.neighbourCycleRatio;
+        if (c.ambiguous) {
+            EXPECT_NEAR(p.neighbourCycleRatio, 0.85, 0.03);
+        }
+    }
+}
+
 TEST(PeakPrecision, FlatCurvesHaveNoPeak) {
     const std::vector<std::vector<float>> curves{
         std::vector<float>(513, 0.0f), std::vector<float>(513, 2.5f), {1.0f, NAN, 0.5f, 0.2f}, {1.0f, 0.5f}};

@@ -46,12 +46,13 @@ TEST(PhaseLinearity, TellsAPureDelayFromABentPhaseAndFindsTheEnvelopesDelay) {
         std::function<double(double)> bend;
         bool nonlinear;
         bool groupIsTheDelay;  // a constant or no bend leaves the slope alone
+        bool turnedOver;       // the other polarity's peak
     };
     const Case cases[] = {
-        {"a pure delay", [](double) { return 0.0; }, false, true},
-        {"a geophone against a hydrophone", [](double) { return std::numbers::pi / 2; }, true, true},
-        {"an inverted pair, seen upright", [](double) { return std::numbers::pi; }, true, true},
-        {"a dispersive pipe", [centre](double w) { return 40.0 * (w - centre) * (w - centre); }, true, false},
+        {"a pure delay", [](double) { return 0.0; }, false, true, false},
+        {"a geophone against a hydrophone", [](double) { return std::numbers::pi / 2; }, true, true, false},
+        {"an inverted pair, seen upright", [](double) { return std::numbers::pi; }, true, true, true},
+        {"a dispersive pipe", [centre](double w) { return 40.0 * (w - centre) * (w - centre); }, true, false, false},
     };
     // Turned to a carrier that slipped by 1.3 samples and exactly to the delay.
     for (double turnedAt : {kDelay, kDelay + 1.3}) {
@@ -66,6 +67,7 @@ TEST(PhaseLinearity, TellsAPureDelayFromABentPhaseAndFindsTheEnvelopesDelay) {
             }
             // Turned off the delay, a straight phase still runs through zero.
             EXPECT_EQ(p.nonlinear, c.nonlinear);
+            EXPECT_EQ(turnedOver(p), c.turnedOver);
             if (p.nonlinear && c.groupIsTheDelay) {
                 EXPECT_NEAR(p.spreadSamples, std::fabs(turnedAt - kDelay), 0.05);
             }

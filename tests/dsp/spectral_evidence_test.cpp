@@ -97,6 +97,37 @@ TEST(PeakUncertainty, TwoSigmaCoversTheTruthOverATableOfScenes) {
 // The run's own scatter between groups of passes tells the same as the
 // coherence bound where the bound holds, and the groups stay few however
 // many passes come.
+TEST(PeakUncertainty, TwoSigmaCoversTheTruthWhereLittleOfTheBandIsCoherent) {
+    // The full band of 0 - 4 kHz with a leak heard only below 100 Hz (a
+    // large plastic main) or only from 800 to 1100 Hz: nearly every bin is
+    // noise, and the peak's curvature must come from the coherent few.
+    struct Band {
+        const char* name;
+        double low, high;
+    };
+    const Band bands[] = {{"below 100 Hz", 30, 100}, {"800 - 1100 Hz", 800, 1100}};
+    const double snrs[] = {10, 3, 0};
+    const double delays[] = {-210.4, -60.7, 33.2, 175.55};
+    int right = 0, covered = 0;
+    uint32_t seed = 301;
+    for (const Band& band : bands)
+        for (double snr : snrs)
+            for (double delay : delays) {
+                test::Scene scene;
+                scene.lowHz = band.low, scene.highHz = band.high;
+                scene.snrDb = snr;
+                scene.delaySamples = delay;
+                scene.seed = seed++;
+                const Outcome o = runScene(scene);
+                // A neighbouring carrier cycle: the flags' business.
+                if (std::fabs(o.error) > 2.0) continue;
+                ++right;
+                if (std::fabs(o.error) <= 2.0 * o.sigma) ++covered;
+            }
+    ASSERT_GE(right, 12);
+    EXPECT_GE(covered * 10, right * 9) << covered << " of " << right;
+}
+
 TEST(PeakUncertainty, TheJackknifeOverGroupsOfPassesAgreesWithTheCoherenceBound) {
     std::vector<double> ratios;
     for (int passes : {16, 40}) {

@@ -104,7 +104,7 @@ const std::vector<std::string> kCsvColumns{
     "file", "exit_code", "error", "passes", "sampling_hz", "fft_points", "kind", "curve", "peak_index", "delay_s",
     "distance_ch1_m", "distance_ch2_m", "delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m",
     "distance_uncertainty_m", "uncertainty_total_m", "peak_ambiguous", "correlation_flat", "outside_stretch", "no_coherent_signal", "curves_disagree",
-    "polarity_inverted", "source_beyond_sensor", "phase_nonlinear", "out_file",
+    "polarity_inverted", "source_beyond_sensor", "phase_nonlinear", "cycle_ambiguous", "out_file",
     "line", "skipped"};
 
 // The value of a CSV column in a row's object, or nullptr; the budget's

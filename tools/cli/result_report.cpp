@@ -84,6 +84,9 @@ std::string precisionText(const engine::Result& r) {
     if (p.outsideStretch)
         text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
                 "highest peak within the stretch\n";
+    if (p.cycleAmbiguous)
+        text += "Cycle ambiguous: a neighbouring cycle of the carrier stands nearly as high; the +- holds only for the "
+                "cycle chosen\n";
     if (p.phaseNonlinear)
         text += "Phase not linear: the pipe or the sensors bend the phase (dispersion, sensors of different kinds); "
                 "the +- includes how far the delays across the band disagree\n";
