@@ -98,7 +98,8 @@ bool boardReadsBlocks(const BoardLink& st, const TParameterStruct& pa) {
 }
 
 bool soundCardReadsBlocks(const BoardLink& st, const TParameterStruct& pa) {
-    return st.soundCard && pa.ucsteuer[steuer::kBoardStatus] == kBoardReady && !boardModel(pa.ucsteuer[steuer::kBoardModel]);
+    return st.soundCard && pa.ucsteuer[steuer::kBoardStatus] == kBoardReady &&
+           !boardModel(pa.ucsteuer[steuer::kBoardModel]);
 }
 
 bool soundCardFailed(const BoardLink& st) { return st.soundCard && bool(st.soundCard->failure()); }
@@ -112,7 +113,8 @@ uint8_t liveSource(const BoardLink& link, const TParameterStruct& pa) {
 float einlesen(MeasurementState& st, TParameterStruct& pa, std::span<int32_t> ik1, std::span<int32_t> ik2) {
     const uint32_t e = pa.uieinlese;
     if (ik1.size() < e || ik2.size() < e) return -1.0f;
-    if (boardReadsBlocks(st, pa)) return readBoardBlock(st, pa, *boardModel(pa.ucsteuer[steuer::kBoardModel]), ik1, ik2);
+    if (boardReadsBlocks(st, pa))
+        return readBoardBlock(st, pa, *boardModel(pa.ucsteuer[steuer::kBoardModel]), ik1, ik2);
     if (soundCardReadsBlocks(st, pa)) return readSoundCardBlock(st, pa, ik1, ik2);
     simulateBlock(st, e, ik1, ik2);
     return 0.0f;
@@ -122,8 +124,8 @@ void squelch(BoardLink& link, TParameterStruct& pa) {
     const BoardModel* model = boardModel(pa.ucsteuer[steuer::kBoardModel]);
     if (!model || !link.cb.complete()) return;
     int32_t rate = kSquelchRate;
-    const ScanOutcome outcome =
-        scanBoard(link, model->squelchLow, model->squelchHigh, kSquelchCount, rate, model->squelchGain, model->scanOption);
+    const ScanOutcome outcome = scanBoard(link, model->squelchLow, model->squelchHigh, kSquelchCount, rate,
+                                          model->squelchGain, model->scanOption);
     if (!outcome.ok()) {
         pa.ucsteuer[steuer::kRadioLink1] = pa.ucsteuer[steuer::kRadioLink2] = steuer::kLinkNotOk;
         return;

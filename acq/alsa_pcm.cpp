@@ -155,7 +155,8 @@ SoundCardFailure AlsaPcm::failureOf(long code, const char* doing) const {
     if (code == -EPIPE) return cardFailure(SoundCardError::kOverrun, name_, why);
     if (code == -ENODEV || code == -ESTRPIPE || code == -EBADFD || code == -EIO)
         return cardFailure(SoundCardError::kCardGone, name_, why);
-    return cardFailure(direction_ == Direction::kCapture ? SoundCardError::kStopped : SoundCardError::kWriteFailed, name_, why);
+    return cardFailure(direction_ == Direction::kCapture ? SoundCardError::kStopped : SoundCardError::kWriteFailed,
+                       name_, why);
 }
 
 bool AlsaPcm::waitReady(SoundCardFailure& failure) {
@@ -187,8 +188,8 @@ bool AlsaPcm::read(float* out, std::size_t frames, SoundCardFailure& failure) {
             return false;
         }
         const std::size_t got = std::size_t(n);
-        const std::size_t written =
-            wide_ ? writtenFrames(broad_.data(), got, channels_) : writtenFrames(narrow_.data(), got, channels_);
+        const std::size_t written = wide_ ? writtenFrames(broad_.data(), got, channels_)
+                                          : writtenFrames(narrow_.data(), got, channels_);
         for (std::size_t i = 0; i < written; ++i)
             for (unsigned c = 0; c < 2; ++c)
                 out[2 * (done + i) + c] = wide_ ? float(broad_[i * channels_ + c]) * (1.0f / 2147483648.0f)

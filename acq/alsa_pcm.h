@@ -18,7 +18,7 @@ typedef struct _snd_pcm snd_pcm_t;
 namespace lc {
 
 // The rates sound cards commonly offer, lowest first.
-inline constexpr unsigned kStandardCardRates[] = {8000,  11025, 16000, 22050, 32000, 44100,
+inline constexpr unsigned kStandardCardRates[] = {8000,  11025, 16000, 22050,  32000, 44100,
                                                   48000, 88200, 96000, 176400, 192000};
 
 // The capture rate for a set-up rate: `fixedRate` when given, else the lowest

@@ -16,7 +16,8 @@ constexpr int32_t kPowerPort = 10;
 constexpr int32_t kPowerBit = 7;
 
 const BoardModel* readyModel(const BoardLink& link, const TParameterStruct& pa) {
-    if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady || !link.cb.pcbDConfigPort || !link.cb.pcbDBitOut) return nullptr;
+    if (pa.ucsteuer[steuer::kBoardStatus] != kBoardReady || !link.cb.pcbDConfigPort || !link.cb.pcbDBitOut)
+        return nullptr;
     return boardModel(pa.ucsteuer[steuer::kBoardModel]);
 }
 

@@ -95,7 +95,8 @@ int32_t pruefpcmcia(BoardLink& link, const TParameterStruct& pa, int32_t icardnr
     if (!boardModel(icardnr) || !link.cb.complete()) return 1;
     int32_t rate = truncToInt32(link.fMaxSamp);
     const int32_t range = pa.irange;
-    if (!boardModel(icardnr)->searchesRate) return scanBoard(link, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
+    if (!boardModel(icardnr)->searchesRate)
+        return scanBoard(link, 0, 1, kTestCount, rate, range, kTestOption).ok() ? 0 : 1;
 
     // A USB board may not reach its nominal rate on every port.
     while (rate > kLowestTestRate) {

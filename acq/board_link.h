@@ -19,11 +19,11 @@ namespace lc {
 class SoundCard;
 
 struct BoardLink {
-    DynamicLibrary hLibPCMDAS;    // the vendor library, while loaded
-    std::string libraryTried;     // the vendor library looked for, when it did not load
-    CbEntryPoints cb;             // pcbAInScan, pcbGetStatus, ... bound by name
-    SimulationRandom simRandom;   // random source of the simulated blocks
-    std::vector<uint16_t> ADValues;  // A/D transfer block
+    DynamicLibrary hLibPCMDAS;        // the vendor library, while loaded
+    std::string libraryTried;         // the vendor library looked for, when it did not load
+    CbEntryPoints cb;                 // pcbAInScan, pcbGetStatus, ... bound by name
+    SimulationRandom simRandom;       // random source of the simulated blocks
+    std::vector<uint16_t> ADValues;   // A/D transfer block
     float fMaxSamp = 0, fMaxClk = 0;  // sampling limits of the detected board
     int16_t icurstatus = 0;           // status of the background scan
     int32_t lcurcount = 0, lcurindex = 0;

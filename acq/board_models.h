@@ -21,12 +21,12 @@ enum BoardStatus : uint8_t {
 };
 
 struct BoardModel {
-    int32_t nameText;       // built-in text of the name written in cb.cfg
-    float fMaxSamp;         // highest board rate in Hz
-    float fMaxClk;          // pacer clock in Hz
-    int32_t gainPort;       // digital port of the amplifier's gain lines
-    int32_t scanOption;     // option code of block and squelch scans
-    int32_t squelchLow;     // first and last squelch input channel
+    int32_t nameText;    // built-in text of the name written in cb.cfg
+    float fMaxSamp;      // highest board rate in Hz
+    float fMaxClk;       // pacer clock in Hz
+    int32_t gainPort;    // digital port of the amplifier's gain lines
+    int32_t scanOption;  // option code of block and squelch scans
+    int32_t squelchLow;  // first and last squelch input channel
     int32_t squelchHigh;
     int32_t squelchGain;    // range code of the squelch scan
     float squelchLimitLow;  // mean raw level below: state 0; above high: state 1
@@ -41,16 +41,66 @@ struct BoardModel {
 // entry are always the built-in texts, whatever language is loaded.
 // The model names are searched in this order; model code = index + 1.
 inline constexpr BoardModel kBoardModels[4] = {
-    {text::kBoardPcmDas16d12, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {1, 0}, false, false, 0.5f},    // PCM-DAS16D/12
-    {text::kBoardPciDas1000, 25000.0f, 2500000.0f, 10, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 0}, false, false, 0.5f},  // PCI-DAS1000
-    {text::kBoardPcCardDas16, 25000.0f, 2500000.0f, 1, 0x2001, 6, 7, 101, 200.0f, 2000.0f, {10, 11}, false, false, 0.5f},  // PC-CARD-DAS16/12
-    {text::kBoardPmd1208fs, 21000.0f, 2500000.0f, 10, 0x0001, 2, 3, 0, 1500.0f, 2500.0f, {10, 0}, true, true, 0.0f},     // PMD-1208FS
+    {text::kBoardPcmDas16d12,
+     25000.0f,
+     2500000.0f,
+     1,
+     0x2001,
+     6,
+     7,
+     101,
+     200.0f,
+     2000.0f,
+     {1, 0},
+     false,
+     false,
+     0.5f},  // PCM-DAS16D/12
+    {text::kBoardPciDas1000,
+     25000.0f,
+     2500000.0f,
+     10,
+     0x2001,
+     6,
+     7,
+     101,
+     200.0f,
+     2000.0f,
+     {10, 0},
+     false,
+     false,
+     0.5f},  // PCI-DAS1000
+    {text::kBoardPcCardDas16,
+     25000.0f,
+     2500000.0f,
+     1,
+     0x2001,
+     6,
+     7,
+     101,
+     200.0f,
+     2000.0f,
+     {10, 11},
+     false,
+     false,
+     0.5f},  // PC-CARD-DAS16/12
+    {text::kBoardPmd1208fs,
+     21000.0f,
+     2500000.0f,
+     10,
+     0x0001,
+     2,
+     3,
+     0,
+     1500.0f,
+     2500.0f,
+     {10, 0},
+     true,
+     true,
+     0.0f},  // PMD-1208FS
 };
 
 // The model of code 1..4, or nullptr for any other code.
-inline const BoardModel* boardModel(int code) {
-    return code >= 1 && code <= 4 ? &kBoardModels[code - 1] : nullptr;
-}
+inline const BoardModel* boardModel(int code) { return code >= 1 && code <= 4 ? &kBoardModels[code - 1] : nullptr; }
 
 inline bool hasBoard(int code) { return boardModel(code) != nullptr; }
 

@@ -30,8 +30,8 @@ int64_t scanTimeoutMs(int64_t count, int32_t channels, int32_t rate) {
     return 10000 + int64_t(4000.0 * seconds);
 }
 
-ScanOutcome scanBoard(BoardLink& st, int32_t lowChan, int32_t highChan, int64_t count, int32_t& rate,
-                      int32_t range, int32_t option) {
+ScanOutcome scanBoard(BoardLink& st, int32_t lowChan, int32_t highChan, int64_t count, int32_t& rate, int32_t range,
+                      int32_t option) {
     ScanOutcome outcome;
     st.icurstatus = kCbRunning;
     st.lcurcount = 0;

@@ -11,8 +11,8 @@
 namespace lc {
 
 struct ScanOutcome {
-    int32_t code = -1;       // what the scan call returned (0 = started)
-    bool finished = false;   // the board reported the end of the scan
+    int32_t code = -1;      // what the scan call returned (0 = started)
+    bool finished = false;  // the board reported the end of the scan
     bool ok() const { return code == 0 && finished; }
 };
 
@@ -32,8 +32,8 @@ int64_t scanTimeoutMs(int64_t count, int32_t channels, int32_t rate);
 
 // Scans channels lowChan..highChan into st.ADValues. A count beyond the
 // transfer buffer, or no bound library, is refused without a call.
-ScanOutcome scanBoard(BoardLink& st, int32_t lowChan, int32_t highChan, int64_t count, int32_t& rate,
-                      int32_t range, int32_t option);
+ScanOutcome scanBoard(BoardLink& st, int32_t lowChan, int32_t highChan, int64_t count, int32_t& rate, int32_t range,
+                      int32_t option);
 
 // trunc(x) as an int32, limited to the int32 range (0 for NaN).
 int32_t truncToInt32(double x);

@@ -10,8 +10,8 @@ extern "C" {
 
 // Starts a scan of channels lowChan..highChan (interleaved in that order) of
 // `count` values into `memHandle`, at *rate values per second and channel.
-using CbAInScanFn = int32_t (*)(int32_t board, int32_t lowChan, int32_t highChan, int32_t count,
-                                int32_t* rate, int32_t range, void* memHandle, int32_t options);
+using CbAInScanFn = int32_t (*)(int32_t board, int32_t lowChan, int32_t highChan, int32_t count, int32_t* rate,
+                                int32_t range, void* memHandle, int32_t options);
 // Reports the scan state: *status stays 1 while a background scan runs.
 using CbGetStatusFn = int32_t (*)(int32_t board, int16_t* status, int32_t* curCount, int32_t* curIndex);
 // Ends the background operation.
@@ -38,9 +38,7 @@ struct CbEntryPoints {
     CbGetStatusFn pcbGetStatus = nullptr;
     CbStopBackgroundFn pcbStopBackground = nullptr;
 
-    bool complete() const {
-        return pcbDConfigPort && pcbDBitOut && pcbAInScan && pcbGetStatus && pcbStopBackground;
-    }
+    bool complete() const { return pcbDConfigPort && pcbDBitOut && pcbAInScan && pcbGetStatus && pcbStopBackground; }
 };
 
 }  // namespace lc

@@ -43,8 +43,7 @@ struct RecordingHeader {
     float flae[3][3][3];
     float flaufzeit[3][3][3];
     uint8_t ucsteuer[kRecordingOptionBytes];
-    int16_t ianfangkkf, ianfangspec, iendekkf, iendespec, iculispec, icurespec, imaxadrkkf, istauchkkf,
-        istauchspec;
+    int16_t ianfangkkf, ianfangspec, iendekkf, iendespec, iculispec, icurespec, imaxadrkkf, istauchkkf, istauchspec;
     float fd1, fd2, ft1, ft2, fkkfdelt;
     int16_t icurskkf;
     float fcursd1, fcursd2, fcurst1, fcurst2, fcursdelt, fvberech, flkuenst;

@@ -153,11 +153,10 @@ void uibereseg(TParameterStruct& pa) {
 }
 
 void arrayspei(MeasurementState& st, const TParameterStruct& pa) {
-    const std::size_t columns =
-        std::max<std::size_t>(pa.uieinlese, static_cast<std::size_t>(std::max(0, st.scrachsStruct.ixpix)));
+    const std::size_t columns = std::max<std::size_t>(pa.uieinlese,
+                                                      static_cast<std::size_t>(std::max(0, st.scrachsStruct.ixpix)));
     for (auto* buffer : {&st.ikanal1, &st.ikanal2, &st.ikanal3, &st.ikanal4, &st.ikurve, &st.ikor, &st.ikortop,
-                         &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
-                         &st.ikohaerenz})
+                         &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag, &st.ikohaerenz})
         buffer->assign(columns, 0);
     st.freal1.assign(pa.uiberechpkte + 1, 0.0f);
     st.freal2.assign(pa.uiberechpkte + 1, 0.0f);
@@ -180,13 +179,12 @@ void arrayspei(MeasurementState& st, const TParameterStruct& pa) {
 
 void arrayloe(MeasurementState& st) {
     for (auto* buffer : {&st.ikanal1, &st.ikanal2, &st.ikanal3, &st.ikanal4, &st.ikurve, &st.ikor, &st.ikortop,
-                         &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
-                         &st.ikohaerenz})
+                         &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag, &st.ikohaerenz})
         std::vector<int32_t>().swap(*buffer);
     // Each with its own placement.
     for (auto* buffer : {&st.freal1, &st.freal2}) *buffer = SpectrumBuffers::TransformBuffer(buffer->get_allocator());
-    for (auto* buffer : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
-                         &st.fspec12betrag, &st.fkohaerenz, &st.fkor, &st.fkortop})
+    for (auto* buffer : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag, &st.fspec12betrag, &st.fkohaerenz,
+                         &st.fkor, &st.fkortop})
         std::vector<float>().swap(*buffer);
     std::vector<uint16_t>().swap(st.ADValues);
 }

@@ -19,8 +19,7 @@ public:
     bool seeded() const { return seeded_; }
 
     uint32_t operator()() {
-        if (!seeded_)
-            seed(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+        if (!seeded_) seed(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
         return static_cast<uint32_t>(engine_());
     }
 

@@ -44,7 +44,9 @@ std::shared_ptr<SoundCard> SoundCard::open(const std::string& name, unsigned fix
     if (!card->pcm_) return nullptr;
     // A card that takes none of the common rates cannot measure at all.
     if (chooseCardRate(8000.0, fixedRate, [&](unsigned r) { return card->pcm_->acceptsRate(r); }) == 0) {
-        failure = cardFailure(SoundCardError::kRefused, name, (fixedRate ? std::to_string(fixedRate) + " Hz is not offered" : "no common rate offered"));
+        failure = cardFailure(SoundCardError::kRefused, name,
+                              (fixedRate ? std::to_string(fixedRate) + " Hz is not offered"
+                                         : "no common rate offered"));
         return nullptr;
     }
     card->mixer_ = CaptureMixer::open(card->pcm_->cardNumber());
@@ -77,7 +79,8 @@ bool SoundCard::prepare(double rateHz) {
     blockRate_ = 0;
     resampler_.reset();
     if (rate == 0 || !pcm_->configure(rate, failure_)) {
-        if (!failure_) failure_ = cardFailure(SoundCardError::kRefused, name_, "no rate for " + std::to_string(rateHz) + " Hz");
+        if (!failure_)
+            failure_ = cardFailure(SoundCardError::kRefused, name_, "no rate for " + std::to_string(rateHz) + " Hz");
         return false;
     }
     if (std::fabs(rate - rateHz) > 1e-6 * rateHz) {
@@ -87,7 +90,8 @@ bool SoundCard::prepare(double rateHz) {
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         r->soxr = soxr_create(rate, rateHz, 2, &e, &io, &quality, nullptr);
         if (e || !r->soxr) {
-            failure_ = cardFailure(SoundCardError::kRefused, name_, "no resampler from " + std::to_string(rate) + " Hz");
+            failure_ = cardFailure(SoundCardError::kRefused, name_,
+                                   "no resampler from " + std::to_string(rate) + " Hz");
             return false;
         }
         const std::size_t out = std::size_t(std::ceil(kInputChunk * rateHz / rate)) + 64;

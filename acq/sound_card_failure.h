@@ -9,13 +9,13 @@ namespace lc {
 
 enum class SoundCardError {
     kNone = 0,
-    kNoCard,          // no such PCM, or it cannot be opened (busy, no permission)
-    kOneChannel,      // the card captures one channel only
-    kRefused,         // the card accepts none of the formats or rates asked
-    kOverrun,         // samples were lost (-EPIPE): the program read too late
-    kCardGone,        // the card disappeared (-ENODEV: a USB card unplugged)
-    kStopped,         // the card stopped delivering samples
-    kWriteFailed,     // playback: the output refused the samples
+    kNoCard,       // no such PCM, or it cannot be opened (busy, no permission)
+    kOneChannel,   // the card captures one channel only
+    kRefused,      // the card accepts none of the formats or rates asked
+    kOverrun,      // samples were lost (-EPIPE): the program read too late
+    kCardGone,     // the card disappeared (-ENODEV: a USB card unplugged)
+    kStopped,      // the card stopped delivering samples
+    kWriteFailed,  // playback: the output refused the samples
 };
 
 struct SoundCardFailure {

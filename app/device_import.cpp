@@ -161,8 +161,7 @@ int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& d, uint8_t ucart,
     return 0;
 }
 
-std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute,
-                             uint8_t second) {
+std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute, uint8_t second) {
     char name[64];
     std::snprintf(name, sizeof name, "HA_%02u-%02u-%u_%02u-%02u-%02u.cor", unsigned(day), unsigned(month),
                   unsigned(year), unsigned(hour), unsigned(minute), unsigned(second));
@@ -281,8 +280,8 @@ void copyRecording(ProgramState& st, const DevstoreCalls* device, const fs::path
     } else {
         rec.source = recordingFileName(rec.slot);
         RecordingReadInfo read;
-        rec.result =
-            filefromDSPtoPC(st, *device, 1, rec.source, raw, {kImportReadAttempts, /*verifyUnchecked=*/true}, &read);
+        rec.result = filefromDSPtoPC(st, *device, 1, rec.source, raw, {kImportReadAttempts, /*verifyUnchecked=*/true},
+                                     &read);
         rec.crcChecked = read.crcChecked;
         rec.reads = read.reads;
         if (rec.result <= -1 && rec.result >= -5) {
@@ -358,8 +357,8 @@ void restoreShownMeasurement(ProgramState& st, const fs::path& backup, uint8_t r
 
 }  // namespace
 
-ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder,
-                                    uint8_t port, const RecordingEvaluated& evaluated) {
+ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const fs::path& folder, uint8_t port,
+                                    const RecordingEvaluated& evaluated) {
     ImportReport report;
     const TParameterStruct& pa = st.parameterStruct;
     const uint8_t runState = pa.ucsteuer[steuer::kRunState], saveState = pa.ucsteuer[steuer::kSaveState];
@@ -421,13 +420,16 @@ std::string portProblemsText(const ProgramState& st, const std::vector<PortRepor
             case PortState::noPermission:
                 problem = textOf(st, st.parameterStruct, text::kPortNoPermission);
                 if (!r.check.group.empty() && r.check.group != "root")
-                    problem += "; " + textOf(st, st.parameterStruct, text::kPortJoinGroup) + " " + r.check.group + " (sudo usermod -aG " +
-                               r.check.group + " $USER)";
+                    problem += "; " + textOf(st, st.parameterStruct, text::kPortJoinGroup) + " " + r.check.group +
+                               " (sudo usermod -aG " + r.check.group + " $USER)";
                 break;
             case PortState::busy: problem = textOf(st, st.parameterStruct, text::kPortBusy); break;
-            case PortState::unusable: problem = textOf(st, st.parameterStruct, text::kPortUnusable) + " " + std::strerror(r.check.error); break;
+            case PortState::unusable:
+                problem = textOf(st, st.parameterStruct, text::kPortUnusable) + " " + std::strerror(r.check.error);
+                break;
         }
-        text += textOf(st, st.parameterStruct, text::kPort) + " " + std::to_string(r.port) + " (" + r.path + "): " + problem + "\n";
+        text += textOf(st, st.parameterStruct, text::kPort) + " " + std::to_string(r.port) + " (" + r.path +
+                "): " + problem + "\n";
     }
     if (missing) text += "\n" + textOf(st, st.parameterStruct, text::kPortAdapterHint) + "\n";
     return text;

@@ -36,7 +36,7 @@ struct RecordingReadPolicy {
     bool verifyUnchecked = false;  // a recording without a valid CRC is taken only when two reads agree
 };
 inline constexpr int kImportReadAttempts = 3;
-inline constexpr int32_t kReadsDisagree = -10;  // reported like a read error of the bus
+inline constexpr int32_t kReadsDisagree = -10;        // reported like a read error of the bus
 inline constexpr int32_t kImpossibleStartTime = -11;  // the index gives a slot a date or time that cannot be
 
 struct RecordingReadInfo {
@@ -57,8 +57,7 @@ int32_t filefromDSPtoPC(ProgramState& st, const DevstoreCalls& device, uint8_t u
                         RecordingReadInfo* info = nullptr);
 
 // "HA_DD-MM-YYYY_hh-mm-ss.cor" for an index slot's date and time.
-std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute,
-                             uint8_t second);
+std::string importedFileName(uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute, uint8_t second);
 
 struct ImportedRecording {
     int slot = 0;
@@ -77,14 +76,14 @@ struct ImportReport {
     int32_t code1 = 0, code2 = 0;
     bool fromFolder = false;
     std::filesystem::path folder;  // the folder read in place of the device; empty: none
-    bool indexRead = false;  // the index came from the device or the folder
-    uint8_t port = 0;        // the port the device answered on
-    std::string failedFile;  // the file named by the message
+    bool indexRead = false;        // the index came from the device or the folder
+    uint8_t port = 0;              // the port the device answered on
+    std::string failedFile;        // the file named by the message
     std::vector<ImportedRecording> recordings;
     // Saving the shown measurement to cwtmp.cor; when it fails nothing is
     // imported and the state is left as it was, since it could not be restored.
     int backupResult = 0;
-    int restoreResult = 0;   // reading cwtmp.cor back
+    int restoreResult = 0;  // reading cwtmp.cor back
 };
 
 // Called for every recording once it is evaluated, before its file is
@@ -96,9 +95,8 @@ using RecordingEvaluated = std::function<void(const ProgramState&, const Importe
 // the search); when it cannot be reached the folder is used. The shown
 // measurement and its file name come back at the end; when nothing was
 // imported nothing is left behind (no cwtmp.cor, no empty Vantor folder).
-ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device,
-                                    const std::filesystem::path& folder, uint8_t port = kSearchDevicePorts,
-                                    const RecordingEvaluated& evaluated = {});
+ImportReport importDeviceRecordings(ProgramState& st, const DevstoreCalls* device, const std::filesystem::path& folder,
+                                    uint8_t port = kSearchDevicePorts, const RecordingEvaluated& evaluated = {});
 
 // Whether the import did not bring every recording in: the user is told.
 bool importFailed(const ImportReport& report);

@@ -46,37 +46,37 @@ int stoerunterdrueckung(ProgramState& st, TParameterStruct& p) {
     p.fleistgruennach = p2 * p.fverstgruen * p.fverstgruen;
 
     switch (p.ucsteuer[steuer::kSuppression]) {
-    case 0:  // manual
-        if (p1 >= st.fgelbhoch || p2 >= st.fgruenhoch) return kDisturbedManual;
-        followFallingPower(p1, st.fgelbtief, st.fgelbhoch);
-        followFallingPower(p2, st.fgruentief, st.fgruenhoch);
-        return kBlockAccepted;
-    case 1: {  // automatic
-        if (p1 <= kSilentPower && p2 <= kSilentPower) {
-            st.fgelbtief = p1;
-            st.fgelbhoch = 4.0f * p1;
-            st.fgruentief = p2;
-            st.fgruenhoch = 4.0f * p2;
-            return kBlockAccepted;
-        }
-        if (p1 < st.fgelbhoch && p2 < st.fgruenhoch) {
+        case 0:  // manual
+            if (p1 >= st.fgelbhoch || p2 >= st.fgruenhoch) return kDisturbedManual;
             followFallingPower(p1, st.fgelbtief, st.fgelbhoch);
             followFallingPower(p2, st.fgruentief, st.fgruenhoch);
             return kBlockAccepted;
+        case 1: {  // automatic
+            if (p1 <= kSilentPower && p2 <= kSilentPower) {
+                st.fgelbtief = p1;
+                st.fgelbhoch = 4.0f * p1;
+                st.fgruentief = p2;
+                st.fgruenhoch = 4.0f * p2;
+                return kBlockAccepted;
+            }
+            if (p1 < st.fgelbhoch && p2 < st.fgruenhoch) {
+                followFallingPower(p1, st.fgelbtief, st.fgelbhoch);
+                followFallingPower(p2, st.fgruentief, st.fgruenhoch);
+                return kBlockAccepted;
+            }
+            int result = kBlockAccepted;
+            if (p1 > st.fgelbhoch) {
+                raiseThresholds(p1, p.fgeslaufzeit, st.fgelbhoch, st.fgelbtief);
+                result += kDisturbedYellow;
+            }
+            if (p2 > st.fgruenhoch) {
+                raiseThresholds(p2, p.fgeslaufzeit, st.fgruenhoch, st.fgruentief);
+                result += kDisturbedGreen;
+            }
+            return result;
         }
-        int result = kBlockAccepted;
-        if (p1 > st.fgelbhoch) {
-            raiseThresholds(p1, p.fgeslaufzeit, st.fgelbhoch, st.fgelbtief);
-            result += kDisturbedYellow;
-        }
-        if (p2 > st.fgruenhoch) {
-            raiseThresholds(p2, p.fgeslaufzeit, st.fgruenhoch, st.fgruentief);
-            result += kDisturbedGreen;
-        }
-        return result;
-    }
-    default:  // off
-        return kBlockAccepted;
+        default:  // off
+            return kBlockAccepted;
     }
 }
 

@@ -13,9 +13,9 @@ inline constexpr float kSilentPower = 1.25e-7f;
 // Outcomes of stoerunterdrueckung.
 enum DisturbanceResult : int {
     kBlockAccepted = 0,
-    kDisturbedManual = 5,      // manual mode: the run pauses until it ends or Continue
-    kDisturbedYellow = 10,     // automatic mode: channel 1 above its threshold
-    kDisturbedGreen = 20,      // automatic mode: channel 2 above its threshold
+    kDisturbedManual = 5,   // manual mode: the run pauses until it ends or Continue
+    kDisturbedYellow = 10,  // automatic mode: channel 1 above its threshold
+    kDisturbedGreen = 20,   // automatic mode: channel 2 above its threshold
     kDisturbedBoth = 30,
 };
 

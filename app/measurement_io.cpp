@@ -49,7 +49,8 @@ int openMeasurement(ProgramState& st, const std::filesystem::path& path) {
 
 int saveMeasurement(ProgramState& st, const std::filesystem::path& path) {
     TParameterStruct& pa = st.parameterStruct;
-    const uint8_t saveState = pa.ucsteuer[steuer::kSaveState], palaSaveState = st.palaS.ucsteuer[steuer::kSaveState], runState = pa.ucsteuer[steuer::kRunState];
+    const uint8_t saveState = pa.ucsteuer[steuer::kSaveState], palaSaveState = st.palaS.ucsteuer[steuer::kSaveState],
+                  runState = pa.ucsteuer[steuer::kRunState];
     pa.ucsteuer[steuer::kSaveState] = steuer::kSaved;
     st.palaS.ucsteuer[steuer::kSaveState] = steuer::kSaved;
     pa.ucsteuer[steuer::kRunState] = steuer::kRunFromFile;

@@ -54,7 +54,8 @@ BlockSource withDefaults(BlockSource source) {
             return !soundCardFailed(st);
         };
     if (!source.setGains) source.setGains = [](ProgramState& st, TParameterStruct& pa) { verstaerker(st, pa); };
-    if (!source.origin) source.origin = [](const BoardLink& link, const TParameterStruct& pa) { return liveSource(link, pa); };
+    if (!source.origin)
+        source.origin = [](const BoardLink& link, const TParameterStruct& pa) { return liveSource(link, pa); };
     return source;
 }
 
@@ -111,7 +112,8 @@ void MeasurementRun::start() {
         st_.bshowstop = false;
         commandsChanged();
         const uint8_t suppression = ps.ucsteuer[steuer::kSuppression];
-        ps.ucsteuer[steuer::kSuppression] = steuer::kSuppressionAutomatic;  // the assistant measures with automatic suppression
+        ps.ucsteuer[steuer::kSuppression] =
+            steuer::kSuppressionAutomatic;  // the assistant measures with automatic suppression
         ps.ucsteuer[steuer::kSaveState] = steuer::kUnsaved;
         recordSource();
         autmatmess();
@@ -123,7 +125,8 @@ void MeasurementRun::start() {
     }
 
     ps.ucsteuer[steuer::kResultAtCursor] = 0;
-    if (ps.ucsteuer[steuer::kGainMode] == steuer::kGainOverridden) ps.ucsteuer[steuer::kGainMode] = steuer::kGainAutomatic;
+    if (ps.ucsteuer[steuer::kGainMode] == steuer::kGainOverridden)
+        ps.ucsteuer[steuer::kGainMode] = steuer::kGainAutomatic;
     st_.ilauf = 0;
     st_.KkohaeS.uclire = 0;
     const bool newRun = ps.ucsteuer[steuer::kRunState] != steuer::kRunContinued;
@@ -213,10 +216,12 @@ bool MeasurementRun::prepareNewRun() {
 
     if (hooks_.takeOverEditFields) hooks_.takeOverEditFields();
     if (ps.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointOff) {
-        ps.flaenge[0][0][0] = ps.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointFirst ? ps.flaenge3pkt[0] : ps.flaenge3pkt[1];
+        ps.flaenge[0][0][0] = ps.ucsteuer[steuer::kThreePointPhase] == steuer::kThreePointFirst ? ps.flaenge3pkt[0]
+                                                                                                : ps.flaenge3pkt[1];
         if (hooks_.fillEditFields) hooks_.fillEditFields(ps);
     }
-    if (ps.ucsteuer[steuer::kThreePointStep] == steuer::kStepSecondRunning) {  // the second three-point measurement is taken
+    if (ps.ucsteuer[steuer::kThreePointStep] ==
+        steuer::kStepSecondRunning) {  // the second three-point measurement is taken
         ps.ucsteuer[steuer::kThreePointStep] = steuer::kStepNotStarted;
         ps.ucsteuer[steuer::kThreePointPhase] = steuer::kThreePointOff;
         if (hooks_.fillEditFields) hooks_.fillEditFields(ps);
@@ -232,7 +237,8 @@ bool MeasurementRun::prepareNewRun() {
     pa = ps;
     const uint8_t limits = pa.ucsteuer[steuer::kSuppression] != steuer::kSuppressionOff ? 1 : 0;
     st_.PgelbS.ucgrenz = st_.PgruenS.ucgrenz = limits;
-    pa.ucsteuer[steuer::kCorrelationScale] = pa.ucsteuer[steuer::kRisingCorrelation] != 0 ? steuer::kScaleToFix : steuer::kScaleEveryPass;
+    pa.ucsteuer[steuer::kCorrelationScale] = pa.ucsteuer[steuer::kRisingCorrelation] != 0 ? steuer::kScaleToFix
+                                                                                          : steuer::kScaleEveryPass;
     pa.imittelungen = 0;
     pa.imitwertlauf = kPassesNewRun;
     st_.PmessdauS.fnormadd = 0.0f;
@@ -277,8 +283,9 @@ bool MeasurementRun::continuesFromItsSource() {
         m.caption = textOf(st_.tb, language, text::kCaptionDeviceTest);
         m.text = textOf(st_.tb, language, text::kContinueOtherSource) +
                  textOf(st_.tb, language, measurementSourceText(measured)) + "\n" +
-                 textOf(st_.tb, language, text::kContinueNowFrom) + textOf(st_.tb, language, measurementSourceText(now)) +
-                 "\n\n" + textOf(st_.tb, language, text::kContinueHowTo, 1024);
+                 textOf(st_.tb, language, text::kContinueNowFrom) +
+                 textOf(st_.tb, language, measurementSourceText(now)) + "\n\n" +
+                 textOf(st_.tb, language, text::kContinueHowTo, 1024);
         hooks_.message(m);
     }
     return false;
@@ -456,7 +463,9 @@ void MeasurementRun::endOfCommand() {
 
 MeasurementRun::MenuAccess MeasurementRun::menuAccess() const {
     if (active_) return MenuAccess::kNone;
-    if (st_.palaS.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone && st_.parameterStruct.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone) return MenuAccess::kAssistantAndHelp;
+    if (st_.palaS.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone &&
+        st_.parameterStruct.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone)
+        return MenuAccess::kAssistantAndHelp;
     return MenuAccess::kAll;
 }
 

@@ -10,11 +10,16 @@ namespace {
 
 // Qt's options with a value after them, and without; Qt takes each with one
 // dash or two.
-constexpr std::array<std::string_view, 15> kQtOptionsWithValue{
-    "platform", "platformpluginpath", "platformtheme", "plugin", "session", "qwindowgeometry", "geometry",
-    "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "style", "stylesheet"};
-constexpr std::array<std::string_view, 7> kQtSwitches{"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                                      "qmljsdebugger", "testability"};
+constexpr std::array<std::string_view, 15> kQtOptionsWithValue{"platform",      "platformpluginpath",
+                                                               "platformtheme", "plugin",
+                                                               "session",       "qwindowgeometry",
+                                                               "geometry",      "qwindowtitle",
+                                                               "title",         "qwindowicon",
+                                                               "icon",          "display",
+                                                               "name",          "style",
+                                                               "stylesheet"};
+constexpr std::array<std::string_view, 7> kQtSwitches{"reverse", "widgetcount",   "nograb",     "dograb",
+                                                      "sync",    "qmljsdebugger", "testability"};
 
 bool isOneOf(std::string_view name, auto const& names) {
     return std::find(names.begin(), names.end(), name) != names.end();

@@ -39,8 +39,7 @@ bool installOne(const std::filesystem::path& programFolder, const std::filesyste
 
 }  // namespace
 
-int installShippedFiles(const std::filesystem::path& programFolder,
-                        const std::vector<std::filesystem::path>& folders) {
+int installShippedFiles(const std::filesystem::path& programFolder, const std::vector<std::filesystem::path>& folders) {
     std::error_code ec;
     int copied = 0;
     for (const char* name : kShippedFiles) {

@@ -155,8 +155,8 @@ StartupReport init(ProgramState& st, const std::filesystem::path& programFolder)
         recomputeMeasurement(st);
     } else {
         setBuiltinMeasurement(st);
-        report.startMeasurementWritten =
-            ladspeichname(1, start) == kMessOk && ladspeichmesserg(st, 1, start) == kMessOk;
+        report.startMeasurementWritten = ladspeichname(1, start) == kMessOk &&
+                                         ladspeichmesserg(st, 1, start) == kMessOk;
     }
     report.parameterSetResult = loadStartParameterSets(st, st);
     report.velocityTableResult = loadStartVelocityTables(st);

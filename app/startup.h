@@ -35,8 +35,8 @@ void processTestSignal(ProgramState& st);
 struct StartupReport {
     bool startMeasurementRead = false;  // false: the built-in measurement was written
     bool startMeasurementWritten = false;
-    int parameterSetResult = 0;         // result of reading cwparain.dat
-    int velocityTableResult = 0;        // result of reading cwsvelst.dat
+    int parameterSetResult = 0;   // result of reading cwparain.dat
+    int velocityTableResult = 0;  // result of reading cwsvelst.dat
 };
 
 // The whole data set-up of the start: defaults, start measurement, parameter

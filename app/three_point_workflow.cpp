@@ -33,8 +33,8 @@ public:
         ps_.ucsteuer[kThreePointStep] = kStepNotStarted;
         callHook(h_.fillEditFields);
 
-        const int answer =
-            ask(text::kCaptionThreePoint, text::kThreePointUseShownAsFirst, WorkflowButtons::YesNoCancel);
+        const int answer = ask(text::kCaptionThreePoint, text::kThreePointUseShownAsFirst,
+                               WorkflowButtons::YesNoCancel);
         if (answer == kAnswerCancel || (answer != kAnswerYes && answer != kAnswerNo)) return abandon();
         if (answer == kAnswerNo && !firstMeasurement()) return abandon();
         if (!firstTaken()) return abandon();

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kPairs = 24;
 constexpr int kBlocks = 16;
-constexpr int kRounds = 10;  // passes over the pairs for the rate of all workers
+constexpr int kRounds = 10;       // passes over the pairs for the rate of all workers
 constexpr int kSetUpRate = 8000;  // the set-up samples these stretches at 8 kHz
 
 // The goal of the time per pair on one worker, in ms (0: none).
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     // a machine where other work holds some of the cores).
     const char* workers = std::getenv("LEAKCORR_BENCH_WORKERS");
     const unsigned cores = workers && std::atoi(workers) > 0 ? unsigned(std::atoi(workers))
-                                                               : std::max(1u, std::thread::hardware_concurrency());
+                                                             : std::max(1u, std::thread::hardware_concurrency());
     std::printf("batch of %d pairs, %d blocks each, set-up at %d Hz, %u workers\n", kPairs, kBlocks, kSetUpRate, cores);
     int status = 0;
     struct Case {
@@ -169,14 +169,14 @@ int main(int argc, char** argv) {
         const double rateOne = kPairs / one.seconds;
         const double rateAll = double(repeated.rows.size()) / sustained.seconds;
         char goal[32] = "";
-        if (goalMs(points, fileRate) > 0)
-            std::snprintf(goal, sizeof goal, " (goal %.1f ms)", goalMs(points, fileRate));
-        std::printf("N = %5d, files at %5d Hz: one worker %.2f ms per pair%s; %u workers %.0f pairs/s = "
-                    "%.2f x one worker (goal %.2f x), the batch of %d alone %.2f x; processor time per pair "
-                    "%.2f / %.2f ms%s\n",
-                    points, fileRate, perPair, goal, cores, rateAll, rateAll / rateOne, 0.7 * cores, kPairs,
-                    one.seconds / all.seconds, one.cpuSeconds / kPairs * 1000.0,
-                    sustained.cpuSeconds / double(repeated.rows.size()) * 1000.0, failures ? ", SOME ROWS FAILED" : "");
+        if (goalMs(points, fileRate) > 0) std::snprintf(goal, sizeof goal, " (goal %.1f ms)", goalMs(points, fileRate));
+        std::printf(
+            "N = %5d, files at %5d Hz: one worker %.2f ms per pair%s; %u workers %.0f pairs/s = "
+            "%.2f x one worker (goal %.2f x), the batch of %d alone %.2f x; processor time per pair "
+            "%.2f / %.2f ms%s\n",
+            points, fileRate, perPair, goal, cores, rateAll, rateAll / rateOne, 0.7 * cores, kPairs,
+            one.seconds / all.seconds, one.cpuSeconds / kPairs * 1000.0,
+            sustained.cpuSeconds / double(repeated.rows.size()) * 1000.0, failures ? ", SOME ROWS FAILED" : "");
         if (failures) status = 1;
     }
     std::error_code ignored;

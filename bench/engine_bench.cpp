@@ -294,12 +294,11 @@ long allocationsIn(void (*work)(ProgramState&), ProgramState& st) {
 std::size_t bufferBytes(const ProgramState& st) {
     std::size_t bytes = 0;
     for (const auto* v : {&st.ikanal1, &st.ikanal2, &st.ikanal3, &st.ikanal4, &st.ikurve, &st.ikor, &st.ikortop,
-                          &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag,
-                          &st.ikohaerenz})
+                          &st.ispec1, &st.ispec2, &st.ispec12real, &st.ispec12imag, &st.ispec12betrag, &st.ikohaerenz})
         bytes += v->capacity() * sizeof(int32_t);
     for (const auto* v : {&st.freal1, &st.freal2}) bytes += v->capacity() * sizeof(float);
-    for (const auto* v : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag,
-                          &st.fspec12betrag, &st.fkohaerenz, &st.fkor, &st.fkortop})
+    for (const auto* v : {&st.fspec1, &st.fspec2, &st.fspec12real, &st.fspec12imag, &st.fspec12betrag, &st.fkohaerenz,
+                          &st.fkor, &st.fkortop})
         bytes += v->capacity() * sizeof(float);
     return bytes + st.ADValues.capacity() * sizeof(uint16_t) + st.fftplan.memoryBytes();
 }
@@ -309,7 +308,9 @@ void printSummary(const Collector& c) {
         return c.get(std::string(which) + "/" + std::to_string(n)) - c.get("Copy/" + std::to_string(n));
     };
     std::printf("\nFFT (input copy subtracted), microseconds, best of the repetitions; vector path %s\n",
-                FftPlan::avx512Available() ? "AVX-512" : FftPlan::avx2Available() ? "AVX2" : "not available");
+                FftPlan::avx512Available() ? "AVX-512"
+                : FftPlan::avx2Available() ? "AVX2"
+                                           : "not available");
     std::printf("%8s %12s %12s %12s %12s %10s %8s %14s %14s\n", "N", "ours", "ours AVX2", "ours scalar", "FFTW",
                 "ours/FFTW", "target", "FFTW patient", "ours/patient");
     for (uint32_t n : kFftLengths) {

@@ -122,8 +122,7 @@ DRV_BUS_API uint8_t SetParameter(uint32_t fabNr, const BusDataObject* data);
  * 0xFFFE, 0xFFFD, 0xFFFC, 0xFFFA, 0xFFF8. */
 DRV_BUS_API uint16_t GetLastChangedParameter(uint32_t fabNr, BusDataObject* parameter);
 DRV_BUS_API uint8_t GetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, BusMemoryObject* memory);
-DRV_BUS_API uint8_t SetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address,
-                              const BusMemoryObject* memory);
+DRV_BUS_API uint8_t SetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, const BusMemoryObject* memory);
 /* Reaches no device; always 1. */
 DRV_BUS_API uint8_t ServiceMemoryTable(void* table);
 /* The device's bus time-out in ms, 0 on failure. */

@@ -53,8 +53,8 @@ private:
 
 struct Variant {
     std::uint16_t vt = VT_EMPTY;
-    std::int32_t lVal = 0;              // VT_I4
-    ByteArray* parray = nullptr;        // VT_ARRAY | VT_UI1; belongs to the caller
+    std::int32_t lVal = 0;        // VT_I4
+    ByteArray* parray = nullptr;  // VT_ARRAY | VT_UI1; belongs to the caller
 };
 
 }  // namespace lc::devstore

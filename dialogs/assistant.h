@@ -38,7 +38,7 @@ enum Control : int {
     kVelocityHeading = 1246,
     kMaterialHeading = 1247,
     kDiameterHeading = 1248,
-    kFirstLengthCell = 3103,  // + section; the velocity, material and diameter
+    kFirstLengthCell = 3103,    // + section; the velocity, material and diameter
     kFirstVelocityCell = 3106,  // cells follow in steps of three
     kFirstMaterialCell = 3109,
     kFirstDiameterCell = 3112,
@@ -52,11 +52,11 @@ public:
 
     // Each returns true when its step was due and is now done; a handler of
     // a step that is not due does nothing.
-    bool protocolDone();                                      // 3300, 3301
-    bool sectionsChosen(TParameterStruct& paS, int count);    // 3302..3304: count 1..3
-    bool sectionsConfirmed();                                 // 3305: the count stays
-    bool pipeDataDone();                                      // 3306, 3307
-    bool checkAgain();                                        // 3308: back to step 1
+    bool protocolDone();                                    // 3300, 3301
+    bool sectionsChosen(TParameterStruct& paS, int count);  // 3302..3304: count 1..3
+    bool sectionsConfirmed();                               // 3305: the count stays
+    bool pipeDataDone();                                    // 3306, 3307
+    bool checkAgain();                                      // 3308: back to step 1
     // OK closes the dialog only in the fourth step.
     bool mayClose() const { return ucfolge == 3; }
 

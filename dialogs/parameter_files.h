@@ -22,7 +22,7 @@ inline constexpr int kParaOk = 0;
 inline constexpr int kParaCannotOpen = -1;
 inline constexpr int kParaTooShort = -2;  // fewer than 54 bytes: nothing is taken over
 inline constexpr int kParaWriteFailed = -3;
-inline constexpr int kParaDamaged = -4;   // an option code or a frequency no program writes
+inline constexpr int kParaDamaged = -4;  // an option code or a frequency no program writes
 
 // The option bytes a parameter set brings back when it is read; the others
 // (sections, views, run and workflow state, tables) keep their values.

@@ -45,9 +45,9 @@ enum Control : int {
 }  // namespace parameter_ids
 
 struct ParameterChoice {
-    int control;     // id of the radio button
-    int byte;        // option byte it sets
-    uint8_t value;   // value it sets
+    int control;    // id of the radio button
+    int byte;       // option byte it sets
+    uint8_t value;  // value it sets
     const char* label;
 };
 

@@ -30,9 +30,7 @@ int countOf(const TParameterStruct& pa) { return sectionIndex(pa.ucsteuer); }
 
 }  // namespace
 
-int tableCellControl(TableCell cell) {
-    return pipe_ids::kFirstCell + kRowPitch * cell.material + cell.diameter;
-}
+int tableCellControl(TableCell cell) { return pipe_ids::kFirstCell + kRowPitch * cell.material + cell.diameter; }
 
 std::optional<TableCell> tableCellOf(int control) {
     const int offset = control - pipe_ids::kFirstCell;

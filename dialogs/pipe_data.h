@@ -55,7 +55,7 @@ inline constexpr Control kMaterial[3] = {kMaterial1, kMaterial2, kMaterial3};
 inline constexpr Control kDiameter[3] = {kDiameter1, kDiameter2, kDiameter3};
 }  // namespace pipe_ids
 
-inline constexpr int kFieldChars = 6;             // length and velocity fields
+inline constexpr int kFieldChars = 6;               // length and velocity fields
 inline constexpr float kMissingDiameter = 3333.0f;  // a diameter the device import did not know
 inline constexpr int32_t kLowestTableVelocity = 150;
 

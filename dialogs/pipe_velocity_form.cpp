@@ -52,7 +52,8 @@ PipeVelocityOutcome computePipeVelocity(const PipeVelocityFields& f) {
     }
     const PipeWall pipe{*od / 1000.0, *wall / 1000.0};
     if (wallProblem(pipe) != WallProblem::None) {
-        out.problem = wallProblem(pipe) == WallProblem::TooThick ? text::kPipeVelocityNoBore : text::kPipeVelocityNotANumber;
+        out.problem = wallProblem(pipe) == WallProblem::TooThick ? text::kPipeVelocityNoBore
+                                                                 : text::kPipeVelocityNotANumber;
         return out;
     }
     const VelocityEstimate e = pipeVelocity(*water, *material, pipe);
@@ -69,10 +70,11 @@ std::string pipeVelocityText(const ProgramTexts& texts, const TParameterStruct& 
                              const PipeVelocityFields& fields) {
     const uint8_t language = pa.ucsteuer[steuer::kLanguage];
     auto line = [&](int32_t id) { return sprachtext(texts.tb, language, id, spracheintrag(id), 250); };
-    if (!outcome.estimate) return blank(fields.outerDiameter) && blank(fields.wall) ? std::string() : line(outcome.problem);
+    if (!outcome.estimate)
+        return blank(fields.outerDiameter) && blank(fields.wall) ? std::string() : line(outcome.problem);
     const VelocityEstimate& e = *outcome.estimate;
-    return "= " + zahltoasc(0, float(e.velocity)) + " " + line(text::kUnitVelocity) + "  (" + zahltoasc(0, float(e.low)) +
-           " - " + zahltoasc(0, float(e.high)) + ")";
+    return "= " + zahltoasc(0, float(e.velocity)) + " " + line(text::kUnitVelocity) + "  (" +
+           zahltoasc(0, float(e.low)) + " - " + zahltoasc(0, float(e.high)) + ")";
 }
 
 namespace {

@@ -33,7 +33,7 @@ enum Control : int {
 }  // namespace pipe_velocity_ids
 
 struct PipeVelocityFields {
-    std::string material = "pe100";  // a key of the materials table
+    std::string material = "pe100";   // a key of the materials table
     std::string outerDiameter, wall;  // mm
     std::string temperature = "10";   // °C
 };
@@ -41,7 +41,7 @@ struct PipeVelocityFields {
 struct PipeVelocityOutcome {
     std::optional<VelocityEstimate> estimate;  // when the fields give a velocity the pipe fields take
     double outerDiameterMm = 0;
-    int32_t problem = 0;                       // else the text id of what is wrong
+    int32_t problem = 0;  // else the text id of what is wrong
 };
 
 // The velocity the fields describe, or why they describe none.

@@ -17,14 +17,11 @@ using namespace protocol_ids;
     ProtocolField { control, offsetof(TMessprotokollStruct, member), sizeof(TMessprotokollStruct::member) }
 
 const ProtocolField kFields[] = {
-    LC_FIELD(kContractor1, cne1), LC_FIELD(kContractor2, cne2), LC_FIELD(kContractor3, cne3),
-    LC_FIELD(kClient1, cge1),     LC_FIELD(kClient2, cge2),     LC_FIELD(kClient3, cge3),
-    LC_FIELD(kPlace, csta),
-    LC_FIELD(kChannel1Place, cmp1), LC_FIELD(kChannel1Note, cmp2),
-    LC_FIELD(kChannel2Place, cmp3), LC_FIELD(kChannel2Note, cmp4),
-    LC_FIELD(kName, cnam),
-    LC_FIELD(kSketchNumber, cski),
-    LC_FIELD(kComment, cbem),
+    LC_FIELD(kContractor1, cne1),   LC_FIELD(kContractor2, cne2),   LC_FIELD(kContractor3, cne3),
+    LC_FIELD(kClient1, cge1),       LC_FIELD(kClient2, cge2),       LC_FIELD(kClient3, cge3),
+    LC_FIELD(kPlace, csta),         LC_FIELD(kChannel1Place, cmp1), LC_FIELD(kChannel1Note, cmp2),
+    LC_FIELD(kChannel2Place, cmp3), LC_FIELD(kChannel2Note, cmp4),  LC_FIELD(kName, cnam),
+    LC_FIELD(kSketchNumber, cski),  LC_FIELD(kComment, cbem),
 };
 
 #undef LC_FIELD

@@ -15,7 +15,7 @@
 namespace lc {
 
 struct ProtocolField {
-    int control;       // edit control
+    int control;         // edit control
     std::size_t offset;  // of the text in TMessprotokollStruct
     std::size_t size;    // bytes of the field, its terminating zero included
     int maxChars() const { return int(size) - 1; }

@@ -13,17 +13,23 @@ constexpr StaticText kSteps[] = {
     {kStep2Left, "Lk = 0, wenn die Geräuschquelle ausserhalb der Messstrecke und links von Kanal 1 liegt."},
     {kStep2Right, "Lk = L1, wenn die Geräuschquelle ausserhalb der Messstrecke und rechts von Kanal 2 liegt."},
     // On one line, as a language file's text stands there (its line feeds go).
-    {kStep2Inside, "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist Lk = Abstand der Geräuschquelle von "
-           "Kanal 1."},
+    {kStep2Inside,
+     "Wenn die Geräuschquelle innerhalb der Messstrecke liegt, dann ist Lk = Abstand der Geräuschquelle von "
+     "Kanal 1."},
     {kStep3, "Maus-Klick auf den Peak der Geräuschquelle in der Korrelationfunktion."},
     {kStep4, "Die berechnete Schallgeschwindigkeit Vb wird angezeigt."},
-    {kClosingNote, "( Diese allgemeine Beschreibung der Vorgehensweise wird für jeden weiteren Schritt detailliert "
-           "erläutert.)"},
+    {kClosingNote,
+     "( Diese allgemeine Beschreibung der Vorgehensweise wird für jeden weiteren Schritt detailliert "
+     "erläutert.)"},
 };
 
 constexpr StaticText kSketch[] = {
-    {kSketchChannel1, " Kanal 1 "}, {kSketchChannel2, " Kanal 2"}, {kSketchLkZero, "Lk = 0"},
-    {kSketchLkL1, "Lk = L1"},         {kSketchLk, " Lk"},              {kSketchL1, " L1"},
+    {kSketchChannel1, " Kanal 1 "},
+    {kSketchChannel2, " Kanal 2"},
+    {kSketchLkZero, "Lk = 0"},
+    {kSketchLkL1, "Lk = L1"},
+    {kSketchLk, " Lk"},
+    {kSketchL1, " L1"},
 };
 
 }  // namespace

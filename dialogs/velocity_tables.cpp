@@ -39,8 +39,8 @@ const int32_t kNominalDiameters[kDiameterCount] = {20,  25,  30,  40,  50,  65, 
 
 namespace {
 
-constexpr const char* kMaterialNames[kMaterialCount] = {"Guss", "Stahl", "AZ",   "PVC", "PE",
-                                                        "Kupfer", "Blei", "Beton", "User"};
+constexpr const char* kMaterialNames[kMaterialCount] = {"Guss",   "Stahl", "AZ",    "PVC", "PE",
+                                                        "Kupfer", "Blei",  "Beton", "User"};
 constexpr const char* kDiameterHeading = "D N  [mm]";
 
 constexpr int kTableLines = kMaterialCount * kDiameterCount;

@@ -10,11 +10,11 @@
 namespace lc {
 
 struct AnalysisScalars {
-    float fmitkor = 0.98f;   // weight of the exponential spectrum average
-    float freqmanuell = 0;   // manually set sampling frequency
+    float fmitkor = 0.98f;                                                // weight of the exponential spectrum average
+    float freqmanuell = 0;                                                // manually set sampling frequency
     float fbewertkkf[bewert::kCount]{}, fbewertkkfopt[bewert::kCount]{};  // ratings, elements bewert::k...
-    float fmawe[201]{};      // peak list: count, then values
-    int32_t iadrmawe[201]{}; // peak list: count, then indices
+    float fmawe[201]{};                                                   // peak list: count, then values
+    int32_t iadrmawe[201]{};                                              // peak list: count, then indices
     float fmittmax = 0, fsigmamax = 0;
     float fergebnis[30][3][2][2]{};
 };

@@ -50,8 +50,10 @@ float vectorScan(int32_t ianfang, int32_t iende, int32_t& iadr, const float* val
     float lanes[4];
     _mm_storeu_ps(lanes, acc);
     float best = lanes[0];
-    for (int k = 1; k < 4; ++k) best = Largest ? (lanes[k] > best ? lanes[k] : best) : (lanes[k] < best ? lanes[k] : best);
-    for (; i < iende; ++i) best = Largest ? (values[i] > best ? values[i] : best) : (values[i] < best ? values[i] : best);
+    for (int k = 1; k < 4; ++k)
+        best = Largest ? (lanes[k] > best ? lanes[k] : best) : (lanes[k] < best ? lanes[k] : best);
+    for (; i < iende; ++i)
+        best = Largest ? (values[i] > best ? values[i] : best) : (values[i] < best ? values[i] : best);
 
     const __m128 target = _mm_set1_ps(best);
     for (i = ianfang; i + 4 <= iende; i += 4) {
@@ -148,16 +150,16 @@ float floatScan(int32_t ianfang, int32_t iende, int32_t& iadr, const float* valu
 
 }  // namespace
 
-float fmaxarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& imaxadr,
-                const int32_t* ifunction, const float* ffunction) {
+float fmaxarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& imaxadr, const int32_t* ifunction,
+                const float* ffunction) {
     // Strictly larger only: among equal maxima the first one stays.
     auto larger = [](auto a, auto b) { return a > b; };
     if (ucintfloat == 0) return scan(ianfang, iende, imaxadr, ifunction, larger);
     return floatScan<true>(ianfang, iende, imaxadr, ffunction);
 }
 
-float fminarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& iminadr,
-                const int32_t* ifunction, const float* ffunction) {
+float fminarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& iminadr, const int32_t* ifunction,
+                const float* ffunction) {
     auto smaller = [](auto a, auto b) { return a < b; };
     if (ucintfloat == 0) return scan(ianfang, iende, iminadr, ifunction, smaller);
     return floatScan<false>(ianfang, iende, iminadr, ffunction);

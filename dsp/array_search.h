@@ -11,11 +11,11 @@ namespace lc {
 // over [ianfang, iende), returned as float; imaxadr receives its index
 // relative to ianfang. When iende <= ianfang the value at ianfang and index 0
 // are returned.
-float fmaxarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& imaxadr,
-                const int32_t* ifunction, const float* ffunction);
+float fmaxarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& imaxadr, const int32_t* ifunction,
+                const float* ffunction);
 
 // The same for the smallest value.
-float fminarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& iminadr,
-                const int32_t* ifunction, const float* ffunction);
+float fminarray(uint8_t ucintfloat, int32_t ianfang, int32_t iende, int32_t& iminadr, const int32_t* ifunction,
+                const float* ffunction);
 
 }  // namespace lc

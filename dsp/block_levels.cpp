@@ -13,7 +13,8 @@ double medianOf(std::vector<double>& values) {
     const std::size_t middle = values.size() / 2;
     std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(middle), values.end());
     double m = values[middle];
-    if (values.size() % 2 == 0) m = (m + *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(middle))) / 2.0;
+    if (values.size() % 2 == 0)
+        m = (m + *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(middle))) / 2.0;
     return m;
 }
 

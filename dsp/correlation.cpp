@@ -91,9 +91,9 @@ void clearOutsideBand(float* re, float* im, uint32_t n, Band band, const TParame
 
 // Bins lo..hi-1 of the cross spectrum, TOP-weighted when asked for, and
 // their mirrors (rectangle window).
-LC_VECTOR_CLONES void bandValues(const float* __restrict s12r, const float* __restrict s12i,
-                                 const float* __restrict s1, const float* __restrict s2, uint32_t lo, uint32_t hi,
-                                 uint32_t n, bool top, float* __restrict re, float* __restrict im) {
+LC_VECTOR_CLONES void bandValues(const float* __restrict s12r, const float* __restrict s12i, const float* __restrict s1,
+                                 const float* __restrict s2, uint32_t lo, uint32_t hi, uint32_t n, bool top,
+                                 float* __restrict re, float* __restrict im) {
     float* __restrict reMirror = re + n;
     float* __restrict imMirror = im + n;
     for (std::ptrdiff_t b = lo; b < std::ptrdiff_t(hi); ++b) {
@@ -120,11 +120,10 @@ void windowAndLimitBand(const TParameterStruct& pa, Band band, uint32_t n, float
 }
 
 // The weighted band spectrum of one curve into re/im (Hermitian).
-void bandSpectrum(const DspState& st, const TParameterStruct& pa, Band band, bool top, float* re,
-                  float* im) {
+void bandSpectrum(const DspState& st, const TParameterStruct& pa, Band band, bool top, float* re, float* im) {
     const uint32_t n = pa.uiberechpkte;
-    bandValues(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo, band.hi,
-               n, top, re, im);
+    bandValues(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo, band.hi, n,
+               top, re, im);
     windowAndLimitBand(pa, band, n, re, im);
 }
 
@@ -189,8 +188,8 @@ void bothCurves(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
 
     const int e = packingExponent(st, band);
     const float up = std::ldexp(1.0f, e), down = std::ldexp(1.0f, -e);
-    if (!foldBothCurvesAvx512(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(),
-                              band.lo, band.hi, n, up, re, im))
+    if (!foldBothCurvesAvx512(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo,
+                              band.hi, n, up, re, im))
         foldBothCurves(st.fspec12real.data(), st.fspec12imag.data(), st.fspec1.data(), st.fspec2.data(), band.lo,
                        band.hi, n, up, re, im);
     if (band.lo == 0 && band.hi > 0) {
@@ -226,7 +225,8 @@ void bothCurves(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
 void dissipation(DspState& st, TParameterStruct& pa, TKurvenStruct& kS) {
     kohaerenz(st, pa);
     const uint32_t n = pa.uiberechpkte;
-    bandSpectrum(st, pa, bandOf(kS, n / 2), pa.ucsteuer[steuer::kResultCurve] == steuer::kCurveTop, st.freal1.data(), st.freal2.data());
+    bandSpectrum(st, pa, bandOf(kS, n / 2), pa.ucsteuer[steuer::kResultCurve] == steuer::kCurveTop, st.freal1.data(),
+                 st.freal2.data());
 }
 
 void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
@@ -251,7 +251,8 @@ void kkfberech(DspState& st, TParameterStruct& pa, TErgebnisStruct& er) {
     const uint8_t curve = pa.ucsteuer[steuer::kResultCurve];
     const int k = steuer::kindIndex(pa.ucsteuer);
     const uint8_t v = pa.ucsteuer[steuer::kAutoFilter];
-    if (pa.ucsteuer[steuer::kShowCorrelation] == 1 && pa.ucsteuer[steuer::kShowTop] == 1 && st.fftplan.size() == pa.uiberechpkte) {
+    if (pa.ucsteuer[steuer::kShowCorrelation] == 1 && pa.ucsteuer[steuer::kShowTop] == 1 &&
+        st.fftplan.size() == pa.uiberechpkte) {
         bothCurves(st, pa, er);
     } else {
         if (pa.ucsteuer[steuer::kShowCorrelation] == 1) {

@@ -20,8 +20,8 @@ void kkfberech(DspState& st, TParameterStruct& pa, TErgebnisStruct& er);
 // kkfbekur ("KKF berechnen, Kurve"), one curve: weighted band spectrum, inverse transform, lag window, peak
 // and delay. kS is KkkfS or KtopS, fko its values (N/2 + 1); iko is left to
 // the drawing.
-void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er,
-              std::span<int32_t> iko, std::span<float> fko);
+void kkfbekur(DspState& st, TParameterStruct& pa, TKurvenStruct& kS, TErgebnisStruct& er, std::span<int32_t> iko,
+              std::span<float> fko);
 
 // Refreshes magnitude and coherence, then writes the Hermitian, band-limited,
 // weighted cross spectrum of the curve pa.ucsteuer[steuer::kResultCurve] selects into
@@ -31,8 +31,7 @@ void dissipation(DspState& st, TParameterStruct& pa, TKurvenStruct& kS);
 // paraergeb ("Parameter → Ergebnis"): records index iadr and its delay as the peak (ucmacu = 0) or the cursor
 // (ucmacu = 1) of the current kind and variant, with the three-point copies;
 // sets kS.icurs = iadr.
-void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStruct& er,
-               TKurvenStruct& kS);
+void paraergeb(uint8_t ucmacu, int32_t iadr, TParameterStruct& pa, TErgebnisStruct& er, TKurvenStruct& kS);
 
 // erku ("Ergebnis → Kurve"): puts the curve cursor on the recorded peak or cursor index of the
 // correlation function (uckkftop = 0) or the TOP function.

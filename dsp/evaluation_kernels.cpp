@@ -16,7 +16,7 @@ LC_VECTOR_CLONES void coherenceBins(const float* __restrict s12r, const float* _
         const double p = re * re + im * im;
         betrag[k] = float(std::sqrt(p));
         const double power = double(s1[k]) * double(s2[k]);
-        const double ratio = p / power;  // computed first, chosen after: vectorises
+        const double ratio = p / power;                         // computed first, chosen after: vectorises
         const float gamma = power > 0.0 ? float(ratio) : 0.0f;  // no power: a damaged file
         coherence[k] = gamma;
         copy[k] = gamma;
@@ -41,7 +41,7 @@ LC_VECTOR_CLONES void foldBothCurves(const float* __restrict s12r, const float* 
 
 LC_VECTOR_CLONES void lagWindow(const float* __restrict x, uint32_t n, float* __restrict fko, float scale) {
     const auto q = int32_t(n / 4), h = int32_t(n / 2);
-    const float* down = x + q;  // lags q, q-1, .., 0
+    const float* down = x + q;    // lags q, q-1, .., 0
     const float* up = x + 3 * q;  // lags 3q, .., n
     // Two loops: both halves write element q (with the same value), and
     // one loop writing both ends could not run in vectors.

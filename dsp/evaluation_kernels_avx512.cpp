@@ -26,9 +26,7 @@ namespace lc {
 namespace {
 
 // Lanes 0 .. count-1.
-inline __mmask16 first16(std::size_t count) {
-    return count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1);
-}
+inline __mmask16 first16(std::size_t count) { return count >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << count) - 1); }
 
 // The lanes of a range of `count` values stored in reversed order: the top
 // ones.
@@ -127,12 +125,11 @@ bool lagWindowAvx512(const float* x, uint32_t n, float* fko, float scale) {
 
 namespace lc {
 
-bool coherenceBinsAvx512(const float*, const float*, const float*, const float*, std::size_t, float*, float*,
-                         float*) {
+bool coherenceBinsAvx512(const float*, const float*, const float*, const float*, std::size_t, float*, float*, float*) {
     return false;
 }
-bool foldBothCurvesAvx512(const float*, const float*, const float*, const float*, uint32_t, uint32_t, uint32_t,
-                          float, float*, float*) {
+bool foldBothCurvesAvx512(const float*, const float*, const float*, const float*, uint32_t, uint32_t, uint32_t, float,
+                          float*, float*) {
     return false;
 }
 bool lagWindowAvx512(const float*, uint32_t, float*, float) { return false; }

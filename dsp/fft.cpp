@@ -171,8 +171,8 @@ bool FftPlan::build(uint32_t n, bool withHalf, const StageFactors& factors) {
 
 std::size_t FftPlan::memoryBytes() const {
     return (swaps_.capacity() + tileReversed_.capacity()) * sizeof(uint32_t) + stages_.capacity() * sizeof(Stage) +
-           (w1r_.capacity() + w1i_.capacity() + w2r_.capacity() + w2i_.capacity() + w3r_.capacity() +
-            w3i_.capacity() + wnr_.capacity() + wni_.capacity()) *
+           (w1r_.capacity() + w1i_.capacity() + w2r_.capacity() + w2i_.capacity() + w3r_.capacity() + w3i_.capacity() +
+            wnr_.capacity() + wni_.capacity()) *
                sizeof(float) +
            (half_.empty() ? 0 : half_.front().memoryBytes());
 }

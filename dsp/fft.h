@@ -108,7 +108,7 @@ private:
     uint32_t n_ = 0;
     bool radix2First_ = false;  // odd power of two: one radix-2 stage first
     bool useVector_ = avx2Available();
-    std::vector<uint32_t> swaps_;  // pairs (i, j) with i < j to exchange
+    std::vector<uint32_t> swaps_;         // pairs (i, j) with i < j to exchange
     std::vector<uint32_t> tileReversed_;  // log2(n) - 6 bits of t reversed, t < n/64
     std::vector<Stage> stages_;
     // Twiddles of the forward direction, per stage: w1 = e^{+i pi j / (2q)},

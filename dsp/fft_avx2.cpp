@@ -39,16 +39,16 @@ void FftPlan::runAvx2(float* re, float* im) const {
     const bool radix2 = (std::countr_zero(n) - 3) % 2 != 0;
     auto stage = [&](const Stage& st, float* r, float* i, uint32_t length) {
         const uint32_t o = st.offset;
-        radix4<Inverse>(r, i, length, st.quarter, w1r_.data() + o, w1i_.data() + o, w2r_.data() + o,
-                        w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
+        radix4<Inverse>(r, i, length, st.quarter, w1r_.data() + o, w1i_.data() + o, w2r_.data() + o, w2i_.data() + o,
+                        w3r_.data() + o, w3i_.data() + o);
     };
     auto blockStages = [&](float* r, float* i) {
         for (const Stage& st : stages_) {
             if (st.quarter < 8 || 4 * st.quarter > block) continue;
             if (radix2 && st.quarter == 16) {
                 const uint32_t o = st.offset;
-                radix2and4by16<Inverse>(r, i, block, w16r_, w16i_, w1r_.data() + o, w1i_.data() + o,
-                                        w2r_.data() + o, w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
+                radix2and4by16<Inverse>(r, i, block, w16r_, w16i_, w1r_.data() + o, w1i_.data() + o, w2r_.data() + o,
+                                        w2i_.data() + o, w3r_.data() + o, w3i_.data() + o);
             } else {
                 stage(st, r, i, block);
             }

@@ -18,8 +18,7 @@ namespace lc {
 // its own target, which the linker must not merge with another path's.
 namespace {
 
-inline void transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3, __m256& r4, __m256& r5,
-                       __m256& r6, __m256& r7) {
+inline void transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3, __m256& r4, __m256& r5, __m256& r6, __m256& r7) {
     const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
     const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
     const __m256 t4 = _mm256_unpacklo_ps(r4, r5), t5 = _mm256_unpackhi_ps(r4, r5);
@@ -235,8 +234,8 @@ inline __m256 twiddleImag(const float* p, __m256 sign) { return _mm256_xor_ps(_m
 
 // Eight radix-4 butterflies at offset j of the block starting at r0/i0.
 template <bool Inverse>
-inline void butterflies4(float* r0, float* i0, uint32_t q, __m256 c1r, __m256 c1i, __m256 c2r, __m256 c2i,
-                         __m256 c3r, __m256 c3i) {
+inline void butterflies4(float* r0, float* i0, uint32_t q, __m256 c1r, __m256 c1i, __m256 c2r, __m256 c2i, __m256 c3r,
+                         __m256 c3i) {
     const __m256 ar = _mm256_loadu_ps(r0), ai = _mm256_loadu_ps(i0);
     __m256 br, bi, cr, ci, dr, di;
     cmul(c2r, c2i, _mm256_loadu_ps(r0 + q), _mm256_loadu_ps(i0 + q), br, bi);
@@ -287,8 +286,8 @@ void radix2and4by16(float* re, float* im, uint32_t n, const float* wr16, const f
 }
 
 template <bool Inverse>
-void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, const float* w1i,
-            const float* w2r, const float* w2i, const float* w3r, const float* w3i) {
+void radix4(float* re, float* im, uint32_t n, uint32_t q, const float* w1r, const float* w1i, const float* w2r,
+            const float* w2i, const float* w3r, const float* w3i) {
     const __m256 sign = Inverse ? _mm256_set1_ps(-0.0f) : _mm256_setzero_ps();
     auto twiddles = [&](uint32_t j, __m256* c) {
         c[0] = _mm256_loadu_ps(w1r + j), c[1] = twiddleImag(w1i + j, sign);

@@ -70,8 +70,8 @@ struct Twiddles16 {
 };
 
 inline Twiddles16 loadTwiddles16(const float* const* w, uint32_t j, __m512 sign) {
-    return {_mm512_loadu_ps(w[0] + j), twiddleImag16(w[1] + j, sign), _mm512_loadu_ps(w[2] + j),
-            twiddleImag16(w[3] + j, sign), _mm512_loadu_ps(w[4] + j), twiddleImag16(w[5] + j, sign)};
+    return {_mm512_loadu_ps(w[0] + j),     twiddleImag16(w[1] + j, sign), _mm512_loadu_ps(w[2] + j),
+            twiddleImag16(w[3] + j, sign), _mm512_loadu_ps(w[4] + j),     twiddleImag16(w[5] + j, sign)};
 }
 
 // One radix-4 butterfly on sixteen lanes, in registers: x0..x3 are the four
@@ -257,8 +257,7 @@ inline __m512 twice(const float* p) { return _mm512_broadcast_f32x8(_mm256_loadu
 // AVX2 path's vectors 2p and 2p + 1; the radix-2 level pairs these up, so
 // two vectors are regrouped into their lower and their upper halves first.
 template <bool Inverse>
-void radix2and4by16Wide(float* re, float* im, uint32_t n, const float* wr16, const float* wi16,
-                        const float* const* w) {
+void radix2and4by16Wide(float* re, float* im, uint32_t n, const float* wr16, const float* wi16, const float* const* w) {
     const __m512 sign = Inverse ? _mm512_set1_ps(-0.0f) : _mm512_setzero_ps();
     const __m512 cr = twice(wr16), ci = _mm512_xor_ps(twice(wi16), sign);
     const Twiddles16 c = loadTwiddles16(w, 0, sign);
@@ -290,12 +289,9 @@ void radix2and4by16Wide(float* re, float* im, uint32_t n, const float* wr16, con
 template <bool Inverse>
 void radix4by8and32Wide(float* re, float* im, uint32_t n, const float* const* w8, const float* const* w32) {
     const __m512 sign = Inverse ? _mm512_set1_ps(-0.0f) : _mm512_setzero_ps();
-    const Twiddles16 c8 = {twice(w8[0]),
-                           _mm512_xor_ps(twice(w8[1]), sign),
-                           twice(w8[2]),
-                           _mm512_xor_ps(twice(w8[3]), sign),
-                           twice(w8[4]),
-                           _mm512_xor_ps(twice(w8[5]), sign)};
+    const Twiddles16 c8 = {twice(w8[0]), _mm512_xor_ps(twice(w8[1]), sign),
+                           twice(w8[2]), _mm512_xor_ps(twice(w8[3]), sign),
+                           twice(w8[4]), _mm512_xor_ps(twice(w8[5]), sign)};
     for (uint32_t s = 0; s < n; s += 128) {
         float* r = re + s;
         float* i = im + s;

@@ -35,7 +35,11 @@ void copyViewState(DspState& st, const TParameterStruct& pa) {
 class BandSearch {
 public:
     BandSearch(DspState& st, bool fresh, const FrequencyAnalysisHooks& hooks)
-        : st_(st), pa_(st.palaS), er_(st.erlaS), hooks_(hooks), fresh_(fresh),
+        : st_(st),
+          pa_(st.palaS),
+          er_(st.erlaS),
+          hooks_(hooks),
+          fresh_(fresh),
           half_(int32_t(pa_.uiberechd2)),
           w1_(std::max<int32_t>(4, int32_t(pa_.uiberechsegd2 / 200))),
           w2_(std::max<int32_t>(4, int32_t(pa_.uiberechsegd2 / 40))),

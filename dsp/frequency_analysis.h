@@ -29,9 +29,9 @@ struct FrequencyAnalysisHooks {
 };
 
 struct FrequencyAnalysisOutcome {
-    int trials = 0;            // bands rated (1 .. kMaxBandTrials)
+    int trials = 0;               // bands rated (1 .. kMaxBandTrials)
     bool qualityReached = false;  // the best score went above the limit
-    bool ran = false;          // false: the buffers do not fit palaS, nothing was done
+    bool ran = false;             // false: the buffers do not fit palaS, nothing was done
 };
 
 // Runs the band search on st.palaS / st.erlaS. The best rating is left in
@@ -41,8 +41,7 @@ struct FrequencyAnalysisOutcome {
 // With freshComparison the rating of the whole band with the correlation
 // function and the rectangle window replaces whatever fbewertkkfopt held;
 // otherwise the search competes with the best rating kept from before.
-FrequencyAnalysisOutcome autmatfreqan(DspState& st, bool freshComparison,
-                                      const FrequencyAnalysisHooks& hooks = {});
+FrequencyAnalysisOutcome autmatfreqan(DspState& st, bool freshComparison, const FrequencyAnalysisHooks& hooks = {});
 
 // The same, starting afresh when palaS holds the first analysis of a new run
 // (imitwertlauf = 16).

@@ -58,8 +58,8 @@ bool haveAvx2() {
 }
 
 // Eight outputs per vector, the sums kept in registers over all pairs.
-__attribute__((target("avx2,fma"))) void halfBandRoundAvx2(const float* even, const float* odd,
-                                                           const float* pairs, std::size_t count, float* out) {
+__attribute__((target("avx2,fma"))) void halfBandRoundAvx2(const float* even, const float* odd, const float* pairs,
+                                                           std::size_t count, float* out) {
     constexpr int p = HalfBandDecimator::kPairs;
     const __m256 half = _mm256_set1_ps(0.5f);
     std::size_t m = 0;
@@ -152,8 +152,7 @@ std::size_t HalfBandDecimator::produce(float* out) {
 }
 
 template <class Sample>
-std::size_t HalfBandDecimator::take(const Sample* in, std::size_t stride, std::size_t count, float scale,
-                                    float* out) {
+std::size_t HalfBandDecimator::take(const Sample* in, std::size_t stride, std::size_t count, float scale, float* out) {
     if (count == 0) return 0;
     // Input index even goes to odd_, odd to even_ (see the header's layout).
     const std::size_t first = nextIsEven_ ? 0 : 1;

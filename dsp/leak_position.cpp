@@ -12,7 +12,9 @@ namespace {
 
 // Section count and kind index the pipe and result arrays; bytes out of
 // range (a damaged file) must not reach outside them.
-bool layoutValid(const TParameterStruct& pa) { return pa.ucsteuer[steuer::kSectionCount] <= 2 && pa.ucsteuer[steuer::kKind] <= 2; }
+bool layoutValid(const TParameterStruct& pa) {
+    return pa.ucsteuer[steuer::kSectionCount] <= 2 && pa.ucsteuer[steuer::kKind] <= 2;
+}
 
 // Keeps a delay away from zero so that it can divide.
 float awayFromZero(float x) {

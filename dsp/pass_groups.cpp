@@ -43,8 +43,8 @@ void PassGroups::capture(const DspState& st, const TParameterStruct& pa) {
     if (groups_.empty() || groups_.back().passes >= passesPerGroup_) {
         if (groups_.size() == kMaxGroups) joinPairs();
         if (groups_.empty() || groups_.back().passes >= passesPerGroup_) {
-            groups_.push_back({std::make_unique_for_overwrite<float[]>(bins),
-                               std::make_unique_for_overwrite<float[]>(bins), 0});
+            groups_.push_back(
+                {std::make_unique_for_overwrite<float[]>(bins), std::make_unique_for_overwrite<float[]>(bins), 0});
             begins = true;
         }
     }

@@ -50,7 +50,8 @@ double interpolatedValue(std::span<const float> curve, double t) {
     // full index loses digits that t - k near a tap does not have.
     const double phase = t - whole;
     if (phase < kExactTapTolerance) return base >= 0 && base < size ? double(curve[std::size_t(base)]) : 0.0;
-    if (1.0 - phase < kExactTapTolerance) return base + 1 >= 0 && base + 1 < size ? double(curve[std::size_t(base + 1)]) : 0.0;
+    if (1.0 - phase < kExactTapTolerance)
+        return base + 1 >= 0 && base + 1 < size ? double(curve[std::size_t(base + 1)]) : 0.0;
     // sin(pi (t - k)) = (-1)^(base - k) sin(pi phase): one sine for every
     // tap. The window's angle pi (phase + j) / W for j = base - k steps by
     // whole turns of pi / W: its sine from those of the phase's angle and of
@@ -65,7 +66,8 @@ double interpolatedValue(std::span<const float> curve, double t) {
         const double x = phase + double(base - k);  // exact: small integers plus the phase
         const double sinPiX = ((base - k) % 2 == 0 ? sinPhase : -sinPhase);
         const auto j = std::size_t(base - k + kKernelHalfWidth);
-        const double window = (sinWindow * turns.c[j] + cosWindow * turns.s[j]) / (std::numbers::pi * (x / kKernelHalfWidth));
+        const double window = (sinWindow * turns.c[j] + cosWindow * turns.s[j]) /
+                              (std::numbers::pi * (x / kKernelHalfWidth));
         const double weight = sinPiX / (std::numbers::pi * x) * window;
         sum += double(curve[std::size_t(k)]) * weight;
     }

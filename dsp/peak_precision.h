@@ -19,13 +19,13 @@ inline constexpr double kAmbiguousPeakFraction = 0.8;
 inline constexpr double kInterpolationFloorSamples = 0.02;
 
 struct PeakPrecision {
-    bool flat = false;          // constant or not finite: the curve has no peak
-    double position = 0;        // sub-sample index of the maximum
-    double widthSamples = 0;    // the peak's curvature radius, sqrt(height / |c''|)
-    double noiseToPeak = 0;     // RMS of the curve away from the peak over the peak's height
-    double sigmaSamples = 0;    // one standard deviation of `position`
-    double secondPeakRatio = 0; // highest other peak over the peak (0 when there is none)
-    bool ambiguous = false;     // secondPeakRatio >= kAmbiguousPeakFraction, or flat
+    bool flat = false;               // constant or not finite: the curve has no peak
+    double position = 0;             // sub-sample index of the maximum
+    double widthSamples = 0;         // the peak's curvature radius, sqrt(height / |c''|)
+    double noiseToPeak = 0;          // RMS of the curve away from the peak over the peak's height
+    double sigmaSamples = 0;         // one standard deviation of `position`
+    double secondPeakRatio = 0;      // highest other peak over the peak (0 when there is none)
+    bool ambiguous = false;          // secondPeakRatio >= kAmbiguousPeakFraction, or flat
     double neighbourCycleRatio = 0;  // the higher of the nearest maxima either side over the peak
     bool cycleAmbiguous = false;     // neighbourCycleRatio >= kAmbiguousPeakFraction
 };

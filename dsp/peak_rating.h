@@ -18,8 +18,8 @@ inline constexpr int kMaxPeaks = kPeakListSize - 1;
 // blocks that are local maxima and lists them in descending order:
 // fmaxwerte[0] / iadrwerte[0] = count n, elements 1..n the values and their
 // absolute indices. Both lists must hold kPeakListSize elements.
-void maxarrayberech(int32_t ianf, int32_t iend, int32_t istauch, const float* ffunction,
-                    float* fmaxwerte, int32_t* iadrwerte);
+void maxarrayberech(int32_t ianf, int32_t iend, int32_t istauch, const float* ffunction, float* fmaxwerte,
+                    int32_t* iadrwerte);
 
 // Rates the correlation function whose peak list is in st.fmawe/st.iadrmawe
 // into st.fbewertkkf.

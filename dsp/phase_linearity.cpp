@@ -133,8 +133,8 @@ PhaseLinearity phaseLinearity(const DspState& st, bool top, const BandTurns& tur
     result.offsetSigma = std::hypot(sigmaA, xm * sigmaB);
     result.bendDeviations = bendSigma > 0.0 ? std::fabs(bend) / bendSigma : 0.0;
     const double span = x[used - 1] - x[0];
-    const bool offset = std::fabs(result.phaseOffset) > std::max(kPhaseOffsetRadians,
-                                                                 kPhaseBendDeviations * result.offsetSigma);
+    const bool offset = std::fabs(result.phaseOffset) >
+                        std::max(kPhaseOffsetRadians, kPhaseBendDeviations * result.offsetSigma);
     const bool bent = result.bendDeviations > kPhaseBendDeviations;
     result.nonlinear = offset || bent;
     // Across the band the group delay b + 2 c (x - xm) runs over 2 |c| span;

@@ -29,15 +29,15 @@ inline constexpr double kPhaseOffsetRadians = 0.4;
 inline constexpr double kPhaseSpreadScale = 2.0;
 
 struct PhaseLinearity {
-    bool measured = false;          // enough sub-bands stand above their noise
-    std::size_t subBands = 0;       // those used
-    double groupDelaySamples = 0;   // the delay the phase slope gives (index minus zero delay)
-    double groupSigmaSamples = 0;   // its one standard deviation
-    double phaseOffset = 0;         // the phase at zero frequency of the line, radians in (-pi, pi]
+    bool measured = false;         // enough sub-bands stand above their noise
+    std::size_t subBands = 0;      // those used
+    double groupDelaySamples = 0;  // the delay the phase slope gives (index minus zero delay)
+    double groupSigmaSamples = 0;  // its one standard deviation
+    double phaseOffset = 0;        // the phase at zero frequency of the line, radians in (-pi, pi]
     double offsetSigma = 0;
-    double bendDeviations = 0;      // the fit's quadratic term over its standard deviation
-    double spreadSamples = 0;       // how far the delays across the band disagree with the carrier's
-    double centreOmega = 0;         // the band's centre, radians per sample
+    double bendDeviations = 0;  // the fit's quadratic term over its standard deviation
+    double spreadSamples = 0;   // how far the delays across the band disagree with the carrier's
+    double centreOmega = 0;     // the band's centre, radians per sample
     bool nonlinear = false;
 };
 

@@ -34,7 +34,8 @@ std::vector<std::vector<std::string_view>> tableRows(std::string_view csv, std::
             continue;
         }
         std::vector<std::string_view> cells = splitOn(line, ',');
-        if (cells.size() != columns) throw std::logic_error("pipe table: a row without its " + std::to_string(columns) + " cells");
+        if (cells.size() != columns)
+            throw std::logic_error("pipe table: a row without its " + std::to_string(columns) + " cells");
         rows.push_back(std::move(cells));
     }
     return rows;
@@ -83,7 +84,9 @@ std::optional<Fluid> water(double temperatureC) {
                                   [](const WaterRow& r, double t) { return r.temperatureC < t; });
     const WaterRow& hi = *above;
     const WaterRow& lo = above == rows.begin() ? hi : *(above - 1);
-    const double f = hi.temperatureC > lo.temperatureC ? (temperatureC - lo.temperatureC) / (hi.temperatureC - lo.temperatureC) : 0.0;
+    const double f = hi.temperatureC > lo.temperatureC
+                         ? (temperatureC - lo.temperatureC) / (hi.temperatureC - lo.temperatureC)
+                         : 0.0;
     const double density = lo.density + f * (hi.density - lo.density);
     const double speed = lo.soundSpeed + f * (hi.soundSpeed - lo.soundSpeed);
     return Fluid{density * speed * speed, density};
@@ -124,7 +127,8 @@ WallProblem wallProblem(const PipeWall& wall) {
 
 double waveSpeed(const Fluid& fluid, double modulusPa, double poisson, const PipeWall& wall, Restraint restraint) {
     const double inner = wall.outerDiameterM - 2.0 * wall.thicknessM;
-    const double stiffness = restraintFactor(restraint, poisson) * (fluid.bulkModulusPa / modulusPa) * (inner / wall.thicknessM);
+    const double stiffness = restraintFactor(restraint, poisson) * (fluid.bulkModulusPa / modulusPa) *
+                             (inner / wall.thicknessM);
     return fluid.soundSpeed() / std::sqrt(1.0 + stiffness);
 }
 

@@ -32,13 +32,13 @@ double lowestWaterTemperatureC();
 double highestWaterTemperatureC();
 
 struct PipeMaterial {
-    std::string key;         // as the command line takes it: steel, pe100, ...
-    std::string name;        // for a person: Steel, PE 100, ...
-    std::string nameDe;      // the same in German: Stahl, PE 100, ...
-    double modulusPa = 0;    // typical Young's modulus
-    double spread = 0;       // one standard deviation of the modulus, as a fraction of it
-    double poisson = 0;      // Poisson's ratio
-    int tableMaterial = 0;   // the row of the velocity table the material belongs to
+    std::string key;        // as the command line takes it: steel, pe100, ...
+    std::string name;       // for a person: Steel, PE 100, ...
+    std::string nameDe;     // the same in German: Stahl, PE 100, ...
+    double modulusPa = 0;   // typical Young's modulus
+    double spread = 0;      // one standard deviation of the modulus, as a fraction of it
+    double poisson = 0;     // Poisson's ratio
+    int tableMaterial = 0;  // the row of the velocity table the material belongs to
 };
 
 // Every row of the materials table, in its order.

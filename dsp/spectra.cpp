@@ -73,8 +73,16 @@ void accumulatePass(DspState& st, TParameterStruct& pa) {
 
     // Averaging weighs the older passes down by fmitkor after each addition;
     // a factor 1 leaves the plain sums exactly as they are.
-    const PassSpectra spectra{zr, zi, n, pa.fverstgelb, pa.fverstgruen, pa.ucsteuer[steuer::kCombination] == steuer::kCombineAverage ? st.fmitkor : 1.0f,
-                              st.fspec1.data(), st.fspec2.data(), st.fspec12real.data(), st.fspec12imag.data()};
+    const PassSpectra spectra{zr,
+                              zi,
+                              n,
+                              pa.fverstgelb,
+                              pa.fverstgruen,
+                              pa.ucsteuer[steuer::kCombination] == steuer::kCombineAverage ? st.fmitkor : 1.0f,
+                              st.fspec1.data(),
+                              st.fspec2.data(),
+                              st.fspec12real.data(),
+                              st.fspec12imag.data()};
     if (!accumulateBinsAvx512(spectra) && !accumulateBinsAvx2(spectra)) accumulateBins(spectra, 0, n / 2);
 }
 
@@ -95,7 +103,8 @@ void transformPass(DspState& st, TParameterStruct& pa) {
         fftloop(st, pa);
         return;
     }
-    if (st.fftplan.size() == n || st.fftplan.prepare(n)) st.fftplan.forwardUpperHalfZero(st.freal1.data(), st.freal2.data());
+    if (st.fftplan.size() == n || st.fftplan.prepare(n))
+        st.fftplan.forwardUpperHalfZero(st.freal1.data(), st.freal2.data());
     accumulatePass(st, pa);
 }
 

@@ -92,8 +92,7 @@ BandTurns bandTurns(const DspState& st, const TParameterStruct& pa, double delay
 double effectivePasses(const TParameterStruct& pa, double weight) {
     const int32_t done = pa.imittelungen;
     const double passes = std::max(done, int32_t{1});
-    if (pa.ucsteuer[steuer::kCombination] != steuer::kCombineAverage || !(weight > 0.0 && weight < 1.0))
-        return passes;
+    if (pa.ucsteuer[steuer::kCombination] != steuer::kCombineAverage || !(weight > 0.0 && weight < 1.0)) return passes;
     // Weights 1, a, a^2, ...: (sum w)^2 / sum w^2.
     const double sum = (1.0 - std::pow(weight, passes)) / (1.0 - weight);
     const double squares = (1.0 - std::pow(weight, 2.0 * passes)) / (1.0 - weight * weight);
@@ -162,8 +161,8 @@ double jackknifeDelaySigma(const DspState& st, const TParameterStruct& pa, bool 
     std::vector<double> slopeFactor(bins), curvatureFactor(bins);
     for (std::size_t i = 0; i < bins; ++i) {
         const std::size_t b = turns.bin[i];
-        const double weight =
-            top ? turns.weight[i] / std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b])) : turns.weight[i];
+        const double weight = top ? turns.weight[i] / std::sqrt(double(st.fspec1[b]) * double(st.fspec2[b]))
+                                  : turns.weight[i];
         slopeFactor[i] = weight * turns.omega[i];
         curvatureFactor[i] = slopeFactor[i] * turns.omega[i];
     }

@@ -27,7 +27,7 @@ double effectivePasses(const TParameterStruct& pa, double weight);
 // weights carry the sign.
 struct BandTurns {
     double delaySamples = 0;
-    double polarity = 1;         // -1: the peak is a minimum of the curve
+    double polarity = 1;  // -1: the peak is a minimum of the curve
     std::vector<uint32_t> bin;
     std::vector<double> weight;  // band window, times the polarity
     std::vector<double> omega;   // 2 pi b / N
@@ -71,11 +71,11 @@ double peakPositionSigma(const DspState& st, const TParameterStruct& pa, bool to
                          double passes, const PassGroups* groups, const BandTurns& turns);
 
 struct BandCoherence {
-    double mean = 0;          // mean coherence over the band
-    double noiseLevel = 0;    // what independent noise gives for the passes
-    double atPeak = 0;        // mean complex coherence turned to the peak's delay
-    double atPeakNoise = 0;   // its standard deviation for independent noise
-    bool coherent = false;    // the band rises clearly above independent noise
+    double mean = 0;         // mean coherence over the band
+    double noiseLevel = 0;   // what independent noise gives for the passes
+    double atPeak = 0;       // mean complex coherence turned to the peak's delay
+    double atPeakNoise = 0;  // its standard deviation for independent noise
+    bool coherent = false;   // the band rises clearly above independent noise
 };
 
 // The coherence of the band of `pa` (without its excluded bands) against

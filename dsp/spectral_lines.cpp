@@ -105,7 +105,8 @@ std::vector<SpectralLine> commonLines(std::span<const float> spectrum1, std::spa
             lines.push_back({uint32_t(first), uint32_t(last), std::min(r1, r2), uint32_t(b)});
         }
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const SpectralLine& a, const SpectralLine& b) { return a.excess > b.excess; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const SpectralLine& a, const SpectralLine& b) { return a.excess > b.excess; });
     return lines;
 }
 

@@ -73,7 +73,8 @@ std::vector<CurvePeak> highestPeaksUnrefined(std::span<const float> curve, int32
             ordered = end, stretch *= 2;
         }
         const int32_t at = maxima[next];
-        const bool inside = std::any_of(lobes.begin(), lobes.end(), [at](const Lobe& l) { return at >= l.left && at <= l.right; });
+        const bool inside = std::any_of(lobes.begin(), lobes.end(),
+                                        [at](const Lobe& l) { return at >= l.left && at <= l.right; });
         if (inside) continue;
         int32_t left = at, right = at;
         while (left > 0 && double(curve[std::size_t(left - 1)]) > baseline) --left;

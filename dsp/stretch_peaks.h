@@ -11,8 +11,8 @@
 namespace lc {
 
 struct CurvePeak {
-    int32_t index = 0;       // whole-sample maximum
-    double position = 0;     // sub-sample maximum
+    int32_t index = 0;          // whole-sample maximum
+    double position = 0;        // sub-sample maximum
     double relativeHeight = 0;  // over the first peak's, both from the curve's median
 };
 

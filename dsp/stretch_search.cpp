@@ -69,7 +69,8 @@ StretchSearch searchStretch(std::span<const float> curve, int32_t zero, double r
     const CurveMedian medians = curveMedian(curve);
     const double baseline = medians.upright;
     float high = curve[std::size_t(first)], low = high;
-    for (int32_t i = first; i <= last; ++i) high = std::max(high, curve[std::size_t(i)]), low = std::min(low, curve[std::size_t(i)]);
+    for (int32_t i = first; i <= last; ++i)
+        high = std::max(high, curve[std::size_t(i)]), low = std::min(low, curve[std::size_t(i)]);
     result.inverted = baseline - double(low) > kInvertedPolarityMargin * (double(high) - baseline);
 
     std::vector<float> negated;

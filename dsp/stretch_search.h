@@ -28,10 +28,10 @@ inline constexpr double kStretchSearchMarginSamples = 1.0;
 inline constexpr double kAtSensorSamples = 2.0;
 
 struct StretchSearch {
-    bool found = false;          // the range holds a maximum of the (signed) curve above its median
-    bool inverted = false;       // located on the inverted curve
-    int32_t index = 0;           // whole-sample peak of the leak's candidate
-    int sourceBeyondSensor = 0;  // 1 or 2: the highest peak stands at that sensor's end of the stretch
+    bool found = false;            // the range holds a maximum of the (signed) curve above its median
+    bool inverted = false;         // located on the inverted curve
+    int32_t index = 0;             // whole-sample peak of the leak's candidate
+    int sourceBeyondSensor = 0;    // 1 or 2: the highest peak stands at that sensor's end of the stretch
     int32_t sensorPeakIndex = -1;  // that peak, when there is one
     bool innerCandidate = false;   // a peak strictly inside the stretch is offered beside the sensor's
     double baseline = 0;           // the median of the curve searched (negated when inverted)

@@ -35,7 +35,7 @@ enum class Failure { None, Usage, File, Device };
 
 struct Outcome {
     Failure failure = Failure::None;
-    std::string error;              // the reason of a failure
+    std::string error;  // the reason of a failure
     // The result of a success; also of a run whose device ended it early
     // (failure Device, the reason among the warnings).
     std::optional<Result> result;
@@ -54,7 +54,7 @@ struct Outcome {
 struct RunContext {
     std::function<void(int done, int planned)> progress;  // passes of the whole run
     std::function<void(const std::string& note)> status;  // a note for a person
-    std::function<void()> stageDone;                       // a stage of passes has ended
+    std::function<void()> stageDone;                      // a stage of passes has ended
     // Whether the run writes the start files into the program folder (a
     // batch does that once, before its workers share the folder).
     bool writeStartFile = true;

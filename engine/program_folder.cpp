@@ -31,8 +31,7 @@ std::string unwrittenStartFiles(const fs::path& folder, bool startFileWritten) {
     // A start file that is there but could not be written again (a nearly
     // full disk takes the first, small start measurement, not its rewrite
     // beside it) is kept, not missing.
-    const bool startKept =
-        !startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile);
+    const bool startKept = !startFileWritten && (missing.empty() || missing.front() != kStartMeasurementFile);
     if (missing.empty() && !startKept) return {};
     const std::string why = folderWriteProblem(folder);
     std::string text;

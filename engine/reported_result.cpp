@@ -11,8 +11,8 @@
 
 namespace lc::engine {
 
-Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outFile,
-                        const PositionBudgetInputs& budget, const PassGroups* groups) {
+Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outFile, const PositionBudgetInputs& budget,
+                        const PassGroups* groups) {
     // The measurement keeps the system's own evaluation (with the lines'
     // main lobes left out); the result reported is taken after their leakage
     // is taken off a copy of its spectra as well.

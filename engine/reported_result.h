@@ -19,8 +19,8 @@ namespace lc::engine {
 // after writing the measurement to `outFile` when named; the uncertainty
 // also from the scatter between `groups` of passes when given, its budget
 // from `budget`.
-Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outFile,
-                        const PositionBudgetInputs& budget, const PassGroups* groups = nullptr);
+Outcome reportedOutcome(ProgramState& st, bool analysis, const std::string& outFile, const PositionBudgetInputs& budget,
+                        const PassGroups* groups = nullptr);
 
 // What the band from the coherence found, in the result; a warning for the
 // person when it kept the band.

@@ -60,7 +60,7 @@ struct PrecisionResult {
     float distanceCh2Fine_m = 0;
     float distanceUncertainty_m = 0;
     bool peakAmbiguous = false;
-    float secondPeakRatio = 0;  // not finite for a flat curve
+    float secondPeakRatio = 0;      // not finite for a flat curve
     bool outsideStretch = false;    // the system's own peak lies beyond what the stretch allows
     bool polarityInverted = false;  // the leak is a minimum: the sensors are of opposite sign
     int sourceBeyondSensor = 0;     // 1 or 2: the highest peak stands at that sensor's end of the stretch
@@ -96,9 +96,9 @@ struct Result {
     float sampling_hz = 0;  // the processed rate
     float board_hz = 0;     // the rate the A/D board runs at
     uint32_t fftPoints = 0;
-    int32_t passes = 0;     // a handheld's recording keeps a negative number where it kept no count
+    int32_t passes = 0;  // a handheld's recording keeps a negative number where it kept no count
     std::optional<SuppressionCount> suppression;  // a recording's loud blocks dropped
-    int kind = 0;           // 0 cross, 1 auto1, 2 auto2
+    int kind = 0;                                 // 0 cross, 1 auto1, 2 auto2
     std::vector<Section> sections;
     float stretch_m = 0;
     float transit_s = 0;
@@ -108,13 +108,13 @@ struct Result {
     std::array<int32_t, 2> bandBins{};
     std::optional<CoherentBandResult> coherentBand;
     std::optional<std::vector<std::array<float, 2>>> excludedLines_hz;  // narrow lines both channels hear
-    uint32_t zeroDelayIndex = 0;  // the curve's index of zero delay, N/4
-    VariantResult shown;          // the result shown: the variant of the kind and curve chosen
+    uint32_t zeroDelayIndex = 0;                                        // the curve's index of zero delay, N/4
+    VariantResult shown;  // the result shown: the variant of the kind and curve chosen
     std::optional<PrecisionResult> precision;
     std::optional<UncertaintyBudget> uncertainty;  // with the precision
-    std::array<VariantResult, 4> variants{};  // correlation manual/automatic band, TOP manual/automatic
+    std::array<VariantResult, 4> variants{};       // correlation manual/automatic band, TOP manual/automatic
     std::optional<AnalysisResult> analysis;
-    std::optional<std::string> writtenFile;   // where the measurement was written
+    std::optional<std::string> writtenFile;  // where the measurement was written
 };
 
 }  // namespace lc::engine

@@ -96,7 +96,8 @@ Json resultJson(const Result& r) {
     j["fft_points"] = r.fftPoints;
     j["passes"] = r.passes >= 0 ? Json(r.passes) : Json(nullptr);
     if (r.suppression)
-        j["suppression"] = {{"blocks_read", r.suppression->blocksRead}, {"blocks_dropped", r.suppression->blocksDropped}};
+        j["suppression"] = {{"blocks_read", r.suppression->blocksRead},
+                            {"blocks_dropped", r.suppression->blocksDropped}};
     j["kind"] = kindName(r.kind);
     j["sections"] = sectionsJson(r.sections);
     j["transit_s"] = number(r.transit_s);

@@ -30,8 +30,8 @@ constexpr float kNotFinite = std::numeric_limits<float>::quiet_NaN();
 
 // Record fields are packed: values are copied out, never referenced.
 VariantResult variantOf(const TErgebnisStruct& er, int k, int v) {
-    return VariantResult{er.ikkfdelth[k][v], er.fkkfdelth[k][v], er.fd1h[k][v], er.fd2h[k][v],
-                         {er.fugr[k][v], er.fogr[k][v]}};
+    return VariantResult{
+        er.ikkfdelth[k][v], er.fkkfdelth[k][v], er.fd1h[k][v], er.fd2h[k][v], {er.fugr[k][v], er.fogr[k][v]}};
 }
 
 AnalysisResult analysisOf(const ProgramState& st) {
@@ -113,7 +113,8 @@ std::vector<SpectralLine> excludeCommonLines(ProgramState& st) {
 
 std::vector<std::array<float, 2>> linesInHz(const TParameterStruct& pa, const std::vector<SpectralLine>& lines) {
     std::vector<std::array<float, 2>> hz;
-    for (const SpectralLine& line : lines) hz.push_back({float(line.first) * pa.ffreqinc, float(line.last) * pa.ffreqinc});
+    for (const SpectralLine& line : lines)
+        hz.push_back({float(line.first) * pa.ffreqinc, float(line.last) * pa.ffreqinc});
     return hz;
 }
 
@@ -181,8 +182,7 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
     }
     // The system's own peak, the highest of the whole curve, lies where no
     // point of the pipe can give it.
-    r.outsideStretch =
-        !p.flat && std::fabs(double(er.fkkfdelth[k][v])) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
+    r.outsideStretch = !p.flat && std::fabs(double(er.fkkfdelth[k][v])) > double(pa.fgeslaufzeit) + double(pa.fzeitinc);
     // Both curves come from the same spectra: when the correlation and the
     // TOP function put the leak's peak more than 1 % of the stretch apart,
     // the result depends on the weighting (a tone's remains, a narrow band
@@ -197,8 +197,8 @@ PrecisionResult peakPrecisionOf(const ProgramState& st, const PassGroups* groups
     const bool moved = peakIndex != er.ikkfdelth[k][v] || !negated.empty();
     const std::vector<float>& other = top ? st.fkor : st.fkortop;
     if (search.found && other.size() >= points && (moved || std::fabs(double(er.fkkfdelth[k][otherVariant])) > limit)) {
-        const StretchSearch otherSearch =
-            searchStretch(std::span<const float>(other.data(), points), int32_t(zero), reach);
+        const StretchSearch otherSearch = searchStretch(std::span<const float>(other.data(), points), int32_t(zero),
+                                                        reach);
         if (otherSearch.found) apart = double(std::abs(peakIndex - otherSearch.index)) * double(pa.fzeitinc);
     }
     r.curvesDisagree = !p.flat && apart > std::max(kCurvesApartFraction * double(pa.fgeslaufzeit) * 2.0,

@@ -37,9 +37,7 @@ constexpr int kMaxPausedBlocks = 100;
 
 bool isStandardInput(const std::string& path) { return path == "-"; }
 
-bool isRecording(const Source& source) {
-    return source.kind == SourceKind::Wav || source.kind == SourceKind::Samples;
-}
+bool isRecording(const Source& source) { return source.kind == SourceKind::Wav || source.kind == SourceKind::Samples; }
 
 const char* boardStatusText(uint8_t status) {
     switch (status) {
@@ -272,11 +270,12 @@ Outcome measuredOutcome(const Source& source, const Settings& settings, ProgramS
     const EvaluationSettings& e = settings.evaluation;
     // A card that failed ends the run where it was; what it measured is still reported.
     const SoundCardFailure cardFailure = takeSoundCardFailure(st, st.parameterStruct, st.palaS);
-    if (cardFailure && st.parameterStruct.imittelungen == 0) return Outcome::failed(Failure::Device, describe(cardFailure));
+    if (cardFailure && st.parameterStruct.imittelungen == 0)
+        return Outcome::failed(Failure::Device, describe(cardFailure));
     if (!feed.scanError.empty()) return Outcome::failed(Failure::File, feed.scanError);
     if (st.parameterStruct.imittelungen == 0)
-        return Outcome::failed(Failure::File, (feed.source ? feed.name() : source.wavPath) +
-                                                  " holds no full block for a pass");
+        return Outcome::failed(Failure::File,
+                               (feed.source ? feed.name() : source.wavPath) + " holds no full block for a pass");
     if (feed.suppress) st.parameterStruct.ucsteuer[steuer::kSuppression] = settings.run.suppression;
     if (e.band || !e.excluded.empty()) {
         applyBandSettings(e, st.parameterStruct);
@@ -300,8 +299,7 @@ Outcome measuredOutcome(const Source& source, const Settings& settings, ProgramS
                                    " passes: " + describe(cardFailure));
     }
     if (feed.suppress && outcome.failure == Failure::None && outcome.result)
-        outcome.result->suppression =
-            SuppressionCount{feed.suppression.blocksRead(), feed.suppression.blocksDropped()};
+        outcome.result->suppression = SuppressionCount{feed.suppression.blocksRead(), feed.suppression.blocksDropped()};
     return outcome;
 }
 
@@ -369,7 +367,8 @@ Outcome runOnce(const Source& source, const Settings& settings, const RunContext
 }  // namespace
 
 Outcome evaluate(const Source& source, const Settings& settings, const RunContext& context) {
-    if (std::string problem = settingsProblem(settings); !problem.empty()) return Outcome::failed(Failure::Usage, problem);
+    if (std::string problem = settingsProblem(settings); !problem.empty())
+        return Outcome::failed(Failure::Usage, problem);
     std::string startFilesProblem;
     Outcome outcome = runOnce(source, settings, context, startFilesProblem);
     // The measurement does not need its start files; it goes on without them.

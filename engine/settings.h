@@ -31,13 +31,13 @@ struct Band {
 };
 
 struct EvaluationSettings {
-    std::vector<Section> sections;          // 1..3 when given
-    std::optional<uint8_t> kind;            // 0 cross, 1 auto yellow, 2 auto green
-    std::optional<uint8_t> curve;           // 0 correlation, 1 TOP
-    std::optional<uint8_t> window;          // 0 rectangle, 1 Hanning
+    std::vector<Section> sections;  // 1..3 when given
+    std::optional<uint8_t> kind;    // 0 cross, 1 auto yellow, 2 auto green
+    std::optional<uint8_t> curve;   // 0 correlation, 1 TOP
+    std::optional<uint8_t> window;  // 0 rectangle, 1 Hanning
     std::optional<Band> band;
-    bool coherentBand = false;              // the band from the coherence
-    std::vector<Band> excluded;             // up to nine
+    bool coherentBand = false;   // the band from the coherence
+    std::vector<Band> excluded;  // up to nine
     bool autoFilter = false;
     double waterTemperatureC = 10.0;            // for sections given by their pipe
     std::optional<double> velocityUncertainty;  // relative, for every section
@@ -48,10 +48,10 @@ struct EvaluationSettings {
 // How a run makes its passes (ignored for a stored measurement).
 struct RunSettings {
     int passes = 16;
-    bool allPasses = false;                 // every full block of a recording
-    std::optional<float> samplingHz;        // empty: the set-up chooses
-    std::optional<uint8_t> combine;         // 0 sum, 1 average
-    uint8_t suppression = 2;                // 0 manual, 1 automatic, 2 off
+    bool allPasses = false;           // every full block of a recording
+    std::optional<float> samplingHz;  // empty: the set-up chooses
+    std::optional<uint8_t> combine;   // 0 sum, 1 average
+    uint8_t suppression = 2;          // 0 manual, 1 automatic, 2 off
 };
 
 struct Settings {

@@ -31,7 +31,8 @@ std::string settingsProblem(const Settings& s) {
     if (e.excluded.size() > 9) return "exclude: at most nine bands";
     for (const Band& b : e.excluded)
         if (std::string p = bandProblem(b, "exclude"); !p.empty()) return p;
-    if (e.coherentBand && e.autoFilter) return "band coherent and the automatic filter each choose the band; give one of them";
+    if (e.coherentBand && e.autoFilter)
+        return "band coherent and the automatic filter each choose the band; give one of them";
     const RunSettings& r = s.run;
     if (!r.allPasses && (r.passes < 1 || r.passes > 100000)) return "passes: a whole number from 1";
     if (r.samplingHz && !(*r.samplingHz >= 100.0f && *r.samplingHz <= 100000.0f))

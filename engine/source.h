@@ -25,10 +25,10 @@ struct Source {
     // wav only: channel 2 from this second recording; both files then give
     // their first channel (two loggers' files).
     std::string channel2Path;
-    double channel2OffsetS = 0;    // how much later the second recording starts
-    std::string soundCard;         // sound card only: the ALSA PCM name
-    unsigned cardRate = 0;         // sound card only: capture rate in Hz; 0: chosen
-    SamplePair samples;            // samples only; the arrays must outlive the run
+    double channel2OffsetS = 0;  // how much later the second recording starts
+    std::string soundCard;       // sound card only: the ALSA PCM name
+    unsigned cardRate = 0;       // sound card only: capture rate in Hz; 0: chosen
+    SamplePair samples;          // samples only; the arrays must outlive the run
 
     static Source recording(std::string path) {
         Source s;

@@ -33,7 +33,8 @@ Outcome evaluateStored(const std::string& path, const Settings& settings) {
 }
 
 Outcome evaluateMeasurement(ProgramState& st, const Settings& settings) {
-    if (std::string problem = settingsProblem(settings); !problem.empty()) return Outcome::failed(Failure::Usage, problem);
+    if (std::string problem = settingsProblem(settings); !problem.empty())
+        return Outcome::failed(Failure::Usage, problem);
     const EvaluationSettings& e = settings.evaluation;
     TParameterStruct& pa = st.parameterStruct;
     if (std::string problem = bandSettingsProblem(e, pa); !problem.empty())

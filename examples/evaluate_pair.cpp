@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     constexpr double kRateHz = 8000.0;
     constexpr std::size_t kSamples = 20 * 8000;  // 20 s
-    constexpr std::size_t kLeadSamples = 120;     // 15 ms at 8 kHz
+    constexpr std::size_t kLeadSamples = 120;    // 15 ms at 8 kHz
 
     std::mt19937 random(7);
     std::normal_distribution<float> noise(0.0f, 0.1f);
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
 
     lc::engine::Settings settings;
     settings.evaluation.sections = {{150.0f, 1260.0f}};  // length in m, sound velocity in m/s
-    settings.run.allPasses = true;                         // every full block of the 20 s
+    settings.run.allPasses = true;                       // every full block of the 20 s
     if (argc > 1) settings.programFolder = argv[1];
 
     const lc::engine::Outcome outcome = lc::engine::evaluateSamples(pair, settings);
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     const lc::engine::Result& r = *outcome.result;
     std::printf("%d passes at %.0f Hz: delay %.2f ms, leak at %.2f m +- %.3f m from channel 1\n", r.passes,
-                double(r.sampling_hz), double(r.precision->delayFine_s) * 1000.0, double(r.precision->distanceCh1Fine_m),
-                double(r.precision->distanceUncertainty_m));
+                double(r.sampling_hz), double(r.precision->delayFine_s) * 1000.0,
+                double(r.precision->distanceCh1Fine_m), double(r.precision->distanceUncertainty_m));
     return 0;
 }

@@ -12,9 +12,8 @@ std::string curvesCsv(const DspState& st) {
     char line[256];
     for (std::size_t i = 0; i < rows; ++i) {
         std::snprintf(line, sizeof line, "%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n",
-                      (double(i) - pa.uiberechsegd4) * pa.fzeitinc, st.fkor[i], st.fkortop[i],
-                      i * double(pa.ffreqinc), st.fkohaerenz[i], st.fspec12betrag[i], st.fspec1[i],
-                      st.fspec2[i]);
+                      (double(i) - pa.uiberechsegd4) * pa.fzeitinc, st.fkor[i], st.fkortop[i], i * double(pa.ffreqinc),
+                      st.fkohaerenz[i], st.fspec12betrag[i], st.fspec1[i], st.fspec2[i]);
         csv += line;
     }
     return csv;

@@ -50,8 +50,8 @@ bool transformSetupValid(const TParameterStruct& pa) {
     const uint32_t n = pa.uiberechpkte;
     if (!transformLengthValid(n) || pa.ucseg != 1) return false;
     return pa.uiberechd2 == n / 2 && pa.uiberechd4 == n / 4 && pa.uiberech3d4 == 3 * (n / 4) &&
-           pa.uiberechd10 == n / 10 && pa.uiberechseg == n && pa.uiberechsegd2 == n / 2 &&
-           pa.uiberechsegd4 == n / 4 && pa.uieinlese == 2 * (n / 4);
+           pa.uiberechd10 == n / 10 && pa.uiberechseg == n && pa.uiberechsegd2 == n / 2 && pa.uiberechsegd4 == n / 4 &&
+           pa.uieinlese == 2 * (n / 4);
 }
 
 bool optionsValid(const TParameterStruct& pa) {

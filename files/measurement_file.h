@@ -22,7 +22,7 @@ inline constexpr int kMessCannotOpen = -2;  // no such file, or it cannot be ope
 inline constexpr int kMessTruncated = -3;   // shorter than its records and spectra
 inline constexpr int kMessForeign = -4;     // records no measurement could hold
 inline constexpr int kMessWriteFailed = -5;
-inline constexpr int kMessNoSpectra = -6;   // the spectrum buffers do not hold what palaS describes
+inline constexpr int kMessNoSpectra = -6;  // the spectrum buffers do not hold what palaS describes
 
 // A short English description of a result, for logs and the command line.
 const char* messFileResultText(int result);

@@ -40,7 +40,7 @@ std::string describeRate(double hz) {
 // Interleaved frames into one row of samples per channel, as the resampler
 // takes them; 16-bit samples normalised as libsndfile does (s / 32768).
 LC_VECTOR_CLONES void deinterleave(const float* __restrict frames, std::size_t count, float* __restrict left,
-                  float* __restrict right) {
+                                   float* __restrict right) {
     for (std::size_t i = 0; i < count; ++i) {
         left[i] = frames[2 * i];
         right[i] = frames[2 * i + 1];
@@ -48,7 +48,7 @@ LC_VECTOR_CLONES void deinterleave(const float* __restrict frames, std::size_t c
 }
 
 LC_VECTOR_CLONES void deinterleave(const int16_t* __restrict frames, std::size_t count, float* __restrict left,
-                  float* __restrict right) {
+                                   float* __restrict right) {
     constexpr float kScale = 1.0f / 32768.0f;
     for (std::size_t i = 0; i < count; ++i) {
         left[i] = float(frames[2 * i]) * kScale;
@@ -64,7 +64,7 @@ LC_VECTOR_CLONES void convert(const float* __restrict samples, std::size_t count
 }
 
 LC_VECTOR_CLONES void convert(const float* __restrict frames, std::size_t count, int16_t* __restrict yellow,
-             int16_t* __restrict green) {
+                              int16_t* __restrict green) {
     for (std::size_t i = 0; i < count; ++i) {
         yellow[i] = adUnits(frames[2 * i]);
         green[i] = adUnits(frames[2 * i + 1]);
@@ -72,7 +72,7 @@ LC_VECTOR_CLONES void convert(const float* __restrict frames, std::size_t count,
 }
 
 LC_VECTOR_CLONES void convert(const int16_t* __restrict frames, std::size_t count, int16_t* __restrict yellow,
-             int16_t* __restrict green) {
+                              int16_t* __restrict green) {
     for (std::size_t i = 0; i < count; ++i) {
         yellow[i] = adUnitsOf16Bit(frames[2 * i]);
         green[i] = adUnitsOf16Bit(frames[2 * i + 1]);
@@ -91,8 +91,8 @@ int exactHalvings(double from, double to) {
 // place (a stage has read all it takes before it writes its outputs, which
 // are fewer); at the end of the input every stage gives what it still owes
 // to the next.
-std::size_t halveInPlace(std::vector<HalfBandDecimator>& stages, std::size_t first, float* samples,
-                         std::size_t count, bool atEnd) {
+std::size_t halveInPlace(std::vector<HalfBandDecimator>& stages, std::size_t first, float* samples, std::size_t count,
+                         bool atEnd) {
     for (std::size_t k = first; k < stages.size(); ++k) {
         count = stages[k].push(samples, count, samples);
         if (atEnd) count += stages[k].finish(samples + count);
@@ -194,9 +194,9 @@ struct WavSource::Stream {
     // Or, for a rate 2, 4, 8, ... times the one asked for, the half-band
     // stages of each channel.
     std::vector<HalfBandDecimator> halveLeft, halveRight;
-    double ratio = 1.0;          // output frames per input frame
-    std::vector<float> in;       // interleaved frames of one step
-    std::vector<int16_t> in16;   // the same as integers, for pcm16
+    double ratio = 1.0;         // output frames per input frame
+    std::vector<float> in;      // interleaved frames of one step
+    std::vector<int16_t> in16;  // the same as integers, for pcm16
     // The resampler works on each channel's samples in a row of their own:
     // on interleaved frames it takes a quarter longer.
     std::vector<float> inLeft, inRight, outLeft, outRight;
@@ -343,7 +343,8 @@ bool WavSource::openSamples(const SamplePair& samples, double rateHz, std::strin
 }
 
 bool WavSource::openStream(std::unique_ptr<Stream> stream, double fileRate, std::size_t frames, bool pcm16,
-                           bool firstChannel, const std::string& path, double rateHz, std::string& error, Resampling resampling) {
+                           bool firstChannel, const std::string& path, double rateHz, std::string& error,
+                           Resampling resampling) {
     if (!(fileRate >= kMinWavRateHz && fileRate <= kMaxWavRateHz)) {
         error = path + " claims a sample rate of " + describeRate(fileRate) + "; recordings of " +
                 describeRate(kMinWavRateHz) + " to " + describeRate(kMaxWavRateHz) + " are read";
@@ -487,8 +488,9 @@ bool WavSource::fillFirstChannel(std::size_t count) {
         const std::size_t stride = std::size_t(s.channels);
         for (std::size_t i = 0; i < got; ++i) s.inLeft[i] = s.in[i * stride];
         if (!s.resampler) {
-            const std::size_t made =
-                s.halveLeft.empty() ? got : halveInPlace(s.halveLeft, 0, s.inLeft.data(), got, s.fileEnded);
+            const std::size_t made = s.halveLeft.empty()
+                                         ? got
+                                         : halveInPlace(s.halveLeft, 0, s.inLeft.data(), got, s.fileEnded);
             makeRoom(made);
             convert(s.inLeft.data(), made, yellow_.data() + pending_);
             pending_ += made;

@@ -29,14 +29,15 @@ inline std::unique_ptr<ProgramState> headlessState() {
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("leakcorr-fuzz-" + std::to_string(::getpid()) + "-" + name)) {}
+        : path_(std::filesystem::temp_directory_path() / ("leakcorr-fuzz-" + std::to_string(::getpid()) + "-" + name)) {
+    }
     ~ScratchFile() {
         std::error_code ec;
         std::filesystem::remove(path_, ec);
     }
     const std::filesystem::path& write(const uint8_t* data, std::size_t size) {
-        std::ofstream(path_, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                       std::streamsize(size));
+        std::ofstream(path_, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), std::streamsize(size));
         return path_;
     }
     const std::filesystem::path& path() const { return path_; }

@@ -45,13 +45,15 @@ std::vector<uint8_t> flashImage(const std::vector<std::pair<std::string, std::ve
     std::vector<uint8_t> flash(ds::kDirectoryBytes, 0);
     for (std::size_t f = 0; f < files.size(); ++f) {
         const auto& bytes = files[f].second;
-        const std::size_t blocks = std::max<std::size_t>(1, (bytes.size() + ds::kBlockDataBytes - 1) / ds::kBlockDataBytes);
+        const std::size_t blocks = std::max<std::size_t>(1, (bytes.size() + ds::kBlockDataBytes - 1) /
+                                                                ds::kBlockDataBytes);
         const auto first = static_cast<uint32_t>(flash.size());
         flash.resize(flash.size() + blocks * ds::kFlashBlockBytes, 0);
         for (std::size_t b = 0; b < blocks; ++b) {
             const uint32_t block = first + uint32_t(b * ds::kFlashBlockBytes);
             const std::size_t from = b * ds::kBlockDataBytes;
-            const std::size_t n = std::min<std::size_t>(ds::kBlockDataBytes, bytes.size() - std::min(from, bytes.size()));
+            const std::size_t n = std::min<std::size_t>(ds::kBlockDataBytes,
+                                                        bytes.size() - std::min(from, bytes.size()));
             std::copy_n(bytes.begin() + from, n, flash.begin() + block);
             const uint32_t link = b + 1 < blocks ? block + ds::kFlashBlockBytes : 0;
             for (int i = 0; i < 4; ++i) flash[block + ds::kBlockDataBytes + i] = uint8_t(link >> (8 * i));
@@ -215,7 +217,8 @@ int main(int argc, char** argv) {
                       "\"a,b.wav\",150:1260,auto2,,,,20,no\n"
                       "site1.wav,150:1260,,,,,,maybe\n"
                       "../elsewhere/x.flac,3000:2000,,,,,,\n"));
-    write(out / "batch_manifest/short.csv", std::string("\xEF\xBB\xBF" "file,sections\r\n/abs/a.wav,1:150\r\n\r\n"
+    write(out / "batch_manifest/short.csv", std::string("\xEF\xBB\xBF"
+                                                        "file,sections\r\n/abs/a.wav,1:150\r\n\r\n"
                                                         "a.wav,150:1260\r\n-dash.cor,10:1000\r\n"));
 
     // Recordings: 16-bit stereo as the field recorder writes them, float and

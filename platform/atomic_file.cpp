@@ -51,7 +51,7 @@ int createLockedTemporary(std::string& name, const fs::path& path) {
         name = temporaryTemplate(path);
         const int fd = ::mkstemp(name.data());
         if (fd < 0) return -1;
-        struct stat info{};
+        struct stat info {};
         // A cleaner may have taken the file between mkstemp and flock.
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
         ::close(fd);
@@ -83,7 +83,7 @@ bool isTemporaryName(const std::string& name, const std::string& target) {
 bool removeWhenStale(const fs::path& candidate) {
     const int fd = ::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat info{};
+    struct stat info {};
     bool removed = false;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -162,7 +162,7 @@ bool AtomicFileWriter::open(std::string* error) {
     if (fd_ < 0) return fail(error, "cannot create a temporary file beside " + path_.string());
     // mkstemp creates the file 0600; keep the mode of the file being replaced,
     // else make it as readable as any other file the user saves.
-    struct stat old{};
+    struct stat old {};
     ::fchmod(fd_, ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     return true;
 }

@@ -51,7 +51,8 @@ BoardConfigurationPlace locateBoardConfiguration(const std::filesystem::path& pr
         place.libraryPath = library.is_absolute() ? library.string() : (settings.folder / library).string();
         // A bare name not in the board folder is looked for as the loader
         // looks for libraries, the program's plug-in folder first.
-        if (!library.has_parent_path() && !std::filesystem::exists(place.libraryPath)) place.libraryPath = library.string();
+        if (!library.has_parent_path() && !std::filesystem::exists(place.libraryPath))
+            place.libraryPath = library.string();
         return place;
     }
     if (const auto cfg = programFolder / kBoardConfigName; regularFileReadable(cfg)) {

@@ -27,11 +27,11 @@ inline constexpr const char* kDefaultSoundCard = "default";
 inline constexpr unsigned long kMaxSoundCardRate = 768000;  // Hz; a higher SoundCardRate counts as 0
 
 struct DaqSettings {
-    std::filesystem::path folder;  // the DAQ folder
-    std::string library;           // file name or absolute path of the vendor library
-    bool soundCardInput = false;   // the sound card stands in for the board
+    std::filesystem::path folder;               // the DAQ folder
+    std::string library;                        // file name or absolute path of the vendor library
+    bool soundCardInput = false;                // the sound card stands in for the board
     std::string soundCard = kDefaultSoundCard;  // ALSA PCM name
-    unsigned soundCardRate = 0;    // fixed capture rate in Hz; 0: chosen by the set-up
+    unsigned soundCardRate = 0;                 // fixed capture rate in Hz; 0: chosen by the set-up
 };
 
 // The DAQ settings from leakcorr.ini, with the defaults for what it leaves out.
@@ -39,7 +39,8 @@ DaqSettings readDaqSettings();
 
 // Keeps the input choice and the sound card's name in leakcorr.ini, the
 // file's other settings unchanged; false with `error` when it cannot be written.
-bool writeInputChoice(bool soundCardInput, const std::string& soundCard, unsigned cardRate, std::string* error = nullptr);
+bool writeInputChoice(bool soundCardInput, const std::string& soundCard, unsigned cardRate,
+                      std::string* error = nullptr);
 
 struct BoardConfigurationPlace {
     bool found = false;

@@ -61,9 +61,7 @@ bool IniFile::load(const std::filesystem::path& path, std::string* error) {
     sections_.clear();
     std::string text;
     switch (readRegularFile(path, text, kMaxFileSize)) {
-        case FileRead::kOk:
-            *this = parse(text);
-            return true;
+        case FileRead::kOk: *this = parse(text); return true;
         case FileRead::kCannotOpen:
             if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
             return false;
@@ -141,8 +139,7 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
 bool IniFile::remove(std::string_view section, std::string_view key) {
     Section* s = findSection(section);
     if (!s) return false;
-    auto it = std::find_if(s->entries.begin(), s->entries.end(),
-                           [&](const Entry& e) { return sameName(e.key, key); });
+    auto it = std::find_if(s->entries.begin(), s->entries.end(), [&](const Entry& e) { return sameName(e.key, key); });
     if (it == s->entries.end()) return false;
     s->entries.erase(it);
     return true;

@@ -8,9 +8,7 @@
 
 namespace lc {
 
-InputFile::InputFile(const std::filesystem::path& path) {
-    fd_ = openRegularFile(path);
-}
+InputFile::InputFile(const std::filesystem::path& path) { fd_ = openRegularFile(path); }
 
 InputFile::~InputFile() {
     if (fd_ >= 0) ::close(fd_);

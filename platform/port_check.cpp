@@ -60,8 +60,10 @@ PortCheck checkPort(const std::string& path) {
     if (fd >= 0) {
         // The port is taken as the bus takes it: a terminal, and the lock
         // on it free. (The lock is given back with the close.)
-        if (!::isatty(fd)) openError = ENOTTY;
-        else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) openError = errno;
+        if (!::isatty(fd))
+            openError = ENOTTY;
+        else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            openError = errno;
         ::close(fd);
     }
     return classifyPort(0, status, openError, openError ? groupName(status.st_gid) : std::string());
@@ -72,13 +74,13 @@ std::string portProblemText(const std::string& path, const PortCheck& check) {
         case PortState::usable: return {};
         case PortState::missing:
             if (path.rfind("/dev/", 0) != 0) return path + " does not exist";
-            return path + " does not exist (is the adapter plugged in? USB serial adapters appear as /dev/ttyUSB0 "
-                          "or /dev/ttyACM0)";
+            return path +
+                   " does not exist (is the adapter plugged in? USB serial adapters appear as /dev/ttyUSB0 "
+                   "or /dev/ttyACM0)";
         case PortState::notADevice: return path + " is no serial device";
         case PortState::noHardware: return "there is no serial port behind " + path;
         case PortState::noPermission:
-            if (check.group.empty() || check.group == "root")
-                return "no permission to open " + path;
+            if (check.group.empty() || check.group == "root") return "no permission to open " + path;
             return "no permission to open " + path + ": join the group " + check.group + " (sudo usermod -aG " +
                    check.group + " $USER, then log in again)";
         case PortState::busy: return path + " is in use by another program";

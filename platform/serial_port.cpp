@@ -61,7 +61,7 @@ SerialPort::~SerialPort() { close(); }
 bool SerialPort::supportsBaudRate(std::uint32_t baud) { return speedOf(baud) != B0; }
 
 bool SerialPort::exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
@@ -147,8 +147,7 @@ bool SerialPort::write(const std::uint8_t* data, std::size_t size, int timeoutMs
 bool SerialPort::readErrorCount(std::uint64_t* count) const {
     serial_icounter_struct ic{};
     if (::ioctl(fd_, TIOCGICOUNT, &ic) != 0) return false;
-    *count = std::uint64_t(unsigned(ic.parity)) + unsigned(ic.frame) + unsigned(ic.overrun) +
-             unsigned(ic.buf_overrun);
+    *count = std::uint64_t(unsigned(ic.parity)) + unsigned(ic.frame) + unsigned(ic.overrun) + unsigned(ic.buf_overrun);
     return true;
 }
 

@@ -15,9 +15,9 @@ class SerialPort {
 public:
     enum class OpenResult {
         ok,
-        notAvailable,   // missing, not openable, or held by another program
-        cannotRead,     // the current settings could not be read
-        cannotApply,    // the new settings were refused
+        notAvailable,  // missing, not openable, or held by another program
+        cannotRead,    // the current settings could not be read
+        cannotApply,   // the new settings were refused
     };
 
     SerialPort() = default;

@@ -78,8 +78,7 @@ bool writeViewerCommand(const std::filesystem::path& file, const std::string& ca
     return writeFileAtomically(file, bytes);
 }
 
-bool pointViewerCommandTo(const std::filesystem::path& file, const std::string& document,
-                          std::string& cadobe) {
+bool pointViewerCommandTo(const std::filesystem::path& file, const std::string& document, std::string& cadobe) {
     std::string old;
     if (!readViewerCommand(file, old)) return false;
     const std::optional<ViewerCommand> command = splitViewerCommand(old);

@@ -46,8 +46,7 @@ bool writeViewerCommand(const std::filesystem::path& file, const std::string& ca
 
 // Points an existing command file to `document`, keeping its viewer. False
 // (and the file unchanged) when the file cannot be read or holds no viewer.
-bool pointViewerCommandTo(const std::filesystem::path& file, const std::string& document,
-                          std::string& cadobe);
+bool pointViewerCommandTo(const std::filesystem::path& file, const std::string& document, std::string& cadobe);
 
 // Makes sure the command file in `verzeichnis` opens the current help
 // document `SprachName` (empty: the default cw.pdf, and any existing command

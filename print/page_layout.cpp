@@ -25,7 +25,7 @@ struct PaperCurve {
 };
 
 constexpr PaperCurve kPaperCurves[kPrintCurveCount] = {
-    {&ProgramRecords::KpkkfS, &ProgramRecords::KkkfS},   {&ProgramRecords::KptopS, &ProgramRecords::KkkfS},
+    {&ProgramRecords::KpkkfS, &ProgramRecords::KkkfS},     {&ProgramRecords::KptopS, &ProgramRecords::KkkfS},
     {&ProgramRecords::KpkohaeS, &ProgramRecords::KkohaeS}, {&ProgramRecords::KpkreuzS, &ProgramRecords::KkohaeS},
     {&ProgramRecords::Kpspec1S, &ProgramRecords::KkohaeS}, {&ProgramRecords::Kpspec2S, &ProgramRecords::KkohaeS},
 };
@@ -113,8 +113,7 @@ void preparePrinterCurves(DspState& st) {
             paper.iendadr = int32_t(whole);
         }
 
-        if (i == kPrintCorrelation || i == kPrintTop)
-            erku(i == kPrintTop ? 1 : 0, pa, st.ergebnisStruct, paper);
+        if (i == kPrintCorrelation || i == kPrintTop) erku(i == kPrintTop ? 1 : 0, pa, st.ergebnisStruct, paper);
         const std::vector<float>& data = st.*slot.data;
         cursorberech(0, paper, data.empty() ? nullptr : data.data());
     }
@@ -153,9 +152,7 @@ int32_t printPageCount(uint8_t job, const TParameterStruct& pa) {
     return shownCount(pa) >= 4 ? 2 : 1;
 }
 
-int32_t commentLines(const TMessprotokollStruct& mp) {
-    return int32_t(strnlen(mp.cbem, sizeof mp.cbem)) / 60 + 1;
-}
+int32_t commentLines(const TMessprotokollStruct& mp) { return int32_t(strnlen(mp.cbem, sizeof mp.cbem)) / 60 + 1; }
 
 PageRect logoBox(const TachsenStruct& ta, int32_t h) {
     const int32_t left = pageX(ta, 132.0f), right = pageX(ta, 190.0f);

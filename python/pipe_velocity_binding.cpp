@@ -53,9 +53,10 @@ py::dict pipeVelocity(const std::string& material, double odMm, double wallMm, d
         case WallProblem::NotPositive: throw py::value_error("the outer diameter and the wall must be more than 0 mm");
         case WallProblem::TooThick: {
             char text[200];
-            std::snprintf(text, sizeof text,
-                          "a wall of %g mm leaves no bore in an outer diameter of %g mm; it must be thinner than half of it",
-                          wallMm, odMm);
+            std::snprintf(
+                text, sizeof text,
+                "a wall of %g mm leaves no bore in an outer diameter of %g mm; it must be thinner than half of it",
+                wallMm, odMm);
             throw py::value_error(text);
         }
     }

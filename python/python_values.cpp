@@ -47,14 +47,16 @@ engine::Settings settingsFrom(const py::dict& kwargs) {
             if (e.sections.empty()) throw py::value_error("sections: give one to three sections L:V");
         } else if (name == "passes") {
             if (py::isinstance<py::str>(value)) {
-                if (py::str(value).cast<std::string>() != "all") throw py::value_error("passes: a whole number or \"all\"");
+                if (py::str(value).cast<std::string>() != "all")
+                    throw py::value_error("passes: a whole number or \"all\"");
                 s.run.allPasses = true;
             } else {
                 s.run.passes = value.cast<int>();
             }
         } else if (name == "band") {
             if (py::isinstance<py::str>(value)) {
-                if (py::str(value).cast<std::string>() != "coherent") throw py::value_error("band: (LOW, HIGH) or \"coherent\"");
+                if (py::str(value).cast<std::string>() != "coherent")
+                    throw py::value_error("band: (LOW, HIGH) or \"coherent\"");
                 e.coherentBand = true;
             } else {
                 e.band = bandOf(value, "band");

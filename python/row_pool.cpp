@@ -26,12 +26,12 @@ namespace {
 // A row as the workers take it: everything read from Python before the
 // GIL is released.
 struct Row {
-    std::string label;               // the file, or "row N" for arrays
-    bool stored = false;             // a .cor file
+    std::string label;    // the file, or "row N" for arrays
+    bool stored = false;  // a .cor file
     engine::Source source;
     engine::Settings settings;
     std::optional<engine::Outcome> refused;  // settings or arrays Python could not give
-    py::array ch1, ch2;              // keep the arrays alive while they are read
+    py::array ch1, ch2;                      // keep the arrays alive while they are read
 };
 
 bool endsWithCor(const std::string& path) {
@@ -45,7 +45,8 @@ Row rowOf(const py::handle& item, std::size_t index, const py::kwargs& common) {
     Row row;
     row.label = "row " + std::to_string(index);
     try {
-        if (!py::isinstance<py::dict>(item)) throw py::value_error("a row is a dict with \"file\" or \"ch1\", \"ch2\", \"rate\"");
+        if (!py::isinstance<py::dict>(item))
+            throw py::value_error("a row is a dict with \"file\" or \"ch1\", \"ch2\", \"rate\"");
         const py::dict given = py::reinterpret_borrow<py::dict>(item);
         py::dict settings;
         for (const auto& [key, value] : common) settings[key] = value;
@@ -63,8 +64,8 @@ Row rowOf(const py::handle& item, std::size_t index, const py::kwargs& common) {
                 throw py::value_error("ch1 and ch2 must be numpy arrays");
             row.ch1 = py::reinterpret_borrow<py::array>(given["ch1"]);
             row.ch2 = py::reinterpret_borrow<py::array>(given["ch2"]);
-            row.source = engine::Source::arrays(engine::SamplePair{
-                channelOf(row.ch1, "ch1"), channelOf(row.ch2, "ch2"), given["rate"].cast<double>()});
+            row.source = engine::Source::arrays(
+                engine::SamplePair{channelOf(row.ch1, "ch1"), channelOf(row.ch2, "ch2"), given["rate"].cast<double>()});
         } else {
             throw py::value_error("a row is a dict with \"file\" or \"ch1\", \"ch2\", \"rate\"");
         }
@@ -129,13 +130,12 @@ py::list batch(const py::sequence& rows, int jobs, const py::kwargs& settings) {
     std::vector<engine::Outcome> outcomes(list.size());
     {
         py::gil_scoped_release unlocked;
-        const std::size_t workers =
-            std::min<std::size_t>(list.size(), jobs > 0 ? std::size_t(jobs) : std::max(1u, usableCpus()));
+        const std::size_t workers = std::min<std::size_t>(list.size(),
+                                                          jobs > 0 ? std::size_t(jobs) : std::max(1u, usableCpus()));
         std::atomic<std::size_t> next{0};
         auto work = [&] {
             FftPlan plan;  // the rows of one length mostly follow each other
-            for (std::size_t i = next++; i < list.size(); i = next++)
-                outcomes[i] = runRow(list[i], plan);
+            for (std::size_t i = next++; i < list.size(); i = next++) outcomes[i] = runRow(list[i], plan);
         };
         std::vector<std::thread> pool;
         for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);

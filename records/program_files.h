@@ -15,12 +15,12 @@ struct ProgramFiles {
     std::string startverzeichnis;  // the working directory at start-up, unchanged
     std::string SprachName;        // help document of the language chosen last
 
-    std::string namvschall[10];    // column and material names of the velocity table
-    int32_t ivmat[9][21]{};        // built-in sound-velocity table
-    int32_t ivmatind[9][21]{};     // current sound-velocity table
-    int32_t idn[19]{};             // nominal diameters
-    uint32_t colors[3][16]{};      // colour table
-    std::string cadobe;            // PDF viewer command
+    std::string namvschall[10];  // column and material names of the velocity table
+    int32_t ivmat[9][21]{};      // built-in sound-velocity table
+    int32_t ivmatind[9][21]{};   // current sound-velocity table
+    int32_t idn[19]{};           // nominal diameters
+    uint32_t colors[3][16]{};    // colour table
+    std::string cadobe;          // PDF viewer command
 };
 
 }  // namespace lc

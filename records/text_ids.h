@@ -52,11 +52,11 @@ inline constexpr int32_t kMeasurementWithL1 = 1147;         // " Messung mit L1:
 inline constexpr int32_t kMeasurementWithNewLength = 1148;  // " Messung mit ***L:  "
 
 // The status line: what the mouse points at and what the run does.
-inline constexpr int32_t kStatusLink1Ok = 1401;               // "Der gelbe Funk 1 ist OK"
-inline constexpr int32_t kStatusLevel1 = 1402;                // "Pegel gelber Kanal 1"
-inline constexpr int32_t kStatusZoom1 = 1403;  // "Vergrößert oder verkleinert Darstellung gelbes Geräusch 1"
-inline constexpr int32_t kStatusManualGain1 = 1404;           // "Manuelle Verstärkereinstellung gelber Kanal 1"
-inline constexpr int32_t kStatusSite1 = 1405;                 // "Standort: Gelber Kanal 1"
+inline constexpr int32_t kStatusLink1Ok = 1401;      // "Der gelbe Funk 1 ist OK"
+inline constexpr int32_t kStatusLevel1 = 1402;       // "Pegel gelber Kanal 1"
+inline constexpr int32_t kStatusZoom1 = 1403;        // "Vergrößert oder verkleinert Darstellung gelbes Geräusch 1"
+inline constexpr int32_t kStatusManualGain1 = 1404;  // "Manuelle Verstärkereinstellung gelber Kanal 1"
+inline constexpr int32_t kStatusSite1 = 1405;        // "Standort: Gelber Kanal 1"
 inline constexpr int32_t kStatusStoppedByDisturbance = 1406;  // "Ignorieren mit: -Fortsetzen-"
 inline constexpr int32_t kStatusNoise1 = 1407;                // "Geräusch gelber Kanal 1"
 inline constexpr int32_t kStatusPipeDiagram = 1408;           // "Symbolische Darstellung der Messstrecke"
@@ -64,19 +64,19 @@ inline constexpr int32_t kStatusStopping = 1409;              // "Die Messung wu
 inline constexpr int32_t kStatusDisturbanceWait = 1410;       // "Stop wegen Störung! Bitte warten!"
 // "Vorgehensweise: Funktion ´Schallgeschwindigkeits - Messun…"
 inline constexpr int32_t kStatusSoundVelocityAgain = 1411;
-inline constexpr int32_t kStatusLengthEntry = 1413;    // "Eingabe der Länge der Messstrecke in [m], Maus-Klick: Sch…"
+inline constexpr int32_t kStatusLengthEntry = 1413;  // "Eingabe der Länge der Messstrecke in [m], Maus-Klick: Sch…"
 inline constexpr int32_t kStatusVelocityEntry = 1414;  // "Eingabe der Schallgeschwindigkeit in [m/s], Maus-Klick: S…"
 inline constexpr int32_t kStatusLink2Ok = 1420;        // "Der grüne Funk 2 ist OK"
 inline constexpr int32_t kStatusLevel2 = 1421;         // "Pegel grüner Kanal 2"
-inline constexpr int32_t kStatusZoom2 = 1422;          // "Vergrößert oder verkleinert Darstellung grünes Geräusch 2"
-inline constexpr int32_t kStatusManualGain2 = 1423;    // "Manuelle Verstärkereinstellung grüner Kanal 2"
-inline constexpr int32_t kStatusSite2 = 1424;          // "Standort: Grüner Kanal 2"
-inline constexpr int32_t kStatusLink1NotOk = 1425;     // "Der gelbe Funk 1 ist nicht OK"
-inline constexpr int32_t kStatusLink2NotOk = 1426;     // "Der grüne Funk 2 ist nicht OK"
-inline constexpr int32_t kStatusNoise2 = 1427;         // "Geräusch grüner Kanal 2"
-inline constexpr int32_t kStatusResult = 1428;         // "Messergebnis"
-inline constexpr int32_t kNumberOfAverages = 1429;     // " Anzahl der Mittelungen"
-inline constexpr int32_t kStatusRunning = 1430;        // " Messung läuft!  "
+inline constexpr int32_t kStatusZoom2 = 1422;        // "Vergrößert oder verkleinert Darstellung grünes Geräusch 2"
+inline constexpr int32_t kStatusManualGain2 = 1423;  // "Manuelle Verstärkereinstellung grüner Kanal 2"
+inline constexpr int32_t kStatusSite2 = 1424;        // "Standort: Grüner Kanal 2"
+inline constexpr int32_t kStatusLink1NotOk = 1425;   // "Der gelbe Funk 1 ist nicht OK"
+inline constexpr int32_t kStatusLink2NotOk = 1426;   // "Der grüne Funk 2 ist nicht OK"
+inline constexpr int32_t kStatusNoise2 = 1427;       // "Geräusch grüner Kanal 2"
+inline constexpr int32_t kStatusResult = 1428;       // "Messergebnis"
+inline constexpr int32_t kNumberOfAverages = 1429;   // " Anzahl der Mittelungen"
+inline constexpr int32_t kStatusRunning = 1430;      // " Messung läuft!  "
 // "Korrelationsfunktion"; the six curves, in the order of kCurveSlots
 inline constexpr int32_t kStatusCorrelation = 1431;
 inline constexpr int32_t kStatusTop = 1432;                // "TOP-Funktion"
@@ -167,7 +167,7 @@ inline constexpr int32_t kChooseViewer = 4002;
 inline constexpr int32_t kChooseLanguage = 4003;
 inline constexpr int32_t kUnreadableMeasurement = 4004;  // "Die Datei enthält keine lesbare Messung"
 inline constexpr int32_t kMeasurementNotWritten = 4005;  // "Die Messung konnte nicht gespeichert werden"
-inline constexpr int32_t kImportBackupFailed = 4006;     // "Die aktuelle Messung konnte nicht gesichert werden; der I…"
+inline constexpr int32_t kImportBackupFailed = 4006;  // "Die aktuelle Messung konnte nicht gesichert werden; der I…"
 // "Der Drucker oder die Datei konnte nicht geöffnet werden"; the printer or PDF file would not open
 inline constexpr int32_t kNotPrinted = 4007;
 // "kein Ergebnis: Vb ungeeignet"; three-point second stretch without a usable Vb
@@ -204,15 +204,15 @@ inline constexpr int32_t kPortUnusable = 4045;
 inline constexpr int32_t kPortSilent = 4046;  // "lässt sich öffnen, aber kein Gerät antwortet"
 // "Ist der Adapter eingesteckt? USB-Seriell-Adapter erschein…"; once below the lines, when a port does not exist
 inline constexpr int32_t kPortAdapterHint = 4047;
-inline constexpr int32_t kSourceSimulated = 4048;  // the simulation as a measurement source
-inline constexpr int32_t kSourceRecording = 4049;  // a recording as a measurement source
+inline constexpr int32_t kSourceSimulated = 4048;      // the simulation as a measurement source
+inline constexpr int32_t kSourceRecording = 4049;      // a recording as a measurement source
 inline constexpr int32_t kContinueOtherSource = 4050;  // Continue refused: the source changed since the run
-inline constexpr int32_t kContinueNowFrom = 4051;  // the source Continue would read
-inline constexpr int32_t kContinueHowTo = 4052;  // what to do instead of Continue
-inline constexpr int32_t kRunEndedByCard = 4053;  // a card failure ended a run
-inline constexpr int32_t kNoPasses = 4054;  // the result of a run without a pass
-inline constexpr int32_t kMeasurementSource = 4055;  // the protocol line of the measurement source
-inline constexpr int32_t kInputCardRate = 4056;  // the label of the card's rate in the input dialog
+inline constexpr int32_t kContinueNowFrom = 4051;      // the source Continue would read
+inline constexpr int32_t kContinueHowTo = 4052;        // what to do instead of Continue
+inline constexpr int32_t kRunEndedByCard = 4053;       // a card failure ended a run
+inline constexpr int32_t kNoPasses = 4054;             // the result of a run without a pass
+inline constexpr int32_t kMeasurementSource = 4055;    // the protocol line of the measurement source
+inline constexpr int32_t kInputCardRate = 4056;        // the label of the card's rate in the input dialog
 // Why the pipe data dialog's calculator gives no velocity.
 inline constexpr int32_t kPipeVelocityNotANumber = 4100;     // "Durchmesser, Wand und Temperatur als Zahlen eingeben"
 inline constexpr int32_t kPipeVelocityNoBore = 4101;         // "Die Wand muss dünner als der halbe Durchmesser sein"
@@ -220,13 +220,13 @@ inline constexpr int32_t kPipeVelocityTemperature = 4102;    // "Wasser von 0 bi
 inline constexpr int32_t kPipeVelocityOutsideFields = 4103;  // "außerhalb 150 - 2000 m/sec"
 // The sound card in the board's place: its model text, why it does not
 // measure or play, and the input dialog.
-inline constexpr int32_t kSoundCard = 4020;            // "Soundkarte"
-inline constexpr int32_t kSoundCardMissing = 4021;     // "Die Soundkarte ist nicht vorhanden oder kann nicht geöffn…"
+inline constexpr int32_t kSoundCard = 4020;         // "Soundkarte"
+inline constexpr int32_t kSoundCardMissing = 4021;  // "Die Soundkarte ist nicht vorhanden oder kann nicht geöffn…"
 inline constexpr int32_t kSoundCardOneChannel = 4022;  // "Die Soundkarte nimmt nur einen Kanal auf; gebraucht werde…"
-inline constexpr int32_t kSoundCardRefused = 4023;     // "Die Soundkarte nimmt zwei Kanäle nicht in einem bekannten…"
-inline constexpr int32_t kSoundCardOverrun = 4024;     // "Messwerte gingen verloren (Überlauf). Die Messung wurde b…"
-inline constexpr int32_t kSoundCardGone = 4025;        // "Die Soundkarte ist nicht mehr da (abgezogen?). Die Messun…"
-inline constexpr int32_t kSoundCardStopped = 4026;     // "Die Soundkarte liefert keine Messwerte mehr. Die Messung…"
+inline constexpr int32_t kSoundCardRefused = 4023;  // "Die Soundkarte nimmt zwei Kanäle nicht in einem bekannten…"
+inline constexpr int32_t kSoundCardOverrun = 4024;  // "Messwerte gingen verloren (Überlauf). Die Messung wurde b…"
+inline constexpr int32_t kSoundCardGone = 4025;     // "Die Soundkarte ist nicht mehr da (abgezogen?). Die Messun…"
+inline constexpr int32_t kSoundCardStopped = 4026;  // "Die Soundkarte liefert keine Messwerte mehr. Die Messung…"
 inline constexpr int32_t kSoundCardNotPlaying = 4027;  // "Die Soundkarte spielt nicht ab."
 inline constexpr int32_t kInputTitle = 4028;           // "Messeinrichtung"; the input dialog: its title,
 inline constexpr int32_t kInputBoard = 4029;           // "A/D-Karte"; its two choices

@@ -14,18 +14,20 @@ constexpr BuiltinText kTexts[] = {
     {1111, "leakcorr"},
     {1112, "Zeit-Zoom plus"},
     {1113, "Zeit-Zoom minus"},
-    {1114, "Die Schallgeschwindigkeits - Messung ist nur möglich bei:  \n"
-           "\n"
-           "   ´ Ein Rohrabschnitt ´\n"
-           "\n"
-           "Bitte ändern im Menü   ´ Einstellungen ´."},
+    {1114,
+     "Die Schallgeschwindigkeits - Messung ist nur möglich bei:  \n"
+     "\n"
+     "   ´ Ein Rohrabschnitt ´\n"
+     "\n"
+     "Bitte ändern im Menü   ´ Einstellungen ´."},
     {1115, "Bedienungsfehler !"},
-    {1116, "Die 3 - Punkt - Messung ist nur möglich bei: \n"
-           "\n"
-           "   ´ Ein Rohrabschnitt ´\n"
-           "   ´ Kreuzkorrelation ´\n"
-           "\n"
-           "Bitte ändern im Menü   ´ Einstellungen ´."},
+    {1116,
+     "Die 3 - Punkt - Messung ist nur möglich bei: \n"
+     "\n"
+     "   ´ Ein Rohrabschnitt ´\n"
+     "   ´ Kreuzkorrelation ´\n"
+     "\n"
+     "Bitte ändern im Menü   ´ Einstellungen ´."},
     {1117, "m/sec"},
     {1118, "Eingabefehler !"},
     {1119, "Ort"},
@@ -53,158 +55,180 @@ constexpr BuiltinText kTexts[] = {
     {1141, "Lk =  "},
     {1142, "Vb =  "},
     {1143, " Vb ungeeignet ! "},
-    {1144, "Die aktuelle Messung wurde nicht gesichert. \n"
-           "\n"
-           "      Soll sie gespeichert werden ?"},
+    {1144,
+     "Die aktuelle Messung wurde nicht gesichert. \n"
+     "\n"
+     "      Soll sie gespeichert werden ?"},
     {1145, " Vb nicht gemessen "},
     {1146, "***L =  "},
     {1147, " Messung mit L1:  "},
     {1148, " Messung mit ***L:  "},
-    {1149, "Mehrere Rohrabschnitte sind  nur möglich bei: \n"
-           "\n"
-           "   ´ Standard - Messung ´\n"
-           "\n"
-           "Bitte ändern im Menü   ´ Einstellungen ´."},
+    {1149,
+     "Mehrere Rohrabschnitte sind  nur möglich bei: \n"
+     "\n"
+     "   ´ Standard - Messung ´\n"
+     "\n"
+     "Bitte ändern im Menü   ´ Einstellungen ´."},
     {1150, "Die Datei kann nicht geöffnet werden"},
     {1151, "PMD-1208FS"},
     {1152, "Achtung !"},
     {1153, "Board #0"},
     {1154, "Frequenz-Zoom plus"},
     {1155, "Frequenz-Zoom minus"},
-    {1156, "Die individuellen Parameter \n"
-           "werden überschrieben. \n"
-           "\n"
-           "Ist das korrekt ?"},
+    {1156,
+     "Die individuellen Parameter \n"
+     "werden überschrieben. \n"
+     "\n"
+     "Ist das korrekt ?"},
     {1157, "Messung der Schallgeschwindigkeit"},
-    {1159, "Bei der Messung ist eine begleitende \n"
-           "Erklärung der Vorgehensweise wählbar. \n"
-           "\n"
-           "Wollen Sie diese Möglichkeit nutzen ?"},
+    {1159,
+     "Bei der Messung ist eine begleitende \n"
+     "Erklärung der Vorgehensweise wählbar. \n"
+     "\n"
+     "Wollen Sie diese Möglichkeit nutzen ?"},
     {1160, "Der Messaufbau ist wie bei der \nStandardmessung vorzunehmen."},
-    {1161, "Da die wirkliche Schallgeschwindigkeit noch \n"
-           "unbekannt ist, muss für V1 ein Wert eingegeben \n"
-           "werden, der kleiner als die wirkliche \n"
-           "Schallgeschwindigkeit ist."},
-    {1162, "Die Messung erfordert eine Leckstelle \n"
-           "bekannter Lage mit einem korrelierbaren Signal. \n"
-           "Dieses ´künstliche´ Leck kann innerhalb oder \n"
-           "ausserhalb der aufgebauten Messstrecke liegen.\n"
-           "\n"
-           "Richten Sie bitte ein solches \n"
-           "´künstliches´ Leck ein!"},
-    {1163, "Lage Lk des künstlichen Lecks: \n"
-           "\n"
-           "Lk = 0,  wenn es ausserhalb und links \n"
-           "         von Kanal 1 liegt.\n"
-           "Lk = L1, wenn es ausserhalb und rechts \n"
-           "         von Kanal 2 liegt.\n"
-           "Lk = Abstand von Kanal 1, wenn es innerhalb \n"
-           "     der Messstrecke liegt."},
-    {1164, "Geben Sie nun bitte \n"
-           "\n"
-           "       L1 , V1 und Lk \n"
-           "\n"
-           "ein und starten Sie eine Messung!"},
-    {1165, "Der Bildschirm zeigt Ihre letzte \n"
-           "Messung. \n"
-           "Wenn darin schon der Peak eines künstlichen \n"
-           "Lecks vorhanden ist, brauchen Sie keine \n"
-           "neue Messung auszuführen.\n"
-           "\n"
-           "Ist das der Fall ?"},
-    {1166, "Geben Sie Lk ein und \n"
-           "klicken Sie mit dem Cursor auf den Peak \n"
-           "des künstlichen Lecks.\n"
-           "Die wirkliche Schallgeschwindigkeit\n"
-           "Vb wird berechnet und angezeigt.\n"
-           "Wenn   ´Vb ungeeignet´  erscheint,\n"
-           "ist Vb kleiner als 200 m/sec oder \n"
-           "grösser als 2000 m/sec."},
-    {1168, "Soll die berechnete Schallgeschwindigkeit Vb \n"
-           "für die weitere Messung verwendet werden ?\n"
-           "\n"
-           "       Vb [m/sec]  =  "},
-    {1169, "Der Bildschirm zeigt Ihre letzte \n"
-           "Messung. \n"
-           "\n"
-           "Soll diese Messung als Erstmessung  \n"
-           "gebraucht werden ?"},
-    {1170, "Für die zweite Messung muss ein\n"
-           "Kanal umgesetzt werden.\n"
-           "\n"
-           "Versetzen Sie bitte den\n"
-           "\n"
-           "      gelben Kanal 1\n"
-           "\n"
-           " oder den \n"
-           "\n"
-           "      grünen Kanal 2 \n"
-           "\n"
-           "an einem neuen Messpunkt."},
-    {1171, "Geben Sie nun die neue Länge   ***L  ein \n"
-           "und starten Sie eine neue Messung. \n"},
-    {1172, "Wählen Sie für die Schallgeschwindigkeit v1 einen Wert,\n"
-           "der kleiner als die wirkliche Schallgeschwindigkeit ist,\n"
-           "z.B. für Metall\n"
-           "\n"
-           "v1 = 999 m/sec \n"
-           "\n"
-           "oder für Kunststoff \n"
-           "\n"
-           "v1 = 222 m/sec"},
+    {1161,
+     "Da die wirkliche Schallgeschwindigkeit noch \n"
+     "unbekannt ist, muss für V1 ein Wert eingegeben \n"
+     "werden, der kleiner als die wirkliche \n"
+     "Schallgeschwindigkeit ist."},
+    {1162,
+     "Die Messung erfordert eine Leckstelle \n"
+     "bekannter Lage mit einem korrelierbaren Signal. \n"
+     "Dieses ´künstliche´ Leck kann innerhalb oder \n"
+     "ausserhalb der aufgebauten Messstrecke liegen.\n"
+     "\n"
+     "Richten Sie bitte ein solches \n"
+     "´künstliches´ Leck ein!"},
+    {1163,
+     "Lage Lk des künstlichen Lecks: \n"
+     "\n"
+     "Lk = 0,  wenn es ausserhalb und links \n"
+     "         von Kanal 1 liegt.\n"
+     "Lk = L1, wenn es ausserhalb und rechts \n"
+     "         von Kanal 2 liegt.\n"
+     "Lk = Abstand von Kanal 1, wenn es innerhalb \n"
+     "     der Messstrecke liegt."},
+    {1164,
+     "Geben Sie nun bitte \n"
+     "\n"
+     "       L1 , V1 und Lk \n"
+     "\n"
+     "ein und starten Sie eine Messung!"},
+    {1165,
+     "Der Bildschirm zeigt Ihre letzte \n"
+     "Messung. \n"
+     "Wenn darin schon der Peak eines künstlichen \n"
+     "Lecks vorhanden ist, brauchen Sie keine \n"
+     "neue Messung auszuführen.\n"
+     "\n"
+     "Ist das der Fall ?"},
+    {1166,
+     "Geben Sie Lk ein und \n"
+     "klicken Sie mit dem Cursor auf den Peak \n"
+     "des künstlichen Lecks.\n"
+     "Die wirkliche Schallgeschwindigkeit\n"
+     "Vb wird berechnet und angezeigt.\n"
+     "Wenn   ´Vb ungeeignet´  erscheint,\n"
+     "ist Vb kleiner als 200 m/sec oder \n"
+     "grösser als 2000 m/sec."},
+    {1168,
+     "Soll die berechnete Schallgeschwindigkeit Vb \n"
+     "für die weitere Messung verwendet werden ?\n"
+     "\n"
+     "       Vb [m/sec]  =  "},
+    {1169,
+     "Der Bildschirm zeigt Ihre letzte \n"
+     "Messung. \n"
+     "\n"
+     "Soll diese Messung als Erstmessung  \n"
+     "gebraucht werden ?"},
+    {1170,
+     "Für die zweite Messung muss ein\n"
+     "Kanal umgesetzt werden.\n"
+     "\n"
+     "Versetzen Sie bitte den\n"
+     "\n"
+     "      gelben Kanal 1\n"
+     "\n"
+     " oder den \n"
+     "\n"
+     "      grünen Kanal 2 \n"
+     "\n"
+     "an einem neuen Messpunkt."},
+    {1171,
+     "Geben Sie nun die neue Länge   ***L  ein \n"
+     "und starten Sie eine neue Messung. \n"},
+    {1172,
+     "Wählen Sie für die Schallgeschwindigkeit v1 einen Wert,\n"
+     "der kleiner als die wirkliche Schallgeschwindigkeit ist,\n"
+     "z.B. für Metall\n"
+     "\n"
+     "v1 = 999 m/sec \n"
+     "\n"
+     "oder für Kunststoff \n"
+     "\n"
+     "v1 = 222 m/sec"},
     {1173, "Leckposition von Kanal 1, Abstand [m]"},
     {1174, "Qualität der Messung [%]"},
-    {1175, "Sie haben die erste Messung mit\n"
-           "\n"
-           "          L1\n"
-           "\n"
-           "durchgeführt. \n"
-           "\n"
-           "Soll diese Messung noch fortgesetzt werden ?"},
-    {1176, "Sie haben die zweite Messung mit\n"
-           "\n"
-           "          ***L\n"
-           "\n"
-           " durchgeführt. \n"
-           "\n"
-           "Soll diese Messung noch fortgesetzt werden ?"},
-    {1177, "Die berechnete Schallgeschwindigkeit\n"
-           "liegt ausserhalb der Grenzen von\n"
-           "\n"
-           "    200 m/sec \n"
-           "\n"
-           "bis\n"
-           "\n"
-           "    2000 m/sec\n"
-           "\n"
-           "und ist daher ungeeignet.\n"
-           "\n"
-           "\n"
-           "Sie können jedoch mit dem Cursor \n"
-           "einen anderen Peak anwählen."},
+    {1175,
+     "Sie haben die erste Messung mit\n"
+     "\n"
+     "          L1\n"
+     "\n"
+     "durchgeführt. \n"
+     "\n"
+     "Soll diese Messung noch fortgesetzt werden ?"},
+    {1176,
+     "Sie haben die zweite Messung mit\n"
+     "\n"
+     "          ***L\n"
+     "\n"
+     " durchgeführt. \n"
+     "\n"
+     "Soll diese Messung noch fortgesetzt werden ?"},
+    {1177,
+     "Die berechnete Schallgeschwindigkeit\n"
+     "liegt ausserhalb der Grenzen von\n"
+     "\n"
+     "    200 m/sec \n"
+     "\n"
+     "bis\n"
+     "\n"
+     "    2000 m/sec\n"
+     "\n"
+     "und ist daher ungeeignet.\n"
+     "\n"
+     "\n"
+     "Sie können jedoch mit dem Cursor \n"
+     "einen anderen Peak anwählen."},
     {1178, "Umgesetzter Kanal:  "},
-    {1179, "Die ausgewählte Datei kann nicht \n"
-           "geöffnet werden, da sie nicht die \n"
-           "Extension \n"
-           "\n"
-           "    -cor-    \n"
-           "\n"
-           "hat!"},
+    {1179,
+     "Die ausgewählte Datei kann nicht \n"
+     "geöffnet werden, da sie nicht die \n"
+     "Extension \n"
+     "\n"
+     "    -cor-    \n"
+     "\n"
+     "hat!"},
     {1180, "AcroRd32.exe wurde nicht gefunden"},
     {1181, "Geben Sie bitte den vollständigen Pfad ein"},
     {1182, "Die berechnete Schallgeschwindigkeit vb beträgt:"},
     {1184, "Leckort [m]:  "},
     {1185, "Die korrigierten Abstände betragen von"},
     {1186, "Geben Sie nun die Länge L1 ein\n "},
-    {1187, "Soll die berechnete Schallgeschwindigkeit Vb \n"
-           "für die weitere Messung verwendet werden ?"},
-    {1189, "Geben Sie die Anzahl der Rohrabschnitte ein: \n"
-           "Wie oft ändert sich das Material bzw. \n"
-           "der Durchmesser der Leitung ?"},
-    {1190, "Geben Sie die Rohrdaten ein: die Länge, \n"
-           "den Durchmesser und das Material.\n"
-           "Beginnen Sie bei mehreren Rohrabschnitten \n"
-           "immer beim gelben Kanal 1."},
+    {1187,
+     "Soll die berechnete Schallgeschwindigkeit Vb \n"
+     "für die weitere Messung verwendet werden ?"},
+    {1189,
+     "Geben Sie die Anzahl der Rohrabschnitte ein: \n"
+     "Wie oft ändert sich das Material bzw. \n"
+     "der Durchmesser der Leitung ?"},
+    {1190,
+     "Geben Sie die Rohrdaten ein: die Länge, \n"
+     "den Durchmesser und das Material.\n"
+     "Beginnen Sie bei mehreren Rohrabschnitten \n"
+     "immer beim gelben Kanal 1."},
     {1193, "Es existiert keine Datei mit dem Namen"},
     {1194, "Kein Drucker als Standarddrucker ausgewählt !"},
     {1195, "leakcorr"},
@@ -235,10 +259,11 @@ constexpr BuiltinText kTexts[] = {
     {1224, "Kreuzspektrum"},
     {1225, "Spektrum Kanal 1"},
     {1226, "Spektrum Kanal 2"},
-    {1227, "\n"
-           "leakcorr  -  Leckortung an Wasser- und Gasleitungen\n"
-           "\n"
-           "Version"},
+    {1227,
+     "\n"
+     "leakcorr  -  Leckortung an Wasser- und Gasleitungen\n"
+     "\n"
+     "Version"},
     {1231, "Nr."},
     {1232, "Mittelungen:  "},
     {1234, "Schadenskizze: "},
@@ -256,9 +281,10 @@ constexpr BuiltinText kTexts[] = {
     {1247, "Material"},
     {1248, "DN [mm]"},
     {1249, "Die PC-Card arbeitet nicht.\n\n"},
-    {1250, "Sie können Messungen mit simulierten Messwerten durchführen,\n"
-           "und gespeicherte Messungen bearbeiten.\n"
-           "\n"},
+    {1250,
+     "Sie können Messungen mit simulierten Messwerten durchführen,\n"
+     "und gespeicherte Messungen bearbeiten.\n"
+     "\n"},
     {1401, " Der gelbe Funk 1 ist OK "},
     {1402, " Pegel gelber Kanal 1 "},
     {1403, " Vergrößert oder verkleinert Darstellung gelbes Geräusch 1 "},
@@ -270,10 +296,12 @@ constexpr BuiltinText kTexts[] = {
     {1409, " Die Messung wurde gestoppt. Bitte warten! "},
     {1410, " Stop wegen Störung! Bitte warten! "},
     {1411, " Vorgehensweise: Funktion ´Schallgeschwindigkeits - Messung´ erneut anwählen "},
-    {1413, " Eingabe der Länge der Messstrecke in [m],  "
-           "Maus-Klick: Schallgeschwindigkeits-Tabelle"},
-    {1414, " Eingabe der Schallgeschwindigkeit in [m/s],  "
-           "Maus-Klick: Schallgeschwindigkeits-Tabelle"},
+    {1413,
+     " Eingabe der Länge der Messstrecke in [m],  "
+     "Maus-Klick: Schallgeschwindigkeits-Tabelle"},
+    {1414,
+     " Eingabe der Schallgeschwindigkeit in [m/s],  "
+     "Maus-Klick: Schallgeschwindigkeits-Tabelle"},
     {1420, " Der grüne Funk 2 ist OK "},
     {1421, " Pegel grüner Kanal 2 "},
     {1422, " Vergrößert oder verkleinert Darstellung grünes Geräusch 2 "},
@@ -377,12 +405,16 @@ constexpr BuiltinText kAddedTexts[] = {
     {text::kPortBusy, "wird von einem anderen Programm benutzt"},
     {text::kPortUnusable, "lässt sich nicht öffnen:"},
     {text::kPortSilent, "lässt sich öffnen, aber kein Gerät antwortet"},
-    {text::kPortAdapterHint, "Ist der Adapter eingesteckt? USB-Seriell-Adapter erscheinen als /dev/ttyUSB0 oder /dev/ttyACM0."},
+    {text::kPortAdapterHint,
+     "Ist der Adapter eingesteckt? USB-Seriell-Adapter erscheinen als /dev/ttyUSB0 oder /dev/ttyACM0."},
     {text::kSourceSimulated, "simulierte Messwerte"},
     {text::kSourceRecording, "Aufnahme"},
-    {text::kContinueOtherSource, "Fortsetzen gäbe Messwerte einer anderen Quelle zu dieser Messung.\nDie Messung stammt von: "},
+    {text::kContinueOtherSource,
+     "Fortsetzen gäbe Messwerte einer anderen Quelle zu dieser Messung.\nDie Messung stammt von: "},
     {text::kContinueNowFrom, "Jetzt kämen die Messwerte von: "},
-    {text::kContinueHowTo, "Wählen Sie unter Einstellungen → Messeinrichtung die Quelle der Messung wieder,\noder starten Sie eine neue Messung."},
+    {text::kContinueHowTo,
+     "Wählen Sie unter Einstellungen → Messeinrichtung die Quelle der Messung wieder,\noder starten Sie eine neue "
+     "Messung."},
     {text::kRunEndedByCard, "Die Messung wurde beendet."},
     {text::kNoPasses, "keine Messwerte"},
     {text::kMeasurementSource, "Quelle"},
@@ -402,7 +434,7 @@ static_assert(addedIdsAscending(), "the added texts follow the table in id order
 
 const char* findText(std::span<const BuiltinText> table, int32_t wident) {
     const auto it = std::lower_bound(table.begin(), table.end(), wident,
-                                      [](const BuiltinText& t, int32_t id) { return t.id < id; });
+                                     [](const BuiltinText& t, int32_t id) { return t.id < id; });
     if (it == table.end() || it->id != wident) return nullptr;
     return it->text;
 }

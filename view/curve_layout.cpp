@@ -6,8 +6,7 @@
 
 namespace lc {
 
-void screenLayout(TachsenStruct& ta, int hr, int vr, int widthMm, int heightMm, int textHeight,
-                  int clientHeight) {
+void screenLayout(TachsenStruct& ta, int hr, int vr, int widthMm, int heightMm, int textHeight, int clientHeight) {
     ta.ixpix = hr - 8;
     ta.iraster = hr / 40;
     ta.ixbreite = widthMm;

@@ -62,8 +62,7 @@ std::string zahltoasc(uint8_t ucnachkomma, float fzahl) {
 
     std::string out(text);
     const std::size_t point = out.find('.');
-    if (point != std::string::npos)
-        out.resize(n == 0 ? point : std::min(out.size(), point + 1 + n));
+    if (point != std::string::npos) out.resize(n == 0 ? point : std::min(out.size(), point + 1 + n));
     return out;
 }
 
@@ -73,14 +72,11 @@ void zahltoasc(uint8_t ucnachkomma, float fzahl, char* buffer, std::size_t size)
 
 std::string zeittoasci(const tzeit& tim1) {
     char text[48];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(tim1.istd), int(tim1.imin),
-                  int(tim1.isec));
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(tim1.istd), int(tim1.imin), int(tim1.isec));
     return text;
 }
 
-void zeittoasci(const tzeit& tim1, char* text, std::size_t size) {
-    copyTo(zeittoasci(tim1), text, size);
-}
+void zeittoasci(const tzeit& tim1, char* text, std::size_t size) { copyTo(zeittoasci(tim1), text, size); }
 
 std::string datumtoasci(const date& d) {
     char text[48];
@@ -88,9 +84,7 @@ std::string datumtoasci(const date& d) {
     return text;
 }
 
-void datumtoasci(const date& d, char* text, std::size_t size) {
-    copyTo(datumtoasci(d), text, size);
-}
+void datumtoasci(const date& d, char* text, std::size_t size) { copyTo(datumtoasci(d), text, size); }
 
 float minmax(float fmin, float f1, float fmax) {
     if (std::isnan(f1) || f1 < fmin) return fmin;

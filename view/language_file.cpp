@@ -30,8 +30,7 @@ public:
         const std::size_t lf = rest_.find('\n');
         line = rest_.substr(0, lf);
         rest_ = lf == std::string_view::npos ? std::string_view() : rest_.substr(lf + 1);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
         return true;
     }
 
@@ -56,8 +55,7 @@ std::string_view withoutLeadingBlank(std::string_view line) {
 }
 
 std::string withoutTrailingLineFeeds(std::string text) {
-    for (std::size_t i = 0; i < kMaxTrailingLineFeeds && !text.empty() && text.back() == '\n'; ++i)
-        text.pop_back();
+    for (std::size_t i = 0; i < kMaxTrailingLineFeeds && !text.empty() && text.back() == '\n'; ++i) text.pop_back();
     return text;
 }
 
@@ -97,10 +95,9 @@ void appendUtf8(std::string& out, char32_t c) {
 // Windows-1252 bytes 0x80..0x9F; the five unassigned ones keep their code
 // point, as Windows converts them.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 }  // namespace
@@ -170,8 +167,7 @@ std::string formatLanguageFile(const LanguageTexts& tb, int32_t last, std::strin
     return out;
 }
 
-int spracheladen(LanguageTexts& tb, const std::filesystem::path& cname,
-                 const std::filesystem::path& verzeichnis) {
+int spracheladen(LanguageTexts& tb, const std::filesystem::path& cname, const std::filesystem::path& verzeichnis) {
     std::string bytes;
     bool tooLarge = false;
     if (!readBytes(cname, bytes, tooLarge)) return kSpracheNichtLesbar;
@@ -192,9 +188,8 @@ uint8_t sprachestart(LanguageTexts& tb, const std::filesystem::path& verzeichnis
     return spracheladen(tb, file, verzeichnis) == kSpracheGeladen ? 1 : 0;
 }
 
-int sprachewaehlen(LanguageTexts& tb, const std::filesystem::path& cname,
-                   const std::filesystem::path& verzeichnis, uint8_t& ucsteuer45,
-                   std::string& SprachName) {
+int sprachewaehlen(LanguageTexts& tb, const std::filesystem::path& cname, const std::filesystem::path& verzeichnis,
+                   uint8_t& ucsteuer45, std::string& SprachName) {
     const int r = spracheladen(tb, cname, verzeichnis);
     if (r == kSpracheGeladen) {
         ucsteuer45 = 1;

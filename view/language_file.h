@@ -21,7 +21,7 @@ namespace lc {
 
 // Results of spracheladen.
 inline constexpr int kSpracheGeladen = 0;
-inline constexpr int kSpracheNichtLesbar = -1;   // cannot be opened, or the copy to cw.lan failed
+inline constexpr int kSpracheNichtLesbar = -1;  // cannot be opened, or the copy to cw.lan failed
 inline constexpr int kSpracheFormatfehler = 2;  // no marker 1, no end line, or a text too long
 inline constexpr int kSpracheZuVieleTexte = 3;  // more than 399 entries
 
@@ -34,8 +34,7 @@ int sprachetexte(LanguageTexts& tb, std::string_view content);
 // Loads language file `cname` into `tb` and, when it loads, copies it to
 // `verzeichnis`/cw.lan (unless it is that file). Returns one of the results
 // above.
-int spracheladen(LanguageTexts& tb, const std::filesystem::path& cname,
-                 const std::filesystem::path& verzeichnis);
+int spracheladen(LanguageTexts& tb, const std::filesystem::path& cname, const std::filesystem::path& verzeichnis);
 
 // Start-up: loads `verzeichnis`/cw.lan and returns the new ucsteuer[steuer::kLanguage]:
 // 1 when it loaded, else 0 (the built-in texts stay in use, no message).
@@ -46,9 +45,8 @@ uint8_t sprachestart(LanguageTexts& tb, const std::filesystem::path& verzeichnis
 // flag becomes 1 and SprachName the chosen path with the extension "pdf"; on
 // -1 the flag becomes 0; on 2 or 3 both stay as they were. Returns the result
 // of spracheladen; on 0 the caller relabels the menu.
-int sprachewaehlen(LanguageTexts& tb, const std::filesystem::path& cname,
-                   const std::filesystem::path& verzeichnis, uint8_t& ucsteuer45,
-                   std::string& SprachName);
+int sprachewaehlen(LanguageTexts& tb, const std::filesystem::path& cname, const std::filesystem::path& verzeichnis,
+                   uint8_t& ucsteuer45, std::string& SprachName);
 
 // A language file (UTF-8) holding entries 1 to `last` of `tb` after the
 // header lines `header`, each text line indented by one blank; reading it

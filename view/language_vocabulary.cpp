@@ -215,38 +215,57 @@ constexpr MenuLabel kMenuLabels[] = {
     {MenuLabel::kCommand, 141, 10},  // &Fortsetzen
     {MenuLabel::kCommand, 144, 11},  // S&top
     // Datei
-    {MenuLabel::kCommand, 151, 2}, {MenuLabel::kCommand, 154, 3}, {MenuLabel::kCommand, 143, 4},
-    {MenuLabel::kCommand, 155, 62}, {MenuLabel::kCommand, 408, 5}, {MenuLabel::kCommand, 405, 6},
-    {MenuLabel::kCommand, 402, 7}, {MenuLabel::kCommand, 601, 8},
+    {MenuLabel::kCommand, 151, 2},
+    {MenuLabel::kCommand, 154, 3},
+    {MenuLabel::kCommand, 143, 4},
+    {MenuLabel::kCommand, 155, 62},
+    {MenuLabel::kCommand, 408, 5},
+    {MenuLabel::kCommand, 405, 6},
+    {MenuLabel::kCommand, 402, 7},
+    {MenuLabel::kCommand, 601, 8},
     // Einstellungen
-    {MenuLabel::kCommand, 159, 13}, {MenuLabel::kCommand, 160, 14}, {MenuLabel::kCommand, 161, 15},
-    {MenuLabel::kCommand, 156, 16}, {MenuLabel::kCommand, 157, 17}, {MenuLabel::kCommand, 158, 18},
-    {MenuLabel::kCommand, 153, 19}, {MenuLabel::kCommand, 152, 20}, {MenuLabel::kCommand, 706, 34}, {MenuLabel::kCommand, 707, 318},
-    {MenuLabel::kCommand, 708, 323}, {MenuLabel::kCommand, 709, 324}, {MenuLabel::kCommand, 710, 325},
+    {MenuLabel::kCommand, 159, 13},
+    {MenuLabel::kCommand, 160, 14},
+    {MenuLabel::kCommand, 161, 15},
+    {MenuLabel::kCommand, 156, 16},
+    {MenuLabel::kCommand, 157, 17},
+    {MenuLabel::kCommand, 158, 18},
+    {MenuLabel::kCommand, 153, 19},
+    {MenuLabel::kCommand, 152, 20},
+    {MenuLabel::kCommand, 706, 34},
+    {MenuLabel::kCommand, 707, 318},
+    {MenuLabel::kCommand, 708, 323},
+    {MenuLabel::kCommand, 709, 324},
+    {MenuLabel::kCommand, 710, 325},
     {MenuLabel::kCommand, 711, 326},
     // Darstellung
-    {MenuLabel::kCommand, 142, 22}, {MenuLabel::kCommand, 101, 23}, {MenuLabel::kCommand, 102, 24},
-    {MenuLabel::kCommand, 103, 25}, {MenuLabel::kCommand, 104, 26}, {MenuLabel::kCommand, 105, 27},
+    {MenuLabel::kCommand, 142, 22},
+    {MenuLabel::kCommand, 101, 23},
+    {MenuLabel::kCommand, 102, 24},
+    {MenuLabel::kCommand, 103, 25},
+    {MenuLabel::kCommand, 104, 26},
+    {MenuLabel::kCommand, 105, 27},
     {MenuLabel::kCommand, 106, 28},
     // Assistent: its Start and End share the entries of the main Start and Exit.
-    {MenuLabel::kCommand, 163, 9}, {MenuLabel::kCommand, 164, 8},
+    {MenuLabel::kCommand, 163, 9},
+    {MenuLabel::kCommand, 164, 8},
     // Hilfe
-    {MenuLabel::kCommand, 703, 30}, {MenuLabel::kCommand, 705, 32},
+    {MenuLabel::kCommand, 703, 30},
+    {MenuLabel::kCommand, 705, 32},
     // The device import (162) keeps its built-in label.
 };
 
 // Dialog 200, assistant.
 constexpr ControlLabel kAssistantControls[] = {
-    {1188, 144}, {1189, 145}, {1190, 146}, {1191, 147}, {1192, 148}, {3300, 149},
-    {3301, 109}, {3302, 226}, {3303, 227}, {3304, 228}, {3305, 110}, {3306, 150},
-    {3307, 111}, {3308, 151}, {1, 112}, {2, 211}, {1245, 80}, {1246, 81},
-    {1247, 82}, {1248, 279},
+    {1188, 144}, {1189, 145}, {1190, 146}, {1191, 147}, {1192, 148}, {3300, 149}, {3301, 109},
+    {3302, 226}, {3303, 227}, {3304, 228}, {3305, 110}, {3306, 150}, {3307, 111}, {3308, 151},
+    {1, 112},    {2, 211},    {1245, 80},  {1246, 81},  {1247, 82},  {1248, 279},
 };
 
 // Dialog 201, measurement protocol.
 constexpr ControlLabel kProtocolControls[] = {
     {3007, 43}, {3012, 44}, {3008, 45}, {3026, 46}, {3016, 47}, {3013, 48},
-    {3015, 49}, {3023, 50}, {3025, 51}, {3024, 52}, {2, 40}, {1, 41},
+    {3015, 49}, {3023, 50}, {3025, 51}, {3024, 52}, {2, 40},    {1, 41},
 };
 
 // Dialog 202, three-point measurement: which channel was moved.
@@ -261,28 +280,46 @@ constexpr ControlLabel kThreePointNewLengthControls[] = {
 
 // Dialog 204, three-point measurement: the velocity v1.
 constexpr ControlLabel kThreePointVelocityControls[] = {
-    {1172, 210}, {1117, 113}, {2, 40}, {1, 41},
+    {1172, 210},
+    {1117, 113},
+    {2, 40},
+    {1, 41},
 };
 
 // Dialog 205, three-point measurement: the length L1.
 constexpr ControlLabel kThreePointLengthControls[] = {
-    {1186, 224}, {1138, 178}, {2, 40}, {1, 41},
+    {1186, 224},
+    {1138, 178},
+    {2, 40},
+    {1, 41},
 };
 
 // Dialog 206, parameters.
 constexpr ControlLabel kParametersControls[] = {
-    {3070, 54}, {3071, 55}, {3084, 170}, {3076, 56}, {3067, 57}, {3064, 58},
-    {3065, 59}, {3080, 60}, {3079, 61}, {3078, 63}, {3077, 64}, {3069, 65},
-    {3068, 66}, {3061, 67}, {3062, 68}, {3063, 69}, {3074, 70}, {3075, 71},
-    {3034, 72}, {3072, 73}, {3073, 74}, {3066, 75}, {2, 40}, {1, 41},
+    {3070, 54}, {3071, 55}, {3084, 170}, {3076, 56}, {3067, 57}, {3064, 58}, {3065, 59}, {3080, 60},
+    {3079, 61}, {3078, 63}, {3077, 64},  {3069, 65}, {3068, 66}, {3061, 67}, {3062, 68}, {3063, 69},
+    {3074, 70}, {3075, 71}, {3034, 72},  {3072, 73}, {3073, 74}, {3066, 75}, {2, 40},    {1, 41},
 };
 
 // Dialog 207, pipe data.
 constexpr ControlLabel kPipeDataControls[] = {
-    {3082, 77}, {3083, 78}, {3093, 79}, {1245, 80}, {1246, 81}, {1247, 82},
-    {1248, 279}, {3151, 83}, {2, 40}, {1, 41},
+    {3082, 77},
+    {3083, 78},
+    {3093, 79},
+    {1245, 80},
+    {1246, 81},
+    {1247, 82},
+    {1248, 279},
+    {3151, 83},
+    {2, 40},
+    {1, 41},
     // The calculator's row.
-    {3160, 358}, {3161, 359}, {3162, 360}, {3163, 361}, {3164, 362}, {3170, 363},
+    {3160, 358},
+    {3161, 359},
+    {3162, 360},
+    {3163, 361},
+    {3164, 362},
+    {3170, 363},
 };
 
 // Dialog 208, sound-velocity table.
@@ -293,24 +330,17 @@ constexpr ControlLabel kVelocityTableControls[] = {
 // Dialog 209, sound-velocity measurement.
 constexpr ControlLabel kSoundVelocityControls[] = {
     // These texts stand on single lines, so their line feeds go too.
-    {3211, 88, true}, {3212, 89, true}, {3213, 90, true}, {3214, 91, true},
-    {3215, 92, true}, {3216, 93, true}, {3217, 94, true}, {3218, 95, true},
-    {3219, 96, true}, {3220, 97, true}, {3221, 98, true}, {3222, 99, true},
-    {3223, 100, true}, {3224, 101, true}, {3225, 102, true},
-    {1, 41},
+    {3211, 88, true},  {3212, 89, true},  {3213, 90, true},  {3214, 91, true}, {3215, 92, true}, {3216, 93, true},
+    {3217, 94, true},  {3218, 95, true},  {3219, 96, true},  {3220, 97, true}, {3221, 98, true}, {3222, 99, true},
+    {3223, 100, true}, {3224, 101, true}, {3225, 102, true}, {1, 41},
 };
 
 constexpr DialogLabels kDialogs[] = {
-    {200, 212, kAssistantControls},
-    {201, 42, kProtocolControls},
-    {202, 103, kThreePointChoiceControls},
-    {203, 103, kThreePointNewLengthControls},
-    {204, 103, kThreePointVelocityControls},
-    {205, 103, kThreePointLengthControls},
-    {206, 53, kParametersControls},
-    {207, 76, kPipeDataControls},
-    {208, 84, kVelocityTableControls},
-    {209, 195, kSoundVelocityControls},
+    {200, 212, kAssistantControls},          {201, 42, kProtocolControls},
+    {202, 103, kThreePointChoiceControls},   {203, 103, kThreePointNewLengthControls},
+    {204, 103, kThreePointVelocityControls}, {205, 103, kThreePointLengthControls},
+    {206, 53, kParametersControls},          {207, 76, kPipeDataControls},
+    {208, 84, kVelocityTableControls},       {209, 195, kSoundVelocityControls},
 };
 
 }  // namespace
@@ -333,8 +363,7 @@ const DialogLabels* dialogLabels(int32_t dialog) {
     return it == std::end(kDialogs) ? nullptr : it;
 }
 
-std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry,
-                                      bool removeLineFeeds) {
+std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry, bool removeLineFeeds) {
     std::string text = tb.entry(entry);
     if (text.empty()) return std::nullopt;
     if (removeLineFeeds) sprachezeloe(text);

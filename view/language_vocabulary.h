@@ -65,7 +65,6 @@ const DialogLabels* dialogLabels(int32_t dialog);
 
 // The text a dialog puts on a caption or control from `entry`, or nothing
 // when the entry is empty (the built-in label then stays).
-std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry,
-                                      bool removeLineFeeds);
+std::optional<std::string> dialogText(const LanguageTexts& tb, int32_t entry, bool removeLineFeeds);
 
 }  // namespace lc

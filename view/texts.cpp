@@ -17,8 +17,7 @@ const std::string& emptyText() {
     return empty;
 }
 
-std::string_view chosenText(const LanguageTexts& tb, uint8_t ucqu, int32_t wident,
-                            int32_t ident) {
+std::string_view chosenText(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident) {
     if (ucqu != 0) {
         const std::string& loaded = tb.entry(ident);
         // A one-character entry is a placeholder, never a translation.
@@ -58,20 +57,16 @@ std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes) {
     return text.substr(0, n);
 }
 
-void sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident,
-                char* ctext, int32_t itext) {
+void sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident, char* ctext, int32_t itext) {
     if (ctext == nullptr || itext < 1) return;
-    const std::string_view text =
-        utf8Prefix(chosenText(tb, ucqu, wident, ident), static_cast<std::size_t>(itext) - 1);
+    const std::string_view text = utf8Prefix(chosenText(tb, ucqu, wident, ident), static_cast<std::size_t>(itext) - 1);
     if (!text.empty()) std::memcpy(ctext, text.data(), text.size());
     ctext[text.size()] = '\0';
 }
 
-std::string sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident,
-                       int32_t itext) {
+std::string sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident, int32_t itext) {
     if (itext < 1) return {};
-    return std::string(
-        utf8Prefix(chosenText(tb, ucqu, wident, ident), static_cast<std::size_t>(itext) - 1));
+    return std::string(utf8Prefix(chosenText(tb, ucqu, wident, ident), static_cast<std::size_t>(itext) - 1));
 }
 
 void sprachezeloe(char* cname) {

@@ -43,12 +43,10 @@ struct ProgramTexts {
 // characters. An id without a built-in text gives an empty text. A text that
 // does not fit is cut before a whole character, never inside one. With itext
 // below 1 or no buffer nothing is written.
-void sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident,
-                char* ctext, int32_t itext);
+void sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident, char* ctext, int32_t itext);
 
 // The same lookup as a string, cut to at most itext - 1 bytes like the buffer form.
-std::string sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident,
-                       int32_t itext);
+std::string sprachtext(const LanguageTexts& tb, uint8_t ucqu, int32_t wident, int32_t ident, int32_t itext);
 
 // The one lookup of a text by its id: the text of `id` in the language in
 // use, at most size - 1 bytes. With `language` set (ucsteuer[steuer::kLanguage])

@@ -21,8 +21,8 @@ ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct
                 text(text::kThreePointCorrectedDistances) + "\n\n";
         body += text(text::kChannel1) + ":" + "   " + zahltoasc(2, er.fd1n) + " " + text(text::kUnitMetres) +
                 std::string(8, ' ');
-        body += text(text::kChannel2) + ":" + "   " + zahltoasc(2, er.fd2n) + " " + text(text::kUnitMetres) +
-                " " + "\n\n";
+        body += text(text::kChannel2) + ":" + "   " + zahltoasc(2, er.fd2n) + " " + text(text::kUnitMetres) + " " +
+                "\n\n";
         body += text(text::kSoundVelocityAdopt);
         m.askYesNo = true;
     } else {
@@ -32,9 +32,10 @@ ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct
     return m;
 }
 
-void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
-                    const TErgebnisStruct& er) {
-    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedYellow && pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedGreen) return;
+void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa, const TErgebnisStruct& er) {
+    if (pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedYellow &&
+        pa.ucsteuer[steuer::kThreePointPhase] != steuer::kThreePointMovedGreen)
+        return;
     const ThreePointMessage m = message3pkttext(st, pa, er);
     const bool yes = show ? show(m) : false;
     if (m.askYesNo && yes) pa.fvschall[0][0][0] = er.fvschall3pkt;

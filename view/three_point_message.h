@@ -19,14 +19,12 @@ struct ThreePointMessage {
     std::string body;
     bool askYesNo = false;
 };
-ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa,
-                                  const TErgebnisStruct& er);
+ThreePointMessage message3pkttext(const ProgramTexts& st, const TParameterStruct& pa, const TErgebnisStruct& er);
 
 // Shows the three-point outcome through `show` (which returns true for Yes)
 // and, on Yes, adopts the velocity for section 0. Does nothing unless
 // pa.ucsteuer[steuer::kThreePointPhase] is 2 or 3.
 using MessageShow = std::function<bool(const ThreePointMessage&)>;
-void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa,
-                    const TErgebnisStruct& er);
+void message3pktmes(const MessageShow& show, const ProgramTexts& st, TParameterStruct& pa, const TErgebnisStruct& er);
 
 }  // namespace lc

@@ -108,7 +108,8 @@ void TKWWindow::IDVerstgruenminus() { gainStep(2, false); }
 void TKWWindow::gainStep(uint8_t channel, bool up) {
     TParameterStruct& pa = st_.parameterStruct;
     // The hand setting holds until the next Start.
-    if (pa.ucsteuer[steuer::kGainMode] == steuer::kGainAutomatic) pa.ucsteuer[steuer::kGainMode] = steuer::kGainOverridden;
+    if (pa.ucsteuer[steuer::kGainMode] == steuer::kGainAutomatic)
+        pa.ucsteuer[steuer::kGainMode] = steuer::kGainOverridden;
     auto step = [up](uint8_t v) { return up ? switchUp(v) : switchDown(v); };
     if (pa.ucsteuer[steuer::kBoardStatus] == kBoardReady) {
         if (channel == 1) {

@@ -16,9 +16,9 @@ namespace lc {
 namespace {
 
 constexpr gui::MenuPosition kPositions[] = {
-    {"&Datei", 0},        {"&Start", CM_START},          {"&Fortsetzen", CM_FORTSETZEN},
-    {"S&top", CM_STOP},   {"&Einstellungen", 0},         {"D&arstellung", 0},
-    {"&Assistent", 0},    {"&Hilfe", 0},
+    {"&Datei", 0},      {"&Start", CM_START},  {"&Fortsetzen", CM_FORTSETZEN},
+    {"S&top", CM_STOP}, {"&Einstellungen", 0}, {"D&arstellung", 0},
+    {"&Assistent", 0},  {"&Hilfe", 0},
 };
 
 constexpr gui::MenuEntry kEntries[] = {
@@ -80,12 +80,9 @@ constexpr DialogEntry kDialogs[] = {
 
 // The dialog commands, one line each; the window registers every one of them.
 constexpr DialogCommand kDialogCommands[] = {
-    {CM_MESSPROTOKOLL, CMMessprotokoll},
-    {CM_PARAMETER, CMParameter},
-    {CM_ROHR1ABSCHNITT, CMRohr1Abschnitt},
-    {CM_ROHR2ABSCHNITTE, CMRohr2Abschnitte},
-    {CM_ROHR3ABSCHNITTE, CMRohr3Abschnitte},
-    {CM_TABELLE, CMTabelle},
+    {CM_MESSPROTOKOLL, CMMessprotokoll},     {CM_PARAMETER, CMParameter},
+    {CM_ROHR1ABSCHNITT, CMRohr1Abschnitt},   {CM_ROHR2ABSCHNITTE, CMRohr2Abschnitte},
+    {CM_ROHR3ABSCHNITTE, CMRohr3Abschnitte}, {CM_TABELLE, CMTabelle},
 };
 
 }  // namespace

@@ -77,8 +77,8 @@ void TKWWindow::darstellung(gui::DeviceContext& dc, const TachsenStruct& ta, TPa
     if (c != 0) y += ta.iraster + 2;
 
     const size_t bins = size_t(pa.uiberechd2) + 1;
-    auto frequency = [&](TKurvenStruct& k, const std::vector<float>& data, std::vector<int32_t>& columns,
-                         int owner, bool squareRoot, int segments) {
+    auto frequency = [&](TKurvenStruct& k, const std::vector<float>& data, std::vector<int32_t>& columns, int owner,
+                         bool squareRoot, int segments) {
         segments = std::max(1, segments);
         for (int s = 0; s < segments; ++s) {
             setRect(k, y + s * h / segments, y + (s + 1) * h / segments, 0, 0);

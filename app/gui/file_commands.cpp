@@ -15,10 +15,7 @@
 
 namespace lc {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::filesystem::path> TKWWindow::chooseFile(FileDialogKind kind) {
     if (chooser_) return chooser_(kind);

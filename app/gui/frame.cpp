@@ -74,7 +74,8 @@ void TKWFrame::spracheaendern() {
         // Back to the built-in texts (a language file that could not be read).
         setWindowTitle(withInput(builtinCaption()));
         const auto positions = menuPositions();
-        for (int p = 0; p < int(positions.size()); ++p) menu_->setPositionText(p, QString::fromUtf8(positions[size_t(p)].text));
+        for (int p = 0; p < int(positions.size()); ++p)
+            menu_->setPositionText(p, QString::fromUtf8(positions[size_t(p)].text));
         for (const gui::MenuEntry& e : menuEntries()) menu_->setText(e.id, QString::fromUtf8(e.text));
         return;
     }

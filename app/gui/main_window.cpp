@@ -47,7 +47,7 @@ constexpr int kTimerPeriodMs = 1000;
 
 struct ButtonSpec {
     int id;
-    int textId;        // 0: the fixed text
+    int textId;  // 0: the fixed text
     const char* text;
 };
 constexpr ButtonSpec kButtons[10] = {
@@ -69,9 +69,8 @@ struct EditSpec {
     const char* text;  // shown until the field is first filled
 };
 constexpr EditSpec kEdits[] = {
-    {ID_ROHR1, 6, "L1 ="}, {ID_ROHR2, 6, "L2 ="}, {ID_ROHR3, 6, "L3 ="},  {ID_VS1, 4, "v1 ="},
-    {ID_VS2, 4, "v2 ="},   {ID_VS3, 4, "v3 ="},   {ID_ROHRK, 6, "Lk ="},  {ID_ROHRV, 6, "L1 ="},
-    {ID_ROHRN, 6, "***L ="},
+    {ID_ROHR1, 6, "L1 ="}, {ID_ROHR2, 6, "L2 ="}, {ID_ROHR3, 6, "L3 ="}, {ID_VS1, 4, "v1 ="},     {ID_VS2, 4, "v2 ="},
+    {ID_VS3, 4, "v3 ="},   {ID_ROHRK, 6, "Lk ="}, {ID_ROHRV, 6, "L1 ="}, {ID_ROHRN, 6, "***L ="},
 };
 
 }  // namespace
@@ -257,7 +256,8 @@ void TKWWindow::CheckInputChannel() {
 }
 
 int TKWWindow::textWidth(int32_t textId) const {
-    return QFontMetrics(res_.font(gui::FontId::KwSysFNT)).horizontalAdvance(QString::fromUtf8(texts().line(textId, 30).c_str()));
+    return QFontMetrics(res_.font(gui::FontId::KwSysFNT))
+        .horizontalAdvance(QString::fromUtf8(texts().line(textId, 30).c_str()));
 }
 
 void TKWWindow::layoutScreen() {
@@ -405,7 +405,9 @@ void TKWWindow::Paint() {
     // The live parts too, so that a repaint never leaves them empty until the next tick.
     funksym(dc, st_, ta, pa);
     drawLevelBars(dc);
-    if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden && pa.ucsteuer[steuer::kAssistant] != steuer::kAssistantDone) drawNoiseCurves(dc);
+    if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden &&
+        pa.ucsteuer[steuer::kAssistant] != steuer::kAssistantDone)
+        drawNoiseCurves(dc);
 }
 
 void TKWWindow::paintEvent(QPaintEvent*) {
@@ -431,13 +433,15 @@ bool TKWWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TKWWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) EvLButtonDown(e->pos().x(), e->pos().y());
-    else if (e->button() == Qt::RightButton) EvRButtonDown(e->pos().x(), e->pos().y());
+    if (e->button() == Qt::LeftButton)
+        EvLButtonDown(e->pos().x(), e->pos().y());
+    else if (e->button() == Qt::RightButton)
+        EvRButtonDown(e->pos().x(), e->pos().y());
 }
 
 void TKWWindow::drawNoiseCurves(gui::DeviceContext& dc) {
     const std::pair<TKurvenStruct*, std::vector<int32_t>*> curves[2] = {{&st_.KgelbS, &st_.ikanal1},
-                                                                         {&st_.KgruenS, &st_.ikanal2}};
+                                                                        {&st_.KgruenS, &st_.ikanal2}};
     for (auto [k, samples] : curves) {
         finifkt(*k, {}, *samples, st_.ikurve);
         kurverah(dc, *k);
@@ -467,7 +471,8 @@ void TKWWindow::EvTimer() {
     st_.ilaufleck = st_.ilaufleck < 1 ? 1 : 0;
     const bool assistantDone = pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantDone;
     draw([&](gui::DeviceContext& dc) {
-        if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseBothLarge && !assistantDone) rohrleck(dc, st_, ta, pa, st_.ergebnisStruct);
+        if (pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseBothLarge && !assistantDone)
+            rohrleck(dc, st_, ta, pa, st_.ergebnisStruct);
         funksym(dc, st_, ta, pa);
         empfsym(dc, st_, ta, pa);
     });
@@ -488,7 +493,9 @@ void TKWWindow::EvTimer() {
         draw([&](gui::DeviceContext& dc) { drawNoiseCurves(dc); });
     }
     draw([&](gui::DeviceContext& dc) { drawLevelBars(dc); });
-    if (pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantMeasure) QMetaObject::invokeMethod(this, [this] { command(CM_START); }, Qt::QueuedConnection);
+    if (pa.ucsteuer[steuer::kAssistant] == steuer::kAssistantMeasure)
+        QMetaObject::invokeMethod(
+            this, [this] { command(CM_START); }, Qt::QueuedConnection);
     if (menu_) menu_->refresh();
 }
 

@@ -302,8 +302,8 @@ private:
     std::map<int, std::function<void()>> handlers_;
     std::array<QPushButton*, 10> knopf_{};  // ids 250..259
     std::map<int, QLineEdit*> edits_;
-    bool bpaint = true;        // the first paint lays the screen out
-    bool fullPaint_ = true;    // the next paint redraws everything
+    bool bpaint = true;      // the first paint lays the screen out
+    bool fullPaint_ = true;  // the next paint redraws everything
     bool setUp_ = false;
     std::vector<gui::DrawnText>* textLog_ = nullptr;
     std::unique_ptr<MeasurementRun> run_;
@@ -311,7 +311,7 @@ private:
     FileChooser chooser_;
     PrintDialog printDialog_;
     std::optional<DevstoreCalls> deviceCalls_;
-    bool pumping_ = false;      // the message pump is being served
+    bool pumping_ = false;        // the message pump is being served
     bool closeAfterRun_ = false;  // the window closes once the run (and its workflow) is over
     bool workflowActive_ = false;
     bool saveQuestionAnswered_ = false;  // Exit asked already: the close does not ask again

@@ -77,12 +77,14 @@ void TKWWindow::Daten_in_Bildschirm(const TParameterStruct& pa) {
         }
     }
 
-    const bool gains = u[steuer::kNoiseLayout] != steuer::kNoiseHidden && u[steuer::kAssistant] != steuer::kAssistantDone;
-    for (int id : {ID_GELBPLUS, ID_GRUENPLUS, ID_VERSTGELBPLUS, ID_VERSTGELBMINUS, ID_VERSTGRUENPLUS,
-                   ID_VERSTGRUENMINUS})
+    const bool gains = u[steuer::kNoiseLayout] != steuer::kNoiseHidden &&
+                       u[steuer::kAssistant] != steuer::kAssistantDone;
+    for (int id :
+         {ID_GELBPLUS, ID_GRUENPLUS, ID_VERSTGELBPLUS, ID_VERSTGELBMINUS, ID_VERSTGRUENPLUS, ID_VERSTGRUENMINUS})
         button(id)->setVisible(gains);
 
-    const bool velocityRun = n == 0 && u[steuer::kSoundVelocityMode] == 1 && u[steuer::kThreePointPhase] == steuer::kThreePointOff;
+    const bool velocityRun = n == 0 && u[steuer::kSoundVelocityMode] == 1 &&
+                             u[steuer::kThreePointPhase] == steuer::kThreePointOff;
     const bool threePoint = n == 0 && u[steuer::kThreePointPhase] != steuer::kThreePointOff;
     edit(ID_ROHR1)->setVisible(!threePoint);
     edit(ID_VS1)->setVisible(true);
@@ -111,7 +113,8 @@ void TKWWindow::Bildschirm_in_Rohrdaten() {
             pa.flaenge3pkt[0] = length(ID_ROHRV);
             pa.flaenge3pkt[1] = length(ID_ROHRN);
             pa.flaenge3pkt[2] = pa.flaenge3pkt[0] - pa.flaenge3pkt[1];
-            pa.flaenge[0][0][k] = u[steuer::kThreePointPhase] == steuer::kThreePointFirst ? pa.flaenge3pkt[0] : pa.flaenge3pkt[1];
+            pa.flaenge[0][0][k] = u[steuer::kThreePointPhase] == steuer::kThreePointFirst ? pa.flaenge3pkt[0]
+                                                                                          : pa.flaenge3pkt[1];
         }
         return;
     }

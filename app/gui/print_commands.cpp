@@ -14,10 +14,7 @@
 
 namespace lc {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void TKWWindow::CMDruckenaktbildsch() { printCommand(steuer::kPrintScreen); }
 void TKWWindow::CMDruckenalles() { printCommand(steuer::kPrintEverything); }

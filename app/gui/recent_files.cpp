@@ -31,7 +31,8 @@ QStringList withRecentFile(QStringList list, const QString& path) {
 RecentFiles::RecentFiles(gui::CommandMenu* menu, TKWWindow* window, QSettings& settings)
     : settings_(settings), window_(window), submenu_(new QMenu(window)) {
     QAction* open = menu->action(CM_DATEIOEFFNEN);
-    QMenu* fileMenu = menu->bar()->actions().value(kMenuDatei) ? menu->bar()->actions().value(kMenuDatei)->menu() : nullptr;
+    QMenu* fileMenu = menu->bar()->actions().value(kMenuDatei) ? menu->bar()->actions().value(kMenuDatei)->menu()
+                                                               : nullptr;
     if (fileMenu && open) {
         // Right after "Datei öffnen", before the separator that follows it.
         const QList<QAction*> actions = fileMenu->actions();
@@ -63,7 +64,8 @@ void RecentFiles::rebuild() {
     for (const QString& path : files()) {
         if (!QFileInfo::exists(path)) continue;  // moved or deleted since
         ++number;
-        QAction* a = submenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"))));
+        QAction* a = submenu_->addAction(
+            QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"))));
         a->setToolTip(path);
         a->setStatusTip(path);
         connect(a, &QAction::triggered, window_, [w = window_, path] { w->openMeasurementFile(path.toStdString()); });

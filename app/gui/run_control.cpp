@@ -24,7 +24,7 @@ constexpr int kTimerPeriodMs = 1000;
 // Runs the window's part of a hook, then the observer's.
 template <typename... Args>
 std::function<void(Args...)> tapped(std::type_identity_t<std::function<void(Args...)>> own,
-                                   const std::function<void(Args...)>* tap) {
+                                    const std::function<void(Args...)>* tap) {
     return [own = std::move(own), tap](Args... args) {
         own(args...);
         if (*tap) (*tap)(args...);
@@ -58,7 +58,8 @@ RunHooks TKWWindow::makeRunHooks() {
             runHeard2_.clear();
             runRate_ = st_.palaS.frechfreq;
             // A new run's passes belong to no file until it is saved.
-            if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunNew) emit measurementFileChanged(QString());
+            if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunNew)
+                emit measurementFileChanged(QString());
             draw([&](gui::DeviceContext& dc) { funksym(dc, st_, ta, st_.palaS); });
         },
         &observer_.runStarting);
@@ -72,7 +73,8 @@ RunHooks TKWWindow::makeRunHooks() {
                 // Exit; a workflow that started the run gives up first.
                 if (!workflowActive_) {
                     closeAfterRun_ = false;
-                    QMetaObject::invokeMethod(this, [this] { command(CM_ENDE); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this] { command(CM_ENDE); }, Qt::QueuedConnection);
                 }
             } else {
                 startDisplayTimer();
@@ -157,7 +159,8 @@ void TKWWindow::applyMenuAccess() {
             menu_->enableAllPositions(true);
             // Stop is offered only by its flag.
             menu_->enable(CM_STOP, st_.bshowstop);
-            if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunFromFile) menu_->enable(CM_FORTSETZEN, false);
+            if (st_.parameterStruct.ucsteuer[steuer::kRunState] == steuer::kRunFromFile)
+                menu_->enable(CM_FORTSETZEN, false);
             break;
         case MeasurementRun::MenuAccess::kNone:
             menu_->enableAllPositions(false);

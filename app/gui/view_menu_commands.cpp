@@ -89,8 +89,9 @@ void ViewMenuCommands::toggleSpectrum2() {
 
 void ViewMenuCommands::toggleNoiseCurves() {
     TParameterStruct& pa = st_.parameterStruct;
-    pa.ucsteuer[steuer::kNoiseLayout] =
-        pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden ? steuer::kNoiseBothSmall : steuer::kNoiseHidden;
+    pa.ucsteuer[steuer::kNoiseLayout] = pa.ucsteuer[steuer::kNoiseLayout] == steuer::kNoiseHidden
+                                            ? steuer::kNoiseBothSmall
+                                            : steuer::kNoiseHidden;
     if (window_.setCheck) window_.setCheck(CM_LECKGERAEUSCH, pa.ucsteuer[steuer::kNoiseLayout] != steuer::kNoiseHidden);
     if (window_.redraw) window_.redraw();
 }

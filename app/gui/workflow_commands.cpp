@@ -89,7 +89,8 @@ void TKWWindow::runWorkflow(const std::function<void(const WorkflowHooks&)>& wor
     if (closeAfterRun_) {
         // Closed during the workflow: the records are consistent again; close through Exit.
         closeAfterRun_ = false;
-        QMetaObject::invokeMethod(this, [this] { command(CM_ENDE); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { command(CM_ENDE); }, Qt::QueuedConnection);
     }
     applyMenuAccess();
 }

@@ -23,6 +23,8 @@ void logEntry(const char* format, ...) {
     s.debugLog.print("%s", line);
 }
 
-unsigned long long pointerValue(const void* p) { return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)); }
+unsigned long long pointerValue(const void* p) {
+    return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p));
+}
 
 }  // namespace lc::bus

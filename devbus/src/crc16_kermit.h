@@ -12,7 +12,8 @@ namespace lc::bus {
 constexpr std::uint16_t crc16Kermit(const std::uint8_t* data, std::size_t size, std::uint16_t crc = 0) {
     for (std::size_t i = 0; i < size; ++i) {
         crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0x8408) : std::uint16_t(crc >> 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0x8408) : std::uint16_t(crc >> 1);
     }
     return crc;
 }

@@ -11,7 +11,10 @@ class ErrorText {
 public:
     static constexpr std::size_t kMaxLength = 254;
 
-    void clear() { text_[0] = '\0'; length_ = 0; }
+    void clear() {
+        text_[0] = '\0';
+        length_ = 0;
+    }
     // Replaces the text; longer texts are cut at kMaxLength characters.
     void set(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Appends when the whole piece still fits; returns false otherwise.

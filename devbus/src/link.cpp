@@ -253,8 +253,8 @@ TransferStatus WriteService(std::uint32_t fab, std::uint8_t service, std::uint8_
                             const std::uint8_t* data, std::uint8_t length) {
     if (length > kMaxServiceData) return TS_WRITE;
     std::uint8_t request[kMaxRequest + 1];
-    std::size_t frameLength =
-        buildServiceRequest(request, fab, static_cast<std::uint8_t>(service + kWriteBit), subCode, address, data, length);
+    std::size_t frameLength = buildServiceRequest(request, fab, static_cast<std::uint8_t>(service + kWriteBit), subCode,
+                                                  address, data, length);
     std::uint8_t reply[kMaxReply];
     std::uint16_t replyLength = 0;
     return withServiceRetries(

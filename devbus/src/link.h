@@ -10,9 +10,9 @@
 
 namespace lc::bus {
 
-constexpr std::size_t kMaxRequest = 263;        // frame bytes without the check byte
-constexpr std::size_t kMaxReply = 264;          // reply bytes after the echo
-constexpr std::size_t kMaxServiceData = 251;    // data bytes of a service request or reply
+constexpr std::size_t kMaxRequest = 263;      // frame bytes without the check byte
+constexpr std::size_t kMaxReply = 264;        // reply bytes after the echo
+constexpr std::size_t kMaxServiceData = 251;  // data bytes of a service request or reply
 constexpr std::uint32_t kNoAddress = 0xFFFFFFFF;
 
 // Opens and configures the port selected by port number and baud rate; on

@@ -69,7 +69,8 @@ TransferStatus writeU32(std::uint32_t fab, std::uint8_t code, std::uint8_t sub, 
 }
 
 // A read that must bring exactly two data bytes.
-bool readU16(std::uint32_t fab, std::uint8_t code, std::uint8_t sub, std::uint16_t* value, bool* rightLength = nullptr) {
+bool readU16(std::uint32_t fab, std::uint8_t code, std::uint8_t sub, std::uint16_t* value,
+             bool* rightLength = nullptr) {
     std::uint8_t data[kMaxServiceData];
     std::uint8_t length = 0;
     if (rightLength) *rightLength = true;
@@ -174,9 +175,10 @@ uint8_t StartCommunication(uint16_t timeOutTime) {
 }
 
 uint8_t SearchForNewDevices(uint32_t* devices, uint8_t nrOfDevices, uint8_t nrOfNewInclude) {
-    logEntry("\nFunction: SearchForNewDevices - Parameter: Devices = 0x%08llX (Ptr); NrOfDevices = %d; "
-             "NrOfNewInclude = %d\n",
-             pointerValue(devices), nrOfDevices, nrOfNewInclude);
+    logEntry(
+        "\nFunction: SearchForNewDevices - Parameter: Devices = 0x%08llX (Ptr); NrOfDevices = %d; "
+        "NrOfNewInclude = %d\n",
+        pointerValue(devices), nrOfDevices, nrOfNewInclude);
     BusState& s = bus();
     s.errorText.clear();
     NestedCall nested;
@@ -332,8 +334,8 @@ uint16_t GetAllParameter(uint32_t fabNr, BusDataObject* parameters) {
 }
 
 uint8_t GetNextParameter(uint32_t fabNr, uint16_t paramNr, BusDataObject* parameter) {
-    logEntry("\nFunction: GetNextParameter - Parameter: FABNr = %u; ParamNr: %d; Parameters = 0x%08llX (Ptr)\n",
-             fabNr, paramNr, pointerValue(parameter));
+    logEntry("\nFunction: GetNextParameter - Parameter: FABNr = %u; ParamNr: %d; Parameters = 0x%08llX (Ptr)\n", fabNr,
+             paramNr, pointerValue(parameter));
     bus().errorText.clear();
     if (!parameter) return 0xFA;
     std::uint16_t total = 0;
@@ -360,8 +362,8 @@ uint8_t GetNextParameter(uint32_t fabNr, uint16_t paramNr, BusDataObject* parame
 }
 
 uint8_t GetParameter(uint32_t fabNr, uint16_t paramNr, BusDataObject* data) {
-    logEntry("\nFunction: GetParameter - Parameter: FABNr = %u; ParamNr = %d; Data = 0x%08llX (Ptr)\n", fabNr,
-             paramNr, pointerValue(data));
+    logEntry("\nFunction: GetParameter - Parameter: FABNr = %u; ParamNr = %d; Data = 0x%08llX (Ptr)\n", fabNr, paramNr,
+             pointerValue(data));
     bus().errorText.clear();
     if (!data) return 0xFA;
     std::uint8_t result = 1;
@@ -430,7 +432,8 @@ uint16_t GetLastChangedParameter(uint32_t fabNr, BusDataObject* parameter) {
     if ((code >> 24) != kParameter) return 0xFFFC;
     if (((code >> 16) & 0xFF) == 0) return 0xFFF8;
 
-    const std::uint16_t number = std::min<std::uint16_t>(static_cast<std::uint16_t>(code & 0xFFFF), kMaxParameterNumber);
+    const std::uint16_t number = std::min<std::uint16_t>(static_cast<std::uint16_t>(code & 0xFFFF),
+                                                         kMaxParameterNumber);
     std::uint16_t result = number;
     parameter->number = number;
     Steps steps;
@@ -453,9 +456,10 @@ uint16_t GetLastChangedParameter(uint32_t fabNr, BusDataObject* parameter) {
 }
 
 uint8_t GetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, BusMemoryObject* memory) {
-    logEntry("\nFunction: GetMemory - Parameter: FABNr = %u; MemoryType = %d; Address = 0x%08X, Memory = 0x%08llX "
-             "(Ptr)\n",
-             fabNr, memoryType, address, pointerValue(memory));
+    logEntry(
+        "\nFunction: GetMemory - Parameter: FABNr = %u; MemoryType = %d; Address = 0x%08X, Memory = 0x%08llX "
+        "(Ptr)\n",
+        fabNr, memoryType, address, pointerValue(memory));
     bus().errorText.clear();
     if (!memoryRequestValid(memoryType, memory)) return 0;
     const std::uint8_t code = static_cast<std::uint8_t>(kMemoryBase + memoryType);
@@ -477,9 +481,10 @@ uint8_t GetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, BusMemor
 }
 
 uint8_t SetMemory(uint32_t fabNr, uint8_t memoryType, uint32_t address, const BusMemoryObject* memory) {
-    logEntry("\nFunction: SetMemory - Parameter: FABNr = %u; MemoryType = %d; Address = 0x%08X, Memory = 0x%08llX "
-             "(Ptr)\n",
-             fabNr, memoryType, address, pointerValue(memory));
+    logEntry(
+        "\nFunction: SetMemory - Parameter: FABNr = %u; MemoryType = %d; Address = 0x%08X, Memory = 0x%08llX "
+        "(Ptr)\n",
+        fabNr, memoryType, address, pointerValue(memory));
     if (!memoryRequestValid(memoryType, memory)) return 0;
     const std::uint8_t code = static_cast<std::uint8_t>(kMemoryBase + memoryType);
     Steps steps;

@@ -26,7 +26,7 @@ long toLong(const std::string& text) {
 std::string portPath(std::uint8_t port) { return portDevicePath(port); }
 
 std::string deviceIdentity(int fd) {
-    struct stat st{};
+    struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) return {};
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }

@@ -60,8 +60,7 @@ std::uint64_t ConsoleUi::nowMs() {
 
 void ConsoleUi::sleepMs(int ms) {
     timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
+    while (nanosleep(&ts, &ts) != 0) {}
 }
 
 }  // namespace lc::devstore

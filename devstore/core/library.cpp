@@ -14,7 +14,7 @@ constexpr std::uint8_t kDebugOn = 0xFF;
 constexpr std::uint16_t kSearchTimeOut = 0xFFFF;
 constexpr std::uint8_t kDuplicateFab = 0xFB;
 constexpr int kSettleMs = 100;
-constexpr int kSearchAttempts = 3;  // searches of one port before it counts as empty
+constexpr int kSearchAttempts = 3;     // searches of one port before it counts as empty
 constexpr int kMinTimerPeriodMs = 25;  // half of the shortest bus time-out a device accepts
 
 bool foundDevices(std::uint8_t count) { return count >= 1 && count <= DeviceList::kMaxDevices; }

@@ -11,8 +11,8 @@
 namespace lc::devstore {
 
 struct Settings {
-    std::uint16_t timeOutMs = 3000;  // TIMEOUT-TIME
-    bool debugMode = false;          // DEBUG-MODE
+    std::uint16_t timeOutMs = 3000;      // TIMEOUT-TIME
+    bool debugMode = false;              // DEBUG-MODE
     std::filesystem::path settingsFile;  // the file read, empty when none was found
 };
 

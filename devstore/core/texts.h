@@ -7,7 +7,7 @@ namespace lc::devstore::text {
 inline constexpr const char* kProgressTitle = "Vantor - %s";  // 57366
 inline constexpr const char* kProgressDefault = "reading file...";
 inline constexpr const char* kTimerTooSlow = "Der PC ist für die eingestellte Time-Out-Zeit zu langsam!";  // 57396
-inline constexpr const char* kOpenBusFailed =  // 57397
+inline constexpr const char* kOpenBusFailed =                                                              // 57397
     "Ein Fehler ist aufgetreten! Entweder ist der PC für die eingestellte Time-Out-Zeit\n"
     "zu langsam oder es existieren Geräte mit identischer FAB-Nr.";
 inline constexpr const char* kCaption = "Vantor Devstore";  // 57398

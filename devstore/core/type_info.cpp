@@ -21,10 +21,8 @@ constexpr MemberInfo kDevstoreMembers[] = {
 };
 
 constexpr MemberInfo kEntryMembers[] = {
-    {1, "FileName", "Name of file"},
-    {2, "Address", "Address in flash memory"},
-    {3, "FileSize", "Size of file"},
-    {4, "CRCValid", "Tells wether CRC is valid"},
+    {1, "FileName", "Name of file"}, {2, "Address", "Address in flash memory"},
+    {3, "FileSize", "Size of file"}, {4, "CRCValid", "Tells wether CRC is valid"},
     {5, "CRC", "Checksum of file"},
 };
 
@@ -38,8 +36,8 @@ const InterfaceInfo kIFlashDirectoryEntryInfo = {"IFlashDirectoryEntry", "IFlash
                                                  IID_IFlashDirectoryEntry, kEntryMembers, std::size(kEntryMembers)};
 
 const std::array<ClassInfo, 2> kClasses = {{
-    {"FlashDevstore", "FlashDevstore Class", "Devstore.FlashDevstore.1", "Devstore.FlashDevstore",
-     CLSID_FlashDevstore, &kIFlashDevstoreInfo},
+    {"FlashDevstore", "FlashDevstore Class", "Devstore.FlashDevstore.1", "Devstore.FlashDevstore", CLSID_FlashDevstore,
+     &kIFlashDevstoreInfo},
     {"FlashDirectoryEntry", "FlashDirectoryEntry Class", "Devstore.FlashDirectoryEntry.1",
      "Devstore.FlashDirectoryEntry", CLSID_FlashDirectoryEntry, &kIFlashDirectoryEntryInfo},
 }};

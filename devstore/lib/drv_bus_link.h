@@ -12,9 +12,7 @@ public:
     std::uint8_t SetTimeOutTime(std::uint32_t fab, std::uint16_t ms) override { return ::SetTimeOutTime(fab, ms); }
     std::uint8_t StartCommunication(std::uint16_t ms) override { return ::StartCommunication(ms); }
     std::uint8_t StopCommunication() override { return ::StopCommunication(); }
-    std::uint8_t SetLockService(std::uint32_t fab, std::uint8_t value) override {
-        return ::SetLockService(fab, value);
-    }
+    std::uint8_t SetLockService(std::uint32_t fab, std::uint8_t value) override { return ::SetLockService(fab, value); }
     std::uint8_t GetAvailableCommPorts() override { return ::GetAvailableCommPorts(); }
     std::int32_t GetExtendedErrorInformation(char* text) override { return ::GetExtendedErrorInformation(text); }
     std::uint8_t SetCommPort(std::uint8_t port) override { return ::SetCommPort(port); }

@@ -21,9 +21,7 @@ constexpr std::uint8_t kUnlock = 0x00;
 std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
 // The value bytes the device sent, never more than the record holds.
-std::size_t valueLength(const BusDataObject& data) {
-    return std::min<std::size_t>(data.length, sizeof data.value);
-}
+std::size_t valueLength(const BusDataObject& data) { return std::min<std::size_t>(data.length, sizeof data.value); }
 
 }  // namespace
 
@@ -320,8 +318,8 @@ std::int32_t FlashReader::ReadFile(std::uint8_t* buffer, std::uint32_t length) {
                 }
                 if (!enterBlock(link)) return corruptChain();
             }
-            const std::uint32_t chunk =
-                std::min({amount - done, std::uint32_t(blockSize_), blockEnd_ - currentAddress_ + 1});
+            const std::uint32_t chunk = std::min(
+                {amount - done, std::uint32_t(blockSize_), blockEnd_ - currentAddress_ + 1});
             if (chunk == 0) break;
             if (!readMemory(currentAddress_, buffer + done, chunk)) return commError();
             currentAddress_ += chunk;
@@ -335,8 +333,7 @@ std::int32_t FlashReader::ReadFile(std::uint8_t* buffer, std::uint32_t length) {
         if (!readLink(blockEnd_ + 1, &link)) return commError();
         if (link != 0) return corruptChain();
         // Only a read that started at the file's first byte holds the whole file.
-        if (wholeFile && file.crcValid() && done == size &&
-            lc::bus::crc16Kermit(buffer, size) != file.crc) {
+        if (wholeFile && file.crcValid() && done == size && lc::bus::crc16Kermit(buffer, size) != file.crc) {
             currentAddress_ = 0;
             log_.addf("Error: file %s has invalid checksum!\n", name.c_str());
             return failRead(kReadCrcError, progress);

@@ -72,8 +72,9 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
     QHBoxLayout* r2 = stepRow(1, kStep2Text,
                               "Geben Sie die Anzahl der Rohrabschnitte ein: \nWie oft aendert sich das Material bzw. "
                               "\nder Durchmesser der Leitung ?");
-    const std::pair<int, const char*> radios[3] = {
-        {kOneSection, "&ein"}, {kTwoSections, "&zwei"}, {kThreeSections, "&drei"}};
+    const std::pair<int, const char*> radios[3] = {{kOneSection, "&ein"},
+                                                   {kTwoSections, "&zwei"},
+                                                   {kThreeSections, "&drei"}};
     auto* radioColumn = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         radios_[size_t(i)] = gui::withId(new QRadioButton(utf8(radios[i].second), this), radios[i].first);
@@ -98,11 +99,10 @@ TKWAssistentDlg::TKWAssistentDlg(TParameterStruct& paS, const LanguageTexts& tb,
     // The chosen pipe data, one row per section.
     auto* table = new QGridLayout;
     table->addWidget(label(this, kPipeDataHeading, QStringLiteral("Gewaehlte Rohrdaten")), 0, 0, 1, 5);
-    const std::pair<int, const char*> heads[4] = {
-        {kLengthHeading, "Länge [m]"},
-        {kVelocityHeading, "v-Schall [m/s]"},
-        {kMaterialHeading, "Material"},
-        {kDiameterHeading, "DN [mm]"}};
+    const std::pair<int, const char*> heads[4] = {{kLengthHeading, "Länge [m]"},
+                                                  {kVelocityHeading, "v-Schall [m/s]"},
+                                                  {kMaterialHeading, "Material"},
+                                                  {kDiameterHeading, "DN [mm]"}};
     for (int c = 0; c < 4; ++c) table->addWidget(label(this, heads[c].first, utf8(heads[c].second)), 1, c + 1);
     for (int s = 0; s < 3; ++s) {
         rowNumbers_[size_t(s)] = new QLabel(QString::number(s + 1) + QStringLiteral("."), this);

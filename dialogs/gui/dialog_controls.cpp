@@ -36,10 +36,14 @@ QString controlText(const QWidget& dialog, int id) {
 
 void setControlText(QWidget& dialog, int id, const QString& text) {
     QWidget* w = findControl(dialog, id);
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
 }
 
 namespace {
@@ -65,9 +69,12 @@ QString withoutAccessKeys(const QString& text) {
 void setLabels(QWidget& dialog, int id, const QString& text) {
     for (QWidget* w : dialog.findChildren<QWidget*>()) {
         if (controlIdOf(w) != id) continue;
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-        else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-        else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(text);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(text);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(text);
     }
 }
 
@@ -76,7 +83,8 @@ void setLabels(QWidget& dialog, int id, const QString& text) {
 void relabelDialog(QWidget& dialog, int dialogId, const LanguageTexts& tb, uint8_t ucqu) {
     const DialogLabels* labels = dialogLabels(dialogId);
     if (ucqu != 1 || !labels) return;
-    if (auto caption = dialogText(tb, labels->captionEntry, true)) dialog.setWindowTitle(withoutAccessKeys(qs(*caption)));
+    if (auto caption = dialogText(tb, labels->captionEntry, true))
+        dialog.setWindowTitle(withoutAccessKeys(qs(*caption)));
     for (const ControlLabel& c : labels->controls)
         if (auto text = dialogText(tb, c.entry, c.removeLineFeeds)) setLabels(dialog, c.control, qs(*text));
 }

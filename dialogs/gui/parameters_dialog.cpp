@@ -45,7 +45,8 @@ TKWParameterDlg::TKWParameterDlg(QWidget* parent, MeasurementState& st, const gu
         groupLayout->addWidget(b);
         if (c.byte == steuer::kManualSampling && c.value == 1) {
             auto* row = new QHBoxLayout;
-            row->addWidget(gui::withId(new QLabel(QString::fromUtf8("       Abtastfrequenz [Hz]"), group), kFrequencyLabel));
+            row->addWidget(
+                gui::withId(new QLabel(QString::fromUtf8("       Abtastfrequenz [Hz]"), group), kFrequencyLabel));
             frequency_ = gui::withId(new QLineEdit(group), kFrequencyField);
             frequency_->setMaxLength(kManualFrequencyChars);
             frequency_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
@@ -112,7 +113,8 @@ void TKWParameterDlg::CMParameterspeich() {
                                       gui::MsgButtons::YesNoCancel, gui::MsgIcon::Exclamation);
     if (answer != gui::kIdYes) return;
     saveIndividualSet(st_, st_, paS_, frequency_->text().toStdString());
-    for (int id : {kStandardSet, kIndividualSet}) gui::control<QRadioButton>(*this, id)->setChecked(id == kIndividualSet);
+    for (int id : {kStandardSet, kIndividualSet})
+        gui::control<QRadioButton>(*this, id)->setChecked(id == kIndividualSet);
 }
 
 void TKWParameterDlg::Bildschirm_in_Parameter() { takeManualFrequency(st_, paS_, frequency_->text().toStdString()); }

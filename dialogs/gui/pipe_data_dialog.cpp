@@ -76,9 +76,10 @@ QWidget* TKWRohrdatenDlg::buildCalculator() {
     auto* g = new QGridLayout(box);
     g->setContentsMargins(0, 0, 0, 8);
     g->addWidget(label(box, ids::kHeading, QString::fromUtf8("Aus dem Rohr berechnen:")), 0, 0, 1, 5);
-    const std::pair<int, const char*> headers[4] = {
-        {ids::kMaterialLabel, "Werkstoff"}, {ids::kOuterDiameterLabel, "Außen-Ø [mm]"}, {ids::kWallLabel, "Wand [mm]"},
-        {ids::kTemperatureLabel, "Wasser [°C]"}};
+    const std::pair<int, const char*> headers[4] = {{ids::kMaterialLabel, "Werkstoff"},
+                                                    {ids::kOuterDiameterLabel, "Außen-Ø [mm]"},
+                                                    {ids::kWallLabel, "Wand [mm]"},
+                                                    {ids::kTemperatureLabel, "Wasser [°C]"}};
     for (int c = 0; c < 4; ++c) g->addWidget(label(box, headers[c].first, QString::fromUtf8(headers[c].second)), 1, c);
     calcMaterial_ = gui::withId(new QComboBox(box), ids::kMaterial);
     for (const PipeMaterial& m : pipeMaterials()) calcMaterial_->addItem(QString(), gui::qs(m.key));
@@ -149,10 +150,12 @@ QWidget* TKWRohrdatenDlg::buildSections() {
     auto* g = new QGridLayout(box);
     numberHeader_ = label(box, kNumberHeader, QStringLiteral("Nr."));
     g->addWidget(numberHeader_, 0, 0);
-    const std::pair<int, const char*> headers[4] = {
-        {kLengthHeader, "Länge [m]"}, {kVelocityHeader, "v-Schall [m/s]"}, {kMaterialHeader, "Material"},
-        {kDiameterHeader, "DN [mm]"}};
-    for (int c = 0; c < 4; ++c) g->addWidget(label(box, headers[c].first, QString::fromUtf8(headers[c].second)), 0, c + 1);
+    const std::pair<int, const char*> headers[4] = {{kLengthHeader, "Länge [m]"},
+                                                    {kVelocityHeader, "v-Schall [m/s]"},
+                                                    {kMaterialHeader, "Material"},
+                                                    {kDiameterHeader, "DN [mm]"}};
+    for (int c = 0; c < 4; ++c)
+        g->addWidget(label(box, headers[c].first, QString::fromUtf8(headers[c].second)), 0, c + 1);
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 8;
     for (int s = 0; s < 3; ++s) {
         number_[size_t(s)] = label(box, kNumber[s], QString::number(s + 1));
@@ -218,7 +221,8 @@ QWidget* TKWRohrdatenDlg::buildTable() {
 bool TKWRohrdatenDlg::readTable() {
     tableRead_ = readTableInUse(st_, paS_) == kVschallOk;
     if (!tableRead_) {
-        gui::showCannotOpen(messages_, gui::textsOf(st_), " : \n\n", velocityTablePath(st_, individualTableInUse(paS_)));
+        gui::showCannotOpen(messages_, gui::textsOf(st_), " : \n\n",
+                            velocityTablePath(st_, individualTableInUse(paS_)));
     }
     return tableRead_;
 }
@@ -270,8 +274,10 @@ void TKWRohrdatenDlg::switchTable(bool individual) {
     paS_.ucsteuer[steuer::kVelocityTable] = individual ? 1 : 0;
     standard_->setChecked(!individual);
     individual_->setChecked(individual);
-    if (readTable()) Daten_in_Bildschirm();
-    else showTable();
+    if (readTable())
+        Daten_in_Bildschirm();
+    else
+        showTable();
 }
 
 void TKWRohrdatenDlg::mousePressEvent(QMouseEvent* e) {

@@ -58,7 +58,9 @@ TKWMessprotokollDlg::TKWMessprotokollDlg(QWidget* parent, MeasurementState& st) 
         edits_.push_back(w);
         byId[f.control] = w;
     }
-    auto label = [this](int id, const char* text) { return gui::withId(new QLabel(QString::fromUtf8(text), this), id); };
+    auto label = [this](int id, const char* text) {
+        return gui::withId(new QLabel(QString::fromUtf8(text), this), id);
+    };
     auto narrow = [&](int id, const char* sample) {
         byId[id]->setMaximumWidth(fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) + 12);
     };
@@ -109,8 +111,10 @@ void TKWMessprotokollDlg::Daten_in_Bildschirm() {
     const std::span<const ProtocolField> fields = protocolFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const QString text = gui::qs(protocolText(st_.MessprotokollStruct, fields[i]));
-        if (auto* e = qobject_cast<QLineEdit*>(edits_[i])) e->setText(text);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(edits_[i])) p->setPlainText(text);
+        if (auto* e = qobject_cast<QLineEdit*>(edits_[i]))
+            e->setText(text);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(edits_[i]))
+            p->setPlainText(text);
     }
     gui::setControlText(*this, protocol_ids::kDate, gui::qs(protocolDateText(st_.messdatum)));
     gui::setControlText(*this, protocol_ids::kFile, gui::qs(protocolFileText(st_, st_, pa)));
@@ -119,8 +123,10 @@ void TKWMessprotokollDlg::Daten_in_Bildschirm() {
 void TKWMessprotokollDlg::Bildschirm_in_Messprotokoll() {
     std::vector<std::string> texts;
     for (QWidget* w : edits_) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) texts.push_back(e->text().toStdString());
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) texts.push_back(p->toPlainText().toStdString());
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            texts.push_back(e->text().toStdString());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            texts.push_back(p->toPlainText().toStdString());
     }
     storeProtocol(st_, st_.paS, st_.MessprotokollStruct, texts);
 }

@@ -103,7 +103,8 @@ TKWDreiPktMess1Dlg::TKWDreiPktMess1Dlg(TParameterStruct& paS, const LanguageText
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointNewLength, parent) {
     setObjectName(QStringLiteral("TKWDreiPktMess1Dlg"));
     build(kNewLengthPrompt, QStringLiteral("Geben Sie die neue Länge der Messstrecke ***L ein:"), kNewLengthField,
-          kThreePointLengthChars, kMetres, builtin(kMetres), kNewLengthNote, QStringLiteral("Mit - OK - starten Sie die Messung mit der neuen Messstrecke."));
+          kThreePointLengthChars, kMetres, builtin(kMetres), kNewLengthNote,
+          QStringLiteral("Mit - OK - starten Sie die Messung mit der neuen Messstrecke."));
     finishSetup();
 }
 void TKWDreiPktMess1Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(newLengthShown(paS_))); }
@@ -122,7 +123,8 @@ void TKWDreiPktMess2Dlg::Bildschirm_in_Daten() { takeVelocity(paS_, field_->text
 TKWDreiPktMess3Dlg::TKWDreiPktMess3Dlg(TParameterStruct& paS, const LanguageTexts& tb, QWidget* parent)
     : TKWDreiPktMessValueDlg(paS, tb, kDialogThreePointLength, parent) {
     setObjectName(QStringLiteral("TKWDreiPktMess3Dlg"));
-    build(kLengthPrompt, builtin(kLengthPrompt).trimmed(), kLengthField, kThreePointLengthChars, kMetres, builtin(kMetres));
+    build(kLengthPrompt, builtin(kLengthPrompt).trimmed(), kLengthField, kThreePointLengthChars, kMetres,
+          builtin(kMetres));
     finishSetup();
 }
 void TKWDreiPktMess3Dlg::Daten_in_Bildschirm() { field_->setText(QString::fromStdString(lengthShown(paS_))); }

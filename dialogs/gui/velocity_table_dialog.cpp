@@ -29,7 +29,8 @@ TKWTabelleDlg::TKWTabelleDlg(QWidget* parent, MeasurementState& st, const gui::M
     setWindowTitle(QString::fromUtf8("Schallgeschwindigkeits - Tabelle"));
 
     auto* top = new QVBoxLayout(this);
-    auto* title = gui::withId(new QLabel(QString::fromUtf8("Schallgeschwindigkeits - Tabelle editieren"), this), kTitle);
+    auto* title = gui::withId(new QLabel(QString::fromUtf8("Schallgeschwindigkeits - Tabelle editieren"), this),
+                              kTitle);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -95,22 +96,26 @@ void TKWTabelleDlg::vstabinbssta() {
     gui::setControlText(*this, kDiameterRowHeading, gui::qs(gui::textsOf(st_).line(text::kDiameterRowHeading)));
     for (int r = 0; r < kWindowMaterials; ++r)
         materials_[size_t(r)]->setText(gui::qs(materialName(st_, paS_, w.firstMaterial + r)));
-    for (int c = 0; c < kWindowDiameters; ++c) diameters_[size_t(c)]->setText(QString::number(st_.idn[w.firstDiameter + c]));
+    for (int c = 0; c < kWindowDiameters; ++c)
+        diameters_[size_t(c)]->setText(QString::number(st_.idn[w.firstDiameter + c]));
     const TableWindowTexts texts = tableWindowTexts(st_.ivmat, q);
     for (int r = 0; r < kWindowMaterials; ++r)
-        for (int c = 0; c < kWindowDiameters; ++c) standard_[size_t(r)][size_t(c)]->setText(gui::qs(texts[size_t(r)][size_t(c)]));
+        for (int c = 0; c < kWindowDiameters; ++c)
+            standard_[size_t(r)][size_t(c)]->setText(gui::qs(texts[size_t(r)][size_t(c)]));
 }
 
 void TKWTabelleDlg::vstabinbs() {
     const TableWindowTexts texts = tableWindowTexts(st_.ivmatind, paS_.ucsteuer[steuer::kTableQuarter]);
     for (int r = 0; r < kWindowMaterials; ++r)
-        for (int c = 0; c < kWindowDiameters; ++c) edits_[size_t(r)][size_t(c)]->setText(gui::qs(texts[size_t(r)][size_t(c)]));
+        for (int c = 0; c < kWindowDiameters; ++c)
+            edits_[size_t(r)][size_t(c)]->setText(gui::qs(texts[size_t(r)][size_t(c)]));
 }
 
 void TKWTabelleDlg::bsinvstab() {
     TableWindowTexts texts;
     for (int r = 0; r < kWindowMaterials; ++r)
-        for (int c = 0; c < kWindowDiameters; ++c) texts[size_t(r)][size_t(c)] = edits_[size_t(r)][size_t(c)]->text().toStdString();
+        for (int c = 0; c < kWindowDiameters; ++c)
+            texts[size_t(r)][size_t(c)] = edits_[size_t(r)][size_t(c)]->text().toStdString();
     storeTableWindow(st_.ivmatind, paS_.ucsteuer[steuer::kTableQuarter], texts);
 }
 

@@ -48,7 +48,10 @@ public:
     void setBkOpaque(bool opaque) { bkOpaque_ = opaque; }
 
     // Lines from the current position; the end point becomes the new position.
-    void moveTo(int x, int y) { cx_ = x; cy_ = y; }
+    void moveTo(int x, int y) {
+        cx_ = x;
+        cy_ = y;
+    }
     void lineTo(int x, int y);
 
     // Outline with the pen, interior with the brush.

@@ -65,8 +65,7 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
         k.iyb = k.iyt + s;
         y = k.iyt;
         kustruct(time ? 1 : 0, time ? 2 : 0, k);
-        if (i == kPrintCorrelation && pa.ucsteuer[steuer::kCorrelationScale] != steuer::kScaleEveryPass &&
-            oldZero != 0)
+        if (i == kPrintCorrelation && pa.ucsteuer[steuer::kCorrelationScale] != steuer::kScaleEveryPass && oldZero != 0)
             k.fnormfak = oldScale * float(k.iynul) / float(oldZero);  // the screen's scale, carried over
         else if (time)
             k.fnormfak = curveScale(float(k.iynul), k.fmaxkurv);
@@ -78,8 +77,8 @@ bool PrintSession::drucken(gui::DeviceContext& dc, TachsenStruct& ta, TParameter
         const size_t bins = size_t(pa.uiberechd2) + 1;
         const int segments = i == kPrintCoherence ? std::max<int>(1, pa.ucseg) : 1;
         for (int g = 0; g < segments; ++g) {
-            const std::span<const float> part =
-                i == kPrintCoherence && g > 0 ? spectrumSegment(values, bins, g) : std::span<const float>(values);
+            const std::span<const float> part = i == kPrintCoherence && g > 0 ? spectrumSegment(values, bins, g)
+                                                                              : std::span<const float>(values);
             if (i >= kPrintCrossSpectrum)
                 finisqrtfkt(k, part, {}, columns);
             else

@@ -15,7 +15,8 @@
 namespace lc {
 
 std::string protocolFileName(const std::string& fileName, const TParameterStruct& pa, const gui::TextSource& texts) {
-    if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved || fileName.empty()) return texts.line(text::kCurrentMeasurement, 160);
+    if (pa.ucsteuer[steuer::kSaveState] == steuer::kUnsaved || fileName.empty())
+        return texts.line(text::kCurrentMeasurement, 160);
     return std::filesystem::path(fileName).filename().string();
 }
 
@@ -63,10 +64,11 @@ void PrintSession::druckenhilf(gui::DeviceContext& dc, int32_t page) {
     dc.selectBrush(Brushweiss);
     y += h;
     dc.selectFont(gui::FontId::KwPrnFNT5);
-    dc.textOut(pageX(ta, 12), y, texts.line(text::kMeasurementFile) + ": " + protocolFileName(st_.FileName, st_.parameterStruct, texts));
+    dc.textOut(pageX(ta, 12), y,
+               texts.line(text::kMeasurementFile) + ": " + protocolFileName(st_.FileName, st_.parameterStruct, texts));
     if (page > 0 && pageCount_ > 0) {
-        const std::string number =
-            texts.line(text::kPage) + " " + std::to_string(page) + " / " + std::to_string(pageCount_);
+        const std::string number = texts.line(text::kPage) + " " + std::to_string(page) + " / " +
+                                   std::to_string(pageCount_);
         dc.textOut(pageX(ta, 190) - dc.textExtent(number).width(), y, number);
     }
     dc.setBkOpaque(true);

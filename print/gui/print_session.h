@@ -22,7 +22,9 @@ struct TextSource;
 // without the folders of this computer, or "current measurement" before it
 // is saved.
 std::string protocolFileName(const std::string& fileName, const TParameterStruct& pa, const gui::TextSource& texts);
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+}
 
 class PrintSession {
 public:

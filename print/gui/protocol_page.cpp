@@ -134,8 +134,8 @@ int32_t drawPipeTable(const ProtocolPage& p, const TParameterStruct& pa, int32_t
     const int32_t h = p.h;
     const int32_t n = steuer::sectionIndex(pa.ucsteuer);
     const int32_t k = steuer::kindIndex(pa.ucsteuer);
-    const int32_t cols[5][2] = {{p.X(12), p.X(26)},  {p.X(26) + 2, p.X(67)}, {p.X(67), p.X(108)},
-                                {p.X(108), p.X(149)}, {p.X(149), p.X(190)}};
+    const int32_t cols[5][2] = {
+        {p.X(12), p.X(26)}, {p.X(26) + 2, p.X(67)}, {p.X(67), p.X(108)}, {p.X(108), p.X(149)}, {p.X(149), p.X(190)}};
     const int32_t heads[5] = {text::kNumberAbbreviation, text::kLengthHeading, text::kVelocityHeading,
                               text::kMaterialHeading, text::kDiameterHeading};
     p.dc.selectPen(Pen2Solschwarz);

@@ -75,7 +75,8 @@ TEST_F(BoardTest, RawCodesConvertAroundTheZeroCode) {
         uint16_t raw;
         int32_t sample;
     };
-    const Case cases[] = {{0x0800, 0}, {0x0FFF, 2047}, {0x0000, -2048}, {0xF800, 0}, {0x7FFF, 2047}, {0x1234, 0x234 - 2048}};
+    const Case cases[] = {{0x0800, 0}, {0x0FFF, 2047}, {0x0000, -2048},
+                          {0xF800, 0}, {0x7FFF, 2047}, {0x1234, 0x234 - 2048}};
     pa.uieinlese = 1;
     for (const Case& c : cases) {
         fake().fill = [&](uint16_t* values, int32_t) { values[0] = values[1] = c.raw; };
@@ -234,8 +235,8 @@ TEST_F(BoardTest, SquelchStatesFollowTheMeanLevelOfTenPairs) {
         uint8_t state1, state2;
     };
     const Case cases[] = {
-        {1, 199, 200, 0, 2},  {1, 2000, 2001, 2, 1}, {2, 100, 3000, 0, 1},
-        {3, 1000, 0, 2, 0},   {4, 1499, 1500, 0, 2}, {4, 2500, 2501, 2, 1},
+        {1, 199, 200, 0, 2}, {1, 2000, 2001, 2, 1}, {2, 100, 3000, 0, 1},
+        {3, 1000, 0, 2, 0},  {4, 1499, 1500, 0, 2}, {4, 2500, 2501, 2, 1},
     };
     for (const Case& c : cases) {
         useModel(c.model);
@@ -302,7 +303,7 @@ TEST_F(BoardTest, GainsAreShiftedInAfterALeadingZero) {
         uint16_t word;
     };
     const Case cases[] = {
-        {1, 1, 4, 4, 1, 0x0404},    // data bits 0, then 0000 0100 0000 0100
+        {1, 1, 4, 4, 1, 0x0404},  // data bits 0, then 0000 0100 0000 0100
         {2, 2, 0x12, 0x80, 10, 0x8012},
         {3, 2, 254, 8, 1, 0x08FE},
         {4, 1, 128, 16, 10, 0x1080},

@@ -55,7 +55,9 @@ protected:
         st->verzeichnis = program.string();
         useLibrary(CBSIM_LIBRARY);
     }
-    void useLibrary(const std::string& library) { writeFile(config / "leakcorr.ini", "[DAQ]\nLibrary=" + library + "\n"); }
+    void useLibrary(const std::string& library) {
+        writeFile(config / "leakcorr.ini", "[DAQ]\nLibrary=" + library + "\n");
+    }
 
     uint8_t detect() {
         pruefeinlesekarte(*st, *st, st->parameterStruct);

@@ -23,9 +23,8 @@ TEST(DspNumber, ConvertsTheDeviceFormat) {
         float value;
     };
     const Case cases[] = {
-        {{0x7F, 0x40, 0x00, 0x00}, 0.5f},  {{0x80, 0x40, 0x00, 0x00}, 1.0f},
-        {{0x7F, 0xC0, 0x00, 0x00}, -0.5f}, {{0x7F, 0x80, 0x00, 0x00}, -1.0f},
-        {{0x82, 0x60, 0x00, 0x00}, 6.0f},  {{0x00, 0x00, 0x00, 0x00}, 0.0f},
+        {{0x7F, 0x40, 0x00, 0x00}, 0.5f},  {{0x80, 0x40, 0x00, 0x00}, 1.0f}, {{0x7F, 0xC0, 0x00, 0x00}, -0.5f},
+        {{0x7F, 0x80, 0x00, 0x00}, -1.0f}, {{0x82, 0x60, 0x00, 0x00}, 6.0f}, {{0x00, 0x00, 0x00, 0x00}, 0.0f},
         {{0x80, 0x00, 0x00, 0x00}, 1.0f},  // exponent 128 with no mantissa
     };
     for (const Case& c : cases) EXPECT_EQ(floDSPtoPC(c.bytes.data()), c.value) << c.value;
@@ -129,8 +128,8 @@ TEST(RecordingTakeOver, FromAFolder) {
     const fs::path& dir = tmp.path();
     auto data = makeRecording(512, 0);
     {
-        std::ofstream(dir / "erhdsp00.kor", std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                                    std::streamsize(data.size()));
+        std::ofstream(dir / "erhdsp00.kor", std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
         std::ofstream(dir / "short.kor", std::ios::binary).write(reinterpret_cast<const char*>(data.data()), 2000);
         std::ofstream(dir / "dest.cor");
     }

@@ -29,8 +29,8 @@ struct FakeBoard {
     Fill fill;
     // Scan call result from the rate asked for (0 = started).
     std::function<int32_t(int32_t rate)> scanResult = [](int32_t) { return 0; };
-    int32_t busyPolls = 0;        // status polls that report the scan as running
-    int32_t statusResult = 0;     // what the status call returns
+    int32_t busyPolls = 0;     // status polls that report the scan as running
+    int32_t statusResult = 0;  // what the status call returns
     bool neverFinishes = false;
 
     std::vector<ScanCall> scanCalls;

@@ -69,7 +69,7 @@ TEST_F(GainTest, StagesGrowAlternatelyUntilTheyExceedTheWantedGain) {
         float gain;
     };
     const Case cases[] = {
-        {650.11, 4, 4, 650.1184f},  {650.2, 8, 4, 1300.2368f},      {5000.0, 16, 8, 5200.9472f},
+        {650.11, 4, 4, 650.1184f},      {650.2, 8, 4, 1300.2368f},        {5000.0, 16, 8, 5200.9472f},
         {23259.4, 32, 32, 41607.5776f}, {1.0e9, 254, 254, 2621439.9184f}, {2621440.0, 254, 254, 2621439.9184f},
     };
     for (const Case& c : cases) {
@@ -100,13 +100,12 @@ TEST_F(GainTest, ManualGainOnlyClassifiesTheLevels) {
         uint8_t state;
     };
     const Case cases[] = {
-        {400, 200, 4},   // exactly 100000
-        {2000, 0, 4},    // exactly 2000000
-        {1000, 1000, 4},
-        {300, 100, 1},   // 50000
-        {100, 0, 3},     // exactly 5000
-        {80, 40, 3},     // 4000
-        {2000, 1000, 2}, // 2500000
+        {400, 200, 4},                   // exactly 100000
+        {2000, 0, 4},                    // exactly 2000000
+        {1000, 1000, 4}, {300, 100, 1},  // 50000
+        {100, 0, 3},                     // exactly 5000
+        {80, 40, 3},                     // 4000
+        {2000, 1000, 2},                 // 2500000
     };
     for (uint8_t mode : {1, 2}) {
         for (const Case& c : cases) {
@@ -137,7 +136,7 @@ TEST_F(GainTest, SearchReadsShortBlocksWithoutOversamplingAndRestoresTheBlockSiz
 
 TEST_F(GainTest, AutomaticGainSettlesAWeakChannelWhileMovingTheOtherTowardTheWindow) {
     pa.ucsteuer[steuer::kGainMode] = 0;
-    fake().scans.push_back(powers(1000, 0, 200, 0));  // 500000 and 20000
+    fake().scans.push_back(powers(1000, 0, 200, 0));     // 500000 and 20000
     fake().scans.push_back(powers(600, 200, 600, 200));  // both 200000
     verstaerker(st, pa);
 

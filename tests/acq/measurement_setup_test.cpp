@@ -188,7 +188,7 @@ TEST(MeasurementSetup, BuffersAreSizedAndInitialised) {
     ASSERT_EQ(st.fspec1.size(), 2049u);
     EXPECT_FLOAT_EQ(st.fspec1.back(), 1.0e-20f);
     EXPECT_FLOAT_EQ(st.fspec12real.front(), 0.0f);
-    EXPECT_TRUE(st.ADValues.empty());  // no board: no transfer block
+    EXPECT_TRUE(st.ADValues.empty());     // no board: no transfer block
     EXPECT_EQ(st.fftplan.size(), 4096u);  // a pass finds its tables ready
     st.scrachsStruct.ixpix = 100;
     abfreqopt(st, pa);

@@ -34,7 +34,8 @@ TEST(SoundCardRate, PrefersAnIntegerMultipleOfTheSetUpsRate) {
         {"only rates below: the highest", 100000, 0, usb, 48000},
     };
     for (const RateCase& c : cases)
-        EXPECT_EQ(chooseCardRate(c.setupRate, c.fixedRate, [&](unsigned r) { return c.offered.count(r) > 0; }), c.expected)
+        EXPECT_EQ(chooseCardRate(c.setupRate, c.fixedRate, [&](unsigned r) { return c.offered.count(r) > 0; }),
+                  c.expected)
             << c.what;
 }
 

@@ -27,10 +27,10 @@ namespace fs = std::filesystem;
 // The handheld's flash files behind Devstore's plain exports, with faults.
 struct FakeDevice {
     std::map<std::string, std::vector<uint8_t>> files;
-    std::map<std::string, int32_t> readError;  // a read of this file fails with the code
-    std::map<std::string, int> failingReads;    // ... only for its next n whole-file reads
+    std::map<std::string, int32_t> readError;           // a read of this file fails with the code
+    std::map<std::string, int> failingReads;            // ... only for its next n whole-file reads
     std::map<std::string, std::set<int>> corruptReads;  // whole-file reads (from 0) with a flipped byte
-    std::set<std::string> withCrc;              // files whose directory entry has a valid CRC
+    std::set<std::string> withCrc;                      // files whose directory entry has a valid CRC
     std::map<std::string, int> wholeReads;
     bool reachable = true;
     std::vector<std::string> opened;
@@ -496,9 +496,9 @@ TEST(RecordingSlot, StartTimesThatCanBe) {
         bool possible;
     };
     const Case cases[] = {
-        {5, 3, 2004, 9, 7, 45, true},   {31, 12, 99, 23, 59, 59, true}, {29, 2, 2004, 0, 0, 0, true},
-        {29, 2, 2003, 0, 0, 0, false},  {31, 4, 2004, 9, 0, 0, false},  {5, 13, 2004, 9, 0, 0, false},
-        {5, 0, 2004, 9, 0, 0, false},   {5, 3, 2004, 45, 7, 46, false}, {5, 3, 2004, 9, 60, 0, false},
+        {5, 3, 2004, 9, 7, 45, true},  {31, 12, 99, 23, 59, 59, true}, {29, 2, 2004, 0, 0, 0, true},
+        {29, 2, 2003, 0, 0, 0, false}, {31, 4, 2004, 9, 0, 0, false},  {5, 13, 2004, 9, 0, 0, false},
+        {5, 0, 2004, 9, 0, 0, false},  {5, 3, 2004, 45, 7, 46, false}, {5, 3, 2004, 9, 60, 0, false},
         {5, 3, 2004, 9, 7, 60, false},
     };
     for (const Case& c : cases) {
@@ -510,9 +510,8 @@ TEST(RecordingSlot, StartTimesThatCanBe) {
         slot.hour = c.hour;
         slot.minute = c.minute;
         slot.second = c.second;
-        EXPECT_EQ(startTimePossible(slot), c.possible)
-            << int(c.day) << "." << int(c.month) << "." << c.year << " " << int(c.hour) << ":" << int(c.minute)
-            << ":" << int(c.second);
+        EXPECT_EQ(startTimePossible(slot), c.possible) << int(c.day) << "." << int(c.month) << "." << c.year << " "
+                                                       << int(c.hour) << ":" << int(c.minute) << ":" << int(c.second);
     }
 }
 

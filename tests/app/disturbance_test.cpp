@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AutomaticBothChannels", 1, 1e6f, 4000, kAround1000, 30, {600, 2400, 525, 2100}},
         Case{"AutomaticExactlyAtUpperIsNotRaised", 1, 2000, 1000, kAround1000, 0, kAround1000},
         Case{"AutomaticFallingPowerFollowed", 1, 1000, 200, kAround1000, 0, {500, 2000, 200, 800}},
-        Case{"AutomaticSilenceResetsBoth", 1, 0, 0, kAround1000, 0,
+        Case{"AutomaticSilenceResetsBoth",
+             1,
+             0,
+             0,
+             kAround1000,
+             0,
              {kSilentPower, 4 * kSilentPower, kSilentPower, 4 * kSilentPower}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -14,8 +14,8 @@
 namespace lc {
 namespace {
 
-using test::ScriptedBlocks;
 using test::Scenario;
+using test::ScriptedBlocks;
 
 // What the front end saw of a run.
 struct Trace {
@@ -57,9 +57,8 @@ protected:
 
 TEST_F(RunTest, NewRunDrawsAfterEveryBatchAndEvaluatesWhileMoreThanTwoPassesRemain) {
     bool menusClosedDuringRun = true;
-    MeasurementRun& run = makeRun([&](MeasurementRun& r) {
-        menusClosedDuringRun &= r.menuAccess() == MeasurementRun::MenuAccess::kNone;
-    });
+    MeasurementRun& run = makeRun(
+        [&](MeasurementRun& r) { menusClosedDuringRun &= r.menuAccess() == MeasurementRun::MenuAccess::kNone; });
     run.start();
 
     EXPECT_TRUE(menusClosedDuringRun);
@@ -366,7 +365,8 @@ TEST_F(AnalysedRunTest, NewRunStoppedEarlyIsComparedOnlyWithItself) {
     EXPECT_EQ(+st_->parameterStruct.imitwertlauf, 10);
     EXPECT_LT(st_->fbewertkkfopt[13], 99.0f);
     EXPECT_NE(+st_->parameterStruct.icurespec, 2);
-    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][1 + 2 * st_->parameterStruct.ucsteuer[steuer::kResultCurve]], peakIndex());
+    EXPECT_EQ(+st_->ergebnisStruct.ikkfdelth[0][1 + 2 * st_->parameterStruct.ucsteuer[steuer::kResultCurve]],
+              peakIndex());
 }
 
 TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
@@ -402,8 +402,8 @@ TEST_F(AnalysedRunTest, AssistantMeasuresOnePhaseForAClearLeakAndTwoOtherwise) {
         EXPECT_TRUE(placed);
         EXPECT_EQ(+ps.ucsteuer[steuer::kAssistant], 2);
         EXPECT_EQ(+ps.ucsteuer[steuer::kRunState], 3);
-        EXPECT_EQ(+ps.ucsteuer[steuer::kSuppression], 0);   // the suppression mode is restored
-        EXPECT_EQ(+ps.ucsteuer[steuer::kAutoFilter], 0);  // the assistant filters by its own analysis
+        EXPECT_EQ(+ps.ucsteuer[steuer::kSuppression], 0);  // the suppression mode is restored
+        EXPECT_EQ(+ps.ucsteuer[steuer::kAutoFilter], 0);   // the assistant filters by its own analysis
         EXPECT_EQ(+ps.ucsteuer[steuer::kShowCorrelation] + ps.ucsteuer[steuer::kShowTop], 1);
         EXPECT_FALSE(st_->bshowstart || st_->bshowstop || st_->bshowfort);
         EXPECT_EQ(run.menuAccess(), MeasurementRun::MenuAccess::kAssistantAndHelp);
@@ -438,7 +438,7 @@ TEST(BlockMeans, TruncatedMeansLeaveTheWindowOnly) {
         std::vector<int32_t> want1, want2;
     } cases[] = {
         {2.9f, -1.7f, 1, 2, {10, 8, 8, 10}, {10, 11, 11, 10}},
-        {1.0f, 1.0f, -5, 99, {9, 9, 9, 9}, {9, 9, 9, 9}},  // a window beyond the block is cut
+        {1.0f, 1.0f, -5, 99, {9, 9, 9, 9}, {9, 9, 9, 9}},     // a window beyond the block is cut
         {1e20f, 3.0f, 0, 3, {10, 10, 10, 10}, {7, 7, 7, 7}},  // no integer mean: left alone
     };
     for (const auto& c : cases) {

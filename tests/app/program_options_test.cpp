@@ -52,8 +52,7 @@ TEST(ProgramOptions, QtsOwnOptionsAreLeftToQtAndTheRestChecked) {
         {{"--bogus", "-"}, {"--bogus", "-"}},
     };
     for (const Case& c : cases) EXPECT_EQ(withoutQtOptions(c.args), c.ours) << c.args.front();
-    EXPECT_EQ(parseProgramOptions(withoutQtOptions({"-platform", "offscreen", "--bogus"})).action,
-              Action::kUsageError);
+    EXPECT_EQ(parseProgramOptions(withoutQtOptions({"-platform", "offscreen", "--bogus"})).action, Action::kUsageError);
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ namespace {
 // A copy of `value` placed `offset` bytes past a 16-byte boundary.
 template <typename T>
 class Placed {
-  public:
+public:
     Placed(const T& value, std::size_t offset) : record_(new (bytes_.data() + offset) T(value)) {}
     T& get() { return *record_; }
 
-  private:
+private:
     alignas(16) std::array<unsigned char, sizeof(T) + 16> bytes_{};
     T* record_;
 };

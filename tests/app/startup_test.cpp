@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 
 class StartupTest : public ::testing::Test {
 protected:
-
     std::unique_ptr<ProgramState> start() {
         auto st = std::make_unique<ProgramState>();
         prepareHeadlessState(*st);
@@ -48,9 +47,9 @@ TEST_F(StartupTest, FirstStartWritesEveryStartFileAndShowsTheDefaultStretch) {
     EXPECT_FLOAT_EQ(pa.fvschall[0][0][0], 1260.0f);
     EXPECT_FLOAT_EQ(pa.frohrdn[0][0][0], 125.0f);
     EXPECT_FLOAT_EQ(pa.fgeslaufzeit, 150.0f / 1260.0f);
-    EXPECT_EQ(+pa.ucsteuer[steuer::kRunState], 4);   // Continue is not possible
+    EXPECT_EQ(+pa.ucsteuer[steuer::kRunState], 4);         // Continue is not possible
     EXPECT_EQ(+pa.ucsteuer[steuer::kShowCorrelation], 1);  // correlation shown
-    EXPECT_EQ(+pa.ucsteuer[steuer::kShowCoherence], 1);  // coherence shown
+    EXPECT_EQ(+pa.ucsteuer[steuer::kShowCoherence], 1);    // coherence shown
     EXPECT_FLOAT_EQ(st->ergebnisStruct.fvschallberech[0][0], 999.0f);
     EXPECT_EQ(std::memcmp(&st->palaS, &st->parameterStruct, sizeof(TParameterStruct)), 0);
     EXPECT_EQ(std::memcmp(&st->paprnS, &st->parameterStruct, sizeof(TParameterStruct)), 0);

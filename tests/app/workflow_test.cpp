@@ -26,7 +26,7 @@ using namespace steuer;
 struct ScriptedUser {
     explicit ScriptedUser(ProgramState& state) : st(state) {}
     ProgramState& st;
-    std::map<int, std::deque<int>> answers;                  // text id -> answers in turn
+    std::map<int, std::deque<int>> answers;                        // text id -> answers in turn
     std::map<int, std::function<int(TParameterStruct&)>> dialogs;  // dialog id -> edit of paS
     std::vector<int> asked, opened;
     std::vector<int32_t> delays{0};  // samples of the scripted leak, per run started (the last repeats)
@@ -42,8 +42,8 @@ struct ScriptedUser {
         h.message = [this](int, int text, WorkflowButtons b, WorkflowIcon) {
             asked.push_back(text);
             auto& queue = answers[text];
-            if (queue.empty()) return b == WorkflowButtons::Ok || b == WorkflowButtons::OkCancel ? int(kAnswerOk)
-                                                                                                : int(kAnswerNo);
+            if (queue.empty())
+                return b == WorkflowButtons::Ok || b == WorkflowButtons::OkCancel ? int(kAnswerOk) : int(kAnswerNo);
             const int a = queue.front();
             queue.pop_front();
             return a;
@@ -105,7 +105,8 @@ TEST(ThreePointWorkflow, TwoMeasurementsGiveLeakAndVelocity) {
     u.answers[text::kThreePointContinueFirst] = {kAnswerYes, kAnswerNo};
     dreiPktMess(*st, u.hooks());
 
-    EXPECT_EQ(u.opened, (std::vector<int>{kDialogThreePointVelocity, kDialogThreePointLength, kDialogThreePointChannel, kDialogThreePointNewLength}));
+    EXPECT_EQ(u.opened, (std::vector<int>{kDialogThreePointVelocity, kDialogThreePointLength, kDialogThreePointChannel,
+                                          kDialogThreePointNewLength}));
     EXPECT_EQ(u.asked, (std::vector<int>{text::kThreePointUseShownAsFirst, text::kThreePointContinueFirst,
                                          text::kThreePointContinueFirst, text::kThreePointMoveAChannel,
                                          text::kThreePointContinueSecond, text::kCaptionThreePoint}));
@@ -162,12 +163,15 @@ TEST(ThreePointWorkflow, EveryWayOutEndsWithTheStandardMeasurement) {
         return [id](ScriptedUser& u) { u.dialogs[id] = [](TParameterStruct&) { return int(kDialogCancel); }; };
     };
     const Case cases[] = {
-        {"Cancel on using the shown measurement", [](ScriptedUser& u) { u.answers[text::kThreePointUseShownAsFirst] = {kAnswerCancel}; }, 0},
+        {"Cancel on using the shown measurement",
+         [](ScriptedUser& u) { u.answers[text::kThreePointUseShownAsFirst] = {kAnswerCancel}; }, 0},
         {"Cancel in the velocity dialog", cancelDialog(kDialogThreePointVelocity), 0},
         {"Cancel in the length dialog", cancelDialog(kDialogThreePointLength), 0},
-        {"a dialog that ends otherwise", [](ScriptedUser& u) { u.dialogs[kDialogThreePointLength] = [](TParameterStruct&) { return 0; }; }, 0},
+        {"a dialog that ends otherwise",
+         [](ScriptedUser& u) { u.dialogs[kDialogThreePointLength] = [](TParameterStruct&) { return 0; }; }, 0},
         {"the window closes during the first run", [](ScriptedUser& u) { u.closeDuringRun = true; }, 1},
-        {"Cancel on moving a channel", [](ScriptedUser& u) { u.answers[text::kThreePointMoveAChannel] = {kAnswerCancel}; }, 1},
+        {"Cancel on moving a channel",
+         [](ScriptedUser& u) { u.answers[text::kThreePointMoveAChannel] = {kAnswerCancel}; }, 1},
         {"Cancel in the channel dialog", cancelDialog(kDialogThreePointChannel), 1},
         {"Cancel in the new-length dialog", cancelDialog(kDialogThreePointNewLength), 1},
     };
@@ -250,14 +254,42 @@ TEST(SoundVelocityWorkflow, TheDialogueSwitchesTheModeOnOrLeavesTheStandard) {
     };
     const Case cases[] = {
         {"two sections", 1, {}, {text::kSoundVelocityOneSectionOnly}, false},
-        {"no explanations", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerNo}}}, {text::kSoundVelocityOfferExplanation}, true},
-        {"cancelled at once", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerCancel}}}, {text::kSoundVelocityOfferExplanation}, false},
-        {"the shown measurement is used", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerYes}}}, {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocityWhereLkIs, text::kSoundVelocityEnterLkAndClick}, true},
-        {"cancelled on entering Lk", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerYes}}, {text::kSoundVelocityEnterLkAndClick, {kAnswerCancel}}},
-         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocityWhereLkIs, text::kSoundVelocityEnterLkAndClick}, false},
-        {"a new measurement", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerNo}}},
-         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocitySetUpAsStandard, text::kSoundVelocityNeedsKnownLeak, text::kSoundVelocityV1BelowReal, text::kSoundVelocityWhereLkIs, text::kSoundVelocityEnterL1V1Lk}, true},
-        {"cancelled on the shown measurement", 0, {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerCancel}}}, {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable}, false},
+        {"no explanations",
+         0,
+         {{text::kSoundVelocityOfferExplanation, {kAnswerNo}}},
+         {text::kSoundVelocityOfferExplanation},
+         true},
+        {"cancelled at once",
+         0,
+         {{text::kSoundVelocityOfferExplanation, {kAnswerCancel}}},
+         {text::kSoundVelocityOfferExplanation},
+         false},
+        {"the shown measurement is used",
+         0,
+         {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerYes}}},
+         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocityWhereLkIs,
+          text::kSoundVelocityEnterLkAndClick},
+         true},
+        {"cancelled on entering Lk",
+         0,
+         {{text::kSoundVelocityOfferExplanation, {kAnswerYes}},
+          {text::kSoundVelocityShownUsable, {kAnswerYes}},
+          {text::kSoundVelocityEnterLkAndClick, {kAnswerCancel}}},
+         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocityWhereLkIs,
+          text::kSoundVelocityEnterLkAndClick},
+         false},
+        {"a new measurement",
+         0,
+         {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerNo}}},
+         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable, text::kSoundVelocitySetUpAsStandard,
+          text::kSoundVelocityNeedsKnownLeak, text::kSoundVelocityV1BelowReal, text::kSoundVelocityWhereLkIs,
+          text::kSoundVelocityEnterL1V1Lk},
+         true},
+        {"cancelled on the shown measurement",
+         0,
+         {{text::kSoundVelocityOfferExplanation, {kAnswerYes}}, {text::kSoundVelocityShownUsable, {kAnswerCancel}}},
+         {text::kSoundVelocityOfferExplanation, text::kSoundVelocityShownUsable},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +337,9 @@ TEST(AssistantCommands, StartTakesThePipeDataAndEndGivesTheMenusBack) {
     EXPECT_FALSE(st->bshowassistart);
     EXPECT_TRUE(st->bshowassiend);
 
-    for (auto [saveState, answer, saves] : {std::tuple{kUnsaved, kAnswerYes, 1}, std::tuple{kEditedUnsaved, kAnswerNo, 0},
-                                             std::tuple{kSaved, kAnswerYes, 0}}) {
+    for (auto [saveState, answer, saves] :
+         {std::tuple{kUnsaved, kAnswerYes, 1}, std::tuple{kEditedUnsaved, kAnswerNo, 0},
+          std::tuple{kSaved, kAnswerYes, 0}}) {
         SCOPED_TRACE(int(saveState));
         st->bshowassiend = true;
         st->bshowstart = st->bshowfort = false;

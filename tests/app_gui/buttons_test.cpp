@@ -58,10 +58,10 @@ TEST(Buttons, NoiseCurveSizes) {
     };
     const int smallTop = ta.iy2 + 1, smallBottom = ta.iy4 - 1;
     const Step steps[] = {
-        {ID_GELBPLUS, 1, 0, m, smallTop, smallBottom},   {ID_GRUENPLUS, 3, 0, m, m, ta.iy1},
-        {ID_GELBPLUS, 2, smallTop, smallBottom, 0, m},   {ID_GRUENPLUS, 0, smallTop, smallBottom, smallTop, smallBottom},
-        {ID_GRUENPLUS, 2, smallTop, smallBottom, 0, m},  {ID_GELBPLUS, 3, 0, m, m, ta.iy1},
-        {ID_GRUENPLUS, 1, 0, m, smallTop, smallBottom},  {ID_GELBPLUS, 0, smallTop, smallBottom, smallTop, smallBottom},
+        {ID_GELBPLUS, 1, 0, m, smallTop, smallBottom},  {ID_GRUENPLUS, 3, 0, m, m, ta.iy1},
+        {ID_GELBPLUS, 2, smallTop, smallBottom, 0, m},  {ID_GRUENPLUS, 0, smallTop, smallBottom, smallTop, smallBottom},
+        {ID_GRUENPLUS, 2, smallTop, smallBottom, 0, m}, {ID_GELBPLUS, 3, 0, m, m, ta.iy1},
+        {ID_GRUENPLUS, 1, 0, m, smallTop, smallBottom}, {ID_GELBPLUS, 0, smallTop, smallBottom, smallTop, smallBottom},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(int(s.after));

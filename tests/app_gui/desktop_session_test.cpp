@@ -133,7 +133,8 @@ TEST(DesktopHabits, CaptionNamesTheFileSavedOrOpenedUntilANewRun) {
     ASSERT_EQ(spracheladen(w.window().state().tb, LEAKCORR_ENGLISH_LAN, w.folder()), 0);
     w.pa().ucsteuer[steuer::kLanguage] = 1;
     emit w.window().languageChanged();
-    EXPECT_TRUE(w.frame().windowTitle().startsWith(QStringLiteral("site.cor \u2013 "))) << w.frame().windowTitle().toStdString();
+    EXPECT_TRUE(w.frame().windowTitle().startsWith(QStringLiteral("site.cor \u2013 ")))
+        << w.frame().windowTitle().toStdString();
 
     fs::copy_file(saved, other);
     chosen = other;
@@ -150,8 +151,11 @@ TEST(DesktopHabits, StandardKeysReachTheFileCommands) {
     const struct {
         int id;
         const char* keys;
-    } cases[] = {{CM_DATEIOEFFNEN, "Ctrl+O"}, {CM_SPEICHMESSERG, "Ctrl+S"}, {CM_DRUCKENMEPROT, "Ctrl+P"},
-                 {CM_ENDE, "Ctrl+Q"},          {CM_HIINHALT, "F1"}};
+    } cases[] = {{CM_DATEIOEFFNEN, "Ctrl+O"},
+                 {CM_SPEICHMESSERG, "Ctrl+S"},
+                 {CM_DRUCKENMEPROT, "Ctrl+P"},
+                 {CM_ENDE, "Ctrl+Q"},
+                 {CM_HIINHALT, "F1"}};
     for (const auto& c : cases)
         EXPECT_EQ(w.menu().action(c.id)->shortcut(), QKeySequence(QString::fromLatin1(c.keys))) << c.keys;
 
@@ -174,12 +178,13 @@ TEST(DesktopHabits, WindowClassIsTheOneTheDesktopEntryNames) {
     QFile entry(QStringLiteral(LEAKCORR_DESKTOP_ENTRY));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(entry.readAll());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^StartupWMClass=(.*)$"),
-                                                         QRegularExpression::MultilineOption).match(text);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^StartupWMClass=(.*)$"), QRegularExpression::MultilineOption).match(text);
     ASSERT_TRUE(m.hasMatch());
     // Qt's X11 window class is the application name.
     EXPECT_EQ(m.captured(1), QCoreApplication::applicationName());
-    EXPECT_TRUE(QFileInfo(QStringLiteral(LEAKCORR_DESKTOP_ENTRY)).fileName().startsWith(QGuiApplication::desktopFileName()));
+    EXPECT_TRUE(
+        QFileInfo(QStringLiteral(LEAKCORR_DESKTOP_ENTRY)).fileName().startsWith(QGuiApplication::desktopFileName()));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(FileCommands, SavedMeasurementGivesTheShownResultInTheCommandLine) {
     EXPECT_EQ(w.st().FileName, file.string());
     EXPECT_FALSE(w.menu().isEnabled(CM_FORTSETZEN));  // a saved measurement is not continued
 
-    const int k = w.pa().ucsteuer[steuer::kKind], v = w.pa().ucsteuer[steuer::kAutoFilter] + 2 * w.pa().ucsteuer[steuer::kResultCurve];
+    const int k = w.pa().ucsteuer[steuer::kKind],
+              v = w.pa().ucsteuer[steuer::kAutoFilter] + 2 * w.pa().ucsteuer[steuer::kResultCurve];
     const TErgebnisStruct& er = w.st().ergebnisStruct;
     const std::string json = runCli("evaluate " + file.string() + " --json");
     SCOPED_TRACE(json);
@@ -133,11 +134,11 @@ namespace {
 TEST(DeviceImport, UnreachableDeviceOrIndexReportsAndBringsTheMeasurementBack) {
     struct Case {
         const char* name;
-        bool device;            // a device answers on the bus
-        bool folderAsked;       // the import folder is asked for
-        const char* codeText;   // part of the message
-        const char* fileText;   // the file the message names, or ""
-        const char* words;      // what happened, at the message's start
+        bool device;           // a device answers on the bus
+        bool folderAsked;      // the import folder is asked for
+        const char* codeText;  // part of the message
+        const char* fileText;  // the file the message names, or ""
+        const char* words;     // what happened, at the message's start
     };
     const Case cases[] = {
         {"no device, no folder chosen", false, true, "code1  :   -1\n\ncode2  :   0", "",
@@ -221,8 +222,7 @@ TEST(DeviceImport, NoAnswerNamesWhatIsWrongWithEachPort) {
     EXPECT_EQ(text.rfind("Das Gerät antwortet nicht", 0), 0u) << text;
     EXPECT_NE(text.find("Schnittstelle 1 (" + missing.string() + "): gibt es nicht\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n\nIst der Adapter eingesteckt?"), std::string::npos) << text;
-    EXPECT_NE(text.find("Schnittstelle 2 (" + plain.string() + "): ist kein serielles Gerät"),
-              std::string::npos)
+    EXPECT_NE(text.find("Schnittstelle 2 (" + plain.string() + "): ist kein serielles Gerät"), std::string::npos)
         << text;
 }
 

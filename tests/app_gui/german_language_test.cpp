@@ -109,7 +109,8 @@ TEST(GermanLanguage, EveryEntryIsTheBuiltinGermanText) {
         same = same && shipped.entry(n) == want.entry(n);
     }
     if (!same) {
-        const std::string header = test::readAll(LEAKCORR_GERMAN_LAN).substr(0, test::readAll(LEAKCORR_GERMAN_LAN).find("\n1.\n") + 1);
+        const std::string header =
+            test::readAll(LEAKCORR_GERMAN_LAN).substr(0, test::readAll(LEAKCORR_GERMAN_LAN).find("\n1.\n") + 1);
         test::writeAll(std::filesystem::path(LEAKCORR_TEST_OUTPUT_DIR) / "deutsch.lan.expected",
                        formatLanguageFile(want, last, header));
     }
@@ -124,7 +125,8 @@ TEST(GermanLanguage, ChoosingItShowsTheProgramAsWithoutALanguageFile) {
     for (const DialogLabels& d : dialogLabelTables()) builtin[d.dialog] = dialogTexts(w.window(), d);
     w.st().tb = tb;
     w.pa().ucsteuer[steuer::kLanguage] = 1;
-    for (const DialogLabels& d : dialogLabelTables()) EXPECT_EQ(dialogTexts(w.window(), d), builtin[d.dialog]) << d.dialog;
+    for (const DialogLabels& d : dialogLabelTables())
+        EXPECT_EQ(dialogTexts(w.window(), d), builtin[d.dialog]) << d.dialog;
     // Every lookup gives the built-in text, the texts with none included.
     for (const TextEntry& t : textEntries())
         EXPECT_EQ(sprachtext(tb, 1, t.wident, t.entry, 1024), sprachtext(tb, 0, t.wident, t.entry, 1024)) << t.wident;

@@ -85,7 +85,8 @@ std::filesystem::path stubViewer(const std::filesystem::path& dir, const std::st
 std::string waitForFile(const std::filesystem::path& p) {
     QElapsedTimer t;
     t.start();
-    while (!std::filesystem::exists(p) && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!std::filesystem::exists(p) && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return readAll(p);
 }
 
@@ -324,7 +325,8 @@ std::set<std::string> listedPrograms(const std::filesystem::path& dir) {
     proxy.setSourceModel(&files);
     const QString path = QString::fromStdString(dir.string());
     bool loaded = false;
-    QObject::connect(&files, &QFileSystemModel::directoryLoaded, [&](const QString& p) { loaded = loaded || p == path; });
+    QObject::connect(&files, &QFileSystemModel::directoryLoaded,
+                     [&](const QString& p) { loaded = loaded || p == path; });
     files.setRootPath(path);
     QElapsedTimer t;
     t.start();
@@ -337,7 +339,8 @@ std::set<std::string> listedPrograms(const std::filesystem::path& dir) {
     }
     const QModelIndex root = proxy.mapFromSource(files.index(path));
     std::set<std::string> names;
-    for (int r = 0; r < proxy.rowCount(root); ++r) names.insert(proxy.index(r, 0, root).data().toString().toStdString());
+    for (int r = 0; r < proxy.rowCount(root); ++r)
+        names.insert(proxy.index(r, 0, root).data().toString().toStdString());
     return names;
 }
 

@@ -260,8 +260,8 @@ TEST(ViewCommands, ToggleBytesCheckMarksAndWhatIsDrawn) {
     struct Case {
         int id, byte;
     };
-    const Case cases[] = {{CM_KORRELATION, 31}, {CM_TOPFUNKTION, 32}, {CM_KOHAERENZ, 33},
-                          {CM_KREUZSPEKTRUM, 34}, {CM_SPEKTRUM1, 35}, {CM_SPEKTRUM2, 36}};
+    const Case cases[] = {{CM_KORRELATION, 31},   {CM_TOPFUNKTION, 32}, {CM_KOHAERENZ, 33},
+                          {CM_KREUZSPEKTRUM, 34}, {CM_SPEKTRUM1, 35},   {CM_SPEKTRUM2, 36}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const uint8_t before = w.pa().ucsteuer[c.byte];
@@ -412,8 +412,8 @@ TEST(PipeFields, ChangeTestAsksTheFieldsOfTheLayoutInOrder) {
     EXPECT_FALSE(w.window().testedit(pa));
     w.window().edit(ID_ROHR1)->setModified(true);
     w.window().edit(ID_VS1)->setModified(true);
-    EXPECT_TRUE(w.window().testedit(pa));   // L1; V1 keeps its mark
-    EXPECT_TRUE(w.window().testedit(pa));   // V1
+    EXPECT_TRUE(w.window().testedit(pa));  // L1; V1 keeps its mark
+    EXPECT_TRUE(w.window().testedit(pa));  // V1
     EXPECT_FALSE(w.window().testedit(pa));
 }
 

@@ -23,7 +23,8 @@ TEST(Mouse, CursorOnAnotherPeakRecomputesTheLeakPosition) {
         bool top;
         double at;  // part of the curve's width
     };
-    const Case cases[] = {{"correlation, left", false, 0.25}, {"correlation, right", false, 0.8},
+    const Case cases[] = {{"correlation, left", false, 0.25},
+                          {"correlation, right", false, 0.8},
                           {"TOP, left", true, 0.3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,7 +50,8 @@ TEST(ProductName, WindowDialogsInfoAndPrintedPagesSayLeakcorr) {
         w.st().paS = w.pa();
         const std::unique_ptr<QDialog> dialog = d.make(w.window());
         EXPECT_EQ(foreignNameIn(dialog->windowTitle().toStdString()), "") << d.id;
-        for (const QLabel* l : dialog->findChildren<QLabel*>()) EXPECT_EQ(foreignNameIn(l->text().toStdString()), "") << d.id;
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            EXPECT_EQ(foreignNameIn(l->text().toStdString()), "") << d.id;
         for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
             EXPECT_EQ(foreignNameIn(b->text().toStdString()), "") << d.id;
     }

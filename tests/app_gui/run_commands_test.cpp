@@ -78,7 +78,8 @@ TEST(RunCommands, StopDuringAPassFinishesItAndContinueDoublesFromThere) {
     // The Stop arrives as a posted command, served by the run's own pump.
     w.onPump = [&] {
         if (w.st().ilauf == 5 && w.st().bshowstop)
-            QMetaObject::invokeMethod(&w.window(), [&] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &w.window(), [&] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
     };
     w.start();
     EXPECT_EQ(w.st().ilauf, 6);
@@ -182,7 +183,8 @@ TEST(RunCommands, VelocityRunAsksThroughTheMessageBox) {
         ASSERT_EQ(w.shown().size(), 1u);
         const gui::MessageRequest& m = w.shown()[0];
         EXPECT_EQ(m.caption, "Messung der Schallgeschwindigkeit");
-        const float vb = w.st().ergebnisStruct.fvschallberech[0][w.pa().ucsteuer[steuer::kResultCurve] * 2 + w.pa().ucsteuer[steuer::kAutoFilter]];
+        const float vb = w.st().ergebnisStruct.fvschallberech[0][w.pa().ucsteuer[steuer::kResultCurve] * 2 +
+                                                                 w.pa().ucsteuer[steuer::kAutoFilter]];
         const bool plausible = vb > 150.0f && vb < 2000.0f;
         EXPECT_EQ(m.buttons, plausible ? gui::MsgButtons::YesNo : gui::MsgButtons::Ok);
         EXPECT_EQ(+w.pa().fvschall[0][0][0], plausible && answer == gui::kIdYes ? vb : before);
@@ -232,7 +234,9 @@ TEST(RunCommands, StopAtTheLargestTransformTakesEffectWithinOnePass) {
     w.window().edit(ID_VS1)->setText("150");
     int pumps = 0;
     w.onPump = [&] {
-        if (++pumps == 1) QMetaObject::invokeMethod(&w.window(), [&] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
+        if (++pumps == 1)
+            QMetaObject::invokeMethod(
+                &w.window(), [&] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
     };
     w.start();
     EXPECT_EQ(+w.st().palaS.uiberechpkte, 131072u);

@@ -135,8 +135,8 @@ TEST(SettingsCommands, TwoSectionsOnTheSimulatedBoardWalkTheLeakThroughBoth) {
         RunWindow::readyBoard(cfg);
         // The board keeps every third sample pair at this stretch: a delay of
         // whole kept samples (240 board samples at 23810 Hz) correlates.
-        std::ofstream(cfg / "mcc" / "cbsim.ini") << "[Scenario]\nDelay=" << std::to_string(240.0 / 23810.0)
-                                                 << "\nSeed=3\n";
+        std::ofstream(cfg / "mcc" / "cbsim.ini")
+            << "[Scenario]\nDelay=" << std::to_string(240.0 / 23810.0) << "\nSeed=3\n";
     });
     ASSERT_EQ(+w.pa().ucsteuer[kBoardStatus], 3);
     w.pa().ucsteuer[kSuppression] = kSuppressionOff;  // no pause for a disturbance
@@ -168,7 +168,8 @@ TEST(SettingsCommands, TwoSectionsOnTheSimulatedBoardWalkTheLeakThroughBoth) {
     EXPECT_TRUE(w.menu().isChecked(CM_STANDARD));
     // The edit fields of two sections.
     for (int id : {ID_ROHR1, ID_VS1, ID_ROHR2, ID_VS2}) EXPECT_TRUE(w.window().edit(id)->isVisible()) << id;
-    for (int id : {ID_ROHR3, ID_VS3, ID_ROHRK, ID_ROHRV, ID_ROHRN}) EXPECT_FALSE(w.window().edit(id)->isVisible()) << id;
+    for (int id : {ID_ROHR3, ID_VS3, ID_ROHRK, ID_ROHRV, ID_ROHRN})
+        EXPECT_FALSE(w.window().edit(id)->isVisible()) << id;
     EXPECT_EQ(w.window().edit(ID_ROHR2)->text(), "90");
     EXPECT_EQ(w.window().edit(ID_VS2)->text(), "1280");
 

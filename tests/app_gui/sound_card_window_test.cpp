@@ -60,15 +60,15 @@ class SoundCardHome {
 public:
     explicit SoundCardHome(int frames) {
         writeScene(home_ / "scene.raw", frames);
-        std::ofstream(home_ / ".asoundrc") << "pcm.scene {\n  type file\n  slave.pcm null\n  file \""
-                                           << (home_ / "heard.raw").string() << "\"\n  infile \""
-                                           << (home_ / "scene.raw").string() << "\"\n  format raw\n}\n";
+        std::ofstream(home_ / ".asoundrc")
+            << "pcm.scene {\n  type file\n  slave.pcm null\n  file \"" << (home_ / "heard.raw").string()
+            << "\"\n  infile \"" << (home_ / "scene.raw").string() << "\"\n  format raw\n}\n";
         setenv("HOME", home_.path().c_str(), 1);
     }
     static std::function<void(const fs::path&)> settings(const std::string& card) {
         return [card](const fs::path& config) {
-            std::ofstream(config / "leakcorr.ini") << "[DAQ]\nInput=soundcard\nSoundCard=" << card
-                                                   << "\nSoundCardRate=48000\n";
+            std::ofstream(config / "leakcorr.ini")
+                << "[DAQ]\nInput=soundcard\nSoundCard=" << card << "\nSoundCardRate=48000\n";
         };
     }
 
@@ -195,7 +195,6 @@ TEST(SoundCardWindow, ContinueAfterTheCardFailedAddsNoOtherValuesUntilTheCardIsB
     w.window().setFileChooser([&](TKWWindow::FileDialogKind) { return std::optional<fs::path>(file); });
     w.window().command(CM_SPEICHMESSERG);
     EXPECT_EQ(storedSource(file), steuer::kSourceSoundCard);
-
 }
 
 TEST(SoundCardWindow, ARunWithoutAPassHasNoResultAndAsksNothingToBeSaved) {

@@ -114,8 +114,10 @@ TEST(ThreePointCommand, MovedSensorGivesTheLeakAndTheVelocityOfBothPeaks) {
     w.window().command(CM_DREIPKTMESS);
 
     EXPECT_EQ(w.dialogsSeen, (std::vector<std::string>{"lc::TKWDreiPktMess2Dlg", "lc::TKWDreiPktMess3Dlg",
-                                                        "lc::TKWDreiPktMessDlg", "lc::TKWDreiPktMess1Dlg"}));
-    EXPECT_EQ(w.asked, (std::vector<int>{text::kThreePointUseShownAsFirst, text::kThreePointContinueFirst, text::kThreePointMoveAChannel, text::kThreePointContinueSecond, text::kThreePointMovedChannel}));
+                                                       "lc::TKWDreiPktMessDlg", "lc::TKWDreiPktMess1Dlg"}));
+    EXPECT_EQ(w.asked, (std::vector<int>{text::kThreePointUseShownAsFirst, text::kThreePointContinueFirst,
+                                         text::kThreePointMoveAChannel, text::kThreePointContinueSecond,
+                                         text::kThreePointMovedChannel}));
     const TParameterStruct& pa = w.pa();
     const TErgebnisStruct& er = w.st().ergebnisStruct;
     EXPECT_EQ(+pa.ucsteuer[kThreePointPhase], kThreePointMovedGreen);
@@ -172,7 +174,8 @@ TEST(ThreePointCommand, CancelStopAndCloseLeaveTheStandardMeasurement) {
         int runs;
     };
     const Case cases[] = {
-        {"Cancel on the first question", [](WorkflowWindow& w) { w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdCancel}; }, 0},
+        {"Cancel on the first question",
+         [](WorkflowWindow& w) { w.answers[text::kThreePointUseShownAsFirst] = {gui::kIdCancel}; }, 0},
         {"Cancel in the length dialog",
          [](WorkflowWindow& w) {
              w.onDialog = [](QDialog& d, int index) {
@@ -184,7 +187,8 @@ TEST(ThreePointCommand, CancelStopAndCloseLeaveTheStandardMeasurement) {
          [](WorkflowWindow& w) {
              w.onPump = [&w] {
                  if (w.st().ilauf == 3 && w.st().bshowstop)
-                     QMetaObject::invokeMethod(&w.window(), [&w] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
+                     QMetaObject::invokeMethod(
+                         &w.window(), [&w] { w.window().command(CM_STOP); }, Qt::QueuedConnection);
              };
              w.answers[text::kThreePointMoveAChannel] = {gui::kIdCancel};
          },
@@ -328,15 +332,16 @@ TEST(AssistantCommands, StepsThenTheAssistantsMeasurementThenAllMenusBack) {
         WorkflowWindow::press(d, assistant_ids::kCheck);  // back to step 1
         WorkflowWindow::press(d, gui::kIdOk);
         refusedAfterCheck = d.result() != QDialog::Accepted;
-        for (int id : {assistant_ids::kProtocol, assistant_ids::kOneSection, assistant_ids::kPipeData}) WorkflowWindow::press(d, id);
+        for (int id : {assistant_ids::kProtocol, assistant_ids::kOneSection, assistant_ids::kPipeData})
+            WorkflowWindow::press(d, id);
         WorkflowWindow::press(d, gui::kIdOk);
     };
     w.window().command(CM_ASSISTART);
     EXPECT_TRUE(refusedEarly);
     EXPECT_TRUE(refusedAfterCheck);
     // The protocol and the pipe data were opened from steps 1 and 3.
-    EXPECT_EQ(w.dialogsSeen, (std::vector<std::string>{"lc::TKWAssistentDlg", "lc::TKWMessprotokollDlg",
-                                                        "lc::TKWRohrdatenDlg"}));
+    EXPECT_EQ(w.dialogsSeen,
+              (std::vector<std::string>{"lc::TKWAssistentDlg", "lc::TKWMessprotokollDlg", "lc::TKWRohrdatenDlg"}));
     ASSERT_EQ(w.pa().ucsteuer[kAssistant], kAssistantMeasure);
     EXPECT_FALSE(w.menu().isEnabled(CM_ASSISTART));
     EXPECT_TRUE(w.menu().isEnabled(CM_ASSIEND));

@@ -36,7 +36,7 @@ public:
             auto& queue = answers[id];
             if (queue.empty())
                 return r.buttons == gui::MsgButtons::Ok || r.buttons == gui::MsgButtons::OkCancel ? int(gui::kIdOk)
-                                                                                                 : int(gui::kIdNo);
+                                                                                                  : int(gui::kIdNo);
             const int a = queue.front();
             queue.pop_front();
             return a;
@@ -52,9 +52,7 @@ public:
     }
 
     // The scenario of the simulated board, from the next scan on.
-    void setScenario(const std::string& scenario) {
-        std::ofstream(config_ / "mcc" / "cbsim.ini") << scenario;
-    }
+    void setScenario(const std::string& scenario) { std::ofstream(config_ / "mcc" / "cbsim.ini") << scenario; }
 
     // The built-in text id a message box shows (its text starts with that
     // text), or 0.

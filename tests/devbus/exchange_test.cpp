@@ -90,19 +90,16 @@ TEST_P(ServiceRetryTest, ReadIsRetriedAsItsStatusAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ServiceRetryTest,
-    ::testing::Values(RetryCase{"drop:3", true, 4},          // time-outs: 4 attempts in all
-                      RetryCase{"drop:4", false, 4},
-                      RetryCase{"corrupt:3", true, 4},       // check errors: likewise
-                      RetryCase{"corrupt:*", false, 4},
-                      RetryCase{"busy:9", true, 10},         // busy: 10 attempts in all
-                      RetryCase{"busy:*", false, 10},
-                      RetryCase{"refuse", false, 1},         // refused: at once
-                      RetryCase{"wrong-fab", false, 1},      // another device answered
-                      RetryCase{"bad-length", false, 1},     // 252 data bytes are not accepted
-                      RetryCase{"garbage", true, 2},         // noise before the reply: check error, retried
-                      RetryCase{"stall=300", true, 2},       // stops after 6 bytes: awaited to the limit
-                      RetryCase{"truncate=1", true, 2},      // one byte short: time-out
-                      RetryCase{"late=10", true, 1}));       // late but within the limit
+    ::testing::Values(RetryCase{"drop:3", true, 4},                                     // time-outs: 4 attempts in all
+                      RetryCase{"drop:4", false, 4}, RetryCase{"corrupt:3", true, 4},   // check errors: likewise
+                      RetryCase{"corrupt:*", false, 4}, RetryCase{"busy:9", true, 10},  // busy: 10 attempts in all
+                      RetryCase{"busy:*", false, 10}, RetryCase{"refuse", false, 1},    // refused: at once
+                      RetryCase{"wrong-fab", false, 1},                                 // another device answered
+                      RetryCase{"bad-length", false, 1},  // 252 data bytes are not accepted
+                      RetryCase{"garbage", true, 2},      // noise before the reply: check error, retried
+                      RetryCase{"stall=300", true, 2},    // stops after 6 bytes: awaited to the limit
+                      RetryCase{"truncate=1", true, 2},   // one byte short: time-out
+                      RetryCase{"late=10", true, 1}));    // late but within the limit
 
 TEST_F(ExchangeTest, BusyAndTimeOutShareOneAttemptCounterForWrites) {
     startWith(lineWith({kFab}), 1);
@@ -163,10 +160,10 @@ TEST_P(BadPollReplyTest, IsNotTakenForADevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadPollReplyTest,
-                         ::testing::Values(PollCase{"truncate=1", 2},   // 5 bytes: cut, retried as lost
-                                           PollCase{"truncate=6", 2},   // echo only: time-out, 2 attempts
-                                           PollCase{"extra-byte", 1},   // 7 bytes: wrong size
-                                           PollCase{"corrupt", 8},      // check errors: 8 attempts
+                         ::testing::Values(PollCase{"truncate=1", 2},  // 5 bytes: cut, retried as lost
+                                           PollCase{"truncate=6", 2},  // echo only: time-out, 2 attempts
+                                           PollCase{"extra-byte", 1},  // 7 bytes: wrong size
+                                           PollCase{"corrupt", 8},     // check errors: 8 attempts
                                            PollCase{"drop", 2}));
 
 TEST_F(ExchangeTest, APollAnsweredOnTheSecondAttemptFindsTheDevice) {
@@ -193,7 +190,8 @@ TEST_F(ExchangeTest, TraceListsBytesOnlyWithin254Characters) {
     EXPECT_EQ(trace.size(), head.size() + 5 * items);
     for (std::size_t at = head.size(); at < trace.size(); at += 5) {
         EXPECT_EQ(trace.substr(at, 2), "0x") << at;
-        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(trace[at + 2])) && std::isxdigit(static_cast<unsigned char>(trace[at + 3])));
+        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(trace[at + 2])) &&
+                    std::isxdigit(static_cast<unsigned char>(trace[at + 3])));
         EXPECT_EQ(trace[at + 4], ' ');
     }
 }

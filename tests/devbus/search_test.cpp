@@ -258,16 +258,16 @@ TEST_F(ReleaseTest, RefusesAnythingButThisProcesssOwnPort) {
         long pid;
         bool sameDevice;
     } cases[] = {
-        {0, ::getpid(), true},               // handle 0 counts as missing
-        {tty, ::getpid() + 1, true},         // another process wrote it
-        {pipeFds[0], ::getpid(), true},      // not a terminal
-        {tty, ::getpid(), false},            // a terminal, but not the recorded device
-        {1000, ::getpid(), true},            // not open
+        {0, ::getpid(), true},           // handle 0 counts as missing
+        {tty, ::getpid() + 1, true},     // another process wrote it
+        {pipeFds[0], ::getpid(), true},  // not a terminal
+        {tty, ::getpid(), false},        // a terminal, but not the recorded device
+        {1000, ::getpid(), true},        // not open
     };
     for (const Case& c : cases) {
         std::string device = c.sameDevice ? "" : "0:0";
         if (c.sameDevice) {
-            struct stat st{};
+            struct stat st {};
             ::fstat(c.handle > 0 && c.handle < 1000 ? c.handle : tty, &st);
             device = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
         }

@@ -24,7 +24,8 @@ protected:
         return onLine([](devsim::DeviceLine& line) { return line.devices[0]; });
     }
     static std::string text(const BusDataObject& p) {
-        return std::string(reinterpret_cast<const char*>(p.value), strnlen(reinterpret_cast<const char*>(p.value), p.length));
+        return std::string(reinterpret_cast<const char*>(p.value),
+                           strnlen(reinterpret_cast<const char*>(p.value), p.length));
     }
 };
 

@@ -57,7 +57,7 @@ TEST_F(SettingsTest, PortsDefaultToTheFirstFourSerialDevices) {
     // Without a drv_bus.ini: /dev/ttyS0../dev/ttyS3, which may or may not exist here.
     std::uint8_t expected = 0;
     for (int n = 0; n < 4; ++n) {
-        struct stat st{};
+        struct stat st {};
         std::string path = "/dev/ttyS" + std::to_string(n);
         if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) expected |= 1 << n;
     }
@@ -136,7 +136,8 @@ TEST_F(SettingsTest, DebugLogShowsEntriesOfOuterCallsAndEveryExchange) {
     // Poll, activation, lock, time-out, unlock, two unanswered polls; the
     // lock; the two memory services.
     EXPECT_EQ(exchanges, 10) << log;
-    EXPECT_NE(log.find("\nFunction: GetMemory - Parameter: FABNr = 42; MemoryType = 1; Address = 0x00000020, Memory = 0x"),
+    EXPECT_NE(log.find(
+                  "\nFunction: GetMemory - Parameter: FABNr = 42; MemoryType = 1; Address = 0x00000020, Memory = 0x"),
               std::string::npos);
     EXPECT_NE(log.find("Memory = 0x00000000 (Ptr)\n"), std::string::npos);
     EXPECT_NE(log.find("\nFunction: SetCommPort - Parameter: SelCommPort = 7\n"), std::string::npos);

@@ -82,7 +82,7 @@ TEST_F(FlashReaderTest, DeviceNameWithoutTerminatorOrTooLongIsRefused) {
     FakeDevice d = otherDevice(1, "");
     d.parameters[22] = std::vector<std::uint8_t>(251, 'V');  // no zero in the value
     connect({d});
-    EXPECT_EQ(reader.readDeviceName(1, 300), std::nullopt);  // 251 characters: 200 or more
+    EXPECT_EQ(reader.readDeviceName(1, 300), std::nullopt);        // 251 characters: 200 or more
     bus.find(1)->parameters[22] = {'V', 'a', 'n', 't', 'o', 'r'};  // six bytes, no zero
     EXPECT_EQ(reader.readDeviceName(1, 100), "Vantor");
     EXPECT_EQ(reader.readDeviceName(1, 4), "Van");
@@ -260,9 +260,12 @@ TEST_F(FlashReaderTest, FileOfThreeThousandBytesFollowsOneLink) {
     std::vector<std::uint32_t> links;
     std::size_t fromFirst = 0, fromSecond = 0;
     for (const auto& [address, length] : bus.readLog) {
-        if (length == 4) links.push_back(address);
-        else if (address < blocks[0] + kFlashBlockBytes) fromFirst += length;
-        else fromSecond += length;
+        if (length == 4)
+            links.push_back(address);
+        else if (address < blocks[0] + kFlashBlockBytes)
+            fromFirst += length;
+        else
+            fromSecond += length;
     }
     EXPECT_EQ(fromFirst, 2636u);
     EXPECT_EQ(fromSecond, 364u);

@@ -98,9 +98,9 @@ TEST_F(DevstoreDevsim, DamagedFilesAreReported) {
         std::size_t size;
         std::int32_t result;
     };
-    for (const Case c : {Case{"cut.kor", 6000, DEVSTORE_READ_INCONSISTENT}, Case{"long.kor", 3000, DEVSTORE_READ_INCONSISTENT},
-                         Case{"badcrc.kor", 700, DEVSTORE_READ_CRC_ERROR}, Case{"nocrc.kor", 700, 700},
-                         Case{"good.kor", 700, 700}}) {
+    for (const Case c :
+         {Case{"cut.kor", 6000, DEVSTORE_READ_INCONSISTENT}, Case{"long.kor", 3000, DEVSTORE_READ_INCONSISTENT},
+          Case{"badcrc.kor", 700, DEVSTORE_READ_CRC_ERROR}, Case{"nocrc.kor", 700, 700}, Case{"good.kor", 700, 700}}) {
         std::vector<std::uint8_t> bytes;
         EXPECT_EQ(readFile(c.name, &bytes, c.size), c.result) << c.name;
         Close();
@@ -122,7 +122,10 @@ TEST_F(DevstoreDevsim, ReadWithoutOpenFileAndPortChangeWhileOpen) {
 
 TEST_F(DevstoreDevsim, NoHandheldAnywhere) {
     startLines(standardFiles());
-    handheldLine().withLine([](devsim::DeviceLine& line) { line.devices.pop_back(); return 0; });
+    handheldLine().withLine([](devsim::DeviceLine& line) {
+        line.devices.pop_back();
+        return 0;
+    });
     std::uint8_t port = DEVSTORE_PORT_SEARCH;
     EXPECT_EQ(SerialPort(&port), 0);
     EXPECT_EQ(ReadDirectory(nullptr, nullptr), 0);
@@ -265,7 +268,8 @@ int runSecondProcess(const std::string& test, const std::vector<std::string>& en
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('=') + 1);
-        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+        const bool replaced = std::any_of(env.begin(), env.end(),
+                                          [&](const std::string& v) { return v.rfind(name, 0) == 0; });
         if (!replaced) all.push_back(entry);
     }
     std::vector<char*> envp;
@@ -307,7 +311,10 @@ TEST(DevstoreDebugProcess, FailedSearchWritesTheDebugFiles) {
 
 TEST_F(DevstoreDevsim, DebugModeWritesTheDebugFilesWhenTheSearchFails) {
     startLines(standardFiles());
-    handheldLine().withLine([](devsim::DeviceLine& line) { line.devices.pop_back(); return 0; });
+    handheldLine().withLine([](devsim::DeviceLine& line) {
+        line.devices.pop_back();
+        return 0;
+    });
     const auto dir = processFolder().path() / "debug";
     std::filesystem::create_directories(dir / "config");
     std::filesystem::copy_file(configFolder() / "drv_bus.ini", dir / "config" / "drv_bus.ini");

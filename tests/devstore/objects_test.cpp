@@ -28,7 +28,8 @@ protected:
         flash.addFile("ABCDEFGHIJKL", patternBytes(3000, 2), false);
         bus.ports[1] = {handheld(7, flash)};
         library = std::make_unique<Library>(bus, ui, LibraryPlaces{temp.path(), temp.path(), temp.path()});
-        ASSERT_EQ(getClassObject(*library, &CLSID_FlashDevstore, &IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+        ASSERT_EQ(getClassObject(*library, &CLSID_FlashDevstore, &IID_IClassFactory,
+                                 reinterpret_cast<void**>(&factory)),
                   S_OK);
         ASSERT_EQ(factory->CreateInstance(nullptr, IID_IFlashDevstore, reinterpret_cast<void**>(&store)), S_OK);
         std::uint8_t port = 1;

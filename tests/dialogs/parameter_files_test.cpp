@@ -92,8 +92,8 @@ TEST(ParameterFiles, ShortDamagedAndMissingFilesChangeNothing) {
         bytes[index] = code;
         return setImage(bytes, freq);
     };
-    const std::string damagedSets[] = {damaged(6, 3, 1000.0f), damaged(3, 200, 1000.0f), damaged(27, 3, 1000.0f),
-                                       damaged(38, 2, 1000.0f), damaged(0, 0, NAN), damaged(0, 0, INFINITY)};
+    const std::string damagedSets[] = {damaged(6, 3, 1000.0f),  damaged(3, 200, 1000.0f), damaged(27, 3, 1000.0f),
+                                       damaged(38, 2, 1000.0f), damaged(0, 0, NAN),       damaged(0, 0, INFINITY)};
     for (const std::string& image : damagedSets) {
         test::writeAll(dir / "kaputt.dat", image);
         EXPECT_EQ(ladspeichpara(*st, 0, dir / "kaputt.dat", st->paS), kParaDamaged);

@@ -50,8 +50,8 @@ TEST(PipeDataForm, ClicksFillTheSectionsInTurnAndSkipCellsWithoutValue) {
     EXPECT_FALSE(f.click(*st, *st, st->paS, {7, 11}));
     EXPECT_EQ(f.ucfolge, 0);
 
-    ASSERT_TRUE(f.click(*st, *st, st->paS, {1, 7}));  // Stahl DN 100: 1260
-    ASSERT_TRUE(f.click(*st, *st, st->paS, {3, 2}));  // PVC DN 30: 600
+    ASSERT_TRUE(f.click(*st, *st, st->paS, {1, 7}));   // Stahl DN 100: 1260
+    ASSERT_TRUE(f.click(*st, *st, st->paS, {3, 2}));   // PVC DN 30: 600
     ASSERT_TRUE(f.click(*st, *st, st->paS, {7, 18}));  // Beton DN 1000: 1100
     EXPECT_EQ(f.ucfolge, 0);
     ASSERT_TRUE(f.click(*st, *st, st->paS, {8, 9}));  // the fourth fills section 1 again: User DN 150, 850
@@ -113,7 +113,7 @@ TEST(PipeDataForm, StoreLimitsLengthsAndVelocities) {
         float storedLength, storedVelocity;
     };
     const Case cases[] = {
-        {"0", "100", 1.0f, 150.0f},      {"5000", "2500", 3000.0f, 2000.0f}, {"abc", "", 1.0f, 150.0f},
+        {"0", "100", 1.0f, 150.0f},           {"5000", "2500", 3000.0f, 2000.0f},       {"abc", "", 1.0f, 150.0f},
         {"123.45", "1260", 123.45f, 1260.0f}, {"1234567", "9999999", 3000.0f, 2000.0f},
     };
     for (const Case& c : cases) {

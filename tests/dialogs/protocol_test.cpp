@@ -48,8 +48,8 @@ TEST(Protocol, StoreCutsToTheFieldsAndFillsAnEmptyPlace) {
     TMessprotokollStruct p;
     std::memset(&p, 'x', sizeof p);
     std::vector<std::string> texts(protocolFields().size());
-    texts[0] = std::string(100, 'n');  // cne1, 80
-    texts[12] = "12345";              // cski, 3
+    texts[0] = std::string(100, 'n');         // cne1, 80
+    texts[12] = "12345";                      // cski, 3
     texts[11] = std::string(24, 'a') + "öü";  // cnam: 26 characters, 28 bytes
     storeProtocol(*st, st->paS, p, texts);
     EXPECT_EQ(std::string(p.cne1), std::string(80, 'n'));
@@ -57,9 +57,8 @@ TEST(Protocol, StoreCutsToTheFieldsAndFillsAnEmptyPlace) {
     EXPECT_EQ(std::string(p.csta), "Ort");
     EXPECT_EQ(std::string(p.cne2), "");
     EXPECT_EQ(std::string(p.cnam), std::string(24, 'a') + "ö");  // the character that does not fit goes whole
-    EXPECT_EQ(p.cre1[0], 'x');                             // the fields not edited stay
-    for (const ProtocolField& f : protocolFields())
-        EXPECT_EQ(protocolText(p, f).size() < f.size, true) << f.control;
+    EXPECT_EQ(p.cre1[0], 'x');                                   // the fields not edited stay
+    for (const ProtocolField& f : protocolFields()) EXPECT_EQ(protocolText(p, f).size() < f.size, true) << f.control;
 }
 
 }  // namespace

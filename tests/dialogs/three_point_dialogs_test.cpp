@@ -14,8 +14,8 @@ TEST(ThreePointDialogs, LengthsAreClampedAndTheDifferenceFollows) {
         const char* text;
         float length;
     };
-    const Case cases[] = {{"120", 120.0f}, {"  80.5m", 80.5f}, {"0", 1.0f}, {"abc", 1.0f}, {"5000", 3000.0f},
-                          {"", 1.0f},      {"-7", 1.0f}};
+    const Case cases[] = {{"120", 120.0f},   {"  80.5m", 80.5f}, {"0", 1.0f}, {"abc", 1.0f},
+                          {"5000", 3000.0f}, {"", 1.0f},         {"-7", 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TParameterStruct pa{};
@@ -42,7 +42,10 @@ TEST(ThreePointDialogs, LengthsAreClampedAndTheDifferenceFollows) {
 
 TEST(ThreePointDialogs, VelocityIsProposedAs999AndClamped) {
     TParameterStruct pa{};
-    const std::pair<const char*, float> cases[] = {{"100", 150.0f}, {"2500", 2000.0f}, {"1234", 1234.0f}, {"x", 150.0f}};
+    const std::pair<const char*, float> cases[] = {{"100", 150.0f},
+                                                   {"2500", 2000.0f},
+                                                   {"1234", 1234.0f},
+                                                   {"x", 150.0f}};
     for (const auto& [text, velocity] : cases) {
         takeVelocity(pa, text);
         EXPECT_EQ(+pa.fvschall[0][0][0], velocity) << text;

@@ -31,9 +31,9 @@ TEST(VelocityTableWindow, TextsAndStoringTheEditedCells) {
     VelocityTable table;
     std::memcpy(table, kBuiltinVelocityTable, sizeof table);
     const TableWindowTexts q3 = tableWindowTexts(table, 3);  // materials 4..8, DN 100..1000
-    EXPECT_EQ(q3[0][0], " 370");                              // PE DN 100
-    EXPECT_EQ(q3[3][11], " 1100");                            // Beton DN 1000
-    EXPECT_EQ(q3[0][11], " ");                                // PE has no value at DN 1000
+    EXPECT_EQ(q3[0][0], " 370");                             // PE DN 100
+    EXPECT_EQ(q3[3][11], " 1100");                           // Beton DN 1000
+    EXPECT_EQ(q3[0][11], " ");                               // PE has no value at DN 1000
 
     TableWindowTexts edited = q3;
     edited[0][0] = "100";     // limited to 150

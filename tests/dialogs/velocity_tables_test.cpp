@@ -103,7 +103,7 @@ TEST(VelocityTables, TolerantReading) {
 // table and reading it again keeps every material's first and last diameter.
 TEST(VelocityTables, ZeroLinesSurviveAWriteAndRead) {
     std::string text = tableText(kBuiltinVelocityTable);
-    text.replace(0, 1, "0\n");       // Guss DN 20
+    text.replace(0, 1, "0\n");                     // Guss DN 20
     text.replace(text.find("900\n") + 4, 0, "0");  // Guss DN 600, after its last value
     test::TempDir dir;
     ProgramState st;

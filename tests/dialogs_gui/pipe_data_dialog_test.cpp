@@ -55,8 +55,9 @@ TEST_F(PipeDataDialog, ThreeSectionsFilledByClicksInTurn) {
     // Between two table rows no cell is hit.
     QLabel* upper = find<QLabel>(d, tableCellControl({4, 5}));
     QLabel* lower = find<QLabel>(d, tableCellControl({5, 5}));
-    const QPoint gap((upper->mapTo(&d, upper->rect().bottomLeft()).x() + upper->mapTo(&d, upper->rect().bottomRight()).x()) / 2,
-                     (upper->mapTo(&d, upper->rect().bottomLeft()).y() + lower->mapTo(&d, QPoint(0, 0)).y()) / 2 + 1);
+    const QPoint gap(
+        (upper->mapTo(&d, upper->rect().bottomLeft()).x() + upper->mapTo(&d, upper->rect().bottomRight()).x()) / 2,
+        (upper->mapTo(&d, upper->rect().bottomLeft()).y() + lower->mapTo(&d, QPoint(0, 0)).y()) / 2 + 1);
     ASSERT_LT(upper->mapTo(&d, upper->rect().bottomLeft()).y(), gap.y());
     ASSERT_GT(lower->mapTo(&d, QPoint(0, 0)).y(), gap.y());
     QTest::mouseClick(&d, Qt::LeftButton, {}, gap);

@@ -39,7 +39,8 @@ TEST(RelabelRules, CaptionAndControlsFromTheirEntries) {
     auto* ok = control<QPushButton>(d, gui::kIdOk, "OK: &Start der Messung");
     auto* one = control<QRadioButton>(d, assistant_ids::kOneSection, "&ein");
     auto* table = control<QGroupBox>(d, assistant_ids::kPipeDataHeading, "Gewaehlte Rohrdaten");
-    auto* field = gui::withId(new QLineEdit("12", &d), assistant_ids::kLengthHeading);  // an edit field keeps what it holds
+    auto* field = gui::withId(new QLineEdit("12", &d),
+                              assistant_ids::kLengthHeading);  // an edit field keeps what it holds
     tb.setEntry(80, "Length [m]");
 
     gui::relabelDialog(d, kDialogAssistant, tb, 0);

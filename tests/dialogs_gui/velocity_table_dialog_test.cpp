@@ -17,9 +17,9 @@ TEST_F(VelocityTableDialog, MissingIndividualTableShowsTheStandardValues) {
     st->paS.ucsteuer[kTableQuarter] = 0;
     TKWTabelleDlg d(nullptr, *st, messages);
     d.show();
-    EXPECT_EQ(text(d, tableEditControl(1, 7)), " 1260");       // Stahl DN 100
+    EXPECT_EQ(text(d, tableEditControl(1, 7)), " 1260");  // Stahl DN 100
     EXPECT_EQ(text(d, tableStandardControl(1, 7)), " 1260");
-    EXPECT_EQ(text(d, tableEditControl(0, 0)), " ");           // Guss has no DN 20
+    EXPECT_EQ(text(d, tableEditControl(0, 0)), " ");  // Guss has no DN 20
     EXPECT_EQ(text(d, table_ids::kFirstMaterialName), "Guss");
     EXPECT_EQ(text(d, table_ids::kFirstDiameterHeading + 11), "250");
     EXPECT_TRUE(shown.empty());
@@ -29,8 +29,8 @@ TEST_F(VelocityTableDialog, EditsOfBothHalvesAreSavedTogether) {
     st->paS.ucsteuer[kTableQuarter] = 0;
     TKWTabelleDlg d(nullptr, *st, messages);
     d.show();
-    retype(d, tableEditControl(1, 7), "999");   // Stahl DN 100
-    retype(d, tableEditControl(0, 3), "");      // Guss DN 40: no value any more
+    retype(d, tableEditControl(1, 7), "999");  // Stahl DN 100
+    retype(d, tableEditControl(0, 3), "");     // Guss DN 40: no value any more
     click(d, table_ids::kOtherDiameters);
     EXPECT_EQ(st->paS.ucsteuer[kTableQuarter], 1);
     EXPECT_TRUE(find<QRadioButton>(d, table_ids::kOtherDiameters)->isChecked());
@@ -70,12 +70,9 @@ TEST_F(VelocityTableDialog, TheSwitchUsedLastIsTheOnlyOneChecked) {
     };
     EXPECT_EQ(checked(), std::pair(false, false));
     // Through all four quarters and back: one switch checked at a time.
-    const std::pair<int, uint8_t> steps[] = {{table_ids::kOtherDiameters, 1},
-                                             {table_ids::kOtherMaterials, 3},
-                                             {table_ids::kOtherDiameters, 2},
-                                             {table_ids::kOtherDiameters, 3},
-                                             {table_ids::kOtherMaterials, 1},
-                                             {table_ids::kOtherDiameters, 0}};
+    const std::pair<int, uint8_t> steps[] = {{table_ids::kOtherDiameters, 1}, {table_ids::kOtherMaterials, 3},
+                                             {table_ids::kOtherDiameters, 2}, {table_ids::kOtherDiameters, 3},
+                                             {table_ids::kOtherMaterials, 1}, {table_ids::kOtherDiameters, 0}};
     for (const auto& [id, quarter] : steps) {
         click(d, id);
         EXPECT_EQ(+st->paS.ucsteuer[kTableQuarter], +quarter);

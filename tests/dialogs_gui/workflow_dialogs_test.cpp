@@ -99,15 +99,18 @@ TEST_F(WorkflowDialogs, ALanguageFileRelabelsWhereItHasEntries) {
     st.tb.setEntry(41, "OK!");
     TKWDreiPktMessDlg d(st.paS, st.tb);  // entry 103 (the caption) is empty
     EXPECT_EQ(d.windowTitle(), "3 - Punkt - Messung");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(d, three_point_ids::kChannelQuestion))->text(), "Which channel did you move?");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(d, three_point_ids::kChannelQuestion))->text(),
+              "Which channel did you move?");
     EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, gui::kIdOk))->text(), "OK!");
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, three_point_ids::kYellowChannel))->text(), "Gelber Kanal  &1");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(gui::findControl(d, three_point_ids::kYellowChannel))->text(),
+              "Gelber Kanal  &1");
 
     st.tb.setEntry(195, "Sound\nvelocity");
     st.tb.setEntry(88, "Measure\non a known source.");
     TKWVSchallMessDlg v(st.paS, st.tb);
     EXPECT_EQ(v.windowTitle(), "Soundvelocity");
-    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, sound_velocity_ids::kStep1))->text(), "Measureon a known source.");
+    EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, sound_velocity_ids::kStep1))->text(),
+              "Measureon a known source.");
     EXPECT_EQ(qobject_cast<QLabel*>(gui::findControl(v, sound_velocity_ids::kSketchL1))->text(), " L1");
 }
 
@@ -137,7 +140,7 @@ TEST_F(WorkflowDialogs, AssistantOpensItsDialogsAndBlinksTheDueNumber) {
     EXPECT_EQ(protocols, 1);
     EXPECT_EQ(d.due(), 1);
     EXPECT_TRUE(d.number(0)->isVisibleTo(&d));  // a step done keeps its number
-    press(d, assistant_ids::kTwoSections);  // two sections
+    press(d, assistant_ids::kTwoSections);      // two sections
     EXPECT_EQ(st.paS.ucsteuer[kSectionCount], 1);
     EXPECT_TRUE(cell(assistant_ids::kFirstLengthCell + 1)->isVisibleTo(&d));
     EXPECT_EQ(cell(assistant_ids::kFirstLengthCell)->text(), "10");

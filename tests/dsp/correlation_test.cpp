@@ -137,9 +137,8 @@ TEST_P(AgainstReference, BandWindowExclusionsWeightingAndLagWindow) {
         pa.ifreq[2 * i + 2] = c.excluded[i].second;
     }
     const auto want = referenceCurve(*st, pa, c);
-    const double scale = *std::max_element(want.begin(), want.end(), [](double a, double b) {
-        return std::abs(a) < std::abs(b);
-    });
+    const double scale = *std::max_element(want.begin(), want.end(),
+                                           [](double a, double b) { return std::abs(a) < std::abs(b); });
 
     // Once as the only curve, once together with the other curve.
     for (bool both : {false, true}) {

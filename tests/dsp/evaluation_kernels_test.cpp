@@ -60,8 +60,8 @@ TEST(EvaluationKernels, Avx512CoherenceGivesThePlainLoopsFloats) {
         std::vector<float> wideBetrag = betrag, wideCoherence = coherence, wideCopy = copy;
         coherenceBins(s.s12r.data(), s.s12i.data(), s.s1.data(), s.s2.data(), bins, betrag.data(), coherence.data(),
                       copy.data());
-        ASSERT_TRUE(coherenceBinsAvx512(s.s12r.data(), s.s12i.data(), s.s1.data(), s.s2.data(), bins,
-                                        wideBetrag.data(), wideCoherence.data(), wideCopy.data()));
+        ASSERT_TRUE(coherenceBinsAvx512(s.s12r.data(), s.s12i.data(), s.s1.data(), s.s2.data(), bins, wideBetrag.data(),
+                                        wideCoherence.data(), wideCopy.data()));
         EXPECT_TRUE(sameBits(betrag, wideBetrag)) << bins;
         EXPECT_TRUE(sameBits(coherence, wideCoherence)) << bins;
         EXPECT_TRUE(sameBits(copy, wideCopy)) << bins;
@@ -74,8 +74,8 @@ TEST(EvaluationKernels, Avx512FoldGivesThePlainLoopsFloats) {
         uint32_t n, lo, hi;
         int exponent;  // of the TOP function's factor
     };
-    const Case cases[] = {{64, 0, 32, 0},      {64, 1, 2, 5},       {128, 3, 40, -30},  {128, 0, 17, 12},
-                          {4096, 0, 2048, 0},  {4096, 100, 1701, -7}, {4096, 2047, 2048, 3}, {4096, 20, 20, 0},
+    const Case cases[] = {{64, 0, 32, 0},       {64, 1, 2, 5},         {128, 3, 40, -30},     {128, 0, 17, 12},
+                          {4096, 0, 2048, 0},   {4096, 100, 1701, -7}, {4096, 2047, 2048, 3}, {4096, 20, 20, 0},
                           {8192, 1, 4096, 100}, {8192, 5, 4091, -100}, {4096, 0, 2048, -130}};
     for (const Case& c : cases) {
         const Spectra s = randomSpectra(c.n / 2 + 1, c.n + c.lo);

@@ -130,11 +130,10 @@ std::vector<TransformCase> transformCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, FftAgainstReference, ::testing::ValuesIn(transformCases()),
-                         [](const auto& info) {
-                             return "N" + std::to_string(info.param.n) + (info.param.inverse ? "Inverse" : "Forward") +
-                                    pathName(info.param.path);
-                         });
+INSTANTIATE_TEST_SUITE_P(Lengths, FftAgainstReference, ::testing::ValuesIn(transformCases()), [](const auto& info) {
+    return "N" + std::to_string(info.param.n) + (info.param.inverse ? "Inverse" : "Forward") +
+           pathName(info.param.path);
+});
 
 TEST(Fft, ForwardOfAUnitImpulseAtOneTurnsPositively) {
     // x = delta[n - 1] gives X[k] = e^{+2 pi i k / N}: the forward sign is +.
@@ -250,8 +249,7 @@ TEST_P(FftPlacement, VectorPathGivesTheSameResultWhereverThePartsLie) {
             Signal want = input;
             FftPlan plan;
             ASSERT_TRUE(plan.prepare(n));
-            if (!run(plan, path, inverse, want.re.data(), want.im.data()))
-                GTEST_SKIP() << "path not on this processor";
+            if (!run(plan, path, inverse, want.re.data(), want.im.data())) GTEST_SKIP() << "path not on this processor";
             for (const Placement& p : placements) {
                 // Pages of room on either side; everything but the parts NaN.
                 std::vector<float> block(2 * n + 6 * kPageFloats, std::nanf(""));

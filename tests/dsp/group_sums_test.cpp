@@ -33,8 +33,13 @@ TEST(GroupSums, VectorPathGivesThePlainLoopsSums) {
         }
         GroupSumsInput in{{parts[0].data(), parts[1].data(), parts[2].data(), parts[3].data()},
                           {parts[4].data(), parts[5].data(), parts[6].data(), parts[7].data()},
-                          bins.data(), count, table[0].data(), table[1].data(), table[2].data(),
-                          table[3].data(), table[4].data()};
+                          bins.data(),
+                          count,
+                          table[0].data(),
+                          table[1].data(),
+                          table[2].data(),
+                          table[3].data(),
+                          table[4].data()};
         double slope[4], curvature[4], plainSlope[4], plainCurvature[4];
         groupSums(in, slope, curvature);
         groupSumsScalar(in, plainSlope, plainCurvature);

@@ -82,8 +82,8 @@ TEST(HalfBandDecimator, TapsAreAHalfBandFilter) {
 TEST(HalfBandDecimator, PiecesOfAnySizeGiveTheSameStream) {
     std::mt19937 random(3);
     std::normal_distribution<float> noise(0.0f, 0.2f);
-    for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(47), std::size_t(95),
-                          std::size_t(5001)}) {
+    for (std::size_t n :
+         {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(47), std::size_t(95), std::size_t(5001)}) {
         std::vector<float> in(n);
         for (auto& x : in) x = noise(random);
         const auto whole = decimate(in, {n + 1});

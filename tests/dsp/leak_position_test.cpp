@@ -68,20 +68,19 @@ const std::vector<Section> kTwo = {{100.0f, 1000.0f}, {50.0f, 500.0f}};
 const std::vector<Section> kThree = {{50.0f, 1000.0f}, {60.0f, 1200.0f}, {40.0f, 400.0f}};
 const float kT1 = 150.0f / 1260.0f;
 
-INSTANTIATE_TEST_SUITE_P(
-    LeakPosition, LeakPositions,
-    ::testing::Values(PositionCase{"OneSectionMiddle", kOne, 0.0f, 75.0f},
-                      PositionCase{"OneSectionAtChannel1", kOne, -kT1, 0.0f},
-                      PositionCase{"OneSectionBeyondChannel1", kOne, -1.2f * kT1, -15.0f},
-                      PositionCase{"OneSectionBeyondChannel2", kOne, 1.2f * kT1, 165.0f},
-                      PositionCase{"TwoSectionsAtTheirJoint", kTwo, 0.0f, 100.0f},
-                      PositionCase{"TwoSectionsInTheSecond", kTwo, 0.1f, 125.0f},
-                      PositionCase{"TwoSectionsBeyondChannel2", kTwo, 0.3f, 175.0f},
-                      PositionCase{"TwoSectionsBeyondChannel1", kTwo, -0.3f, -50.0f},
-                      PositionCase{"ThreeSectionsFirst", kThree, -0.15f, 25.0f},
-                      PositionCase{"ThreeSectionsJoint", kThree, 0.0f, 110.0f},
-                      PositionCase{"ThreeSectionsLast", kThree, 0.1f, 130.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LeakPosition, LeakPositions,
+                         ::testing::Values(PositionCase{"OneSectionMiddle", kOne, 0.0f, 75.0f},
+                                           PositionCase{"OneSectionAtChannel1", kOne, -kT1, 0.0f},
+                                           PositionCase{"OneSectionBeyondChannel1", kOne, -1.2f * kT1, -15.0f},
+                                           PositionCase{"OneSectionBeyondChannel2", kOne, 1.2f * kT1, 165.0f},
+                                           PositionCase{"TwoSectionsAtTheirJoint", kTwo, 0.0f, 100.0f},
+                                           PositionCase{"TwoSectionsInTheSecond", kTwo, 0.1f, 125.0f},
+                                           PositionCase{"TwoSectionsBeyondChannel2", kTwo, 0.3f, 175.0f},
+                                           PositionCase{"TwoSectionsBeyondChannel1", kTwo, -0.3f, -50.0f},
+                                           PositionCase{"ThreeSectionsFirst", kThree, -0.15f, 25.0f},
+                                           PositionCase{"ThreeSectionsJoint", kThree, 0.0f, 110.0f},
+                                           PositionCase{"ThreeSectionsLast", kThree, 0.1f, 130.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LeakPosition, EachVariantAndOnlyTheCurrentKind) {
     TParameterStruct pa = pipe(kTwo);

@@ -88,7 +88,9 @@ TEST(PeakPrecision, UncertaintyGrowsWithTheNoiseAndHasAFloor) {
         const PeakPrecision p = peakPrecision(c, 512);
         EXPECT_GT(p.sigmaSamples, previous);
         EXPECT_GE(p.sigmaSamples, kInterpolationFloorSamples);
-        if (noise > 0.0) { EXPECT_NEAR(p.noiseToPeak, noise / 0.8, 0.5 * noise / 0.8); }
+        if (noise > 0.0) {
+            EXPECT_NEAR(p.noiseToPeak, noise / 0.8, 0.5 * noise / 0.8);
+        }
         previous = p.sigmaSamples;
     }
 }
@@ -118,7 +120,8 @@ TEST(PeakPrecision, ANeighbouringCarrierCycleNearlyAsHighMakesTheCycleAmbiguous)
     };
     // 800 - 1100 Hz at 8 kHz: an envelope of 300 / 8000 under a carrier at
     // 950 / 4000 of Nyquist, whose next cycle, 8.4 samples on, stands at 0.85.
-    const Case cases[] = {{"broadband", 0.6, 0.4, false}, {"a metal main's band", 0.3, 0.2, false},
+    const Case cases[] = {{"broadband", 0.6, 0.4, false},
+                          {"a metal main's band", 0.3, 0.2, false},
                           {"800 - 1100 Hz", 0.0375, 0.2375, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +135,10 @@ TEST(PeakPrecision, ANeighbouringCarrierCycleNearlyAsHighMakesTheCycleAmbiguous)
 }
 
 TEST(PeakPrecision, FlatCurvesHaveNoPeak) {
-    const std::vector<std::vector<float>> curves{
-        std::vector<float>(513, 0.0f), std::vector<float>(513, 2.5f), {1.0f, NAN, 0.5f, 0.2f}, {1.0f, 0.5f}};
+    const std::vector<std::vector<float>> curves{std::vector<float>(513, 0.0f),
+                                                 std::vector<float>(513, 2.5f),
+                                                 {1.0f, NAN, 0.5f, 0.2f},
+                                                 {1.0f, 0.5f}};
     for (const auto& c : curves) {
         const PeakPrecision p = peakPrecision(c, 0);
         EXPECT_TRUE(p.flat);

@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         MaximaCase{"StrictlyRisingGivesTheLastFullBlock", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0, 11, 2, {9}},
         MaximaCase{"FirstBlockCountsWhenNotSmaller", {5, 0, 5, 0, 1, 0, 3, 0, 2, 0}, 0, 10, 2, {0, 6}},
         MaximaCase{"InnerPeaksSortedTiesKeepTheirOrder",
-                   {0, 1, 0, 6, 0, 2, 0, 6, 0, 1, 0, 4, 0, 0}, 0, 14, 1, {3, 7, 11, 5, 1, 9}},
+                   {0, 1, 0, 6, 0, 2, 0, 6, 0, 1, 0, 4, 0, 0},
+                   0,
+                   14,
+                   1,
+                   {3, 7, 11, 5, 1, 9}},
         MaximaCase{"BlockWidthAndOffset", {9, 9, 0, 3, 1, 0, 0, 8, 0, 0, 2, 0, 0, 1}, 2, 14, 3, {7}},
         MaximaCase{"NegativeMaximaAreNotRepeated", {-9, -5, -9, -3, -9, -7, -9, -8}, 0, 8, 1, {3, 1, 5, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -121,15 +125,15 @@ TEST_P(RatingPosition, ClassifiesTheHighestPeakAndWeightsTheScore) {
     EXPECT_FLOAT_EQ(st->fmittmax, 6.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PeakRating, RatingPosition,
-    ::testing::Values(PositionCase{"Normal", 300, 200, 0.0f, 1.0f},
-                      PositionCase{"AtZeroDelay", 254, 200, 1.0f, 1.0f / 6.0f},
-                      PositionCase{"JustBesideZeroDelay", 259, 200, 0.0f, 1.0f},
-                      PositionCase{"AtChannel1", 256 - 197, 300, 2.0f, 1.0f / 3.0f},
-                      PositionCase{"AtChannel2", 256 + 197, 300, 3.0f, 1.0f / 3.0f},
-                      PositionCase{"SecondPeakAtTheOtherSensor", 256 - 197, 256 + 198, 4.0f, 1.0f / 3.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PeakRating, RatingPosition,
+                         ::testing::Values(PositionCase{"Normal", 300, 200, 0.0f, 1.0f},
+                                           PositionCase{"AtZeroDelay", 254, 200, 1.0f, 1.0f / 6.0f},
+                                           PositionCase{"JustBesideZeroDelay", 259, 200, 0.0f, 1.0f},
+                                           PositionCase{"AtChannel1", 256 - 197, 300, 2.0f, 1.0f / 3.0f},
+                                           PositionCase{"AtChannel2", 256 + 197, 300, 3.0f, 1.0f / 3.0f},
+                                           PositionCase{"SecondPeakAtTheOtherSensor", 256 - 197, 256 + 198, 4.0f,
+                                                        1.0f / 3.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PeakRating, SingleMaximumAndNonPositiveHeights) {
     auto st = test::makeState(1024, 1000.0f);

@@ -15,7 +15,7 @@ namespace lc {
 namespace {
 
 constexpr uint32_t kPoints = 4096;
-constexpr double kDelay = 37.0;   // samples
+constexpr double kDelay = 37.0;  // samples
 constexpr double kPasses = 16.0;
 
 // Accumulated spectra of a leak in bins 200 .. 800 whose cross spectrum has

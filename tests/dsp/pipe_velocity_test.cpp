@@ -54,7 +54,8 @@ TEST(PipeVelocity, RestraintFactorsOfTheThinWalledPipe) {
 }
 
 TEST(PipeVelocity, MaterialKeysIgnoreCaseBlanksAndHyphens) {
-    for (const char* key : {"PE100", "pe-100", "PE 100", "pe100"}) EXPECT_EQ(findPipeMaterial(key)->key, "pe100") << key;
+    for (const char* key : {"PE100", "pe-100", "PE 100", "pe100"})
+        EXPECT_EQ(findPipeMaterial(key)->key, "pe100") << key;
     EXPECT_EQ(findPipeMaterial("Ductile Iron")->key, "ductile-iron");
     EXPECT_EQ(findPipeMaterial("unobtainium"), nullptr);
     EXPECT_EQ(findPipeMaterial(""), nullptr);
@@ -111,7 +112,7 @@ TEST(PipeVelocity, TableVelocityUncertaintyAgreesWithTheDimensions) {
     const double ratio = 1280.0 / w.soundSpeed();
     EXPECT_NEAR(castIron, (1.0 - ratio * ratio) / 2.0 * findPipeMaterial("grey-iron")->spread, 1e-12);
     EXPECT_FALSE(tableVelocityUncertainty(8, 1000.0, w).has_value());  // the user's own row
-    EXPECT_EQ(*tableVelocityUncertainty(1, 1500.0, w), 0.0);            // faster than the water itself
+    EXPECT_EQ(*tableVelocityUncertainty(1, 1500.0, w), 0.0);           // faster than the water itself
 }
 
 }  // namespace

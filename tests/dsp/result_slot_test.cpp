@@ -19,8 +19,8 @@ TEST(ResultSlot, DamagedBytesAreClampedToTheLastSlot) {
         bool writable;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0, 0, true},      {1, 1, 0, 1, 1, 1, 1, true},    {2, 2, 1, 0, 2, 2, 2, true},
-        {2, 2, 1, 1, 2, 2, 3, true},      {3, 3, 0, 0, 2, 2, 0, false},   {200, 9, 7, 0, 2, 2, 2, false},
+        {0, 0, 0, 0, 0, 0, 0, true},      {1, 1, 0, 1, 1, 1, 1, true},      {2, 2, 1, 0, 2, 2, 2, true},
+        {2, 2, 1, 1, 2, 2, 3, true},      {3, 3, 0, 0, 2, 2, 0, false},     {200, 9, 7, 0, 2, 2, 2, false},
         {255, 255, 0, 7, 2, 2, 1, false}, {0, 0, 255, 255, 0, 0, 3, false},
     };
     for (const Case& c : cases) {

@@ -69,10 +69,10 @@ inline double delayedSample(const std::vector<double>& x, std::ptrdiff_t i, doub
         const std::ptrdiff_t at = i - whole - k;
         if (at < 0 || at >= std::ptrdiff_t(x.size())) continue;
         const double t = double(k) - frac;
-        const double w = std::fabs(t) < 1e-12 ? 1.0
-                                              : std::sin(std::numbers::pi * t) / (std::numbers::pi * t) *
-                                                    std::sin(std::numbers::pi * t / (kTaps + 1)) /
-                                                    (std::numbers::pi * t / (kTaps + 1));
+        const double w = std::fabs(t) < 1e-12
+                             ? 1.0
+                             : std::sin(std::numbers::pi * t) / (std::numbers::pi * t) *
+                                   std::sin(std::numbers::pi * t / (kTaps + 1)) / (std::numbers::pi * t / (kTaps + 1));
         sum += x[std::size_t(at)] * w;
     }
     return sum;

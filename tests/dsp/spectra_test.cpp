@@ -212,10 +212,11 @@ TEST(Spectra, VectorAccumulationMatchesThePlainLoopToTheBit) {
             std::mt19937 gen(n);
             std::uniform_real_distribution<float> dist(-100.0f, 100.0f);
             std::vector<float> zr(n + 1), zi(n + 1);
-            for (auto* v : {&zr, &zi}) for (auto& x : *v) x = dist(gen);
+            for (auto* v : {&zr, &zi})
+                for (auto& x : *v) x = dist(gen);
             std::vector<std::vector<float>> plain(4, std::vector<float>(n / 2 + 1, 1e-20f)), vector = plain;
             for (float weight : {1.0f, 0.98f}) {
-                PassSpectra p{zr.data(), zi.data(), n, 3.0f, 0.7f, weight, plain[0].data(), plain[1].data(),
+                PassSpectra p{zr.data(),       zi.data(),      n, 3.0f, 0.7f, weight, plain[0].data(), plain[1].data(),
                               plain[2].data(), plain[3].data()};
                 accumulateBins(p, 0, n / 2);
                 p.s1 = vector[0].data(), p.s2 = vector[1].data(), p.s12r = vector[2].data(), p.s12i = vector[3].data();
@@ -250,8 +251,8 @@ TEST(Spectra, WideSampleConversionMatchesDatinrealToTheBit) {
 }
 
 TEST(Spectra, IdenticalChannelsAreCoherentAboveTheCutAndSilentBinsAreNot) {
-    auto st = makeState(1024, 1000.0f);  // cut through bin 5
-    st->palaS.ucsteuer[steuer::kKind] = 1;           // both sequences from channel 1
+    auto st = makeState(1024, 1000.0f);     // cut through bin 5
+    st->palaS.ucsteuer[steuer::kKind] = 1;  // both sequences from channel 1
     st->fmittelwert2 = st->fmittelwert1 = 0.0f;
     test::loadDelayedBlocks(*st, 0, 13);
     st->fmittelwert2 = st->fmittelwert1;

@@ -32,10 +32,10 @@ void plantTone(std::vector<float>& s, std::size_t bin, float height) {
 
 TEST(SpectralLinesTest, FindsNarrowLinesBothChannelsHearAndNothingElse) {
     std::vector<float> s1 = noiseSpectrum(2049, 1), s2 = noiseSpectrum(2049, 2);
-    plantTone(s1, 300, 60.0f), plantTone(s2, 300, 40.0f);     // hum in both
-    plantTone(s1, 800, 50.0f), plantTone(s2, 801, 50.0f);     // one bin apart
-    plantTone(s1, 1200, 200.0f), plantTone(s2, 1200, 30.0f);  // strongest in ch1, weaker in ch2
-    plantTone(s1, 1500, 80.0f);                               // one channel only
+    plantTone(s1, 300, 60.0f), plantTone(s2, 300, 40.0f);              // hum in both
+    plantTone(s1, 800, 50.0f), plantTone(s2, 801, 50.0f);              // one bin apart
+    plantTone(s1, 1200, 200.0f), plantTone(s2, 1200, 30.0f);           // strongest in ch1, weaker in ch2
+    plantTone(s1, 1500, 80.0f);                                        // one channel only
     for (std::size_t b = 1795; b <= 1805; ++b) s1[b] = s2[b] = 40.0f;  // broad: leak noise, not a line
 
     const std::vector<SpectralLine> lines = commonLines(s1, s2, 10, 2000);

@@ -35,8 +35,7 @@ std::vector<CurvePeak> peaksByFullSort(std::span<const float> curve, int32_t fir
                      [&](int32_t a, int32_t b) { return curve[std::size_t(a)] > curve[std::size_t(b)]; });
     std::vector<std::pair<int32_t, int32_t>> lobes;
     for (int32_t at : maxima) {
-        if (std::any_of(lobes.begin(), lobes.end(), [at](auto l) { return at >= l.first && at <= l.second; }))
-            continue;
+        if (std::any_of(lobes.begin(), lobes.end(), [at](auto l) { return at >= l.first && at <= l.second; })) continue;
         int32_t left = at, right = at;
         while (left > 0 && double(curve[std::size_t(left - 1)]) > baseline) --left;
         while (right < size - 1 && double(curve[std::size_t(right + 1)]) > baseline) ++right;
@@ -69,7 +68,8 @@ TEST(StretchPeaks, TheHighestPeaksAreThoseOfTheFullOrdering) {
                     curve[std::size_t(i)] = float(v);
                 }
                 for (std::size_t count : {1u, 3u, 8u, 25u}) {
-                    for (auto [first, last] : {std::pair{0, size - 1}, std::pair{size / 4, size / 2}, std::pair{-5, size + 5}}) {
+                    for (auto [first, last] :
+                         {std::pair{0, size - 1}, std::pair{size / 4, size / 2}, std::pair{-5, size + 5}}) {
                         const auto expected = peaksByFullSort(curve, first, last, count);
                         const auto found = highestPeaks(curve, first, last, count);
                         ASSERT_EQ(found.size(), expected.size()) << size << " " << step << " " << lobe << " " << count;

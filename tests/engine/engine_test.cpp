@@ -95,8 +95,10 @@ TEST(EngineSamples, EveryTypeAndLayoutGivesTheResultOfTheSameRecording) {
             SamplePair pair;
         } cases[] = {
             {"int16", {viewOf(y16, SampleType::Int16), viewOf(g16, SampleType::Int16), r}},
-            {"int16 interleaved", {{interleaved.data(), frames, 4, SampleType::Int16},
-                                   {interleaved.data() + 1, frames, 4, SampleType::Int16}, r}},
+            {"int16 interleaved",
+             {{interleaved.data(), frames, 4, SampleType::Int16},
+              {interleaved.data() + 1, frames, 4, SampleType::Int16},
+              r}},
             {"int32", {viewOf(y32, SampleType::Int32), viewOf(g32, SampleType::Int32), r}},
             {"float32", {viewOf(yf, SampleType::Float32), viewOf(gf, SampleType::Float32), r}},
             {"float64", {viewOf(yd, SampleType::Float64), viewOf(gd, SampleType::Float64), r}},
@@ -116,10 +118,15 @@ TEST(EngineSamples, BadArraysAreRefusedWithTheirReason) {
         SamplePair pair;
         const char* reason;
     } cases[] = {
-        {"lengths", {viewOf(good, SampleType::Float32), viewOf(shorter, SampleType::Float32), 8000}, "differ in length"},
-        {"empty", {{good.data(), 0, 4, SampleType::Float32}, {good.data(), 0, 4, SampleType::Float32}, 8000}, "no samples"},
+        {"lengths",
+         {viewOf(good, SampleType::Float32), viewOf(shorter, SampleType::Float32), 8000},
+         "differ in length"},
+        {"empty",
+         {{good.data(), 0, 4, SampleType::Float32}, {good.data(), 0, 4, SampleType::Float32}, 8000},
+         "no samples"},
         {"rate 0", {viewOf(good, SampleType::Float32), viewOf(good, SampleType::Float32), 0}, "sample rate of 0 Hz"},
-        {"NaN", {viewOf(good, SampleType::Float32), viewOf(withNan, SampleType::Float32), 8000},
+        {"NaN",
+         {viewOf(good, SampleType::Float32), viewOf(withNan, SampleType::Float32), 8000},
          "channel 2 holds a sample that is not a finite number (sample 1234)"},
     };
     for (const auto& c : cases) {

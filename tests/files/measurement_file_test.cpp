@@ -167,7 +167,7 @@ TEST(MeasurementFile, CurvesGetTheStartLayoutAndTakeTheStoredViewState) {
         }
     }
     EXPECT_EQ(+loaded->KkkfS.iyb, +layout->KkkfS.iyb);  // the stacking is the view's again
-    EXPECT_EQ(loaded->KkohaeS.uclire, 0);                // no half-entered band survives
+    EXPECT_EQ(loaded->KkohaeS.uclire, 0);               // no half-entered band survives
 }
 
 TEST(MeasurementFile, SavingReplacesALongerFileWhole) {
@@ -225,7 +225,8 @@ TEST(MeasurementFile, ChangedParametersKeepTheSamplingOfTheStoredRun) {
         EXPECT_EQ(+pa.frechfreq, 4000.0f);
         EXPECT_EQ(+pa.iendekkf, +saved->palaS.iendekkf);
         EXPECT_EQ(+pa.flaenge[0][0][0], 321.0f);  // the edited pipe data stay
-        EXPECT_EQ(pa.ucsteuer[steuer::kSectionCount], saved->parameterStruct.ucsteuer[steuer::kSectionCount]);  // and so do the options
+        EXPECT_EQ(pa.ucsteuer[steuer::kSectionCount],
+                  saved->parameterStruct.ucsteuer[steuer::kSectionCount]);  // and so do the options
         EXPECT_EQ(pa.ucsteuer[steuer::kKind], saved->parameterStruct.ucsteuer[steuer::kKind]);
         EXPECT_TRUE(sameBytes(loaded->palaS, pa));
         EXPECT_EQ(loaded->fspec1.size(), 129u);
@@ -241,10 +242,14 @@ TEST(MeasurementFile, NameCheckBeforeReading) {
         int expected;
     };
     const Case cases[] = {
-        {dir / "a.cor", kMessOk},          {dir / "B.COR", kMessOk},
-        {dir / "mcor", kMessOk},           {dir / "x.Cor", kMessOk},
-        {dir / "a.co", kMessBadName},      {"or", kMessBadName},
-        {dir / "fehlt.cor", kMessCannotOpen}, {dir / "ordner.cor", kMessCannotOpen},
+        {dir / "a.cor", kMessOk},
+        {dir / "B.COR", kMessOk},
+        {dir / "mcor", kMessOk},
+        {dir / "x.Cor", kMessOk},
+        {dir / "a.co", kMessBadName},
+        {"or", kMessBadName},
+        {dir / "fehlt.cor", kMessCannotOpen},
+        {dir / "ordner.cor", kMessCannotOpen},
     };
     for (const Case& c : cases) EXPECT_EQ(ladspeichname(0, c.path), c.expected) << c.path;
 }

@@ -49,8 +49,7 @@ TEST(WavSource, AdUnitsRoundAndLimit) {
 // 16-bit files are converted in integers: every 16-bit value must give what
 // the conversion of its normalised value gives.
 TEST(WavSource, SixteenBitSamplesConvertAsTheirNormalisedValue) {
-    for (int s = -32768; s <= 32767; ++s)
-        ASSERT_EQ(toAdUnits(int16_t(s)), toAdUnits(float(s) / 32768.0f)) << s;
+    for (int s = -32768; s <= 32767; ++s) ASSERT_EQ(toAdUnits(int16_t(s)), toAdUnits(float(s) / 32768.0f)) << s;
 }
 
 TEST(WavSource, SixteenBitFilesGiveTheSamplesOfTheirFloatCopy) {
@@ -169,7 +168,8 @@ TEST(WavSource, HalvedRatesAgreeWithLibsoxr) {
                 band += white[i + std::size_t(k)] * (k == 0 ? 2 * cut : std::sin(2 * M_PI * cut * k) / (M_PI * k)) * w;
             }
             const double t = double(i) / rate;
-            const double yellow = 0.3 * std::sin(2 * M_PI * 440.0 * t) + 0.2 * band + 0.2 * std::sin(2 * M_PI * 6500.0 * t);
+            const double yellow = 0.3 * std::sin(2 * M_PI * 440.0 * t) + 0.2 * band +
+                                  0.2 * std::sin(2 * M_PI * 6500.0 * t);
             const double green = 0.25 * std::sin(2 * M_PI * 2900.0 * t + 1.0) + 0.25 * band;
             frames.push_back(float(yellow));
             frames.push_back(float(green));

@@ -25,10 +25,10 @@ void touch(const fs::path& path) { ::close(::open(path.c_str(), O_WRONLY | O_CRE
 
 TEST(AtomicFile, ANewWriteRemovesTheTemporariesOfKilledWritesOnly) {
     test::TempDir dir;
-    touch(dir / "m.cor.tmp-a1B2c3");                   // left by a killed save of m.cor
-    touch(dir / "m.cor.backup");                       // the user's own files
+    touch(dir / "m.cor.tmp-a1B2c3");  // left by a killed save of m.cor
+    touch(dir / "m.cor.backup");      // the user's own files
     touch(dir / "m.cor.tmp-toolongname");
-    touch(dir / "n.cor.tmp-x1y2z3");                   // another file's temporary
+    touch(dir / "n.cor.tmp-x1y2z3");  // another file's temporary
     ASSERT_TRUE(writeFileAtomically(dir / "m.cor", std::string("neu")));
     EXPECT_EQ(names(dir.path()),
               (std::vector<std::string>{"m.cor", "m.cor.backup", "m.cor.tmp-toolongname", "n.cor.tmp-x1y2z3"}));

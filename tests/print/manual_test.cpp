@@ -90,17 +90,19 @@ TEST_P(Manuals, ChaptersContentsAndPictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothLanguages, Manuals,
-    ::testing::Values(
-        Manual{LEAKCORR_MANUAL_DE, LEAKCORR_SOURCE_DE,
-               {"Die Sensoren aufstellen", "Eine Standardmessung", "Kurven und Ergebnis lesen",
-                "Filter und automatische Frequenzanalyse", "Rohrabschnitte und Schallgeschwindigkeits-Tabelle",
-                "Schallgeschwindigkeits-Messung und 3-Punkt-Messung", "Der Assistent", "Speichern",
-                "Öffnen", "Drucken", "Der Geräte-Import", "Die Kommandozeile", "Fehlersuche"}},
-        Manual{LEAKCORR_MANUAL_EN, LEAKCORR_SOURCE_EN,
-               {"Setting up the sensors", "A standard measurement", "Reading the curves and the result",
-                "Filters and the automatic frequency analysis", "Pipe sections and the velocity table",
-                "Sound-velocity and three-point measurements", "The assistant", "Saving", "opening",
-                "printing", "The device import", "The command line", "Troubleshooting"}}),
+    ::testing::Values(Manual{LEAKCORR_MANUAL_DE,
+                             LEAKCORR_SOURCE_DE,
+                             {"Die Sensoren aufstellen", "Eine Standardmessung", "Kurven und Ergebnis lesen",
+                              "Filter und automatische Frequenzanalyse",
+                              "Rohrabschnitte und Schallgeschwindigkeits-Tabelle",
+                              "Schallgeschwindigkeits-Messung und 3-Punkt-Messung", "Der Assistent", "Speichern",
+                              "Öffnen", "Drucken", "Der Geräte-Import", "Die Kommandozeile", "Fehlersuche"}},
+                      Manual{LEAKCORR_MANUAL_EN,
+                             LEAKCORR_SOURCE_EN,
+                             {"Setting up the sensors", "A standard measurement", "Reading the curves and the result",
+                              "Filters and the automatic frequency analysis", "Pipe sections and the velocity table",
+                              "Sound-velocity and three-point measurements", "The assistant", "Saving", "opening",
+                              "printing", "The device import", "The command line", "Troubleshooting"}}),
     [](const ::testing::TestParamInfo<Manual>& info) { return info.index == 0 ? "German" : "English"; });
 
 }  // namespace

@@ -42,7 +42,8 @@ std::unique_ptr<ProgramState> shownMeasurement() {
     std::strcpy(mp.csta, "Lindenweg");
     std::strcpy(mp.cnam, "A. Berger");
     std::strcpy(mp.cski, "B3");
-    std::strcpy(mp.cbem, "Leck vermutlich unter der Einfahrt, Oberfläche Pflaster, Aufgrabung mit dem Bauhof abstimmen.");
+    std::strcpy(mp.cbem,
+                "Leck vermutlich unter der Einfahrt, Oberfläche Pflaster, Aufgrabung mit dem Bauhof abstimmen.");
     st->FileName = "/data/lindenweg.cor";
     st->parameterStruct.ucsteuer[steuer::kSaveState] = steuer::kSaved;
     return st;
@@ -155,8 +156,8 @@ TEST(PrintJobs, EverythingPrintsTheSixCurvesInPageOrder) {
     std::vector<std::string> captions;
     for (const auto& t : p.texts)
         if (t.x == pageX(p.ta, 80)) captions.push_back(t.text);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Korrelationsfunktion", "TOP - Funktion", "Kohärenz",
-                                                  "Kreuzspektrum", "Spektrum Kanal 1", "Spektrum Kanal 2"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Korrelationsfunktion", "TOP - Funktion", "Kohärenz", "Kreuzspektrum",
+                                                  "Spektrum Kanal 1", "Spektrum Kanal 2"}));
     // Each curve page has its header with the file's name, not the folders of this computer.
     EXPECT_EQ(std::count_if(p.texts.begin(), p.texts.end(),
                             [](const auto& t) { return t.text == "Datei: lindenweg.cor"; }),
@@ -187,7 +188,10 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
     // Without the setting the line stays empty.
     test::writeAll(config / "leakcorr.ini", "");
     const PrintedJob bare = print(*st, steuer::kPrintProtocol);
-    if (before) setenv("LEAKCORR_CONFIG_DIR", saved.c_str(), 1); else unsetenv("LEAKCORR_CONFIG_DIR");
+    if (before)
+        setenv("LEAKCORR_CONFIG_DIR", saved.c_str(), 1);
+    else
+        unsetenv("LEAKCORR_CONFIG_DIR");
     EXPECT_FALSE(bare.find("Wasserwerk Musterstadt, Netzbetrieb"));
     ASSERT_EQ(p.pages, 1);
     const TachsenStruct& ta = p.ta;
@@ -226,9 +230,9 @@ TEST(PrintJobs, ProtocolPagePutsEachFieldInItsPlace) {
     const int32_t table = y1 + 11 * h + 4 * h + 12 + 5 * h;
     const int32_t r0 = table + h + 10;
     const int k = st->parameterStruct.ucsteuer[steuer::kKind];
-    for (const Field& f : {Field{"Nr.", X(12) + h, table + 4}, Field{"Material", X(108) + h, table + 4},
-                           Field{"1", X(12) + h, r0 + 4}, Field{"150", X(26) + 2 + h, r0 + 4},
-                           Field{"1260", X(67) + h, r0 + 4}}) {
+    for (const Field& f :
+         {Field{"Nr.", X(12) + h, table + 4}, Field{"Material", X(108) + h, table + 4}, Field{"1", X(12) + h, r0 + 4},
+          Field{"150", X(26) + 2 + h, r0 + 4}, Field{"1260", X(67) + h, r0 + 4}}) {
         SCOPED_TRACE(f.text);
         const gui::DrawnText* t = p.find(f.text, f.x);
         ASSERT_TRUE(t);

@@ -37,18 +37,18 @@ public:
     std::uint8_t selectedPort = 1;
     bool open = false;
     std::vector<std::uint32_t> table;  // devices the bus library knows
-    std::vector<std::string> calls;     // every call, by name
+    std::vector<std::string> calls;    // every call, by name
     std::string errorText;
 
     // Memory reads at these addresses fail this many times.
     std::map<std::uint32_t, int> failReadsAt;
-    int failAllReads = 0;           // the next n memory reads fail
-    int shortReads = 0;             // the next n memory reads answer one byte less
+    int failAllReads = 0;  // the next n memory reads fail
+    int shortReads = 0;    // the next n memory reads answer one byte less
     std::size_t memoryReads = 0;
     std::vector<std::pair<std::uint32_t, std::uint8_t>> readLog;  // address and length of each memory read
-    std::vector<std::uint16_t> timeOuts;                           // every SetTimeOutTime value
-    std::uint8_t searchResult = 0;                                 // what SearchForNewDevices returns
-    std::uint8_t startResult = 0xFF;                               // 0xFF: the count of devices
+    std::vector<std::uint16_t> timeOuts;                          // every SetTimeOutTime value
+    std::uint8_t searchResult = 0;                                // what SearchForNewDevices returns
+    std::uint8_t startResult = 0xFF;                              // 0xFF: the count of devices
     int lostSearches = 0;  // the next n StartCommunication calls hear no device (their replies are lost)
 
     std::vector<FakeDevice>& devices() { return ports[selectedPort]; }

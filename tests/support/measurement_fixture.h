@@ -78,7 +78,7 @@ inline void plausibleCurve(TKurvenStruct& k, std::mt19937& rng, uint32_t n) {
 }
 
 inline TKurvenStruct* curvesInFileOrder(ProgramState& st, int i) {
-    TKurvenStruct* curves[] = {&st.KgelbS, &st.KgruenS, &st.KkkfS,   &st.KtopS,
+    TKurvenStruct* curves[] = {&st.KgelbS,  &st.KgruenS, &st.KkkfS,   &st.KtopS,
                                &st.Kspec1S, &st.Kspec2S, &st.KkreuzS, &st.KkohaeS};
     return curves[i];
 }

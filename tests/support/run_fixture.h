@@ -68,9 +68,7 @@ public:
     BlockSource source() {
         BlockSource b;
         b.readBlock = [this](ProgramState& st, TParameterStruct& pa) { return read(st, pa); };
-        b.setGains = [](ProgramState&, TParameterStruct& pa) {
-            pa.fverstgelb = pa.fverstgruen = 1.0f;
-        };
+        b.setGains = [](ProgramState&, TParameterStruct& pa) { pa.fverstgelb = pa.fverstgruen = 1.0f; };
         return b;
     }
 

@@ -13,17 +13,16 @@ TEST(Colors, EveryElementHasItsRedGreenBlue) {
     const struct {
         uint8_t r, g, b;
     } expected[kColorCount] = {
-        {255, 255, 255}, {224, 224, 224}, {255, 192, 192}, {255, 224, 192}, {255, 255, 224},
-        {192, 255, 192}, {192, 255, 255}, {192, 192, 255}, {255, 192, 255},  // 0-8
-        {192, 0, 0},     {192, 64, 0},    {192, 192, 0},   {0, 192, 0},     {0, 192, 192},
-        {0, 0, 192},     {192, 0, 192},   {192, 192, 192}, {64, 64, 64},     // 9-17
-        {255, 128, 128}, {255, 192, 128}, {255, 255, 128}, {128, 255, 128}, {128, 255, 255},
-        {128, 128, 255}, {255, 128, 255}, {128, 0, 0},     {128, 64, 0},     // 18-26
-        {128, 128, 0},   {0, 128, 0},     {0, 128, 128},   {0, 0, 128},     {128, 0, 128},
-        {128, 128, 128}, {0, 0, 0},       {255, 0, 0},     {255, 128, 0},    // 27-35
-        {255, 255, 0},   {0, 255, 0},     {0, 255, 255},   {0, 0, 255},     {255, 0, 255},
-        {64, 0, 0},      {128, 64, 64},   {64, 64, 0},     {0, 64, 0},      {0, 64, 64},
-        {0, 0, 64},      {64, 0, 64},                                        // 36-47
+        {255, 255, 255}, {224, 224, 224}, {255, 192, 192}, {255, 224, 192}, {255, 255, 224}, {192, 255, 192},
+        {192, 255, 255}, {192, 192, 255}, {255, 192, 255},  // 0-8
+        {192, 0, 0},     {192, 64, 0},    {192, 192, 0},   {0, 192, 0},     {0, 192, 192},   {0, 0, 192},
+        {192, 0, 192},   {192, 192, 192}, {64, 64, 64},  // 9-17
+        {255, 128, 128}, {255, 192, 128}, {255, 255, 128}, {128, 255, 128}, {128, 255, 255}, {128, 128, 255},
+        {255, 128, 255}, {128, 0, 0},     {128, 64, 0},  // 18-26
+        {128, 128, 0},   {0, 128, 0},     {0, 128, 128},   {0, 0, 128},     {128, 0, 128},   {128, 128, 128},
+        {0, 0, 0},       {255, 0, 0},     {255, 128, 0},  // 27-35
+        {255, 255, 0},   {0, 255, 0},     {0, 255, 255},   {0, 0, 255},     {255, 0, 255},   {64, 0, 0},
+        {128, 64, 64},   {64, 64, 0},     {0, 64, 0},      {0, 64, 64},     {0, 0, 64},      {64, 0, 64},  // 36-47
     };
     for (int e = 0; e < kColorCount; ++e) {
         SCOPED_TRACE(e);
@@ -68,12 +67,11 @@ TEST(DrawingObjects, PensHaveTheirKindWidthAndColour) {
         int width;
         int color;
     } expected[] = {
-        {Pen1Dotschwarz, "Pen1Dotschwarz", true, 1, 33}, {Pen1Dotrot, "Pen1Dotrot", true, 1, 34},
-        {Pen1Solrot, "Pen1Solrot", false, 1, 34},        {Pen2Solrot, "Pen2Solrot", false, 2, 34},
-        {Pen1Solschwarz, "Pen1Solschwarz", false, 1, 33},
-        {Pen2Solschwarz, "Pen2Solschwarz", false, 2, 33},
-        {Pen1Sololiv, "Pen1Sololiv", false, 1, 27},      {Pen1Solgelb, "Pen1Solgelb", false, 1, 36},
-        {Pen1Solgruen, "Pen1Solgruen", false, 1, 37},    {Pen1Solblau, "Pen1Solblau", false, 1, 39},
+        {Pen1Dotschwarz, "Pen1Dotschwarz", true, 1, 33},  {Pen1Dotrot, "Pen1Dotrot", true, 1, 34},
+        {Pen1Solrot, "Pen1Solrot", false, 1, 34},         {Pen2Solrot, "Pen2Solrot", false, 2, 34},
+        {Pen1Solschwarz, "Pen1Solschwarz", false, 1, 33}, {Pen2Solschwarz, "Pen2Solschwarz", false, 2, 33},
+        {Pen1Sololiv, "Pen1Sololiv", false, 1, 27},       {Pen1Solgelb, "Pen1Solgelb", false, 1, 36},
+        {Pen1Solgruen, "Pen1Solgruen", false, 1, 37},     {Pen1Solblau, "Pen1Solblau", false, 1, 39},
     };
     ASSERT_EQ(penTable().size(), std::size(expected));
     for (const auto& e : expected) {
@@ -93,11 +91,9 @@ TEST(DrawingObjects, BrushesHaveTheirColour) {
         const char* name;
         int color;
     } expected[] = {
-        {Brushgelb, "Brushgelb", 36},     {Brushgruen, "Brushgruen", 37},
-        {Brushhegelb, "Brushhegelb", 20}, {Brushhegruen, "Brushhegruen", 21},
-        {Brushschwarz, "Brushschwarz", 33}, {Brushtuerkis, "Brushtuerkis", 22},
-        {Brushweiss, "Brushweiss", 0},    {Brushhegrau, "Brushhegrau", 16},
-        {Brushrot, "Brushrot", 34},
+        {Brushgelb, "Brushgelb", 36},       {Brushgruen, "Brushgruen", 37},     {Brushhegelb, "Brushhegelb", 20},
+        {Brushhegruen, "Brushhegruen", 21}, {Brushschwarz, "Brushschwarz", 33}, {Brushtuerkis, "Brushtuerkis", 22},
+        {Brushweiss, "Brushweiss", 0},      {Brushhegrau, "Brushhegrau", 16},   {Brushrot, "Brushrot", 34},
     };
     ASSERT_EQ(brushTable().size(), std::size(expected));
     for (const auto& e : expected) {

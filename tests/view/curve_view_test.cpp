@@ -44,13 +44,15 @@ TEST(CurveScale, CorrelationScaleFollowsTheRisingState) {
     EXPECT_NEAR(val(st->KkkfS.fnormfak) * first, h / 10.0f, 1e-3f);
 
     // A peak three times higher still fits: the scale stays.
-    for (auto* s : {&st->fspec12real, &st->fspec12imag}) for (auto& x : *s) x *= 3.0f;
+    for (auto* s : {&st->fspec12real, &st->fspec12imag})
+        for (auto& x : *s) x *= 3.0f;
     kkfberech(*st, pa, st->erlaS);
     scaleResultCurve(pa, st->KkkfS, false);
     EXPECT_NEAR(val(st->KkkfS.fnormfak) * first, h / 10.0f, 1e-3f);
 
     // Ten times that leaves the plot: half the height.
-    for (auto* s : {&st->fspec12real, &st->fspec12imag}) for (auto& x : *s) x *= 10.0f;
+    for (auto* s : {&st->fspec12real, &st->fspec12imag})
+        for (auto& x : *s) x *= 10.0f;
     kkfberech(*st, pa, st->erlaS);
     scaleResultCurve(pa, st->KkkfS, false);
     EXPECT_NEAR(val(st->KkkfS.fnormfak) * val(pa.fmaxkkf), h / 2.0f, 1e-3f);
@@ -95,18 +97,17 @@ TEST_P(ZoomWindow, ChangesMagnificationAndKeepsTheWindowInside) {
     EXPECT_LE((val(k.icursre)), c.wantLast);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CurveZoom, ZoomWindow,
-    ::testing::Values(ZoomCase{"InDoublesMagnification", 1, 1, 1, 256, 2, 1, 231, 281},
-                      ZoomCase{"InStopsAtEight", 1, 8, 1, 256, 8, 1, 250, 262},
-                      ZoomCase{"InHalvesCompression", 1, 1, 4, 256, 1, 2, 156, 356},
-                      ZoomCase{"OutHalvesMagnification", 0, 4, 1, 256, 2, 1, 231, 281},
-                      ZoomCase{"OutDoublesCompression", 0, 1, 2, 256, 1, 4, 56, 456},
-                      ZoomCase{"OutStopsAtTheWholeCurve", 0, 1, 4, 256, 1, 6, 0, 512},
-                      ZoomCase{"CursorNearTheStart", 1, 1, 4, 10, 1, 2, 0, 200},
-                      ZoomCase{"CursorNearTheEnd", 1, 1, 4, 500, 1, 2, 312, 512},
-                      ZoomCase{"DamagedRecordDoesNotDivideByZero", 1, 0, 0, 256, 2, 1, 231, 281}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CurveZoom, ZoomWindow,
+                         ::testing::Values(ZoomCase{"InDoublesMagnification", 1, 1, 1, 256, 2, 1, 231, 281},
+                                           ZoomCase{"InStopsAtEight", 1, 8, 1, 256, 8, 1, 250, 262},
+                                           ZoomCase{"InHalvesCompression", 1, 1, 4, 256, 1, 2, 156, 356},
+                                           ZoomCase{"OutHalvesMagnification", 0, 4, 1, 256, 2, 1, 231, 281},
+                                           ZoomCase{"OutDoublesCompression", 0, 1, 2, 256, 1, 4, 56, 456},
+                                           ZoomCase{"OutStopsAtTheWholeCurve", 0, 1, 4, 256, 1, 6, 0, 512},
+                                           ZoomCase{"CursorNearTheStart", 1, 1, 4, 10, 1, 2, 0, 200},
+                                           ZoomCase{"CursorNearTheEnd", 1, 1, 4, 500, 1, 2, 312, 512},
+                                           ZoomCase{"DamagedRecordDoesNotDivideByZero", 1, 0, 0, 256, 2, 1, 231, 281}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CurveZoom, SpectrumZoomStartsFromTheLeftBandCursor) {
     auto st = makeState(1024, 1000.0f);  // spectrum of 512 bins

@@ -17,9 +17,7 @@ namespace {
 
 class EnglishLanguage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(spracheladen(tb, LEAKCORR_ENGLISH_LAN, dir_.path()), kSpracheGeladen);
-    }
+    void SetUp() override { ASSERT_EQ(spracheladen(tb, LEAKCORR_ENGLISH_LAN, dir_.path()), kSpracheGeladen); }
     test::TempDir dir_{"lc-english"};
     LanguageTexts tb;
 };
@@ -78,10 +76,9 @@ TEST_F(EnglishLanguage, TextsFitWhereTheyAreShown) {
     // The lengths the callers cut to: units and labels, the Info parts, the
     // place of the protocol, the material names; messages take 250.
     std::map<int32_t, int32_t> limits = {
-        {1122, 30}, {1123, 30}, {1124, 30}, {1125, 30}, {1126, 30}, {1127, 30},
-        {1138, 30}, {1139, 30}, {1140, 30}, {1141, 30}, {1142, 30}, {1146, 30},
-        {1222, 30}, {1117, 30}, {1204, 30}, {1195, 50}, {1227, 250}, {3007, 25},
-        {1119, 27}, {1215, 160},
+        {1122, 30}, {1123, 30}, {1124, 30},  {1125, 30}, {1126, 30}, {1127, 30},  {1138, 30},
+        {1139, 30}, {1140, 30}, {1141, 30},  {1142, 30}, {1146, 30}, {1222, 30},  {1117, 30},
+        {1204, 30}, {1195, 50}, {1227, 250}, {3007, 25}, {1119, 27}, {1215, 160},
     };
     for (int32_t id = 1441; id <= 1449; ++id) limits[id] = 21;
     for (const TextEntry& t : textEntries()) {

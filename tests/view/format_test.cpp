@@ -17,27 +17,13 @@ TEST(Zahltoasc, RoundsHalfUpAndDropsTrailingZeros) {
         float value;
         const char* text;
     } cases[] = {
-        {1, 12.25f, "12.3"},
-        {1, -12.25f, "-12.2"},  // halves round towards plus infinity
-        {0, 1259.6f, "1260"},   // no decimal point with 0 decimals
-        {0, 1259.4f, "1259"},
-        {2, 2.5f, "2.5"},       // no trailing zero is added
-        {2, 2.50f, "2.5"},
-        {1, 3.0f, "3"},
-        {2, 150.0f, "150"},
-        {2, 75.0f, "75"},
-        {2, 1234.567f, "1234.57"},
-        {3, 0.1f, "0.1"},
-        {1, 0.05f, "0.1"},
-        {0, 0.4f, "0"},
-        {0, -0.5f, "0"},        // not "-0"
-        {1, -0.0f, "0"},
-        {1, -0.01f, "0"},
-        {0, -0.6f, "-1"},
-        {0, 0.0f, "0"},
-        {0, 19841.0f, "19841"},
-        {2, -37.125f, "-37.12"},
-        {1, 999.0f, "999"},
+        {1, 12.25f, "12.3"},     {1, -12.25f, "-12.2"},  // halves round towards plus infinity
+        {0, 1259.6f, "1260"},                            // no decimal point with 0 decimals
+        {0, 1259.4f, "1259"},    {2, 2.5f, "2.5"},       // no trailing zero is added
+        {2, 2.50f, "2.5"},       {1, 3.0f, "3"},        {2, 150.0f, "150"}, {2, 75.0f, "75"}, {2, 1234.567f, "1234.57"},
+        {3, 0.1f, "0.1"},        {1, 0.05f, "0.1"},     {0, 0.4f, "0"},     {0, -0.5f, "0"},  // not "-0"
+        {1, -0.0f, "0"},         {1, -0.01f, "0"},      {0, -0.6f, "-1"},   {0, 0.0f, "0"},   {0, 19841.0f, "19841"},
+        {2, -37.125f, "-37.12"}, {1, 999.0f, "999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " with " + std::to_string(c.decimals));
@@ -51,11 +37,8 @@ TEST(Zahltoasc, LargeValuesAreWrittenInFullNotAsACutExponent) {
         float value;
         const char* text;
     } cases[] = {
-        {0, 99999.6f, "100000"},
-        {0, 123456.0f, "123456"},
-        {1, 2500000.0f, "2500000"},
-        {2, 1.0e7f, "10000000"},
-        {0, -250000.0f, "-250000"},
+        {0, 99999.6f, "100000"}, {0, 123456.0f, "123456"},   {1, 2500000.0f, "2500000"},
+        {2, 1.0e7f, "10000000"}, {0, -250000.0f, "-250000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -69,8 +69,8 @@ TEST(LanguageFileFormat, FirstMarkerForms) {
         const char* marker;
         int result;
     } cases[] = {
-        {"1. ", kSpracheGeladen}, {"1.", kSpracheGeladen},       {"1 ", kSpracheGeladen},
-        {"1", kSpracheGeladen},   {"01", kSpracheFormatfehler},  {"1..", kSpracheFormatfehler},
+        {"1. ", kSpracheGeladen},     {"1.", kSpracheGeladen},      {"1 ", kSpracheGeladen},
+        {"1", kSpracheGeladen},       {"01", kSpracheFormatfehler}, {"1..", kSpracheFormatfehler},
         {"1x", kSpracheFormatfehler}, {" 1", kSpracheFormatfehler}, {"1.  ", kSpracheFormatfehler},
     };
     for (const auto& c : cases) {
@@ -84,8 +84,7 @@ TEST(LanguageFileFormat, FirstMarkerForms) {
 
 TEST(LanguageFileFormat, OnlyTheNextNumberIsAMarker) {
     LanguageTexts tb;
-    const std::string file =
-        "1\nA\n2\nB\n3\nC\n4\nline\n7\n3\n 5\nE\n6\n*/\n";
+    const std::string file = "1\nA\n2\nB\n3\nC\n4\nline\n7\n3\n 5\nE\n6\n*/\n";
     ASSERT_EQ(sprachetexte(tb, file), kSpracheGeladen);
     EXPECT_EQ(tb.entry(4), "line\n7\n3");  // " 5" (blank removed) ends entry 4
     EXPECT_EQ(tb.entry(5), "E");
@@ -96,9 +95,7 @@ TEST(LanguageFileFormat, EndLineForms) {
         const char* end;
         int result;
     } cases[] = {
-        {"*/", kSpracheGeladen},
-        {" */", kSpracheGeladen},
-        {"x*/ trailing", kSpracheGeladen},
+        {"*/", kSpracheGeladen},        {" */", kSpracheGeladen}, {"x*/ trailing", kSpracheGeladen},
         {"xx*/", kSpracheFormatfehler},  // text; the file then ends without an end line
         {"*", kSpracheFormatfehler},
     };
@@ -137,13 +134,11 @@ TEST(LanguageFileFormat, ErrorsKeepWhatWasReadBefore) {
         {"no end line", "1\nText 1\n2\nText 2\n3\nText 3\n", kSpracheFormatfehler, 2},
         {"end after marker 1", "1\n*/\n", kSpracheGeladen, 0},
         {"marker 1 on line 200", lines(199, "header") + numberedFile(2, ""), kSpracheGeladen, 2},
-        {"marker 1 on line 201", lines(200, "header") + numberedFile(2, ""), kSpracheFormatfehler,
-         0},
+        {"marker 1 on line 201", lines(200, "header") + numberedFile(2, ""), kSpracheFormatfehler, 0},
         {"text 1 of 49 lines", "1\n" + lines(49, "a") + "2\n*/\n", kSpracheGeladen, 0},
         {"text 1 of 50 lines", "1\n" + lines(50, "a") + "2\n*/\n", kSpracheFormatfehler, 0},
         {"text 2 of 18 lines", "1\nText 1\n2\n" + lines(18, "x") + "3\n*/\n", kSpracheGeladen, 1},
-        {"text 2 of 19 lines", "1\nText 1\n2\n" + lines(19, "x") + "3\n*/\n", kSpracheFormatfehler,
-         1},
+        {"text 2 of 19 lines", "1\nText 1\n2\n" + lines(19, "x") + "3\n*/\n", kSpracheFormatfehler, 1},
         {"399 entries", numberedFile(399), kSpracheGeladen, 399},
         {"a 400th entry", throughMarker400 + "Text\n401\n*/\n", kSpracheZuVieleTexte, 399},
         {"end of file after marker 400", throughMarker400, kSpracheFormatfehler, 399},
@@ -159,8 +154,7 @@ TEST(LanguageFileFormat, ErrorsKeepWhatWasReadBefore) {
 
 TEST(LanguageFileFormat, BudgetCountsLinesOfEachText) {
     LanguageTexts tb;
-    ASSERT_EQ(sprachetexte(tb, "1\n" + lines(49, "a") + "2\n" + lines(18, "b") + "3\n*/\n"),
-              kSpracheGeladen);
+    ASSERT_EQ(sprachetexte(tb, "1\n" + lines(49, "a") + "2\n" + lines(18, "b") + "3\n*/\n"), kSpracheGeladen);
     EXPECT_EQ(tb.entry(1).size(), 49u * 2 - 1);
     EXPECT_EQ(tb.entry(2).size(), 18u * 2 - 1);
 }
@@ -178,8 +172,7 @@ TEST(LanguageFileFormat, ASecondFileReplacesOnlyItsOwnEntries) {
 TEST(LanguageFileFormat, SingleCharacterEntryLeavesTheBuiltinText) {
     LanguageTexts tb;
     std::string file = "1\nA\n";
-    for (int n = 2; n <= 191; ++n)
-        file += std::to_string(n) + "\n" + (n == 191 ? "!" : "xy") + "\n";
+    for (int n = 2; n <= 191; ++n) file += std::to_string(n) + "\n" + (n == 191 ? "!" : "xy") + "\n";
     file += "192\n*/\n";
     ASSERT_EQ(sprachetexte(tb, file), kSpracheGeladen);
     EXPECT_EQ(tb.entry(191), "!");
@@ -189,9 +182,15 @@ TEST(LanguageFileFormat, SingleCharacterEntryLeavesTheBuiltinText) {
 
 TEST(LanguageFileFormat, AWrittenFileReadsBackExactly) {
     LanguageTexts tb;
-    const std::vector<std::string> texts = {
-        "Datei", "", " Vb ungeeignet ! ", "Zwei\nZeilen", "Leerzeile am Ende\n", "zwei am Ende\n\n",
-        "\n\n Absatz davor", "ä ö ü ß", "x"};
+    const std::vector<std::string> texts = {"Datei",
+                                            "",
+                                            " Vb ungeeignet ! ",
+                                            "Zwei\nZeilen",
+                                            "Leerzeile am Ende\n",
+                                            "zwei am Ende\n\n",
+                                            "\n\n Absatz davor",
+                                            "ä ö ü ß",
+                                            "x"};
     for (std::size_t i = 0; i < texts.size(); ++i) tb.setEntry(int32_t(i + 1), texts[i]);
     const std::string file = formatLanguageFile(tb, int32_t(texts.size()), "Kopf\nzweite Kopfzeile");
     EXPECT_EQ(file.rfind("Kopf\nzweite Kopfzeile\n1.\n Datei\n2.\n3.\n  Vb ungeeignet ! \n", 0), 0u) << file;
@@ -206,9 +205,15 @@ TEST(Encoding, Utf8ValidityAndWindows1252Conversion) {
         const char* bytes;
         bool valid;
     } cases[] = {
-        {"plain", true},          {"K\xC3\xB6rper", true},   {"\xE2\x82\xAC", true},
-        {"\xF0\x9F\x98\x80", true}, {"K\xF6rper", false},     {"\xC3", false},
-        {"\xC0\xAF", false},      {"\xED\xA0\x80", false},   {"\xF4\x90\x80\x80", false},
+        {"plain", true},
+        {"K\xC3\xB6rper", true},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"K\xF6rper", false},
+        {"\xC3", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
         {"\x80", false},
     };
     for (const auto& c : cases) {
@@ -217,9 +222,17 @@ TEST(Encoding, Utf8ValidityAndWindows1252Conversion) {
     }
     EXPECT_EQ(windows1252ToUtf8("K\xF6rper \x80 \x84\x93 \xDF\xFF \x81"),
               "K\xC3\xB6rper \xE2\x82\xAC \xE2\x80\x9E\xE2\x80\x9C \xC3\x9F\xC3\xBF \xC2\x81");
-    EXPECT_EQ(languageFileText("Gr\xFC\xDF" "e"), "Gr\xC3\xBC\xC3\x9F" "e");
-    EXPECT_EQ(languageFileText("Gr\xC3\xBC\xC3\x9F" "e"), "Gr\xC3\xBC\xC3\x9F" "e");
-    EXPECT_EQ(languageFileText("\xEF\xBB\xBF" "1\n"), "1\n");
+    EXPECT_EQ(languageFileText("Gr\xFC\xDF"
+                               "e"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
+    EXPECT_EQ(languageFileText("Gr\xC3\xBC\xC3\x9F"
+                               "e"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
+    EXPECT_EQ(languageFileText("\xEF\xBB\xBF"
+                               "1\n"),
+              "1\n");
 }
 
 class LanguageFiles : public ::testing::Test {
@@ -235,9 +248,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static void write(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    static void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -261,8 +272,8 @@ TEST_F(LanguageFiles, LoadedFileIsCopiedWholeToCwLan) {
     write(other / "english.lan", file);
 
     EXPECT_EQ(spracheladen(tb, other / "english.lan", verzeichnis), kSpracheGeladen);
-    EXPECT_EQ(tb.entry(2), "K\xC3\xB6rper");           // converted from Windows-1252
-    EXPECT_EQ(read(verzeichnis / "cw.lan"), file);      // copied byte for byte
+    EXPECT_EQ(tb.entry(2), "K\xC3\xB6rper");        // converted from Windows-1252
+    EXPECT_EQ(read(verzeichnis / "cw.lan"), file);  // copied byte for byte
 
     LanguageTexts again;
     EXPECT_EQ(spracheladen(again, verzeichnis / "cw.lan", verzeichnis), kSpracheGeladen);
@@ -320,10 +331,8 @@ TEST_F(LanguageFiles, LanguageCommandSetsFlagAndHelpDocument) {
         uint8_t flagAfter;
         bool namesDocument;
     } cases[] = {
-        {"english.lan", 0, kSpracheGeladen, 1, true},
-        {"english.lan", 1, kSpracheGeladen, 1, true},
-        {"missing.lan", 1, kSpracheNichtLesbar, 0, false},
-        {"broken.lan", 1, kSpracheFormatfehler, 1, false},
+        {"english.lan", 0, kSpracheGeladen, 1, true},      {"english.lan", 1, kSpracheGeladen, 1, true},
+        {"missing.lan", 1, kSpracheNichtLesbar, 0, false}, {"broken.lan", 1, kSpracheFormatfehler, 1, false},
         {"broken.lan", 0, kSpracheFormatfehler, 0, false},
     };
     for (const auto& c : cases) {

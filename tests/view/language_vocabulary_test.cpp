@@ -13,9 +13,8 @@ TEST(LanguageVocabulary, EntriesStandForBuiltinTexts) {
     const struct {
         int32_t wident, entry;
     } cases[] = {
-        {1152, 191}, {1210, 245}, {1213, 248}, {1217, 252}, {1224, 258}, {1204, 239},
-        {1441, 283}, {1449, 291}, {1174, 293}, {1236, 302}, {1173, 205}, {1168, 206},
-        {1437, 218}, {3007, 43}, {1117, 113}, {1245, 276},
+        {1152, 191}, {1210, 245}, {1213, 248}, {1217, 252}, {1224, 258}, {1204, 239}, {1441, 283}, {1449, 291},
+        {1174, 293}, {1236, 302}, {1173, 205}, {1168, 206}, {1437, 218}, {3007, 43},  {1117, 113}, {1245, 276},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wident);
@@ -52,11 +51,11 @@ TEST(LanguageVocabulary, MenuLabels) {
     };
     EXPECT_EQ(entryOf(MenuLabel::kPopup, 6), 212);
     EXPECT_EQ(entryOf(MenuLabel::kCommand, 140), 9);
-    EXPECT_EQ(entryOf(MenuLabel::kCommand, 163), 9);   // assistant Start = main Start
-    EXPECT_EQ(entryOf(MenuLabel::kCommand, 164), 8);   // assistant End = Exit
+    EXPECT_EQ(entryOf(MenuLabel::kCommand, 163), 9);  // assistant Start = main Start
+    EXPECT_EQ(entryOf(MenuLabel::kCommand, 164), 8);  // assistant End = Exit
     EXPECT_EQ(entryOf(MenuLabel::kCommand, 706), 34);
-    EXPECT_EQ(entryOf(MenuLabel::kCommand, 162), 0);   // device import keeps its label
-    EXPECT_EQ(entryOf(MenuLabel::kPopup, 1), 0);       // Start is a command, not a pop-up
+    EXPECT_EQ(entryOf(MenuLabel::kCommand, 162), 0);  // device import keeps its label
+    EXPECT_EQ(entryOf(MenuLabel::kPopup, 1), 0);      // Start is a command, not a pop-up
 }
 
 TEST(LanguageVocabulary, DialogTables) {

@@ -14,8 +14,7 @@ namespace {
 bool validUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3
-                                : (c >> 3) == 0x1E ? 4 : 0;
+        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
         if (len == 0 || i + len > s.size()) return false;
         for (std::size_t k = 1; k < len; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -48,16 +47,18 @@ TEST(BuiltinTexts, KeepBlanksLineFeedsAndUmlautsExactly) {
         const char* text;
     } cases[] = {
         {1112, "Zeit-Zoom plus"},
-        {1114, "Die Schallgeschwindigkeits - Messung ist nur möglich bei:  \n\n   ´ Ein "
-               "Rohrabschnitt ´\n\nBitte ändern im Menü   ´ Einstellungen ´."},
+        {1114,
+         "Die Schallgeschwindigkeits - Messung ist nur möglich bei:  \n\n   ´ Ein "
+         "Rohrabschnitt ´\n\nBitte ändern im Menü   ´ Einstellungen ´."},
         {1120, "Straße"},
         {1122, "L1 =  "},
         {1138, " m "},
         {1139, "  ms"},
         {1146, "***L =  "},
         {1152, "Achtung !"},
-        {1168, "Soll die berechnete Schallgeschwindigkeit Vb \nfür die weitere Messung "
-               "verwendet werden ?\n\n       Vb [m/sec]  =  "},
+        {1168,
+         "Soll die berechnete Schallgeschwindigkeit Vb \nfür die weitere Messung "
+         "verwendet werden ?\n\n       Vb [m/sec]  =  "},
         {1171, "Geben Sie nun die neue Länge   ***L  ein \nund starten Sie eine neue Messung. \n"},
         {1186, "Geben Sie nun die Länge L1 ein\n "},
         {1217, "Kohärenz"},
@@ -126,12 +127,9 @@ TEST_F(Sprachtext, LanguageEntryOfTwoOrMoreCharactersReplacesTheBuiltinText) {
         const char* entry;
         const char* expected;
     } cases[] = {
-        {"Warning !", "Warning !"},
-        {"OK", "OK"},
-        {"!", "Achtung !"},   // one character is a placeholder
-        {"ä", "Achtung !"},   // one character, two bytes
-        {"", "Achtung !"},
-        {"äö", "äö"},
+        {"Warning !", "Warning !"}, {"OK", "OK"}, {"!", "Achtung !"},  // one character is a placeholder
+        {"ä", "Achtung !"},                                            // one character, two bytes
+        {"", "Achtung !"},          {"äö", "äö"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);

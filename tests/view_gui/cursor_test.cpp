@@ -41,10 +41,18 @@ TEST(ExcludedBands, RightClicksOpenCloseAndDeleteBands) {
          {{15, 1}},
          {2, 10, 20, 15, 50},
          false},
-        {"a full table refuses a new band", {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
-         false, {{100, 6}}, {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, false},
-        {"a full table still deletes", {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, false,
-         {{4, 1}}, {8, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, false},
+        {"a full table refuses a new band",
+         {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+         false,
+         {{100, 6}},
+         {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+         false},
+        {"a full table still deletes",
+         {9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+         false,
+         {{4, 1}},
+         {8, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+         false},
         {"a damaged count changes nothing", {12}, false, {{5, 6}}, {12}, false},
         {"a negative count changes nothing", {-3}, false, {{5, 6}}, {-3}, false},
     };
@@ -86,7 +94,8 @@ TEST(TimeCursor, ColumnBeyondTheCurveIsClamped) {
     cursordarst(canvas.dc(), builtIn, Pen1Solrot, 10000, 0.0f, k);
     EXPECT_EQ(canvas.texts()[0].text, " 0  ms");
     const int last = k.ixl + k.ixanf + (k.ixend - k.ixanf);
-    EXPECT_EQ(test::countInColumn(canvas.image(), last, k.iyt + 2, k.iyb - 30, test::kRedPx), (k.iyb - 30) - (k.iyt + 2));
+    EXPECT_EQ(test::countInColumn(canvas.image(), last, k.iyt + 2, k.iyb - 30, test::kRedPx),
+              (k.iyb - 30) - (k.iyt + 2));
     EXPECT_EQ(test::countInColumn(canvas.image(), last + 1, k.iyt + 2, k.iyb - 30, test::kRedPx), 0);
 }
 

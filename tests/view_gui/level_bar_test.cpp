@@ -120,7 +120,7 @@ TEST(ProgressBar, InnerBarShowsThePassesDone) {
         const QImage& img = canvas.image();
         const int black = test::countInRow(img, 15, 11, 109, test::kBlackPx);
         EXPECT_EQ(black, std::max(0, std::min(c.innerEnd, 109) - 11)) << "inner bar";
-        EXPECT_EQ(canvas.at(10, 15), test::kBlackPx);   // frame
+        EXPECT_EQ(canvas.at(10, 15), test::kBlackPx);  // frame
         EXPECT_EQ(canvas.at(109, 15), test::kBlackPx);
         if (c.innerEnd < 109) {
             EXPECT_EQ(canvas.at(c.innerEnd + 1, 15), test::kTurquoisePx);

@@ -63,7 +63,7 @@ TEST(ResultPanel, VelocityLineNamesSpecialValues) {
     };
     const Case cases[] = {
         {999.0f, " Vb nicht gemessen "}, {150.0f, " Vb ungeeignet ! "}, {2000.0f, " Vb ungeeignet ! "},
-        {149.0f, " Vb ungeeignet ! "},   {1260.4f, "Vb =  1260"},        {151.0f, "Vb =  151"},
+        {149.0f, " Vb ungeeignet ! "},   {1260.4f, "Vb =  1260"},       {151.0f, "Vb =  151"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -88,9 +88,9 @@ TEST(ResultPanel, ThreePointDistancesInBothStretches) {
     p.er().fd1n = 35.25f;
     p.er().fd2n = 64.75f;
     Canvas canvas(1024, 800);
-    EXPECT_EQ(p.draw(canvas), (std::vector<std::string>{"Vb =  1100", " Messung mit L1:  ", " Messung mit ***L:  ",
-                                                        "   40 m    ", "   110 m    ", "   35.25 m    ",
-                                                        "   64.75 m    "}));
+    EXPECT_EQ(p.draw(canvas),
+              (std::vector<std::string>{"Vb =  1100", " Messung mit L1:  ", " Messung mit ***L:  ", "   40 m    ",
+                                        "   110 m    ", "   35.25 m    ", "   64.75 m    "}));
 }
 
 TEST(ResultPanel, ThreePointWithoutAUsableVbKeepsTheFirstResultAndSaysWhy) {
@@ -104,18 +104,18 @@ TEST(ResultPanel, ThreePointWithoutAUsableVbKeepsTheFirstResultAndSaysWhy) {
     ergebnisberech(p.pa(), p.er());
     ASSERT_EQ(p.pa().ucsteuer[20], 5);
     Canvas canvas(1024, 800);
-    EXPECT_EQ(p.draw(canvas), (std::vector<std::string>{" Vb ungeeignet ! ", " Messung mit L1:  ", " Messung mit ***L:  ",
-                                                        "   67.5 m    ", "   82.5 m    ",
-                                                        "   kein Ergebnis: Vb ungeeignet"}));
+    EXPECT_EQ(p.draw(canvas), (std::vector<std::string>{" Vb ungeeignet ! ",
+                                                        " Messung mit L1:  ", " Messung mit ***L:  ", "   67.5 m    ",
+                                                        "   82.5 m    ", "   kein Ergebnis: Vb ungeeignet"}));
 }
 
 TEST(ResultPanel, AssistantShowsThreeResultsWithQualities) {
     Panel p;
     p.pa().ucsteuer[steuer::kAssistant] = 2;
     float* opt = p.st.fbewertkkfopt;
-    opt[9] = 1;    // TOP function
-    opt[10] = 0;   // rectangle window
-    opt[16] = 4;   // trial
+    opt[9] = 1;   // TOP function
+    opt[10] = 0;  // rectangle window
+    opt[16] = 4;  // trial
     opt[13] = 1.0f;
     opt[14] = 0.456f;
     opt[15] = 2.5f;
@@ -145,10 +145,10 @@ TEST(ResultPanel, AssistantMarksCandidatesOffTheStretch) {
     p.st.fergebnis[0][1][0][0] = 153.58f;
     p.st.fergebnis[0][2][0][0] = -0.41f;
     Canvas canvas(1024, 800);
-    EXPECT_EQ(p.draw(canvas), (std::vector<std::string>{"Leckposition von Kanal 1, Abstand [m]", "Qualität der Messung [%]",
-                                                        "1", "68.73", "99", "2", "153.58", "12",
-                                                        "außerhalb der Messstrecke", "3", "-0.41", "11",
-                                                        "außerhalb der Messstrecke"}));
+    EXPECT_EQ(p.draw(canvas),
+              (std::vector<std::string>{"Leckposition von Kanal 1, Abstand [m]", "Qualität der Messung [%]", "1",
+                                        "68.73", "99", "2", "153.58", "12", "außerhalb der Messstrecke", "3", "-0.41",
+                                        "11", "außerhalb der Messstrecke"}));
     // The ends of the stretch are on it.
     EXPECT_FALSE(outsideStretch(p.pa(), 0.0f));
     EXPECT_FALSE(outsideStretch(p.pa(), 150.0f));

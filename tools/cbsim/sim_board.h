@@ -25,8 +25,7 @@ enum Error : int32_t {
 
 class Board {
 public:
-    int32_t aInScan(int32_t lowChan, int32_t highChan, int32_t count, int32_t* rate, void* memHandle,
-                    int32_t options);
+    int32_t aInScan(int32_t lowChan, int32_t highChan, int32_t count, int32_t* rate, void* memHandle, int32_t options);
     int32_t getStatus(int16_t* status, int32_t* curCount, int32_t* curIndex);
     int32_t stopBackground();
     int32_t dConfigPort(int32_t port, int32_t direction);
@@ -47,9 +46,9 @@ private:
     int32_t pollsLeft_ = 0;
     int32_t scanCount_ = 0;
 
-    std::map<int32_t, uint8_t> portBits_;  // last value of each digital output port
-    uint32_t shift_ = 0;                   // serial gain word being clocked in
-    int selected_ = 0;                     // channel whose gain is being written (1, 2; 0 none)
+    std::map<int32_t, uint8_t> portBits_;      // last value of each digital output port
+    uint32_t shift_ = 0;                       // serial gain word being clocked in
+    int selected_ = 0;                         // channel whose gain is being written (1, 2; 0 none)
     uint16_t gainWord_[2] = {0x0404, 0x0404};  // stage 2 * 256 + stage 1 of each channel
 };
 

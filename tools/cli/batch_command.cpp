@@ -94,18 +94,43 @@ Json rowJson(const ManifestRow& row, const CommandOutcome& outcome) {
         return j;
     }
     for (const auto& [key, value] : outcome.json.items()) {
-        if (key != "file") j[key] = value;
-        else j["out_file"] = row.outFile.empty() ? value : Json(row.outFile.string());
+        if (key != "file")
+            j[key] = value;
+        else
+            j["out_file"] = row.outFile.empty() ? value : Json(row.outFile.string());
     }
     return j;
 }
 
-const std::vector<std::string> kCsvColumns{
-    "file", "exit_code", "error", "passes", "sampling_hz", "fft_points", "kind", "curve", "peak_index", "delay_s",
-    "distance_ch1_m", "distance_ch2_m", "delay_fine_s", "distance_ch1_fine_m", "distance_ch2_fine_m",
-    "distance_uncertainty_m", "uncertainty_total_m", "peak_ambiguous", "correlation_flat", "outside_stretch", "no_coherent_signal", "curves_disagree",
-    "polarity_inverted", "source_beyond_sensor", "phase_nonlinear", "cycle_ambiguous", "out_file",
-    "line", "skipped"};
+const std::vector<std::string> kCsvColumns{"file",
+                                           "exit_code",
+                                           "error",
+                                           "passes",
+                                           "sampling_hz",
+                                           "fft_points",
+                                           "kind",
+                                           "curve",
+                                           "peak_index",
+                                           "delay_s",
+                                           "distance_ch1_m",
+                                           "distance_ch2_m",
+                                           "delay_fine_s",
+                                           "distance_ch1_fine_m",
+                                           "distance_ch2_fine_m",
+                                           "distance_uncertainty_m",
+                                           "uncertainty_total_m",
+                                           "peak_ambiguous",
+                                           "correlation_flat",
+                                           "outside_stretch",
+                                           "no_coherent_signal",
+                                           "curves_disagree",
+                                           "polarity_inverted",
+                                           "source_beyond_sensor",
+                                           "phase_nonlinear",
+                                           "cycle_ambiguous",
+                                           "out_file",
+                                           "line",
+                                           "skipped"};
 
 // The value of a CSV column in a row's object, or nullptr; the budget's
 // total, the ± a crew digs on, comes from its object.
@@ -194,7 +219,7 @@ private:
 }  // namespace
 
 std::size_t runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
-                  const std::function<void(std::size_t done)>& progress) {
+                         const std::function<void(std::size_t done)>& progress) {
     // The buffers of a row's program state are large; from the heap of
     // each worker they are used again by its next row, where memory mapped
     // and unmapped for every row would make the workers queue up for the
@@ -223,8 +248,7 @@ std::size_t runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSi
     std::vector<std::thread> workers;
     try {
         for (std::size_t i = 0; i < jobs; ++i) workers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
     const ManifestRow* measured = firstMeasuredRow(manifest);
     if (measured) {
         started.dir = measured->options.dir;
@@ -232,8 +256,7 @@ std::size_t runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSi
         // its own and reports it.
         try {
             started.state = startedState(programFolder(started.dir));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     startedReady.store(true, std::memory_order_release);
     if (workers.empty()) work();
@@ -339,7 +362,8 @@ int batchCommand(const Options& o) {
             const Json j = rowJson(manifest.rows[row], outcome);
             if (toCsv) return writer.add(manifest.rows[row].outFile, csvLine(j));
             meter.finish();
-            return writer.add(manifest.rows[row].outFile, j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+            return writer.add(manifest.rows[row].outFile,
+                              j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
         },
         [&](std::size_t done) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 // A manifest lists file names; one this large is not one.
 constexpr std::uintmax_t kMaxManifestBytes = 64u << 20;
 
-const std::vector<std::string> kColumns{"file", "sections", "kind", "band", "curve", "window", "passes",
-                                        "suppression", "auto_filter", "file2", "offset_s", "logger1", "logger2"};
+const std::vector<std::string> kColumns{"file",     "sections", "kind",        "band",        "curve",
+                                        "window",   "passes",   "suppression", "auto_filter", "file2",
+                                        "offset_s", "logger1",  "logger2"};
 
 std::string trimmed(std::string text) {
     auto blank = [](unsigned char c) { return std::isspace(c) != 0; };

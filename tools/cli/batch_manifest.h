@@ -21,17 +21,17 @@
 namespace lc::cli {
 
 struct ManifestRow {
-    int line = 0;              // line number in the manifest
-    std::string file;          // the file cell as written
+    int line = 0;                // line number in the manifest
+    std::string file;            // the file cell as written
     std::filesystem::path path;  // the file, relative paths taken from the manifest's folder
-    bool stored = false;       // a .cor: evaluated, not measured
-    std::string file2;         // a second logger's recording for channel 2, as written
+    bool stored = false;         // a .cor: evaluated, not measured
+    std::string file2;           // a second logger's recording for channel 2, as written
     std::filesystem::path path2;
-    std::string logger1, logger2;  // the loggers' ids, given back with the result
-    Options options;           // valid when usageError is empty
-    std::string usageError;    // a cell the command would not take
+    std::string logger1, logger2;   // the loggers' ids, given back with the result
+    Options options;                // valid when usageError is empty
+    std::string usageError;         // a cell the command would not take
     std::filesystem::path outFile;  // with --out-dir: where its measurement is written
-    bool skip = false;         // its measurement is written already (--skip-existing)
+    bool skip = false;              // its measurement is written already (--skip-existing)
 };
 
 struct Manifest {

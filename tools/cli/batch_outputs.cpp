@@ -76,8 +76,7 @@ void assignOutFiles(Manifest& manifest, const fs::path& outDir) {
 std::string outputOverInput(const Manifest& manifest, const std::string& csv) {
     FileKeys inputs;
     if (!manifest.path.empty()) inputs.add(manifest.path, "the manifest");
-    for (const ManifestRow& row : manifest.rows)
-    {
+    for (const ManifestRow& row : manifest.rows) {
         inputs.add(row.path, "the file of manifest line " + std::to_string(row.line));
         if (!row.path2.empty()) inputs.add(row.path2, "the file2 of manifest line " + std::to_string(row.line));
     }
@@ -105,7 +104,7 @@ ExistingOutput existingOutput(const fs::path& out) {
     if (!fs::exists(fs::symlink_status(out, ec))) return ExistingOutput::kNone;
     StoredMeasurement stored;
     return fs::is_regular_file(out, ec) && readMeasurementFile(out, stored) == kMessOk ? ExistingOutput::kComplete
-                                                                                          : ExistingOutput::kIncomplete;
+                                                                                       : ExistingOutput::kIncomplete;
 }
 
 fs::path pendingOutFile(const fs::path& out) { return fs::path(out).concat(".pending"); }

@@ -22,7 +22,7 @@ using RowSink = std::function<bool(std::size_t row, const CommandOutcome& outcom
 // it stopped the batch (all of them when it never did); the rows after it
 // may have run, but no sink saw them.
 std::size_t runBatchRows(const Manifest& manifest, std::size_t jobs, const RowSink& sink,
-                  const std::function<void(std::size_t done)>& progress = {});
+                         const std::function<void(std::size_t done)>& progress = {});
 
 // Writes the start files the measured rows would write into the program
 // folder `dir`, once, before the workers share it; true when there are none.

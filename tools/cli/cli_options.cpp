@@ -35,7 +35,8 @@ namespace {
 
 using Parse = std::function<void(const std::string&)>;
 
-const char* const kExitCodes = "exit codes: 0 success, 2 usage error, 3 unreadable or foreign file, 4 device or board error";
+const char* const kExitCodes =
+    "exit codes: 0 success, 2 usage error, 3 unreadable or foreign file, 4 device or board error";
 
 CLI::Option* flag(CLI::App& cmd, const std::string& name, bool& field, const std::string& help) {
     return cmd.add_flag(name, field, help);
@@ -94,8 +95,8 @@ void addEvaluationOptions(CLI::App& cmd, Options& o) {
     value(cmd, "--velocity-uncertainty", "P%",
           "the sound velocities' uncertainty (default: the material's spread for a velocity from the tables, else 5%)",
           [&e](const std::string& v) { e.velocityUncertainty = parsePercent(v, "--velocity-uncertainty"); });
-    value(cmd, "--length-uncertainty", "P%|M", "the section lengths' uncertainty, in percent of each or in m (default 0.5%)",
-          [&e](const std::string& v) {
+    value(cmd, "--length-uncertainty", "P%|M",
+          "the section lengths' uncertainty, in percent of each or in m (default 0.5%)", [&e](const std::string& v) {
               e.lengthUncertainty.reset();
               e.lengthUncertaintyM.reset();
               if (!v.empty() && v.back() == '%') {
@@ -107,10 +108,12 @@ void addEvaluationOptions(CLI::App& cmd, Options& o) {
               if (!(m >= 0.0)) throw UsageError("--length-uncertainty: not less than 0 m");
               e.lengthUncertaintyM = m;
           });
-    value(cmd, "--curve", "corr|top", "the curve shown: correlation or TOP",
-          [&e](const std::string& v) { e.curve = choose(v, "--curve", {"corr", "top"}); });
-    value(cmd, "--window", "rect|hanning", "the time window of the spectra",
-          [&e](const std::string& v) { e.window = choose(v, "--window", {"rect", "hanning"}); });
+    value(cmd, "--curve", "corr|top", "the curve shown: correlation or TOP", [&e](const std::string& v) {
+        e.curve = choose(v, "--curve", {"corr", "top"});
+    });
+    value(cmd, "--window", "rect|hanning", "the time window of the spectra", [&e](const std::string& v) {
+        e.window = choose(v, "--window", {"rect", "hanning"});
+    });
     value(cmd, "--band", "LO-HI|coherent",
           "the frequency band in Hz, or coherent: the stretch where both channels hear the same signal",
           [&e](const std::string& v) {
@@ -132,7 +135,8 @@ void addEvaluationOptions(CLI::App& cmd, Options& o) {
 void addCardRateOption(CLI::App& cmd, Options& o) {
     value(cmd, "--rate", "HZ", "the sound card's capture rate (default: chosen for the set-up, 48000 to record)",
           [&o](const std::string& v) {
-              o.measure.cardRate = unsigned(parseWholeNumber(v, "--rate", 1000, 768000, "a whole number of Hz from 1000 to 768000"));
+              o.measure.cardRate = unsigned(
+                  parseWholeNumber(v, "--rate", 1000, 768000, "a whole number of Hz from 1000 to 768000"));
           });
 }
 
@@ -172,12 +176,16 @@ void addMeasureCommand(CLI::App& app, Options& o) {
             throw UsageError("--sampling: 250 to 10000 Hz or auto");
         m.samplingHz = hz;
     });
-    value(*cmd, "--combine", "sum|average", "combination of the passes",
-          [&m](const std::string& v) { m.combine = choose(v, "--combine", {"sum", "average"}); });
+    value(*cmd, "--combine", "sum|average", "combination of the passes", [&m](const std::string& v) {
+        m.combine = choose(v, "--combine", {"sum", "average"});
+    });
     value(*cmd, "--suppression", "manual|auto|off", "disturbance suppression (default off)",
-          [&m](const std::string& v) { m.suppression = choose(v, "--suppression", {"manual", "auto", "off"}); });
-    value(*cmd, "--kind", "cross|auto1|auto2", "correlation kind",
-          [&o](const std::string& v) { o.evaluation.kind = choose(v, "--kind", {"cross", "auto1", "auto2"}); });
+          [&m](const std::string& v) {
+              m.suppression = choose(v, "--suppression", {"manual", "auto", "off"});
+          });
+    value(*cmd, "--kind", "cross|auto1|auto2", "correlation kind", [&o](const std::string& v) {
+        o.evaluation.kind = choose(v, "--kind", {"cross", "auto1", "auto2"});
+    });
     addDirOption(*cmd, o, "program folder (default the per-user data folder)");
     addEvaluationOptions(*cmd, o);
 }
@@ -197,14 +205,18 @@ void addExportCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "export", "write curves and spectra as CSV columns", o);
     hideJsonFlag(*cmd);
     addFileArgument(*cmd, "FILE.cor", "the stored measurement", o);
-    value(*cmd, "--csv", "FILE", "the CSV file to write; - writes standard output", [&o](const std::string& v) { o.csv = v; });
+    value(*cmd, "--csv", "FILE", "the CSV file to write; - writes standard output",
+          [&o](const std::string& v) { o.csv = v; });
 }
 
 // The device command reads its own verb and operands (device_command.cpp).
 void addDeviceCommand(CLI::App& app, Options& o) {
-    CLI::App* cmd = command(app, "device", "the handheld's files: ls, or get NAME DEST; sound-cards: the sound cards that capture", o);
+    CLI::App* cmd = command(app, "device",
+                            "the handheld's files: ls, or get NAME DEST; sound-cards: the sound cards that capture", o);
     cmd->get_option("--json")->description("ls and sound-cards: print the list as JSON");
-    cmd->add_option("ARGS", o.rest, "ls, get NAME DEST (DEST a file, a folder or - for standard output), or sound-cards")->type_name("");
+    cmd->add_option("ARGS", o.rest,
+                    "ls, get NAME DEST (DEST a file, a folder or - for standard output), or sound-cards")
+        ->type_name("");
     value(*cmd, "--port", "1..4|PATH", "port number of the bus settings or serial device (default: search 1..4)",
           [&o](const std::string& v) { o.port = v; });
 }
@@ -222,11 +234,12 @@ void addImportCommand(CLI::App& app, Options& o) {
 
 void addBatchCommand(CLI::App& app, Options& o) {
     CLI::App* cmd = command(app, "batch", "measure or evaluate every row of a manifest", o);
-    addFileArgument(*cmd, "MANIFEST.csv",
-                    "header file,sections[,kind,band,curve,window,passes,suppression,auto_filter,file2,offset_s,logger1,logger2]; "
-                    "one WAV recording or stored .cor per row, or two loggers' files (file, file2 starting offset_s "
-                    "later), sections as L1:V1;L2:V2",
-                    o);
+    addFileArgument(
+        *cmd, "MANIFEST.csv",
+        "header file,sections[,kind,band,curve,window,passes,suppression,auto_filter,file2,offset_s,logger1,logger2]; "
+        "one WAV recording or stored .cor per row, or two loggers' files (file, file2 starting offset_s "
+        "later), sections as L1:V1;L2:V2",
+        o);
     value(*cmd, "--jobs", "N", "worker threads (default: one per processor the process may use)",
           [&o](const std::string& v) {
               o.jobs = parseWholeNumber(v, "--jobs", 1, 1024, "a whole number from 1 to 1024");
@@ -240,7 +253,8 @@ void addBatchCommand(CLI::App& app, Options& o) {
          "skip a row whose measurement in --out-dir is complete: a killed batch resumes");
     flag(*cmd, "--overwrite", o.overwrite, "replace files in --out-dir that the batch did not write");
     flag(*cmd, "--json-lines", o.json, "one JSON object per row on standard output (the default)");
-    value(*cmd, "--csv", "FILE", "one CSV line per row into FILE instead; - writes standard output", [&o](const std::string& v) { o.csv = v; });
+    value(*cmd, "--csv", "FILE", "one CSV line per row into FILE instead; - writes standard output",
+          [&o](const std::string& v) { o.csv = v; });
 }
 
 void addFleetCommand(CLI::App& app, Options& o) {
@@ -262,15 +276,17 @@ void addFleetCommand(CLI::App& app, Options& o) {
           [&o](const std::string& v) {
               o.jobs = parseWholeNumber(v, "--jobs", 1, 1024, "a whole number from 1 to 1024");
           });
-    value(*cmd, "--format", "geojson|gpkg", "map, run: gpkg writes DIR/leaks.gpkg as well",
-          [&o](const std::string& v) { o.mapFormat = choose(v, "--format", {"geojson", "gpkg"}) ? "gpkg" : "geojson"; });
+    value(*cmd, "--format", "geojson|gpkg", "map, run: gpkg writes DIR/leaks.gpkg as well", [&o](const std::string& v) {
+        o.mapFormat = choose(v, "--format", {"geojson", "gpkg"}) ? "gpkg" : "geojson";
+    });
     addDirOption(*cmd, o, "program folder with the velocity table (default the per-user data folder)");
-    cmd->footer("NETWORK is any vector file GDAL reads (GeoJSON, GeoPackage, Shapefile): pipes as lines with id,\n"
-                "material, diameter_mm[, wall_mm, velocity_m_s], loggers as points with logger[, pipe].\n"
-                "RECORDINGS.csv has the columns logger,file,start (ISO 8601 UTC; a Broadcast WAV's bext\n"
-                "chunk gives the start). Between pair and map, \"leakcorr-cli batch DIR/pairs.csv\" evaluates\n"
-                "the pairs, sharded as a cluster runs it.\n" +
-                std::string(kExitCodes));
+    cmd->footer(
+        "NETWORK is any vector file GDAL reads (GeoJSON, GeoPackage, Shapefile): pipes as lines with id,\n"
+        "material, diameter_mm[, wall_mm, velocity_m_s], loggers as points with logger[, pipe].\n"
+        "RECORDINGS.csv has the columns logger,file,start (ISO 8601 UTC; a Broadcast WAV's bext\n"
+        "chunk gives the start). Between pair and map, \"leakcorr-cli batch DIR/pairs.csv\" evaluates\n"
+        "the pairs, sharded as a cluster runs it.\n" +
+        std::string(kExitCodes));
 }
 
 void addPrintCommand(CLI::App& app, Options& o) {
@@ -280,7 +296,8 @@ void addPrintCommand(CLI::App& app, Options& o) {
     value(*cmd, "--job", "screen|protocol|all",
           "the curves the file shows, the protocol page, or both with every curve (default screen)",
           [&o](const std::string& v) { o.printJob = printJobOf(v); });
-    value(*cmd, "--pdf", "OUT.pdf", "write the pages as a PDF file; - writes standard output", [&o](const std::string& v) { o.pdf = v; });
+    value(*cmd, "--pdf", "OUT.pdf", "write the pages as a PDF file; - writes standard output",
+          [&o](const std::string& v) { o.pdf = v; });
     value(*cmd, "--printer", "NAME", "print on a CUPS printer", [&o](const std::string& v) { o.printer = v; });
     addDirOption(*cmd, o, "program folder with the logo cwlogo.bmp (default the per-user data folder)");
 }
@@ -304,28 +321,33 @@ void addPlayCommand(CLI::App& app, Options& o) {
     hideJsonFlag(*cmd);
     addFileArgument(*cmd, "FILE.wav", "the recording", o);
     value(*cmd, "--channel", "1|2|both", "channel 1 (yellow) or 2 (green) on both sides, or both (default)",
-          [&o](const std::string& v) { o.sound.channel = choose(v, "--channel", {"both", "1", "2"}); });
+          [&o](const std::string& v) {
+              o.sound.channel = choose(v, "--channel", {"both", "1", "2"});
+          });
     value(*cmd, "--device", "PCM", "the output by its ALSA name (default: the sound card of leakcorr.ini)",
           [&o](const std::string& v) { o.sound.device = v; });
 }
 
 void addVelocityCommand(CLI::App& app, Options& o) {
-    CLI::App* cmd = command(app, "velocity", "the sound velocity of a water-filled pipe from its material and dimensions", o);
+    CLI::App* cmd = command(app, "velocity",
+                            "the sound velocity of a water-filled pipe from its material and dimensions", o);
     VelocityOptions& v = o.velocity;
     std::string keys;
     for (const PipeMaterial& m : pipeMaterials()) keys += (keys.empty() ? "" : ", ") + m.key;
     value(*cmd, "--material", "NAME", "the pipe's material: " + keys,
           [&v](const std::string& t) { v.material = parseMaterial(t, "--material").key; });
-    value(*cmd, "--od", "MM", "the outer diameter in mm", [&v](const std::string& t) {
-        v.outerDiameter_mm = parseDecimal(t, "--od");
-    });
-    value(*cmd, "--wall", "MM", "the wall thickness in mm", [&v](const std::string& t) { v.wall_mm = parseDecimal(t, "--wall"); });
+    value(*cmd, "--od", "MM", "the outer diameter in mm",
+          [&v](const std::string& t) { v.outerDiameter_mm = parseDecimal(t, "--od"); });
+    value(*cmd, "--wall", "MM", "the wall thickness in mm",
+          [&v](const std::string& t) { v.wall_mm = parseDecimal(t, "--wall"); });
     value(*cmd, "--temperature", "C", "the water's temperature (default 10)",
           [&v](const std::string& t) { v.temperatureC = parseWaterTemperature(t, "--temperature"); });
     value(*cmd, "--restraint", "anchored|upstream|joints",
           "how the pipe is held along its axis: throughout (a buried main, the default), at one end only, or free "
           "with expansion joints",
-          [&v](const std::string& t) { v.restraint = choose(t, "--restraint", {"anchored", "upstream", "joints"}); });
+          [&v](const std::string& t) {
+              v.restraint = choose(t, "--restraint", {"anchored", "upstream", "joints"});
+          });
     value(*cmd, "--bulk-modulus", "GPA", "another fluid than water: its bulk modulus in GPa (with --density)",
           [&v](const std::string& t) {
               v.bulkModulusGPa = parseDecimal(t, "--bulk-modulus");
@@ -406,7 +428,8 @@ std::string usageMessage(const CLI::ParseError& e) {
     const std::string text = e.what();
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
         const auto colon = text.find(':');
-        if (colon != std::string::npos && text.compare(0, 2, "--") == 0) return text.substr(0, colon) + " needs a value";
+        if (colon != std::string::npos && text.compare(0, 2, "--") == 0)
+            return text.substr(0, colon) + " needs a value";
     }
     return text;
 }

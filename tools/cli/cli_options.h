@@ -40,8 +40,8 @@ struct VelocityOptions {
     std::string material;
     std::optional<double> outerDiameter_mm, wall_mm;
     double temperatureC = 10.0;
-    uint8_t restraint = 0;                  // 0 anchored, 1 anchored upstream, 2 expansion joints
-    std::optional<double> bulkModulusGPa;   // another fluid than water, with its density
+    uint8_t restraint = 0;                 // 0 anchored, 1 anchored upstream, 2 expansion joints
+    std::optional<double> bulkModulusGPa;  // another fluid than water, with its density
     std::optional<double> densityKgM3;
 };
 
@@ -53,9 +53,9 @@ struct MeasureOptions : engine::RunSettings {
 
 // record and play: a recording from the sound card, and listening to one.
 struct SoundOptions {
-    double seconds = 0;     // record: length
-    int channel = 0;        // play: 1 yellow, 2 green, 0 both
-    std::string device;     // play: output PCM; empty: the card of the settings
+    double seconds = 0;  // record: length
+    int channel = 0;     // play: 1 yellow, 2 green, 0 both
+    std::string device;  // play: output PCM; empty: the card of the settings
 };
 
 // The rows of a batch one run takes: those whose manifest line number
@@ -71,28 +71,28 @@ struct Options {
     std::string file;     // the measurement file of evaluate, info, export; the manifest of batch
     EvaluationOptions evaluation;
     MeasureOptions measure;
-    std::string dir;      // program folder; empty: the per-user data folder
-    std::string out;      // measurement file to write
-    std::string csv;      // export target
+    std::string dir;  // program folder; empty: the per-user data folder
+    std::string out;  // measurement file to write
+    std::string csv;  // export target
     bool json = false;
-    std::vector<std::string> rest;  // arguments of the device command
-    std::optional<std::string> port;  // import: 1..4 or a device path; empty: search
-    std::string folder;               // import: the folder the device wrote instead of the device
-    int jobs = 0;                     // batch: worker threads; 0: one per core
-    std::string outDir;               // batch: folder for each row's measurement file
-    Shard shard;                      // batch: --shard K/N
-    std::string jsonLinesFile;        // batch: its JSON lines into this file (fleet run), not standard output
-    bool skipExisting = false;        // batch: a row whose measurement file is complete is skipped
-    bool overwrite = false;           // batch: measurement files it did not write may be replaced
-    uint8_t printJob = 0;             // print: steuer::PrintJob of --job (0 current screen)
-    std::string pdf;                  // print: the PDF file to write
-    std::string printer;              // print: the printer to print on
-    SoundOptions sound;               // record, play
-    double maxSpacingM = 500;         // fleet: the longest network path between the loggers of a pair
+    std::vector<std::string> rest;      // arguments of the device command
+    std::optional<std::string> port;    // import: 1..4 or a device path; empty: search
+    std::string folder;                 // import: the folder the device wrote instead of the device
+    int jobs = 0;                       // batch: worker threads; 0: one per core
+    std::string outDir;                 // batch: folder for each row's measurement file
+    Shard shard;                        // batch: --shard K/N
+    std::string jsonLinesFile;          // batch: its JSON lines into this file (fleet run), not standard output
+    bool skipExisting = false;          // batch: a row whose measurement file is complete is skipped
+    bool overwrite = false;             // batch: measurement files it did not write may be replaced
+    uint8_t printJob = 0;               // print: steuer::PrintJob of --job (0 current screen)
+    std::string pdf;                    // print: the PDF file to write
+    std::string printer;                // print: the printer to print on
+    SoundOptions sound;                 // record, play
+    double maxSpacingM = 500;           // fleet: the longest network path between the loggers of a pair
     std::string mapFormat = "geojson";  // fleet: geojson, or gpkg as well
-    VelocityOptions velocity;         // velocity
-    bool quiet = false;               // no progress or notes on standard error, only errors
-    std::string helpText;             // --help or --version: the text to print instead of a command
+    VelocityOptions velocity;           // velocity
+    bool quiet = false;                 // no progress or notes on standard error, only errors
+    std::string helpText;               // --help or --version: the text to print instead of a command
 };
 
 // The file name that stands for standard input or output.

@@ -152,8 +152,10 @@ int infoCommand(const Options& o) {
     int code = kExitOk;
     auto st = loadMeasurement(o.file, code);
     if (!st) return code;
-    if (o.json) printJson(recordsJson(*st));
-    else std::cout << recordsText(*st);
+    if (o.json)
+        printJson(recordsJson(*st));
+    else
+        std::cout << recordsText(*st);
     return kExitOk;
 }
 

@@ -30,10 +30,10 @@ class ProgressMeter;
 // What a measure or evaluate command found, before anything is printed.
 struct CommandOutcome {
     int exitCode = kExitOk;
-    std::string error;            // the reason of a failure
-    nlohmann::ordered_json json;  // the result object of a success
-    std::string text;             // the same for a person
-    bool skipped = false;         // a batch row whose measurement was written before
+    std::string error;                  // the reason of a failure
+    nlohmann::ordered_json json;        // the result object of a success
+    std::string text;                   // the same for a person
+    bool skipped = false;               // a batch row whose measurement was written before
     std::vector<std::string> warnings;  // what went wrong beside the result, for standard error
 
     static CommandOutcome failure(int code, std::string reason) {
@@ -48,8 +48,8 @@ struct CommandOutcome {
 // its rows (see engine::RunContext).
 using engine::RunContext;
 
-using engine::programFolder;
 using engine::makeFolder;
+using engine::programFolder;
 using engine::reachedPasses;
 using engine::startedState;
 using engine::unwrittenStartFiles;

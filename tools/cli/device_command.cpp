@@ -37,7 +37,7 @@ constexpr std::uint32_t kMaxFileSize = 64u << 20;
 struct DeviceArgs {
     std::string verb;
     std::vector<std::string> operands;
-    std::string port;  // empty: search
+    std::string port;    // empty: search
     bool quiet = false;  // no progress on standard error
     bool json = false;   // ls: the listing as JSON
 };
@@ -228,8 +228,8 @@ int list(Device& device, bool json) {
         nlohmann::ordered_json files = nlohmann::ordered_json::array();
         for (const Entry& e : entries)
             files.push_back({{"name", e.name}, {"size", e.size}, {"crc", e.crc}, {"crc_checked", e.crcValid}});
-        std::cout << engine::versioned(nlohmann::ordered_json{{"files", files}}).dump(2, ' ', false,
-                                                                             nlohmann::ordered_json::error_handler_t::replace)
+        std::cout << engine::versioned(nlohmann::ordered_json{{"files", files}})
+                         .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                   << "\n";
         return kExitOk;
     }
@@ -305,12 +305,14 @@ int runDeviceCommand(const std::vector<std::string>& args) {
         if (!device.open(*port, parsed->quiet, &error))
             code = kExitDevice;
         else
-            code = parsed->verb == "ls" ? list(device, parsed->json) : copy(device, parsed->operands[0], parsed->operands[1]);
+            code = parsed->verb == "ls" ? list(device, parsed->json)
+                                        : copy(device, parsed->operands[0], parsed->operands[1]);
     }
     // The ports are looked at once the bus has let go of them: a port this
     // process still held would look busy.
     if (!error.empty())
-        std::fprintf(stderr, "leakcorr-cli device: %s\n%s", error.c_str(), portDiagnosisText(diagnosePorts(*port)).c_str());
+        std::fprintf(stderr, "leakcorr-cli device: %s\n%s", error.c_str(),
+                     portDiagnosisText(diagnosePorts(*port)).c_str());
     if (!privateConfig.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(privateConfig, ec);

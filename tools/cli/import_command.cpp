@@ -176,8 +176,9 @@ int importCommand(const Options& o) {
     // The port is chosen after the start-up: a device path may move the
     // configuration folder for the bus, never for the program's settings.
     std::string portError;
-    const std::optional<DevstorePortChoice> port =
-        fromDevice ? DevstorePortChoice::choose(o.port.value_or(""), &portError) : std::nullopt;
+    const std::optional<DevstorePortChoice> port = fromDevice
+                                                       ? DevstorePortChoice::choose(o.port.value_or(""), &portError)
+                                                       : std::nullopt;
     std::optional<DevstoreCalls> device;
     if (fromDevice) {
         if (!port) {

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     try {
         options = lc::cli::parseOptions(args);
     } catch (const lc::cli::UsageError& e) {
-        std::fprintf(stderr, "leakcorr-cli: %s\n(\"leakcorr-cli --help\" shows the commands, \"--help-all\" every option)\n",
+        std::fprintf(stderr,
+                     "leakcorr-cli: %s\n(\"leakcorr-cli --help\" shows the commands, \"--help-all\" every option)\n",
                      e.what());
         return lc::cli::kExitUsage;
     }

@@ -73,23 +73,26 @@ void checkPipeWall(const PipeWall& w, const std::string& option) {
             throw UsageError(option + ": the outer diameter and the wall must be more than 0 mm");
         case WallProblem::TooThick: {
             char text[200];
-            std::snprintf(text, sizeof text,
-                          ": a wall of %g mm leaves no bore in an outer diameter of %g mm; it must be thinner than half of it",
-                          w.thicknessM * 1000.0, w.outerDiameterM * 1000.0);
+            std::snprintf(
+                text, sizeof text,
+                ": a wall of %g mm leaves no bore in an outer diameter of %g mm; it must be thinner than half of it",
+                w.thicknessM * 1000.0, w.outerDiameterM * 1000.0);
             throw UsageError(option + text);
         }
     }
 }
 
 PipeWall parsePipeWall(const std::string& od, const std::string& wall, const std::string& option) {
-    const PipeWall w{parseDecimal(od, option + " outer diameter") / 1000.0, parseDecimal(wall, option + " wall") / 1000.0};
+    const PipeWall w{parseDecimal(od, option + " outer diameter") / 1000.0,
+                     parseDecimal(wall, option + " wall") / 1000.0};
     checkPipeWall(w, option);
     return w;
 }
 
 std::vector<Section> parseSections(const std::string& text) {
     auto items = split(text, ',');
-    if (items.empty() || items.size() > 3) throw UsageError("--sections: give one to three sections L:V or L:MATERIAL:OD:WALL");
+    if (items.empty() || items.size() > 3)
+        throw UsageError("--sections: give one to three sections L:V or L:MATERIAL:OD:WALL");
     std::vector<Section> sections;
     for (const auto& item : items) {
         auto cells = split(item, ':');
@@ -122,7 +125,8 @@ void computeSectionVelocities(EvaluationOptions& e) {
                                                 {s.outerDiameter_mm / 1000.0, s.wall_mm / 1000.0});
         if (!(v.velocity >= kMinVelocity && v.velocity <= kMaxVelocity)) {
             char text[160];
-            std::snprintf(text, sizeof text, "--sections: the pipe %s %g x %g mm gives %.0f m/s, outside 150 to 2000 m/s",
+            std::snprintf(text, sizeof text,
+                          "--sections: the pipe %s %g x %g mm gives %.0f m/s, outside 150 to 2000 m/s",
                           s.material.c_str(), s.outerDiameter_mm, s.wall_mm, v.velocity);
             throw UsageError(text);
         }

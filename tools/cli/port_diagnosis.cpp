@@ -19,8 +19,7 @@ nlohmann::ordered_json portsJson(const std::vector<PortReport>& reports) {
     for (const PortReport& r : reports) {
         nlohmann::ordered_json j{{"port", r.port}, {"path", r.path}, {"state", portStateName(r.check.state)}};
         if (!r.check.group.empty()) j["group"] = r.check.group;
-        j["message"] = r.check.state == PortState::usable ? "no device answered"
-                                                           : portProblemText(r.path, r.check);
+        j["message"] = r.check.state == PortState::usable ? "no device answered" : portProblemText(r.path, r.check);
         list.push_back(j);
     }
     return list;

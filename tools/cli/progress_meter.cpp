@@ -13,8 +13,8 @@ void ProgressMeter::show(int done, int planned) {
     lastShown_ = done;
     constexpr int kWidth = 40;
     const int filled = done >= planned ? kWidth : done * kWidth / planned;
-    std::fprintf(out_, "\r[%.*s%*s] %d/%d", filled, "########################################",
-                 kWidth - filled, "", done, planned);
+    std::fprintf(out_, "\r[%.*s%*s] %d/%d", filled, "########################################", kWidth - filled, "",
+                 done, planned);
     std::fflush(out_);
     open_ = true;
 }
@@ -25,8 +25,8 @@ void ProgressMeter::showRows(int done, int total, double seconds) {
     const int filled = done >= total ? kWidth : done * kWidth / total;
     const double rate = seconds > 0.0 ? done / seconds : 0.0;
     const int left = rate > 0.0 ? int((total - done) / rate + 0.5) : 0;
-    std::fprintf(out_, "\r[%.*s%*s] %d/%d rows, %.1f rows/s, %d:%02d left ", filled,
-                 "##############################", kWidth - filled, "", done, total, rate, left / 60, left % 60);
+    std::fprintf(out_, "\r[%.*s%*s] %d/%d rows, %.1f rows/s, %d:%02d left ", filled, "##############################",
+                 kWidth - filled, "", done, total, rate, left / 60, left % 60);
     std::fflush(out_);
     open_ = true;
 }

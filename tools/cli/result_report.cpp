@@ -48,8 +48,9 @@ int decimalsFor(float v) {
 
 // "the sound velocities (1.02 m)": the budget's largest term for a person.
 std::string largestTermText(const engine::UncertaintyBudget& u) {
-    const std::pair<float, const char*> terms[] = {
-        {u.velocity_m, "the sound velocities"}, {u.length_m, "the lengths"}, {u.delay_m, "the delay"}};
+    const std::pair<float, const char*> terms[] = {{u.velocity_m, "the sound velocities"},
+                                                   {u.length_m, "the lengths"},
+                                                   {u.delay_m, "the delay"}};
     const char* best = nullptr;
     float largest = -1.0f;
     for (const auto& [value, name] : terms)
@@ -78,18 +79,23 @@ std::string precisionText(const engine::Result& r) {
     if (p.noCoherentSignal)
         text += "No coherent signal: the band's coherence does not rise above that of independent noise\n";
     else if (p.curvesDisagree)
-        text += "Ambiguous: the correlation and the TOP function place the leak apart; the position depends on the weighting\n";
+        text +=
+            "Ambiguous: the correlation and the TOP function place the leak apart; the position depends on the "
+            "weighting\n";
     else if (p.peakAmbiguous)
         text += "Ambiguous: another peak is nearly as high; the position is a guess between them\n";
     if (p.outsideStretch)
-        text += "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
-                "highest peak within the stretch\n";
+        text +=
+            "Outside the stretch: the highest peak's delay is longer than the pipe allows; the position is the "
+            "highest peak within the stretch\n";
     if (p.cycleAmbiguous)
-        text += "Cycle ambiguous: a neighbouring cycle of the carrier stands nearly as high; the +- holds only for the "
-                "cycle chosen\n";
+        text +=
+            "Cycle ambiguous: a neighbouring cycle of the carrier stands nearly as high; the +- holds only for the "
+            "cycle chosen\n";
     if (p.phaseNonlinear)
-        text += "Phase not linear: the pipe or the sensors bend the phase (dispersion, sensors of different kinds); "
-                "the +- includes how far the delays across the band disagree\n";
+        text +=
+            "Phase not linear: the pipe or the sensors bend the phase (dispersion, sensors of different kinds); "
+            "the +- includes how far the delays across the band disagree\n";
     if (p.polarityInverted)
         text += "Inverted polarity: the sensors' signals are of opposite sign; the leak is a minimum of the curve\n";
     if (const int sensor = p.sourceBeyondSensor; sensor == 1 || sensor == 2)

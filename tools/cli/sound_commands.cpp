@@ -77,8 +77,8 @@ int recordCommand(const Options& o) {
     const std::string& name = o.measure.source.soundCard;
     auto pcm = AlsaPcm::open(name, AlsaPcm::Direction::kCapture, failure);
     if (!pcm) return deviceFailure(failure);
-    const unsigned rate =
-        chooseCardRate(kPreferredRecordingRate, o.measure.cardRate, [&](unsigned r) { return pcm->acceptsRate(r); });
+    const unsigned rate = chooseCardRate(kPreferredRecordingRate, o.measure.cardRate,
+                                         [&](unsigned r) { return pcm->acceptsRate(r); });
     if (rate == 0)
         return deviceFailure(cardFailure(SoundCardError::kRefused, name,
                                          o.measure.cardRate ? std::to_string(o.measure.cardRate) + " Hz is not offered"
@@ -110,9 +110,11 @@ int recordCommand(const Options& o) {
         if (!pcm->read(frames.data(), want, failure)) {
             if (terminal) std::fputc('\n', stderr);
             if (isStandardStream(o.file))
-                std::fprintf(stderr, "leakcorr-cli: the recording on standard output ends after %.1f s\n", double(done) / rate);
+                std::fprintf(stderr, "leakcorr-cli: the recording on standard output ends after %.1f s\n",
+                             double(done) / rate);
             else
-                std::fprintf(stderr, "leakcorr-cli: nothing written to %s after %.1f s\n", o.file.c_str(), double(done) / rate);
+                std::fprintf(stderr, "leakcorr-cli: nothing written to %s after %.1f s\n", o.file.c_str(),
+                             double(done) / rate);
             return deviceFailure(failure);
         }
         for (std::size_t i = 0; i < 2 * want; ++i) samples[i] = toSample16(frames[i]);
@@ -123,7 +125,8 @@ int recordCommand(const Options& o) {
         }
         done += want;
         if (terminal)
-            showRecording(double(done) / rate, o.sound.seconds, peakOf(samples.data(), want, 0), peakOf(samples.data(), want, 1));
+            showRecording(double(done) / rate, o.sound.seconds, peakOf(samples.data(), want, 0),
+                          peakOf(samples.data(), want, 1));
     }
     if (terminal) std::fputc('\n', stderr);
     if (!output.finish(error)) {
@@ -163,14 +166,17 @@ int soundCardsCommand(bool json) {
     const std::vector<SoundCardEntry> cards = captureDevices();
     if (json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const SoundCardEntry& card : cards) list.push_back({{"name", card.name}, {"description", card.description}});
+        for (const SoundCardEntry& card : cards)
+            list.push_back({{"name", card.name}, {"description", card.description}});
         std::cout << engine::versioned(nlohmann::ordered_json{{"sound_cards", list}})
                          .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                   << "\n";
         return kExitOk;
     }
     if (cards.empty()) {
-        std::puts("no sound card that captures was found (ALSA names none); a PCM of an ALSA configuration can still be named");
+        std::puts(
+            "no sound card that captures was found (ALSA names none); a PCM of an ALSA configuration can still be "
+            "named");
         return kExitOk;
     }
     for (const SoundCardEntry& card : cards) std::printf("%-36s %s\n", card.name.c_str(), card.description.c_str());

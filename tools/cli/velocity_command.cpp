@@ -36,7 +36,8 @@ int velocityCommand(const Options& o) {
                                  {"outer_diameter_mm", *v.outerDiameter_mm},
                                  {"wall_mm", *v.wall_mm},
                                  {"fluid", otherFluid ? "given" : "water"},
-                                 {"temperature_c", otherFluid ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(v.temperatureC)},
+                                 {"temperature_c", otherFluid ? nlohmann::ordered_json(nullptr)
+                                                              : nlohmann::ordered_json(v.temperatureC)},
                                  {"bulk_modulus_gpa", fluid.bulkModulusPa / 1e9},
                                  {"density_kg_m3", fluid.densityKgM3},
                                  {"restraint", restraint},
@@ -51,13 +52,16 @@ int velocityCommand(const Options& o) {
     }
     char fluidText[80];
     if (otherFluid)
-        std::snprintf(fluidText, sizeof fluidText, "a fluid of %g GPa and %g kg/m3", fluid.bulkModulusPa / 1e9, fluid.densityKgM3);
+        std::snprintf(fluidText, sizeof fluidText, "a fluid of %g GPa and %g kg/m3", fluid.bulkModulusPa / 1e9,
+                      fluid.densityKgM3);
     else
         std::snprintf(fluidText, sizeof fluidText, "water at %g \u00b0C", v.temperatureC);
     char line[256];
-    std::snprintf(line, sizeof line, "%.0f m/s, from %.0f to %.0f m/s (+- %.1f %%)\n%s %g x %g mm, E %g GPa +- %g %%, %s, restraint %s\n",
-                  e.velocity, e.low, e.high, 100.0 * e.relativeUncertainty(), material.name.c_str(), *v.outerDiameter_mm,
-                  *v.wall_mm, material.modulusPa / 1e9, 100.0 * material.spread, fluidText, restraint);
+    std::snprintf(line, sizeof line,
+                  "%.0f m/s, from %.0f to %.0f m/s (+- %.1f %%)\n%s %g x %g mm, E %g GPa +- %g %%, %s, restraint %s\n",
+                  e.velocity, e.low, e.high, 100.0 * e.relativeUncertainty(), material.name.c_str(),
+                  *v.outerDiameter_mm, *v.wall_mm, material.modulusPa / 1e9, 100.0 * material.spread, fluidText,
+                  restraint);
     std::cout << line;
     return kExitOk;
 }

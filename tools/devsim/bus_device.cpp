@@ -22,17 +22,19 @@ constexpr std::uint8_t kRelease = 0, kAllParameters = 1, kParameters = 2, kParam
 }  // namespace
 
 BusDevice::BusDevice(std::uint32_t number, const std::string& name) : fab(number) {
-    setParameter(0, {kTypeWord, u16(0x0102), {0x00, 0, 0, 0}, false});     // device kind
-    setText(1, "1.02", false);                                              // firmware version
-    setParameter(5, {kTypeLong, u32(number), {0x00, 0, 0, 0}, false});      // FAB number
-    setParameter(10, {kTypeByte, {3}, {0x01, 0, 0, 9}, true});              // a setting 0..9
-    setParameter(11, {kTypeWord, u16(1500), {0x01, 0, 0, 0}, true});        // a setting in ms
-    setText(22, name, true);                                                // device name
+    setParameter(0, {kTypeWord, u16(0x0102), {0x00, 0, 0, 0}, false});  // device kind
+    setText(1, "1.02", false);                                          // firmware version
+    setParameter(5, {kTypeLong, u32(number), {0x00, 0, 0, 0}, false});  // FAB number
+    setParameter(10, {kTypeByte, {3}, {0x01, 0, 0, 9}, true});          // a setting 0..9
+    setParameter(11, {kTypeWord, u16(1500), {0x01, 0, 0, 0}, true});    // a setting in ms
+    setText(22, name, true);                                            // device name
     for (auto& m : memory) m.assign(kDefaultMemorySize, 0);
 }
 
 void BusDevice::setText(std::uint16_t number, const std::string& text, bool writable) {
-    Parameter p{kTypeText, std::vector<std::uint8_t>(text.begin(), text.end()), {std::uint8_t(writable ? 1 : 0), 0, 0, 0},
+    Parameter p{kTypeText,
+                std::vector<std::uint8_t>(text.begin(), text.end()),
+                {std::uint8_t(writable ? 1 : 0), 0, 0, 0},
                 writable};
     if (p.value.size() > 250) p.value.resize(250);
     p.value.push_back(0);
@@ -47,7 +49,8 @@ const Parameter* BusDevice::currentParameter() const {
 
 ServiceReply BusDevice::handle(const Request& r, std::uint32_t nowMs) {
     lastAddressedMs = nowMs;
-    if (r.service >= kMemoryBase && r.service < kMemoryBase + kMemoryTypes) return memoryService(r, r.service - kMemoryBase);
+    if (r.service >= kMemoryBase && r.service < kMemoryBase + kMemoryTypes)
+        return memoryService(r, r.service - kMemoryBase);
     return r.write ? writeService(r) : readService(r);
 }
 

@@ -73,8 +73,8 @@ private:
     ServiceReply memoryService(const Request& r, std::size_t type);
     const Parameter* currentParameter() const;
 
-    std::optional<std::uint16_t> current_;   // parameter the parameter services work on
-    std::uint16_t searchCursor_ = 0xFFFF;    // last number given by the search, 0xFFFF before the first
+    std::optional<std::uint16_t> current_;  // parameter the parameter services work on
+    std::uint16_t searchCursor_ = 0xFFFF;   // last number given by the search, 0xFFFF before the first
 };
 
 }  // namespace lc::devsim

@@ -165,7 +165,8 @@ Response DeviceLine::respond(const Request& r, std::uint32_t nowMs) {
         std::size_t cut = std::min<std::size_t>(reply.size(), static_cast<std::size_t>(f->argOr(1)));
         reply.resize(reply.size() - cut);
     }
-    if (const Fault* f = get(active, FaultKind::overlong)) reply.insert(reply.end(), static_cast<std::size_t>(f->argOr(300)), 0x55);
+    if (const Fault* f = get(active, FaultKind::overlong))
+        reply.insert(reply.end(), static_cast<std::size_t>(f->argOr(300)), 0x55);
     if (const Fault* f = get(active, FaultKind::garbage)) {
         std::vector<std::uint8_t> noise;
         for (int i = 0; i < f->argOr(5); ++i) noise.push_back(static_cast<std::uint8_t>(0x13 + 7 * i));

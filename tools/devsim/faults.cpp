@@ -14,24 +14,41 @@ bool toInt(std::string_view text, int* value) {
 }
 
 constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
-    {"drop", FaultKind::drop},         {"truncate", FaultKind::truncate},     {"corrupt", FaultKind::corrupt},
-    {"late", FaultKind::late},         {"stall", FaultKind::stall},           {"busy", FaultKind::busy},
-    {"refuse", FaultKind::refuse},     {"wrong-fab", FaultKind::wrongFab},    {"bad-length", FaultKind::badLength},
-    {"overlong", FaultKind::overlong}, {"garbage", FaultKind::garbage},       {"no-echo", FaultKind::noEcho},
-    {"extra-byte", FaultKind::extraByte},  {"short-data", FaultKind::shortData},  {"flip", FaultKind::flip},
+    {"drop", FaultKind::drop},
+    {"truncate", FaultKind::truncate},
+    {"corrupt", FaultKind::corrupt},
+    {"late", FaultKind::late},
+    {"stall", FaultKind::stall},
+    {"busy", FaultKind::busy},
+    {"refuse", FaultKind::refuse},
+    {"wrong-fab", FaultKind::wrongFab},
+    {"bad-length", FaultKind::badLength},
+    {"overlong", FaultKind::overlong},
+    {"garbage", FaultKind::garbage},
+    {"no-echo", FaultKind::noEcho},
+    {"extra-byte", FaultKind::extraByte},
+    {"short-data", FaultKind::shortData},
+    {"flip", FaultKind::flip},
 };
 
 bool parseTarget(std::string_view text, FaultTarget* target) {
     std::string_view name = text.substr(0, text.find('='));
     std::string_view code = name.size() < text.size() ? text.substr(name.size() + 1) : std::string_view{};
     using K = FaultTarget::Kind;
-    if (name == "any") target->kind = K::any;
-    else if (name == "poll") target->kind = K::poll;
-    else if (name == "activate") target->kind = K::activate;
-    else if (name == "service") target->kind = K::service;
-    else if (name == "read") target->kind = K::read;
-    else if (name == "write") target->kind = K::write;
-    else return false;
+    if (name == "any")
+        target->kind = K::any;
+    else if (name == "poll")
+        target->kind = K::poll;
+    else if (name == "activate")
+        target->kind = K::activate;
+    else if (name == "service")
+        target->kind = K::service;
+    else if (name == "read")
+        target->kind = K::read;
+    else if (name == "write")
+        target->kind = K::write;
+    else
+        return false;
     if (code.empty()) return name.size() == text.size();
     bool servicelike = target->kind == K::service || target->kind == K::read || target->kind == K::write;
     return servicelike && toInt(code, &target->service) && target->service < 64;

@@ -38,8 +38,8 @@ struct FaultTarget {
 
 struct Fault {
     FaultKind kind = FaultKind::drop;
-    int arg = -1;    // -1: the kind's default
-    int count = 1;   // replies it applies to; -1 for all
+    int arg = -1;   // -1: the kind's default
+    int count = 1;  // replies it applies to; -1 for all
     FaultTarget target;
 
     int argOr(int fallback) const { return arg >= 0 ? arg : fallback; }

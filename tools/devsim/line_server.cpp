@@ -131,8 +131,8 @@ bool LineServer::waitIdle(int timeoutMs) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (idle_ && !inputPending()) return true;
-        if (idleChanged_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                                 std::chrono::milliseconds(5))) ==
+        if (idleChanged_.wait_until(lock, std::min(deadline,
+                                                   std::chrono::steady_clock::now() + std::chrono::milliseconds(5))) ==
                 std::cv_status::timeout &&
             std::chrono::steady_clock::now() >= deadline)
             return false;

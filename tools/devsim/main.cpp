@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     // Ready for a stop before anyone learns where to find the line.
     gServer = &server;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGINT, &sa, nullptr);

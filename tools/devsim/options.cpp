@@ -137,10 +137,12 @@ private:
 
 void declareLine(Declarations& d, Options& o) {
     d.group("Line");
-    d.flag("--pty", "create a pseudo-terminal (the default); its path is printed alone on the first line of "
-                    "standard output",
+    d.flag("--pty",
+           "create a pseudo-terminal (the default); its path is printed alone on the first line of "
+           "standard output",
            [&o] { o.port.clear(); });
-    d.text("--port", "PATH", "serve the existing serial device PATH instead", [&o](const std::string& v) { o.port = v; });
+    d.text("--port", "PATH", "serve the existing serial device PATH instead",
+           [&o](const std::string& v) { o.port = v; });
     d.number("--baud", "RATE", "rate on --port: 19200, 38400, 57600 (default), 115200", 115200, [&o](std::uint32_t n) {
         if (n != 19200 && n != 38400 && n != 57600 && n != 115200)
             throw BadOption("--baud takes 19200, 38400, 57600 or 115200");
@@ -166,7 +168,8 @@ void declareDevices(Declarations& d, Options& o) {
                o.handheld = true;
            });
     d.flag("--handheld", "the handheld correlator with an empty file system", [&o] { o.handheld = true; });
-    d.number("--handheld-fab", "N", "its FAB number (default 1000001)", 0xFFFFFFFF, [&h](std::uint32_t n) { h.fab = n; });
+    d.number("--handheld-fab", "N", "its FAB number (default 1000001)", 0xFFFFFFFF,
+             [&h](std::uint32_t n) { h.fab = n; });
     d.text("--name", "TEXT", "its name, parameter 22 (default \"Vantor\")", [&h](const std::string& v) { h.name = v; });
     d.number("--segment-size", "N", "segment size in its memory description, parameter 137 (default 132)", 0xFFFF,
              [&h](std::uint32_t n) { h.segmentSize = static_cast<std::uint16_t>(n); });
@@ -267,7 +270,7 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     if (!left.empty()) {
         const std::string& first = left.front();
         *error = (first.size() > 1 && first[0] == '-' ? "unknown option " + first.substr(0, first.find('='))
-                                                       : "unexpected argument " + first);
+                                                      : "unexpected argument " + first);
         return false;
     }
     return true;

@@ -13,13 +13,13 @@
 namespace lc::devsim {
 
 struct Options {
-    std::string helpText;    // --help or --version: the text to print instead of serving
-    bool quiet = false;      // no warnings on standard error
-    std::string port;        // empty: create a pseudo-terminal
+    std::string helpText;  // --help or --version: the text to print instead of serving
+    bool quiet = false;    // no warnings on standard error
+    std::string port;      // empty: create a pseudo-terminal
     std::uint32_t baud = 57600;
-    std::string link;        // a symbolic link to the pseudo-terminal
+    std::string link;  // a symbolic link to the pseudo-terminal
     bool echo = true;
-    std::string log;         // "-" for stderr
+    std::string log;  // "-" for stderr
     bool handheld = false;
     std::string flashDir;
     HandheldSettings handheldSettings;

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
         messages.push_back(r);
         return int(lc::gui::kIdNo);
     });
-    frame.window()->setFileChooser([](lc::TKWWindow::FileDialogKind) { return std::optional<std::filesystem::path>(); });
+    frame.window()->setFileChooser(
+        [](lc::TKWWindow::FileDialogKind) { return std::optional<std::filesystem::path>(); });
     frame.start(folder);
     frame.window()->displayTimer().stop();
 

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 namespace lc {
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+}
 
 // Resource ids of the bitmaps.
 enum BitmapId : int {
@@ -31,8 +33,7 @@ enum BitmapId : int {
 const QImage& bitmapResource(int id);
 
 // Copies the whole bitmap, stretched, into the rectangle.
-void drawstrebitmap(gui::DeviceContext& dc, const QImage& bitmap, int ixstart, int iystart, int ixbreite,
-                    int iyhoehe);
+void drawstrebitmap(gui::DeviceContext& dc, const QImage& bitmap, int ixstart, int iystart, int ixbreite, int iyhoehe);
 inline void drawstrebitmap(gui::DeviceContext& dc, int id, int x, int y, int w, int h) {
     drawstrebitmap(dc, bitmapResource(id), x, y, w, h);
 }

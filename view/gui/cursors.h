@@ -27,7 +27,8 @@ void cursordarstausblend(gui::DeviceContext& dc, PenHandle cpen, int ixcur, cons
 void cursor2darst(gui::DeviceContext& dc, const gui::TextSource& texts, PenHandle cpen, int ixculi, float freqli,
                   int ixcure, float freqre, const TKurvenStruct& kS);
 // The three numbered result cursors of the analysis (columns in fbewertkkfopt[24..26]).
-void cursor3darst(gui::DeviceContext& dc, PenHandle cpen, const TKurvenStruct& kS, const float (&fbewertkkfopt)[bewert::kCount]);
+void cursor3darst(gui::DeviceContext& dc, PenHandle cpen, const TKurvenStruct& kS,
+                  const float (&fbewertkkfopt)[bewert::kCount]);
 // Removes a cursor by redrawing the curve.
 void cursorloesch(gui::DeviceContext& dc, int ixcur, const TKurvenStruct& kS, std::span<const int32_t> ifunction);
 

@@ -6,7 +6,9 @@
 #include "records/records.h"
 
 namespace lc {
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+}
 
 // Level bar of one channel for the power `fleist`; with ucgrenz 1 also the
 // marks of the upper (fghoch) and lower (fgtief) threshold.

@@ -130,8 +130,8 @@ void rohr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruc
     rohrleck(dc, st, ta, pa, er);
 }
 
-void rohrleck(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
-              const TParameterStruct& pa, const TErgebnisStruct& er) {
+void rohrleck(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+              const TErgebnisStruct& er) {
     const PipeGeometry g = pipeGeometry(ta, pa, er, noiseHidden(pa));
     const int r = g.r;
     dc.fillRect(g.xl + 2 * r, ta.iy3, g.leakX, ta.iy3 + 4, Brushgelb);
@@ -147,8 +147,9 @@ void rohrdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStr
     const PipeGeometry g = pipeGeometry(ta, pa, er, false);
     const int r = g.r;
     if (r <= 0) return;
-    const std::array<int, 4> boundary =
-        drawStretch(dc, ta, pa, g, {kBmpPaperSensorLeft, kBmpPaperSensorRight, kBmpPaperPipe, kBmpPaperJoint});
+    const std::array<int, 4> boundary = drawStretch(dc, ta, pa, g,
+                                                    {kBmpPaperSensorLeft, kBmpPaperSensorRight, kBmpPaperPipe,
+                                                     kBmpPaperJoint});
     const int n = sections(pa);
     // The section numbers, each centred between its two boundaries.
     dc.selectFont(gui::FontId::KwPrnFNT5);
@@ -176,7 +177,8 @@ void funksym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenSt
     const int r = ta.iraster;
     const bool blinkOn = st.ilaufleck == 1;
     dc.fillRect(0, 0, r, r, pa.ucsteuer[steuer::kRadioLink1] == steuer::kLinkNotOk && blinkOn ? Brushrot : Brushgelb);
-    dc.fillRect(ta.ixpix - r, 0, ta.ixpix, r, pa.ucsteuer[steuer::kRadioLink2] == steuer::kLinkNotOk && blinkOn ? Brushrot : Brushgruen);
+    dc.fillRect(ta.ixpix - r, 0, ta.ixpix, r,
+                pa.ucsteuer[steuer::kRadioLink2] == steuer::kLinkNotOk && blinkOn ? Brushrot : Brushgruen);
 }
 
 void empfsym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa) {

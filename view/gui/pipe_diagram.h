@@ -8,7 +8,9 @@
 #include "acq/measurement_state.h"
 
 namespace lc {
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+}
 
 // Coloured panels and the labels of the pipe-data fields.
 void messrahmen(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
@@ -20,14 +22,14 @@ void rohr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruc
           const TErgebnisStruct& er);
 // The leak mark in the blink phase st.ilaufleck, with the yellow and green
 // bars that meet at it.
-void rohrleck(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
-              const TParameterStruct& pa, const TErgebnisStruct& er);
+void rohrleck(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+              const TErgebnisStruct& er);
 
 // The pipe diagram and the leak for paper.
 void rohrdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
             const TErgebnisStruct& er);
-void rohrleckdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
-                const TParameterStruct& pa, const TErgebnisStruct& er);
+void rohrleckdr(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+                const TErgebnisStruct& er);
 
 // Radio-link squares in the top corners; a failed link blinks red.
 void funksym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa);
@@ -36,11 +38,11 @@ void empfsym(gui::DeviceContext& dc, const MeasurementState& st, const TachsenSt
 
 // Geometry of the pipe diagram, shared by screen, paper and the status line.
 struct PipeGeometry {
-    int xl = 0, xr = 0;   // ends of the stretch, sensors included
-    int r = 0;            // grid unit
-    int yPipe = 0;        // top of the pipe row
-    float scale = 0;      // pixels per metre
-    int leakX = 0;        // centre of the leak mark
+    int xl = 0, xr = 0;  // ends of the stretch, sensors included
+    int r = 0;           // grid unit
+    int yPipe = 0;       // top of the pipe row
+    float scale = 0;     // pixels per metre
+    int leakX = 0;       // centre of the leak mark
 };
 PipeGeometry pipeGeometry(const TachsenStruct& ta, const TParameterStruct& pa, const TErgebnisStruct& er,
                           bool fullWidth);

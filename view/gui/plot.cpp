@@ -79,9 +79,7 @@ void prepare(TKurvenStruct& kS, std::span<const float> f, std::span<const int32_
     }
 }
 
-int32_t columnAt(std::span<const int32_t> v, int64_t i) {
-    return i >= 0 && i < int64_t(v.size()) ? v[size_t(i)] : 0;
-}
+int32_t columnAt(std::span<const int32_t> v, int64_t i) { return i >= 0 && i < int64_t(v.size()) ? v[size_t(i)] : 0; }
 
 }  // namespace
 

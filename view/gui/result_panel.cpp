@@ -43,7 +43,8 @@ void assistantResults(gui::DeviceContext& dc, const MeasurementState& st, const 
     dc.textOut(5 * ta.iraster + headingWidth, ta.iy2 + p3, texts.line(text::kMeasurementQuality));
 
     const float* opt = st.fbewertkkfopt;
-    const int c = indexOf(opt[bewert::kCurve], 1), h = indexOf(opt[bewert::kWindow], 1), t = indexOf(opt[bewert::kTrial], 29);
+    const int c = indexOf(opt[bewert::kCurve], 1), h = indexOf(opt[bewert::kWindow], 1),
+              t = indexOf(opt[bewert::kTrial], 29);
     for (int i = 0; i < 3; ++i) {
         const int y = int(ta.iy2 + 9 * p + r + i * (r + 7 * p));
         dc.ellipse(x0, y, x0 + 2 * w8 + int(6 * p), y + r + int(6 * p));
@@ -93,7 +94,8 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
     if (u[steuer::kSoundVelocityMode] == 1 || u[steuer::kThreePointPhase] != steuer::kThreePointOff) {
         const int x = ta.ixpix / 2 + ta.ixpix / 4 + 2;
         dc.fillRect(x, ta.iy1, ta.ixpix, ta.iy2, Brushhegrau);
-        const float value = u[steuer::kThreePointPhase] != steuer::kThreePointOff ? er.fvschall3pkt : er.fvschallberech[k][v];
+        const float value = u[steuer::kThreePointPhase] != steuer::kThreePointOff ? er.fvschall3pkt
+                                                                                  : er.fvschallberech[k][v];
         const int32_t id = velocityTextId(value);
         std::string text = texts.line(id);
         if (id == text::kMeasuredVelocity) text += zahltoasc(0, value);
@@ -108,7 +110,8 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
         if (measuredNothing(pa)) {
             const std::string none = " " + texts.line(text::kNoPasses) + " ";
             const QSize size = dc.textExtent(none);
-            dc.textOut((ta.ix1 + ta.ix2 - size.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - size.height()) / 2 + 1, none);
+            dc.textOut((ta.ix1 + ta.ix2 - size.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - size.height()) / 2 + 1,
+                       none);
             return;
         }
         const bool atCursor = u[steuer::kResultAtCursor] != 0;
@@ -121,8 +124,7 @@ void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const Tac
         const QSize le = dc.textExtent(left), re = dc.textExtent(right);
         const int half = (ta.ix2 - ta.ix1) / 2;
         dc.textOut(ta.ix1 + (half - le.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - le.height()) / 2 + 1, left);
-        dc.textOut(ta.ixpix / 2 + (half - re.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - re.height()) / 2 + 1,
-                   right);
+        dc.textOut(ta.ixpix / 2 + (half - re.width()) / 2, ta.iy2 + ((ta.iy3 - ta.iy2) - re.height()) / 2 + 1, right);
         return;
     }
 
@@ -161,8 +163,8 @@ std::pair<int, int> distanceLabelsBesideLeak(const PipeGeometry& g, int leftStar
     return {leftX, rightX};
 }
 
-void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta,
-                      const TParameterStruct& pa, const TErgebnisStruct& er, int iy) {
+void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta, const TParameterStruct& pa,
+                      const TErgebnisStruct& er, int iy) {
     const gui::TextSource texts = gui::textsOf(st);
     const int x1 = int(25.0f * ta.fdpmx), x2 = int(180.0f * ta.fdpmx);
     dc.selectFont(gui::FontId::KwPrnFNT5);

@@ -11,7 +11,9 @@
 #include "view/gui/pipe_diagram.h"
 
 namespace lc {
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+}
 
 void ergebnisdarst(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
                    const TParameterStruct& pa, const TErgebnisStruct& er);
@@ -23,8 +25,8 @@ std::pair<int, int> distanceLabelsBesideLeak(const PipeGeometry& g, int leftStar
                                              int rightWidth);
 
 // The result on paper at height iy; sets iy3 and iy4 of the page layout.
-void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta,
-                      const TParameterStruct& pa, const TErgebnisStruct& er, int iy);
+void ergebnisprndarst(gui::DeviceContext& dc, const MeasurementState& st, TachsenStruct& ta, const TParameterStruct& pa,
+                      const TErgebnisStruct& er, int iy);
 
 // The text of the velocity line for a velocity value.
 int32_t velocityTextId(float value);

@@ -72,8 +72,8 @@ int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const
     return 0;
 }
 
-void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
-                const TParameterStruct& pa, uint32_t uix, uint32_t uiy) {
+void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+                uint32_t uix, uint32_t uiy) {
     const gui::TextSource texts = gui::textsOf(st);
     dc.selectFont(gui::FontId::KwSysFNT);
     dc.selectPen(Pen1Solschwarz);
@@ -100,26 +100,19 @@ void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const Tachse
             passCount();
             text = texts.line(text::kStatusRunning) + texts.line(text::kNumberOfAverages) + count;
             break;
-        case kStatusStopping:
-            text = texts.line(text::kStatusStopping);
-            break;
+        case kStatusStopping: text = texts.line(text::kStatusStopping); break;
         case kStatusExtendedRun:
             passCount();
             text = texts.line(text::kStatusExtendedRun) + " " + texts.line(text::kNumberOfAverages) + count;
             break;
-        case kStatusFrequencyAnalysis:
-            text = texts.line(text::kStatusFrequencyAnalysis);
-            break;
-        case kStatusDisturbancePause:
-            text = texts.line(text::kStatusStoppedByDisturbance);
-            break;
-        case kStatusDisturbanceWait:
-            text = texts.line(text::kStatusDisturbanceWait);
-            break;
+        case kStatusFrequencyAnalysis: text = texts.line(text::kStatusFrequencyAnalysis); break;
+        case kStatusDisturbancePause: text = texts.line(text::kStatusStoppedByDisturbance); break;
+        case kStatusDisturbanceWait: text = texts.line(text::kStatusDisturbanceWait); break;
         case kStatusAnalysisBand:
             text = texts.line(text::kAnalysisBand) + " " + zahltoasc(0, float(pa.iculispec) * pa.ffreqinc) + " - " +
                    zahltoasc(0, float(pa.icurespec) * pa.ffreqinc) + texts.line(text::kUnitHertz) + ", " +
-                   texts.line(pa.ucsteuer[steuer::kShowTop] == 1 ? text::kTopFunction : text::kCorrelationFunction) + " ";
+                   texts.line(pa.ucsteuer[steuer::kShowTop] == 1 ? text::kTopFunction : text::kCorrelationFunction) +
+                   " ";
             break;
         default: {
             const int32_t id = kommentarText(st, ta, pa, int(uix), int(uiy));

@@ -10,11 +10,13 @@
 #include "view/status_codes.h"
 
 namespace lc {
-namespace gui { class DeviceContext; }
+namespace gui {
+class DeviceContext;
+}
 
 // Writes the status line for a status code (uix) or the mouse position (uix, uiy).
-void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta,
-                const TParameterStruct& pa, uint32_t uix, uint32_t uiy);
+void kommentare(gui::DeviceContext& dc, const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa,
+                uint32_t uix, uint32_t uiy);
 
 // The text id the status line shows for a mouse position; 0 for none.
 int32_t kommentarText(const MeasurementState& st, const TachsenStruct& ta, const TParameterStruct& pa, int x, int y);

@@ -16,6 +16,8 @@ std::string TextSource::line(int32_t wident, int32_t size) const {
     return s;
 }
 
-TextSource textsOf(const MeasurementState& st) { return TextSource{&st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage]}; }
+TextSource textsOf(const MeasurementState& st) {
+    return TextSource{&st.tb, st.parameterStruct.ucsteuer[steuer::kLanguage]};
+}
 
 }  // namespace lc::gui

@@ -23,7 +23,9 @@ struct TextSource {
 
 }  // namespace lc::gui
 
-namespace lc { struct MeasurementState; }
+namespace lc {
+struct MeasurementState;
+}
 
 namespace lc::gui {
 

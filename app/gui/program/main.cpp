@@ -27,17 +27,14 @@ namespace {
 // without a display.
 int answerWithoutWindow(const lc::ProgramOptions& o) {
     switch (o.action) {
-        case lc::ProgramOptions::Action::kHelp:
-            std::fputs(lc::programHelpText().c_str(), stdout);
-            return 0;
+        case lc::ProgramOptions::Action::kHelp: std::fputs(lc::programHelpText().c_str(), stdout); return 0;
         case lc::ProgramOptions::Action::kVersion:
             std::fputs(lc::programVersionText(lc::kVersion).c_str(), stdout);
             return 0;
         case lc::ProgramOptions::Action::kUsageError:
             std::fprintf(stderr, "leakcorr: %s\nTry 'leakcorr --help' for more information.\n", o.error.c_str());
             return 2;
-        case lc::ProgramOptions::Action::kRun:
-            break;
+        case lc::ProgramOptions::Action::kRun: break;
     }
     return -1;
 }

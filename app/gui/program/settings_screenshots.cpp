@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         std::strcpy(st->MessprotokollStruct.cmp3, "Schieber S 3");
         std::strcpy(st->MessprotokollStruct.cnam, "Meier");
         pa.ucsteuer[lc::steuer::kSaveState] = lc::steuer::kLoaded;
-        st->FileName = (std::filesystem::path(folder.path().toStdString()) / "Vantor" / "HA_14-07-2005_10-11-12.cor").string();
+        st->FileName =
+            (std::filesystem::path(folder.path().toStdString()) / "Vantor" / "HA_14-07-2005_10-11-12.cor").string();
         std::strcpy(st->MessprotokollStruct.cbem, "Leckgeräusch deutlich zwischen beiden Punkten.");
         lc::TKWMessprotokollDlg d(nullptr, *st);
         ok &= save(d, out + "/dialog_protocol.png");

@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
         const std::vector<short> scene = pipeScene();
         std::ofstream(root + "/scene.raw", std::ios::binary)
             .write(reinterpret_cast<const char*>(scene.data()), std::streamsize(scene.size() * sizeof(short)));
-        std::ofstream(root + "/home/.asoundrc") << "pcm.scene {\n  type file\n  slave.pcm null\n  file \"" << root
-                                                << "/heard.raw\"\n  infile \"" << root << "/scene.raw\"\n  format raw\n}\n";
-        std::ofstream(root + "/config/leakcorr.ini") << "[DAQ]\nInput=soundcard\nSoundCard=scene\nSoundCardRate=48000\n";
+        std::ofstream(root + "/home/.asoundrc")
+            << "pcm.scene {\n  type file\n  slave.pcm null\n  file \"" << root << "/heard.raw\"\n  infile \"" << root
+            << "/scene.raw\"\n  format raw\n}\n";
+        std::ofstream(root + "/config/leakcorr.ini")
+            << "[DAQ]\nInput=soundcard\nSoundCard=scene\nSoundCardRate=48000\n";
     }
     qputenv("HOME", (work.path() + "/home").toLocal8Bit());
     qputenv("LEAKCORR_CONFIG_DIR", (work.path() + "/config").toLocal8Bit());

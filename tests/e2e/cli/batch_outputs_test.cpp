@@ -82,8 +82,7 @@ TEST_F(BatchOutputs, AnInputIsNeverWrittenOver) {
         // be written over itself, and before it over the other's.
         {"file,sections\nsub/x.cor,150:1260\nx.cor,150:1260\n", {"--out-dir", root}, "line 2"},
         {"file,sections\nsub/x.cor,150:1260\nx.cor,150:1260\n", {"--out-dir", root, "--overwrite"}, "line 2"},
-        {"file,sections\nx.cor,150:1260\n", {"--out-dir", (box.root() / "sub/..").string(), "--overwrite"},
-         "line 2"},
+        {"file,sections\nx.cor,150:1260\n", {"--out-dir", (box.root() / "sub/..").string(), "--overwrite"}, "line 2"},
         {"file,sections\na.wav,150:1260\n", {"--csv", box.path("m.csv").string()}, "the manifest"},
         {"file,sections\na.wav,150:1260\n", {"--csv", box.path("a.wav").string()}, "line 2"},
     };

@@ -144,8 +144,8 @@ TEST_F(BatchAtScale, AKilledBatchResumesWithSkipExisting) {
             n += it->path().extension() == ".cor";
         return n;
     };
-    const CliResult killed = box.runKilledWhen({"batch", box.path("m.csv").string(), "--dir",
-                                                box.programDir().string(), "--out-dir", out.string(), "--jobs", "1"},
+    const CliResult killed = box.runKilledWhen({"batch", box.path("m.csv").string(), "--dir", box.programDir().string(),
+                                                "--out-dir", out.string(), "--jobs", "1"},
                                                [&] { return measurementsWritten() >= 3; });
     const std::size_t writtenBefore = measurementsWritten();
     ASSERT_EQ(killed.exitCode, -1) << "the batch ended before the kill";

@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(writeNoisePair(box.path("near2.wav"), {8000, 20 * kBlock, -250, 6}));
         ASSERT_TRUE(writeNoisePair(box.path("fast.wav"), {16000, 2 * 16 * kBlock, 90, 7}));
         writeText(box.path("broken.wav"), "RIFF, but nothing that follows");
-        CliResult r = box.run({"measure", "--source", "wav:" + box.path("near1.wav").string(), "--sections",
-                               "150:1260", "--out", box.path("stored.cor").string(), "--dir", dir()});
+        CliResult r = box.run({"measure", "--source", "wav:" + box.path("near1.wav").string(), "--sections", "150:1260",
+                               "--out", box.path("stored.cor").string(), "--dir", dir()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         writeText(box.path("manifest.csv"),
                   "file,sections,kind,band,curve,window,passes,suppression,auto_filter\n"
@@ -133,13 +133,16 @@ TEST_F(BatchRun, CsvAndWrittenMeasurements) {
         return out;
     };
     const std::vector<std::string> header = cells(lines[0]), near1 = cells(lines[1]);
-    const auto at = [&](const char* name) { return std::size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
+    const auto at = [&](const char* name) {
+        return std::size_t(std::find(header.begin(), header.end(), name) - header.begin());
+    };
     ASSERT_EQ(at("uncertainty_total_m"), at("distance_uncertainty_m") + 1);
     ASSERT_LT(at("uncertainty_total_m"), near1.size());
     EXPECT_GE(std::stod(near1[at("uncertainty_total_m")]), std::stod(near1[at("distance_uncertainty_m")]));
     // Each good row's measurement is written and reads back with its result;
     // a name that comes twice is told apart by its manifest line.
-    for (const char* name : {"near1.cor", "near2.cor", "stored.cor", "fast.cor", "stored.line9.cor", "near2.line10.cor"})
+    for (const char* name :
+         {"near1.cor", "near2.cor", "stored.cor", "fast.cor", "stored.line9.cor", "near2.line10.cor"})
         EXPECT_TRUE(fs::exists(out / name)) << name;
     EXPECT_FALSE(fs::exists(out / "broken.cor"));
     nlohmann::json info = box.runJson({"info", (out / "near2.cor").string()});
@@ -186,8 +189,8 @@ TEST(BatchPrecision, SubSampleDelayAndAnHonestUncertainty) {
         for (int i = 0; i < kScenes; ++i) {
             Scene s{snr, i == 0 && snr == 20.0 ? 13 : lag(random)};  // 3.25 samples at 8 kHz first
             const std::string name = "s" + std::to_string(scenes.size()) + ".wav";
-            ASSERT_TRUE(writeNoisePair(box.path(name), {32000, 4 * 16 * kBlock, s.lag32,
-                                                        unsigned(100 + scenes.size()), s.snrDb}));
+            ASSERT_TRUE(writeNoisePair(box.path(name),
+                                       {32000, 4 * 16 * kBlock, s.lag32, unsigned(100 + scenes.size()), s.snrDb}));
             manifest += name + ",150:1260\n";
             scenes.push_back(s);
         }

@@ -149,8 +149,7 @@ CliResult CliSandbox::spawn(const std::vector<std::string>& given, std::optional
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
     pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
-                              pointers(env).data());
+    int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(), pointers(env).data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outFd);
     ::close(errFd);
@@ -168,11 +167,11 @@ CliResult CliSandbox::spawn(const std::vector<std::string>& given, std::optional
                 ::kill(pid, SIGKILL);
                 break;
             }
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::microseconds(200)));
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(left, std::chrono::microseconds(200)));
         }
     }
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.out = readFile(outPath);
     result.err = readFile(errPath);

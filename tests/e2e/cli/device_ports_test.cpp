@@ -38,9 +38,9 @@ TEST(DevicePorts, EachPortTriedSaysWhatIsWrongWithIt) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(j["ports"][i]["state"], states[i]) << i;
     EXPECT_EQ(j["ports"][2]["path"], line);
     EXPECT_EQ(j["ports"][2]["message"], "no device answered");
-    for (const std::string& text : {box.path("absent").string() + " does not exist",
-                                    box.path("plain").string() + " is no serial device",
-                                    std::string("port 3: ") + line + " opens, but no device answered on it"})
+    for (const std::string& text :
+         {box.path("absent").string() + " does not exist", box.path("plain").string() + " is no serial device",
+          std::string("port 3: ") + line + " opens, but no device answered on it"})
         EXPECT_NE(search.err.find(text), std::string::npos) << text << "\n" << search.err;
 
     // One port asked for: that port alone.

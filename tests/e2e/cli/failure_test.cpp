@@ -14,9 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class Failures : public testing::Test {
 protected:
@@ -48,8 +46,10 @@ protected:
     // The start-up writes the program folder's missing files before a run
     // can fail; a successful run first leaves only the failure to watch.
     void prepareProgramFolder() const {
-        ASSERT_EQ(box.run({"measure", "--source", "sim:1", "--sections", "150:1260", "--dir",
-                           box.programDir().string()}).exitCode, 0);
+        ASSERT_EQ(box.run(
+                         {"measure", "--source", "sim:1", "--sections", "150:1260", "--dir", box.programDir().string()})
+                      .exitCode,
+                  0);
     }
 
     static std::string good_;
@@ -122,8 +122,7 @@ TEST_F(Failures, MeasureCannotWriteItsOutput) {
     writeBytes(box.path("good.cor"), good_);
     expectFailure({"evaluate", box.path("good.cor").string(), "--out", box.path("no/folder/x.cor").string()}, 3,
                   "cannot write");
-    expectFailure({"export", box.path("good.cor").string(), "--csv", box.path("no/folder/x.csv").string()}, 3,
-                  "x.csv");
+    expectFailure({"export", box.path("good.cor").string(), "--csv", box.path("no/folder/x.csv").string()}, 3, "x.csv");
 }
 
 TEST_F(Failures, RecordingThatCannotBeRead) {
@@ -174,9 +173,9 @@ TEST_F(Failures, BadOptionsAreUsageErrors) {
         {{"measure", "--sampling", "50"}, "--sampling"},
         {{"measure", "--suppression", "on"}, "--suppression"},
         {{"measure", "stray"}, "unexpected argument"},
-        {{"measure", "--exclude", "1-2", "--exclude", "3-4", "--exclude", "5-6", "--exclude", "7-8", "--exclude",
-          "9-10", "--exclude", "11-12", "--exclude", "13-14", "--exclude", "15-16", "--exclude", "17-18",
-          "--exclude", "19-20"},
+        {{"measure",   "--exclude", "1-2",       "--exclude", "3-4",       "--exclude", "5-6",
+          "--exclude", "7-8",       "--exclude", "9-10",      "--exclude", "11-12",     "--exclude",
+          "13-14",     "--exclude", "15-16",     "--exclude", "17-18",     "--exclude", "19-20"},
          "nine"},
         {{"measure", "--out", "m.txt"}, "\"cor\""},
         {{"evaluate"}, "needs a measurement file"},
@@ -206,9 +205,9 @@ TEST_F(Failures, HelpIsNoError) {
 }
 
 TEST_F(Failures, CommandHelpAndVersionAreNoErrors) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"measure", "--help"},
-                                                 std::vector<std::string>{"batch", "-h"},
-                                                 std::vector<std::string>{"help", "print"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"measure", "--help"}, std::vector<std::string>{"batch", "-h"},
+          std::vector<std::string>{"help", "print"}}) {
         CliResult r = box.run(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out.rfind("Usage: leakcorr-cli " + args[args[0] == "help" ? 1 : 0], 0), 0u) << r.out;

@@ -28,8 +28,8 @@ protected:
 
 TEST_F(JsonSchemas, MeasureEvaluateAndInfo) {
     const std::string cor = box.path("m.cor").string();
-    const std::string measured =
-        output({"measure", "--source", "sim:3", "--sections", "100:1200,50:1400", "--out", cor, "--dir", dir(), "--json"});
+    const std::string measured = output(
+        {"measure", "--source", "sim:3", "--sections", "100:1200,50:1400", "--out", cor, "--dir", dir(), "--json"});
     EXPECT_EQ(lc::test::schemaFaults("measure", measured), "") << measured;
     EXPECT_EQ(nlohmann::ordered_json::parse(measured).begin().key(), "schema_version");
 
@@ -60,8 +60,8 @@ TEST_F(JsonSchemas, BatchRowsOfEveryKind) {
                                             << "s.cor,150:1260,100-2000\n"
                                             << "missing.wav,150:1260,\n"
                                             << "a.wav,150:1260,bad\n";
-    const std::vector<std::string> batch{"batch", box.path("manifest.csv").string(), "--dir", dir(),
-                                         "--out-dir", box.path("out").string(), "--skip-existing"};
+    const std::vector<std::string> batch{"batch",     box.path("manifest.csv").string(), "--dir",          dir(),
+                                         "--out-dir", box.path("out").string(),          "--skip-existing"};
     const std::string first = output(batch, 3);
     EXPECT_EQ(lc::test::schemaFaults("batch", first), "") << first;
     // Again: the rows written before are skipped.

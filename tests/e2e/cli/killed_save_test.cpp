@@ -53,7 +53,9 @@ TEST(KilledSave, LeavesTheOldOrTheCompleteNewFileAndNoTemporaries) {
         std::string complete{};
     };
     Command measure{box.path("m.cor"),
-                    {"measure", "--source", "sim:3", "--sections", "150:1260", "--dir", box.programDir().string()}, {}, {}};
+                    {"measure", "--source", "sim:3", "--sections", "150:1260", "--dir", box.programDir().string()},
+                    {},
+                    {}};
     measure.args.insert(measure.args.end(), {"--out", measure.out.string()});
     Command evaluate{box.path("e.cor"), {"evaluate", measure.out.string(), "--sections", "200:1000"}, {}, {}};
     evaluate.args.insert(evaluate.args.end(), {"--out", evaluate.out.string()});

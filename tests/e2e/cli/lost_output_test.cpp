@@ -79,8 +79,9 @@ TEST_F(LostOutput, EveryCommandFailsWithExitCode3AndTheReason) {
 // done, so the run after it computes every row and the merge misses none.
 TEST_F(LostOutput, ABatchRowWhoseLineWasLostIsNotSkippedLater) {
     const fs::path out = box_->path("out");
-    const std::vector<std::string> batch{"batch", at("rows.csv"), "--dir", box_->programDir().string(),
-                                         "--out-dir", out.string(), "--skip-existing", "--jobs", "2"};
+    const std::vector<std::string> batch{"batch",     at("rows.csv"), "--dir",           box_->programDir().string(),
+                                         "--out-dir", out.string(),   "--skip-existing", "--jobs",
+                                         "2"};
     for (const Sink& sink : kSinks) {
         SCOPED_TRACE(sink.name);
         fs::remove_all(out);

@@ -33,8 +33,8 @@ TEST(BoardMeasure, FindsTheDelayTheBoardPlays) {
     CliSandbox box;
     installBoard(box, "Board #0 = PCM-DAS16D/12\n",
                  "[Scenario]\nDelay=" + std::to_string(kBoardLag / kBoardHz) + "\nSeed=3\n");
-    nlohmann::json j = box.runJson({"measure", "--source", "board", "--sections", "150:1260", "--dir",
-                                    box.programDir().string()});
+    nlohmann::json j = box.runJson(
+        {"measure", "--source", "board", "--sections", "150:1260", "--dir", box.programDir().string()});
     ASSERT_FALSE(j.empty());
     EXPECT_EQ(j["board_hz"].get<double>(), kBoardHz);
     EXPECT_NEAR(j["sampling_hz"].get<double>(), kRate, 1e-3);
@@ -60,8 +60,8 @@ TEST(BoardMeasure, ADelayBetweenKeptSamplesIsFoundAtTheNearestOne) {
         SCOPED_TRACE(scenario);
         CliSandbox box;
         installBoard(box, "Board #0 = PCM-DAS16D/12\n", scenario);
-        nlohmann::json j = box.runJson({"measure", "--source", "board", "--sections", "150:1260", "--dir",
-                                        box.programDir().string()});
+        nlohmann::json j = box.runJson(
+            {"measure", "--source", "board", "--sections", "150:1260", "--dir", box.programDir().string()});
         ASSERT_FALSE(j.empty());
         EXPECT_EQ(j["peak_index"].get<int>(), peakIndex(4096, -lag));
         EXPECT_NEAR(j["delay_s"].get<double>(), lag / kRate, 1e-6);

@@ -38,8 +38,13 @@ protected:
     CliSandbox box;
     std::vector<std::string> args() const {
         const SimCase& c = GetParam();
-        return {"measure", "--source", "sim:" + std::to_string(c.seed), "--sections", sectionsArgument(c.sections),
-                "--dir", box.programDir().string()};
+        return {"measure",
+                "--source",
+                "sim:" + std::to_string(c.seed),
+                "--sections",
+                sectionsArgument(c.sections),
+                "--dir",
+                box.programDir().string()};
     }
     // The delay of the simulated block: a third of the block of N/2 samples.
     int lag() const { return GetParam().fftPoints / 2 / 3; }
@@ -103,11 +108,17 @@ TEST_P(SimulatedMeasure, TextReportsTheSameResult) {
     ASSERT_NE(passLine, std::string::npos) << r.out;
     ASSERT_EQ(std::sscanf(r.out.c_str() + leakLine,
                           "Leak at %lf m from channel 1 (yellow), %lf m from channel 2 (green); stretch %lf m in %d",
-                          &d1, &d2, &stretch, &count), 4) << r.out;
+                          &d1, &d2, &stretch, &count),
+              4)
+        << r.out;
     ASSERT_EQ(std::sscanf(r.out.c_str() + delayLine, "Delay %lf ms (peak at sample %d, zero delay at %d)", &delayMs,
-                          &peak, &zero), 3) << r.out;
+                          &peak, &zero),
+              3)
+        << r.out;
     ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.rfind("; ", passLine), "; %d passes at %lf Hz, %d points", &passes,
-                          &rate, &points), 3) << r.out;
+                          &rate, &points),
+              3)
+        << r.out;
     const double expected = distanceFromChannel1(c.sections, delay());
     EXPECT_NEAR(d1, expected, 0.006);
     EXPECT_NEAR(d2, totalLength(c.sections) - expected, 0.006);
@@ -145,10 +156,26 @@ const OptionCase kOptionCases[] = {
     {"AutoCorrelationYellow", {"--kind", "auto1"}, 8000, 8192, 0, "auto1", "corr", "rect", -1, -1},
     {"AutoCorrelationGreen", {"--kind", "auto2"}, 8000, 8192, 0, "auto2", "corr", "rect", -1, -1},
     // 100 Hz and 2000 Hz in bins of 8000/4096 Hz: 51.2 and 1024.
-    {"TopHanningBand", {"--curve", "top", "--window", "hanning", "--band", "100-2000"}, 8000, 4096, 2048 / 3,
-     "cross", "top", "hanning", 51, 1024},
-    {"ExcludedBands", {"--band", "100-2000", "--exclude", "500-600", "--exclude", "700-800"}, 8000, 4096,
-     2048 / 3, "cross", "corr", "rect", 51, 1024},
+    {"TopHanningBand",
+     {"--curve", "top", "--window", "hanning", "--band", "100-2000"},
+     8000,
+     4096,
+     2048 / 3,
+     "cross",
+     "top",
+     "hanning",
+     51,
+     1024},
+    {"ExcludedBands",
+     {"--band", "100-2000", "--exclude", "500-600", "--exclude", "700-800"},
+     8000,
+     4096,
+     2048 / 3,
+     "cross",
+     "corr",
+     "rect",
+     51,
+     1024},
 };
 
 class MeasureOptions : public testing::TestWithParam<OptionCase> {
@@ -159,8 +186,8 @@ protected:
 TEST_P(MeasureOptions, RunFollowsTheOptions) {
     const OptionCase& c = GetParam();
     const std::vector<PipeSection> stretch{{150, 1260}};
-    std::vector<std::string> args{"measure", "--source", "sim:21", "--sections", "150:1260", "--dir",
-                                  box.programDir().string()};
+    std::vector<std::string> args{
+        "measure", "--source", "sim:21", "--sections", "150:1260", "--dir", box.programDir().string()};
     args.insert(args.end(), c.options.begin(), c.options.end());
     nlohmann::json j = box.runJson(args);
     ASSERT_FALSE(j.empty());
@@ -201,8 +228,15 @@ TEST(SimulatedMeasureRun, RunSettingsAreStoredWithTheMeasurement) {
     };
     for (const Case& c : cases) {
         CliSandbox box;
-        std::vector<std::string> args{"measure", "--source", "sim:4", "--sections", "150:1260", "--dir",
-                                      box.programDir().string(), "--out", box.path("m.cor").string()};
+        std::vector<std::string> args{"measure",
+                                      "--source",
+                                      "sim:4",
+                                      "--sections",
+                                      "150:1260",
+                                      "--dir",
+                                      box.programDir().string(),
+                                      "--out",
+                                      box.path("m.cor").string()};
         args.insert(args.end(), c.options.begin(), c.options.end());
         CliResult r = box.run(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -218,8 +252,8 @@ TEST(SimulatedMeasureRun, RunSettingsAreStoredWithTheMeasurement) {
 TEST(SimulatedMeasureRun, SameSeedGivesTheSameBytes) {
     CliSandbox a, b;
     auto measure = [](const CliSandbox& box) {
-        return box.run({"measure", "--source", "sim:42", "--sections", "150:1260", "--dir",
-                        box.programDir().string(), "--json"});
+        return box.run(
+            {"measure", "--source", "sim:42", "--sections", "150:1260", "--dir", box.programDir().string(), "--json"});
     };
     CliResult first = measure(a), second = measure(b);
     ASSERT_EQ(first.exitCode, 0) << first.err;

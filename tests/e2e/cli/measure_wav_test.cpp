@@ -105,7 +105,7 @@ TEST(WavMeasureRun, RunEndsWithThePassesTheRecordingHolds) {
     // A file has no amplifier: no block goes to the gains, every full block
     // is a pass, also when the run is continued for more passes; "all"
     // continues to the last full block.
-    const Case cases[] = {{2, "16", 2}, {7, "16", 7}, {16, "16", 16}, {24, "40", 24},
+    const Case cases[] = {{2, "16", 2},    {7, "16", 7},    {16, "16", 16}, {24, "40", 24},
                           {16, "all", 16}, {40, "all", 40}, {40, "20", 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.blocks) + " blocks, --passes " + c.asked);
@@ -136,7 +136,8 @@ TEST(WavMeasureRun, RecordingsWithoutAPassAreRefused) {
         SCOPED_TRACE(c.name);
         CliSandbox box;
         const auto wav = box.path("rec.wav");
-        ASSERT_TRUE(c.channels == 2 ? writeNoisePair(wav, {8000, c.frames, 10, 1}) : writeMonoNoise(wav, 8000, c.frames));
+        ASSERT_TRUE(c.channels == 2 ? writeNoisePair(wav, {8000, c.frames, 10, 1})
+                                    : writeMonoNoise(wav, 8000, c.frames));
         const auto before = box.files();
         CliResult r = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260", "--out",
                                box.path("m.cor").string(), "--dir", box.programDir().string()});
@@ -183,8 +184,8 @@ TEST(WavMeasureRun, AFifoInPlaceOfTheRecordingIsRefusedAtOnce) {
     CliSandbox box;
     const auto fifo = box.path("rec.wav");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    CliResult r = box.run({"measure", "--source", "wav:" + fifo.string(), "--sections", "150:1260", "--dir",
-                           box.programDir().string()});
+    CliResult r = box.run(
+        {"measure", "--source", "wav:" + fifo.string(), "--sections", "150:1260", "--dir", box.programDir().string()});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
 }
@@ -233,8 +234,8 @@ TEST(WavMeasureRun, ALongRecordingIsReadInBoundedMemory) {
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     const long baselineKb = usage.ru_maxrss;
 
-    CliResult r = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260", "--passes",
-                           "all", "--json", "--dir", box.programDir().string()});
+    CliResult r = box.run({"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260", "--passes", "all",
+                           "--json", "--dir", box.programDir().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_GT(j["passes"].get<int>(), 6000);
@@ -254,8 +255,8 @@ TEST(WavMeasureRun, ASilentRecordingHasAFlatCorrelationNotAPeak) {
     CliSandbox box;
     const auto wav = box.path("silent.wav");
     ASSERT_TRUE(writePcm16(wav, 8000, 2, std::vector<short>(2 * 17 * kBlock, 0)));
-    const std::vector<std::string> args{"measure", "--source", "wav:" + wav.string(), "--sections", "150:1260",
-                                        "--dir", box.programDir().string()};
+    const std::vector<std::string> args{"measure",  "--source", "wav:" + wav.string(),    "--sections",
+                                        "150:1260", "--dir",    box.programDir().string()};
     nlohmann::json j = box.runJson(args);
     ASSERT_FALSE(j.empty());
     EXPECT_TRUE(j["correlation_flat"].get<bool>());

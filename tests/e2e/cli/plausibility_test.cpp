@@ -25,8 +25,13 @@ constexpr double kRate = 8000;
 nlohmann::json measure(const CliSandbox& box, const Scene& scene, std::vector<std::string> extra = {}) {
     const auto wav = box.path("scene.wav");
     if (!writeScene(wav, scene)) return {};
-    std::vector<std::string> args{"measure", "--source", "wav:" + wav.string(), "--sections",
-                                  sectionsArgument(kStretch), "--dir", box.programDir().string()};
+    std::vector<std::string> args{"measure",
+                                  "--source",
+                                  "wav:" + wav.string(),
+                                  "--sections",
+                                  sectionsArgument(kStretch),
+                                  "--dir",
+                                  box.programDir().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return box.runJson(args);
 }
@@ -263,9 +268,15 @@ TEST(Plausibility, TheCoherentBandNarrowsToWhatBothChannelsHear) {
 
     scene.sources.clear();
     ASSERT_TRUE(writeScene(box.path("noise.wav"), scene));
-    const std::vector<std::string> noise{"measure", "--source", "wav:" + box.path("noise.wav").string(), "--sections",
-                                         sectionsArgument(kStretch), "--dir", box.programDir().string(),
-                                         "--band", "coherent"};
+    const std::vector<std::string> noise{"measure",
+                                         "--source",
+                                         "wav:" + box.path("noise.wav").string(),
+                                         "--sections",
+                                         sectionsArgument(kStretch),
+                                         "--dir",
+                                         box.programDir().string(),
+                                         "--band",
+                                         "coherent"};
     std::vector<std::string> args = noise;
     args.push_back("--json");
     const CliResult kept = box.run(args);

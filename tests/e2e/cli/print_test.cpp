@@ -82,8 +82,8 @@ protected:
         ::unsetenv("QT_QPA_PLATFORM");
         box_ = new CliSandbox;
         const fs::path file = box_->path("lindenweg.cor");
-        measured_ = box_->runJson({"measure", "--source", "sim:5", "--sections", "150:1260", "--passes", "16",
-                                   "--out", file.string(), "--dir", box_->programDir().string()});
+        measured_ = box_->runJson({"measure", "--source", "sim:5", "--sections", "150:1260", "--passes", "16", "--out",
+                                   file.string(), "--dir", box_->programDir().string()});
         // The crew's protocol texts, as the protocol dialog stores them.
         ProgramState st;
         prepareHeadlessState(st);
@@ -104,8 +104,8 @@ protected:
     }
 
     CliResult print(const std::string& job, const fs::path& pdf) const {
-        return box_->run({"print", box_->path("lindenweg.cor").string(), "--job", job, "--pdf", pdf.string(),
-                          "--dir", box_->programDir().string()});
+        return box_->run({"print", box_->path("lindenweg.cor").string(), "--job", job, "--pdf", pdf.string(), "--dir",
+                          box_->programDir().string()});
     }
 
     static CliSandbox* box_;
@@ -141,13 +141,28 @@ TEST_F(CliPrint, ProtocolShowsTextsTableDistancesAndFilter) {
     const std::string band = zahltoasc(0, measured_["band_hz"][0].get<float>()) + " - " +
                              zahltoasc(0, measured_["band_hz"][1].get<float>()) + " Hz";
     const std::string averages = "Mittelungen: " + std::to_string(measured_["passes"].get<int>());
-    for (const std::string& expected :
-         {std::string("Messprotokoll"), std::string("Rohrnetz Sued GmbH"), std::string("Stadtwerke Nord"),
-          std::string("Schieber 12"), std::string("Hydrant 7"), std::string("Lindenweg"), std::string("A. Berger"),
-          std::string("Leck vermutlich unter der Einfahrt"), std::string("Nr."), std::string("Länge [m]"),
-          std::string("v-Schall [m/s]:"), std::string("Material"), std::string("DN [mm]"), std::string("150"),
-          std::string("1260"), d1, d2, "Filter: " + band, averages,
-          std::string("Korrelationsfunktion"), std::string("Unterschrift:"), std::string("lindenweg.cor")}) {
+    for (const std::string& expected : {std::string("Messprotokoll"),
+                                        std::string("Rohrnetz Sued GmbH"),
+                                        std::string("Stadtwerke Nord"),
+                                        std::string("Schieber 12"),
+                                        std::string("Hydrant 7"),
+                                        std::string("Lindenweg"),
+                                        std::string("A. Berger"),
+                                        std::string("Leck vermutlich unter der Einfahrt"),
+                                        std::string("Nr."),
+                                        std::string("Länge [m]"),
+                                        std::string("v-Schall [m/s]:"),
+                                        std::string("Material"),
+                                        std::string("DN [mm]"),
+                                        std::string("150"),
+                                        std::string("1260"),
+                                        d1,
+                                        d2,
+                                        "Filter: " + band,
+                                        averages,
+                                        std::string("Korrelationsfunktion"),
+                                        std::string("Unterschrift:"),
+                                        std::string("lindenweg.cor")}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
 }
@@ -156,8 +171,8 @@ TEST_F(CliPrint, EverythingHasEveryCurve) {
     const fs::path pdf = box_->path("all-text.pdf");
     ASSERT_EQ(print("all", pdf).exitCode, 0);
     const std::string text = popplerOutput("pdftotext", pdf);
-    for (const char* caption : {"Messprotokoll", "Korrelationsfunktion", "TOP - Funktion", "Kohärenz",
-                                "Kreuzspektrum", "Spektrum Kanal 1", "Spektrum Kanal 2"})
+    for (const char* caption : {"Messprotokoll", "Korrelationsfunktion", "TOP - Funktion", "Kohärenz", "Kreuzspektrum",
+                                "Spektrum Kanal 1", "Spektrum Kanal 2"})
         EXPECT_NE(text.find(caption), std::string::npos) << caption;
 }
 

@@ -101,11 +101,13 @@ TEST(SoundCardRecord, WritesTheCardsSamplesUnchangedAndPlaysThemBack) {
     const std::vector<short> frames = noisePairFrames({48000, 48000, 100, 5});
     box.definePcm("card", frames);
     const fs::path wav = box.path("field.wav");
-    const CliResult r = box.run({"record", "--source", "alsa:card", "--seconds", "0.5", "--rate", "48000", wav.string()});
+    const CliResult r = box.run(
+        {"record", "--source", "alsa:card", "--seconds", "0.5", "--rate", "48000", wav.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<short> recorded = readRaw(wav, 44);
     ASSERT_EQ(recorded.size(), frames.size() / 2);
-    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), frames.begin())) << "the first half second, sample by sample";
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), frames.begin()))
+        << "the first half second, sample by sample";
 
     // Played into the file plugin's output file at the recording's rate.
     const CliResult both = box.run({"play", wav.string(), "--device", "card"});
@@ -141,8 +143,8 @@ TEST(SoundCardRecord, ToStandardOutputTheSameRecordingAsIntoAFile) {
 TEST(SoundCardRecord, ARecordingTooLongForAWavFileIsRefusedUpFront) {
     SoundCardBox box;
     const fs::path wav = box.path("long.wav");
-    const CliResult r =
-        box.run({"record", "--source", "alsa:nowhere", "--seconds", "1400", "--rate", "768000", wav.string()});
+    const CliResult r = box.run(
+        {"record", "--source", "alsa:nowhere", "--seconds", "1400", "--rate", "768000", wav.string()});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find("more than the 4 GB a WAV file holds; at most 1398 s"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(wav));
@@ -152,10 +154,12 @@ TEST(SoundCardRecord, ARecordingTooLongForAWavFileIsRefusedUpFront) {
 // from ALSA's null card go out with the memory of a short one.
 TEST(SoundCardRecord, ALongRecordingIsStreamedNotHeld) {
     SoundCardBox box;
-    box.addConfiguration("pcm.endless {\n  type file\n  slave.pcm null\n  file \"/dev/null\"\n  infile \"/dev/zero\"\n"
-                         "  format raw\n}\n");
+    box.addConfiguration(
+        "pcm.endless {\n  type file\n  slave.pcm null\n  file \"/dev/null\"\n  infile \"/dev/zero\"\n"
+        "  format raw\n}\n");
     const CliResult r = box.runWrapped({"sh", "-c", "exec \"$@\" > /dev/null", "sh"},
-                                       {"record", "--source", "alsa:endless", "--seconds", "600", "--rate", "192000", "-"});
+                                       {"record", "--source", "alsa:endless", "--seconds", "600", "--rate", "192000",
+                                        "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     struct rusage usage {};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
@@ -172,7 +176,8 @@ TEST(SoundCardFailures, ACardThatStopsDeliveringOrDoesNotExistIsReported) {
     EXPECT_NE(measured.err.find("stopped delivering"), std::string::npos) << measured.err;
 
     const fs::path wav = box.path("cut.wav");
-    const CliResult recorded = box.run({"record", "--source", "alsa:brief", "--seconds", "1", "--rate", "48000", wav.string()});
+    const CliResult recorded = box.run(
+        {"record", "--source", "alsa:brief", "--seconds", "1", "--rate", "48000", wav.string()});
     EXPECT_EQ(recorded.exitCode, 4);
     EXPECT_NE(recorded.err.find("stopped delivering"), std::string::npos) << recorded.err;
     EXPECT_FALSE(fs::exists(wav)) << "no half recording";
@@ -186,7 +191,8 @@ TEST(SoundCardFailures, ACardThatStopsDeliveringOrDoesNotExistIsReported) {
 
 TEST(SoundCardFailures, ACardWithOneChannelIsRefused) {
     SoundCardBox box;
-    box.addConfiguration("pcm.mono {\n  type multi\n  slaves.a { pcm null; channels 1 }\n  bindings.0 { slave a; channel 0 }\n}\n");
+    box.addConfiguration(
+        "pcm.mono {\n  type multi\n  slaves.a { pcm null; channels 1 }\n  bindings.0 { slave a; channel 0 }\n}\n");
     const CliResult r = box.run({"measure", "--source", "alsa:mono", "--sections", sectionsArgument(kStretch), "--dir",
                                  box.programDir().string()});
     EXPECT_EQ(r.exitCode, 4);

@@ -61,8 +61,9 @@ TEST_F(StandardStreams, ExportToStandardOutput) {
 TEST_F(StandardStreams, BatchManifestFromStandardInputResultsToStandardOutput) {
     const fs::path manifest = box_->path("manifest.csv");
     std::ofstream(manifest) << "file,sections\n" << cor() << ",150:1260\nabsent.cor,150:1260\n";
-    const CliResult r = box_->runWithInput(
-        {"batch", "-", "--csv", "-", "--jobs", "2", "--dir", box_->programDir().string()}, manifest);
+    const CliResult r = box_->runWithInput({"batch", "-", "--csv", "-", "--jobs", "2", "--dir",
+                                            box_->programDir().string()},
+                                           manifest);
     EXPECT_EQ(r.exitCode, 3) << "one row cannot be read\n" << r.err;
     EXPECT_EQ(r.out.rfind("file,exit_code,", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(cor() + ",0,"), std::string::npos) << r.out;

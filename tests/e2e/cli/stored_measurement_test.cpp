@@ -27,9 +27,8 @@ class StoredMeasurement : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         box_ = new CliSandbox;
-        measured_ = box_->runJson({"measure", "--source", "sim:5", "--sections", "150:1260", "--passes", "40",
-                                   "--out", box_->path("stored.cor").string(), "--dir",
-                                   box_->programDir().string()});
+        measured_ = box_->runJson({"measure", "--source", "sim:5", "--sections", "150:1260", "--passes", "40", "--out",
+                                   box_->path("stored.cor").string(), "--dir", box_->programDir().string()});
     }
     static void TearDownTestSuite() {
         delete box_;
@@ -61,9 +60,9 @@ TEST_F(StoredMeasurement, InfoAndEvaluateReadBackTheSameResult) {
     const std::string bytes = readFile(file);
     nlohmann::json info = box.runJson({"info", file.string()});
     nlohmann::json evaluated = box.runJson({"evaluate", file.string()});
-    for (const char* key : {"sampling_hz", "board_hz", "fft_points", "passes", "kind", "sections", "transit_s", "curve",
-                            "window", "band_hz", "band_bins", "peak_index", "delay_s", "distance_ch1_m",
-                            "distance_ch2_m"}) {
+    for (const char* key :
+         {"sampling_hz", "board_hz", "fft_points", "passes", "kind", "sections", "transit_s", "curve", "window",
+          "band_hz", "band_bins", "peak_index", "delay_s", "distance_ch1_m", "distance_ch2_m"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(info[key], measured_[key]);
         EXPECT_EQ(evaluated[key], measured_[key]);
@@ -103,10 +102,18 @@ const EvaluateCase kEvaluateCases[] = {
     {"ThreeSectionsAndBand",
      {"--sections", "50:1000,60:1200,40:800", "--band", "300-2500"},
      {{50, 1000}, {60, 1200}, {40, 800}},
-     300, 2500, "corr", "rect"},
+     300,
+     2500,
+     "corr",
+     "rect"},
     // The delay exceeds this pipe's transit time: the leak lies beyond channel 1.
     {"LeakBeyondChannel1", {"--sections", "50:1500"}, {{50, 1500}}, -1, 0, "corr", "rect"},
-    {"TopCurveHanning", {"--curve", "top", "--window", "hanning", "--band", "100-3000"}, kStretch, 100, 3000, "top",
+    {"TopCurveHanning",
+     {"--curve", "top", "--window", "hanning", "--band", "100-3000"},
+     kStretch,
+     100,
+     3000,
+     "top",
      "hanning"},
 };
 
@@ -154,8 +161,8 @@ TEST_F(StoredMeasurement, EvaluateOutWritesTheRecomputedMeasurement) {
     const fs::path file = copyOfStored("m.cor");
     const std::string bytes = readFile(file);
     const fs::path out = box.path("recomputed.cor");
-    nlohmann::json j = box.runJson({"evaluate", file.string(), "--sections", "200:1000", "--band", "200-1500",
-                                    "--out", out.string()});
+    nlohmann::json j = box.runJson(
+        {"evaluate", file.string(), "--sections", "200:1000", "--band", "200-1500", "--out", out.string()});
     EXPECT_EQ(j["file"], out.string());
     EXPECT_EQ(readFile(file), bytes);
     nlohmann::json info = box.runJson({"info", out.string()});
@@ -231,7 +238,8 @@ TEST_F(StoredMeasurement, ABandBeyondHalfTheSamplingRateIsRefused) {
         const CliResult r = box.run(args);
         EXPECT_EQ(r.exitCode, 2) << r.out;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("lies outside 0 - 4000 Hz, half the sampling rate of 8000 Hz"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("lies outside 0 - 4000 Hz, half the sampling rate of 8000 Hz"), std::string::npos)
+            << r.err;
     }
     // The top of the range is still a band.
     EXPECT_EQ(box.run({"evaluate", file.string(), "--band", "3000-4000"}).exitCode, 0);

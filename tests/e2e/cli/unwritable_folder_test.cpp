@@ -26,17 +26,17 @@ std::vector<std::string> onTmpfs(const fs::path& folder, const std::string& scen
     if (::geteuid() != 0) wrapper.push_back("--map-root-user");
     const std::string spoil = scene == "full" ? "cat /dev/zero > \"$0/filler\" 2>/dev/null; "
                                               : "mount -o remount,ro \"$0\" || exit 97; ";
-    wrapper.insert(wrapper.end(), {"sh", "-c",
-                                   "mount -t tmpfs -o size=256k tmpfs \"$0\" 2>/dev/null || exit 97; " + spoil +
-                                       "exec \"$@\"",
-                                   folder.string()});
+    wrapper.insert(wrapper.end(),
+                   {"sh", "-c",
+                    "mount -t tmpfs -o size=256k tmpfs \"$0\" 2>/dev/null || exit 97; " + spoil + "exec \"$@\"",
+                    folder.string()});
     return wrapper;
 }
 
 TEST(UnwritableProgramFolder, TheMeasurementGoesOnAndSaysWhatWasNotWritten) {
     CliSandbox box;
-    const std::vector<std::string> measure{"measure", "--source", "sim:4", "--sections", "150:1260", "--dir",
-                                           box.programDir().string()};
+    const std::vector<std::string> measure{
+        "measure", "--source", "sim:4", "--sections", "150:1260", "--dir", box.programDir().string()};
     struct Scene {
         const char* name;
         const char* reason;

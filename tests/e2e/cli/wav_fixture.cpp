@@ -22,7 +22,6 @@ std::vector<short> noise(int count, unsigned seed) {
 }
 
 
-
 // Gaussian common noise plus independent noise on each channel, scaled to
 // a fifth of full scale in total.
 std::vector<short> noisyPairFrames(const NoisePair& pair) {
@@ -81,7 +80,8 @@ bool writeScene(const std::filesystem::path& path, const Scene& scene) {
     std::normal_distribution<double> gauss;
     const auto frames = std::size_t(std::max(scene.frames, 0));
     std::vector<double> ch1(frames), ch2(frames);
-    for (std::size_t i = 0; i < frames; ++i) ch1[i] = scene.noiseRms * gauss(random), ch2[i] = scene.noiseRms * gauss(random);
+    for (std::size_t i = 0; i < frames; ++i)
+        ch1[i] = scene.noiseRms * gauss(random), ch2[i] = scene.noiseRms * gauss(random);
     for (const CommonSource& source : scene.sources) {
         const std::size_t margin = std::size_t(std::abs(source.lag));
         std::vector<double> common(frames + 2 * margin);
@@ -116,7 +116,8 @@ bool writeScene(const std::filesystem::path& path, const Scene& scene) {
     auto sample = [](double x) { return static_cast<short>(std::clamp(std::lround(x), -32768L, 32767L)); };
     std::vector<short> interleaved;
     interleaved.reserve(2 * frames);
-    for (std::size_t i = 0; i < frames; ++i) interleaved.push_back(sample(ch1[i])), interleaved.push_back(sample(ch2[i]));
+    for (std::size_t i = 0; i < frames; ++i)
+        interleaved.push_back(sample(ch1[i])), interleaved.push_back(sample(ch2[i]));
     return writePcm16(path, scene.rateHz, 2, interleaved);
 }
 

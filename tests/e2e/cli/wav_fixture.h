@@ -12,7 +12,7 @@ namespace lc::clirun {
 struct NoisePair {
     int rateHz = 8000;
     int frames = 0;
-    int lag = 0;       // channel 2 behind channel 1 by this many samples; negative: ahead
+    int lag = 0;  // channel 2 behind channel 1 by this many samples; negative: ahead
     unsigned seed = 1;
     // Signal-to-noise ratio of each channel: independent noise of this many
     // dB below the common signal is added to both; infinite: none.
@@ -33,15 +33,15 @@ bool writePcm16(const std::filesystem::path& path, int rateHz, int channels, con
 // their own lags and strengths (none: two independent channels), tones
 // common to both channels, sensor noise and loud bursts on channel 2.
 struct CommonSource {
-    int lag = 0;            // channel 2 behind channel 1, samples
-    double amplitude = 1;   // RMS, relative to the sensor noise's
-    int smoothing = 1;      // moving average over this many samples: low-pass, first null at rate / smoothing
-    double polarity = 1;    // -1: channel 2 hears it inverted (sensors of opposite polarity)
+    int lag = 0;                  // channel 2 behind channel 1, samples
+    double amplitude = 1;         // RMS, relative to the sensor noise's
+    int smoothing = 1;            // moving average over this many samples: low-pass, first null at rate / smoothing
+    double polarity = 1;          // -1: channel 2 hears it inverted (sensors of opposite polarity)
     bool differentiated = false;  // channel 2 hears its first difference (a velocity sensor: 90 degrees)
 };
 struct CommonTone {
     double hz = 50;
-    double amplitude = 1;   // RMS, relative to the sensor noise's
+    double amplitude = 1;  // RMS, relative to the sensor noise's
 };
 struct Burst {
     int firstFrame = 0, frames = 0;

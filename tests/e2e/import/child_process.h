@@ -82,8 +82,7 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::ma
     posix_spawn_file_actions_adddup2(&actions, errFile, STDERR_FILENO);
     std::vector<std::string> envWords = environmentWith(env);
     pid_t pid = -1;
-    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, pointers(words).data(), pointers(envWords).data()) !=
-        0)
+    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, pointers(words).data(), pointers(envWords).data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
@@ -91,8 +90,7 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::ma
     if (pid > 0) {
         run.out = readAll(out);
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-        }
+        while (::waitpid(pid, &status, 0) < 0) {}
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     }
     ::close(out);
@@ -105,8 +103,8 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const std::ma
 
 // Runs a program and interrupts it (as Ctrl-C does) once a line of its
 // standard error contains `marker`; it then runs on to its end.
-inline ProgramRun runAndInterrupt(const std::vector<std::string>& args,
-                                  const std::map<std::string, std::string>& env, const std::string& marker) {
+inline ProgramRun runAndInterrupt(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                                  const std::string& marker) {
     ProgramRun run;
     char outName[] = "/tmp/leakcorr-run-out-XXXXXX";
     const int outFile = ::mkstemp(outName);
@@ -119,8 +117,7 @@ inline ProgramRun runAndInterrupt(const std::vector<std::string>& args,
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     std::vector<std::string> envWords = environmentWith(env);
     pid_t pid = -1;
-    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, pointers(words).data(), pointers(envWords).data()) !=
-        0)
+    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, pointers(words).data(), pointers(envWords).data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(errPipe[1]);
@@ -135,8 +132,7 @@ inline ProgramRun runAndInterrupt(const std::vector<std::string>& args,
             }
         }
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-        }
+        while (::waitpid(pid, &status, 0) < 0) {}
         if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     }
     ::close(errPipe[0]);

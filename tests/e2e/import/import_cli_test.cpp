@@ -183,8 +183,8 @@ TEST_F(ImportCommandTest, AnIndexWithoutCrcIsReadUntilTwoReadsAgree) {
     writeBytes(medium / "erhuedsp.kor", index);
     writeBytes(medium / "erhdsp00.kor", makeDelayedRecording(256, 0, 10));
     writeBytes(medium / "erhdsp01.kor", makeDelayedRecording(256, 0, -7));
-    DevsimProcess damaged({DEVSIM_PROGRAM, "--flash", medium.string(), "--no-crc", "erhuedsp.kor", "--fault",
-                           "flip=23:23@read=34"});
+    DevsimProcess damaged(
+        {DEVSIM_PROGRAM, "--flash", medium.string(), "--no-crc", "erhuedsp.kor", "--fault", "flip=23:23@read=34"});
     ASSERT_FALSE(damaged.path().empty());
     const ProgramRun run = runCli({"import", "--dir", dir.string(), "--json", "--port", damaged.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -209,9 +209,9 @@ TEST_F(ImportCommandTest, ACutActivationReplyDoesNotEndTheSearch) {
 TEST_F(ImportCommandTest, CtrlCCancelsTheReadAndKeepsWhatWasImported) {
     // Interrupted once the index is in: a later read is cancelled as the
     // progress dialog's Cancel button cancels it.
-    const ProgramRun run =
-        runAndInterrupt({LEAKCORR_CLI_PROGRAM, "import", "--dir", dir.string(), "--json", "--port", "1"},
-                        {{"LEAKCORR_CONFIG_DIR", env().cliConfig.string()}}, "erhuedsp.kor: done");
+    const ProgramRun run = runAndInterrupt({LEAKCORR_CLI_PROGRAM, "import", "--dir", dir.string(), "--json", "--port",
+                                            "1"},
+                                           {{"LEAKCORR_CONFIG_DIR", env().cliConfig.string()}}, "erhuedsp.kor: done");
     EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
     const Json j = parseJson(run);
     EXPECT_EQ(j["code1"], -6);
@@ -273,8 +273,7 @@ TEST_F(ImportCommandTest, FolderFaults) {
         std::size_t recordings;
     };
     const Case cases[] = {
-        {"a recording shorter than its size",
-         [](const fs::path& m) { fs::resize_file(m / "erhdsp03.kor", 3000); }, 3},
+        {"a recording shorter than its size", [](const fs::path& m) { fs::resize_file(m / "erhdsp03.kor", 3000); }, 3},
         {"a recording missing", [](const fs::path& m) { fs::remove(m / "erhdsp02.kor"); }, 2},
         {"no index", [](const fs::path& m) { fs::remove(m / "erhuedsp.kor"); }, 0},
     };

@@ -95,9 +95,9 @@ private:
 
 public:
     fs::path root = tmp_.path();
-    fs::path medium;        // the handheld's files as a folder
-    fs::path cliConfig;     // leakcorr-cli's: port 1 the sound handheld, no other port
-    fs::path walkConfig;    // this process's: port 1 sound, port 2 with a wrong checksum
+    fs::path medium;      // the handheld's files as a folder
+    fs::path cliConfig;   // leakcorr-cli's: port 1 the sound handheld, no other port
+    fs::path walkConfig;  // this process's: port 1 sound, port 2 with a wrong checksum
     std::unique_ptr<DevsimProcess> sound, badChecksum;
 
     // The started processes' ports are there.

@@ -16,14 +16,10 @@ TEST(BatchManifest, CellsThatLookLikeOptionsAreValuesOfTheirColumn) {
         const char* row;
         bool usable;  // the row's command runs; else it carries a usage error
     } cases[] = {
-        {"a.wav,150:1260,,-h,,,,,", false},
-        {"a.wav,150:1260,,--help,,,,,", false},
-        {"a.wav,150:1260,--version,,,,,,", false},
-        {"a.wav,-h,,,,,,,", false},
-        {"a.wav,150:1260,,,--help-all,,,,", false},
-        {"a.wav,150:1260,,,,,,--out=/tmp/x.cor,", false},
-        {"a.wav,150:1260,,,,,,auto,", true},
-        {"a.wav,150:1260,,coherent,top,,all,,", true},
+        {"a.wav,150:1260,,-h,,,,,", false},         {"a.wav,150:1260,,--help,,,,,", false},
+        {"a.wav,150:1260,--version,,,,,,", false},  {"a.wav,-h,,,,,,,", false},
+        {"a.wav,150:1260,,,--help-all,,,,", false}, {"a.wav,150:1260,,,,,,--out=/tmp/x.cor,", false},
+        {"a.wav,150:1260,,,,,,auto,", true},        {"a.wav,150:1260,,coherent,top,,all,,", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

@@ -12,10 +12,37 @@ Options parse(std::initializer_list<const char*> args) {
 }
 
 TEST(CliOptions, MeasureTakesEveryOption) {
-    Options o = parse({"measure", "--source", "sim:42", "--sections", "100:1200,50.5:1400", "--kind", "auto2",
-                       "--passes", "64", "--sampling", "8000", "--combine", "average", "--suppression", "auto",
-                       "--curve", "top", "--window", "hanning", "--band", "100-900", "--exclude", "50-60",
-                       "--exclude", "200-210", "--auto-filter", "--dir", "/tmp/x", "--out", "a.cor", "--json"});
+    Options o = parse({"measure",
+                       "--source",
+                       "sim:42",
+                       "--sections",
+                       "100:1200,50.5:1400",
+                       "--kind",
+                       "auto2",
+                       "--passes",
+                       "64",
+                       "--sampling",
+                       "8000",
+                       "--combine",
+                       "average",
+                       "--suppression",
+                       "auto",
+                       "--curve",
+                       "top",
+                       "--window",
+                       "hanning",
+                       "--band",
+                       "100-900",
+                       "--exclude",
+                       "50-60",
+                       "--exclude",
+                       "200-210",
+                       "--auto-filter",
+                       "--dir",
+                       "/tmp/x",
+                       "--out",
+                       "a.cor",
+                       "--json"});
     EXPECT_EQ(o.measure.source.kind, SourceKind::Simulation);
     EXPECT_EQ(o.measure.source.seed, 42u);
     ASSERT_EQ(o.evaluation.sections.size(), 2u);
@@ -95,8 +122,8 @@ TEST(CliOptions, BadArgumentsAreUsageErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"frobnicate"},
-        {"measure", "--sections", "0.5:1200"},        // below 1 m
-        {"measure", "--sections", "100:2500"},        // above 2000 m/s
+        {"measure", "--sections", "0.5:1200"},  // below 1 m
+        {"measure", "--sections", "100:2500"},  // above 2000 m/s
         {"measure", "--sections", "1:200,2:200,3:200,4:200"},
         {"measure", "--sections", "100"},
         {"measure", "--sections", "abc:1200"},
@@ -108,16 +135,16 @@ TEST(CliOptions, BadArgumentsAreUsageErrors) {
         {"measure", "--source", "tape"},
         {"measure", "--source", "sim:x"},
         {"measure", "--sampling", "5"},
-        {"measure", "--sampling", "100"},     // below what the window's dialog keeps
+        {"measure", "--sampling", "100"},  // below what the window's dialog keeps
         {"measure", "--sampling", "20000"},
         {"measure", "--json", "extra"},
         {"measure", "--out"},
         {"evaluate"},
-        {"evaluate", "a.cor", "--source", "sim"},     // a measure option
+        {"evaluate", "a.cor", "--source", "sim"},  // a measure option
         {"evaluate", "a.cor", "b.cor"},
         {"info", "a.cor", "--band", "1-2"},
         {"export", "a.cor"},
-        {"measure", "--passes", "all"},                // the simulation has no last block
+        {"measure", "--passes", "all"},  // the simulation has no last block
         {"measure", "--source", "board", "--passes", "all"},
         {"batch"},
         {"batch", "m.csv", "--jobs", "0"},

@@ -13,9 +13,9 @@ const char* const kCommands[] = {"measure", "evaluate", "info", "export", "devic
 
 TEST(CommandLineConventions, EveryCommandHasItsHelp) {
     for (const char* command : kCommands) {
-        for (const std::vector<std::string>& args : {std::vector<std::string>{command, "--help"},
-                                                     std::vector<std::string>{command, "-h"},
-                                                     std::vector<std::string>{"help", command}}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{command, "--help"}, std::vector<std::string>{command, "-h"},
+              std::vector<std::string>{"help", command}}) {
             Options o = parseOptions(args);
             SCOPED_TRACE(args[0] + " " + args[1]);
             EXPECT_EQ(o.helpText.find(std::string("Usage: leakcorr-cli ") + command), 0u) << o.helpText;

@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         devsim::HandheldSettings settings;
         settings.faults.badCrc = {"bad.kor"};
-        startLines({{"erhuedsp.kor", fileBytes(576, 1)}, {"erhdsp01.kor", fileBytes(3000, 2)},
+        startLines({{"erhuedsp.kor", fileBytes(576, 1)},
+                    {"erhdsp01.kor", fileBytes(3000, 2)},
                     {"bad.kor", fileBytes(100, 3)}},
                    settings);
     }
@@ -99,8 +100,8 @@ TEST_F(DeviceCommandTest, FailuresLeaveNoFile) {
     };
     const auto target = (dest / "out.kor").string();
     const Case cases[] = {
-        {{"get", "bad.kor", target}, 4},                 // wrong checksum
-        {{"get", "missing.kor", target}, 4},             // not on the device
+        {{"get", "bad.kor", target}, 4},                      // wrong checksum
+        {{"get", "missing.kor", target}, 4},                  // not on the device
         {{"get", "erhuedsp.kor", target, "--port", "1"}, 4},  // no handheld there
         {{}, 2},
         {{"rm", "x"}, 2},

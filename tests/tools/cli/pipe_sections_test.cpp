@@ -46,7 +46,8 @@ TEST(PipeSections, VelocityComputedFromThePipeAtTheWatersTemperature) {
 }
 
 TEST(PipeSections, TheBudgetTakesEachVelocitysOwnUncertainty) {
-    const Options o = parse({"evaluate", "m.cor", "--sections", "60:1260,90:PE100:110:10", "--length-uncertainty", "0.3m"});
+    const Options o = parse(
+        {"evaluate", "m.cor", "--sections", "60:1260,90:PE100:110:10", "--length-uncertainty", "0.3m"});
     TParameterStruct pa{};
     pa.crohrmat[0][1][0] = 1;  // steel in the file before: the typed velocity is the user's now
     engine::applyEvaluationSettings(o.evaluation, pa);
@@ -66,7 +67,8 @@ TEST(PipeSections, TheBudgetTakesEachVelocitysOwnUncertainty) {
 }
 
 TEST(PipeSections, VelocityCommand) {
-    const Options o = parse({"velocity", "--material", "PE100", "--od", "110", "--wall", "10", "--restraint", "joints"});
+    const Options o = parse(
+        {"velocity", "--material", "PE100", "--od", "110", "--wall", "10", "--restraint", "joints"});
     EXPECT_EQ(o.command, "velocity");
     EXPECT_EQ(o.velocity.material, "pe100");
     EXPECT_EQ(*o.velocity.outerDiameter_mm, 110.0);
@@ -81,7 +83,8 @@ TEST(PipeSections, ErrorsNameWhatIsWrong) {
     };
     const Case cases[] = {
         {{"measure", "--sections", "100:unobtainium:110:10"}, "unknown material \"unobtainium\"; known are steel"},
-        {{"measure", "--sections", "100:pe100:110:55"}, "a wall of 55 mm leaves no bore in an outer diameter of 110 mm"},
+        {{"measure", "--sections", "100:pe100:110:55"},
+         "a wall of 55 mm leaves no bore in an outer diameter of 110 mm"},
         {{"measure", "--sections", "100:pe100:110:0"}, "must be more than 0 mm"},
         {{"measure", "--sections", "-5:pe100:110:10"}, "a length must lie between 1 and 3000 m"},
         {{"measure", "--sections", "-5:1200"}, "a length must lie between 1 and 3000 m"},
@@ -97,7 +100,8 @@ TEST(PipeSections, ErrorsNameWhatIsWrong) {
         {{"velocity", "--material", "lead-glass", "--od", "20", "--wall", "2"}, "unknown material"},
         {{"velocity", "--material", "steel", "--od", "100", "--wall", "50"}, "leaves no bore"},
         {{"velocity", "--material", "steel", "--od", "100", "--wall", "5", "--density", "800"}, "give both"},
-        {{"velocity", "--material", "steel", "--od", "100", "--wall", "5", "--restraint", "glued"}, "anchored|upstream|joints"},
+        {{"velocity", "--material", "steel", "--od", "100", "--wall", "5", "--restraint", "glued"},
+         "anchored|upstream|joints"},
     };
     for (const Case& c : cases)
         EXPECT_NE(usageError(c.args).find(c.words), std::string::npos)

@@ -15,7 +15,7 @@ namespace lc::cli {
 namespace {
 
 TEST(ReachedPasses, ARunDoublesUpTo512ThenGoesOnBy512) {
-    const std::pair<int32_t, int32_t> cases[] = {{1, 16},    {16, 16},   {17, 32},    {40, 64},    {512, 512},
+    const std::pair<int32_t, int32_t> cases[] = {{1, 16},     {16, 16},     {17, 32},     {40, 64},    {512, 512},
                                                  {513, 1024}, {1025, 1536}, {2000, 2048}, {2048, 2048}};
     for (const auto& [wanted, reached] : cases) EXPECT_EQ(reachedPasses(wanted), reached) << wanted;
 }
@@ -27,7 +27,8 @@ TEST(ResultReport, AHandheldsMissingPassCountIsNamedNotCounted) {
     const nlohmann::ordered_json j = engine::resultJson(engine::resultRecord(*st, false));
     EXPECT_TRUE(j["passes"].is_null());
     EXPECT_EQ(j["device_passes"], -3);
-    EXPECT_NE(resultText(engine::resultRecord(*st, false)).find("passes not recorded (handheld value -3)"), std::string::npos);
+    EXPECT_NE(resultText(engine::resultRecord(*st, false)).find("passes not recorded (handheld value -3)"),
+              std::string::npos);
 
     st->parameterStruct.imittelungen = 64;
     const nlohmann::ordered_json counted = engine::resultJson(engine::resultRecord(*st, false));

@@ -36,7 +36,8 @@ struct ReadBack {
     bool chainEndedEarly = false;
 };
 
-ReadBack readRecord(const std::vector<std::uint8_t>& image, std::size_t index, std::uint32_t dir = kDefaultDirectoryAddress) {
+ReadBack readRecord(const std::vector<std::uint8_t>& image, std::size_t index,
+                    std::uint32_t dir = kDefaultDirectoryAddress) {
     ReadBack r;
     std::size_t rec = dir + index * kRecordSize;
     r.name.assign(reinterpret_cast<const char*>(&image[rec]), strnlen(reinterpret_cast<const char*>(&image[rec]), 12));
@@ -82,10 +83,8 @@ TEST(FlashImage, StoredSizeCountsFourBytesPerCompleteBlock) {
 
 TEST(FlashImage, FilesReadBackThroughDirectoryAndChain) {
     std::vector<FlashFile> files = {
-        {"erhuedsp.kor", pattern(576, 1)},
-        {"erhdsp01.kor", pattern(3000, 2)},
-        {"exact.bin", pattern(2 * 2636, 3)},
-        {"empty", {}},
+        {"erhuedsp.kor", pattern(576, 1)},   {"erhdsp01.kor", pattern(3000, 2)},
+        {"exact.bin", pattern(2 * 2636, 3)}, {"empty", {}},
         {"big", pattern(20000, 4)},
     };
     std::vector<std::uint8_t> image = buildFlashImage(files, kDefaultDirectoryAddress);
@@ -177,8 +176,9 @@ TEST(FaultSyntax, Parses) {
 }
 
 TEST(Options, BuildTheLineTheyDescribe) {
-    std::vector<std::string> args = {"devsim", "--handheld", "--handheld-fab", "0x10", "--name", "Vantor2",
-                                     "--device", "7", "--devices", "2", "--hide-parameter", "480",
+    std::vector<std::string> args = {"devsim",         "--handheld", "--handheld-fab",   "0x10",
+                                     "--name",         "Vantor2",    "--device",         "7",
+                                     "--devices",      "2",          "--hide-parameter", "480",
                                      "--last-changed", "0x0301000A", "--no-echo"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -199,7 +199,8 @@ TEST(Options, BuildTheLineTheyDescribe) {
     EXPECT_FALSE(line.echo);
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"devsim", "--baud", "9600"},
-                                         {"devsim", "--device"}, {"devsim", "--frobnicate"},
+                                         {"devsim", "--device"},
+                                         {"devsim", "--frobnicate"},
                                          {"devsim", "--fault", "drop@nowhere"}}) {
         std::vector<char*> v;
         for (auto& a : bad) v.push_back(a.data());
@@ -211,8 +212,9 @@ TEST(Options, BuildTheLineTheyDescribe) {
 }
 
 TEST(Options, JoinedValuesAndTheOrderGiven) {
-    std::vector<std::string> args = {"devsim", "--device=7", "--devices", "1", "--device", "8", "--port=/dev/x",
-                                     "--pty", "--fault=drop:2@poll", "--fault", "corrupt", "--baud=19200"};
+    std::vector<std::string> args = {
+        "devsim",        "--device=7", "--devices",           "1",       "--device", "8",
+        "--port=/dev/x", "--pty",      "--fault=drop:2@poll", "--fault", "corrupt",  "--baud=19200"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     Options o;
@@ -317,7 +319,7 @@ TEST(Program, PrintsThePseudoTerminalFirstAndServesUntilTerminated) {
     char c;
     while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
     EXPECT_TRUE(line.starts_with("/dev/pts/")) << line;
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(line.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     ::kill(child, SIGTERM);
