@@ -11,18 +11,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A float is written with the digits that identify it, not those of a double.
-Json number(float v) {
-    if (!std::isfinite(v)) return Json(nullptr);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(v));
-    return Json(std::strtod(text, nullptr));
-}
+Json number(float v) { return jsonNumber(v); }
 
-const char* kindName(int k) {
-    static const char* names[] = {"cross", "auto1", "auto2"};
-    return k >= 0 && k < 3 ? names[k] : "cross";
-}
 const char* curveName(int c) { return c == 1 ? "top" : "corr"; }
 const char* windowName(int w) { return w == 1 ? "hanning" : "rect"; }
 
@@ -88,6 +78,18 @@ void addPrecision(const PrecisionResult& p, const std::optional<UncertaintyBudge
 }
 
 }  // namespace
+
+Json jsonNumber(float v) {
+    if (!std::isfinite(v)) return Json(nullptr);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(v));
+    return Json(std::strtod(text, nullptr));
+}
+
+const char* kindName(int k) {
+    static const char* names[] = {"cross", "auto1", "auto2"};
+    return k >= 0 && k < 3 ? names[k] : "cross";
+}
 
 Json resultJson(const Result& r) {
     Json j;

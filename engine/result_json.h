@@ -13,4 +13,10 @@ namespace lc::engine {
 // that is not finite becomes null.
 nlohmann::ordered_json resultJson(const Result& r);
 
+// A float with the digits that identify it, not those of a double; null
+// when it is not finite.
+nlohmann::ordered_json jsonNumber(float v);
+// The correlation kind's name in the JSON: cross, auto1 or auto2.
+const char* kindName(int k);
+
 }  // namespace lc::engine

@@ -2,6 +2,7 @@
 #include "engine/settings_check.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace lc::engine {
 namespace {
@@ -40,6 +41,34 @@ std::string settingsProblem(const Settings& s) {
     if (r.combine && *r.combine > 1) return "combine: expected sum|average";
     if (r.suppression > 2) return "suppression: expected manual|auto|off";
     return {};
+}
+
+std::string materialProblem(std::string_view key) {
+    if (findPipeMaterial(key)) return {};
+    std::string keys;
+    for (const PipeMaterial& m : pipeMaterials()) keys += (keys.empty() ? "" : ", ") + m.key;
+    return "unknown material \"" + std::string(key) + "\"; known are " + keys;
+}
+
+std::string pipeWallProblem(const PipeWall& w) {
+    switch (wallProblem(w)) {
+        case WallProblem::None: return {};
+        case WallProblem::NotPositive: return "the outer diameter and the wall must be more than 0 mm";
+        case WallProblem::TooThick: break;
+    }
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "a wall of %g mm leaves no bore in an outer diameter of %g mm; it must be thinner than half of it",
+                  w.thicknessM * 1000.0, w.outerDiameterM * 1000.0);
+    return text;
+}
+
+std::string waterTemperatureProblem(double temperatureC) {
+    if (water(temperatureC)) return {};
+    char text[120];
+    std::snprintf(text, sizeof text, "the water's temperature must lie between %g and %g \u00b0C",
+                  lowestWaterTemperatureC(), highestWaterTemperatureC());
+    return text;
 }
 
 }  // namespace lc::engine

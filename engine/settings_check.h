@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "dsp/pipe_velocity.h"
 #include "engine/settings.h"
 
 namespace lc::engine {
@@ -16,5 +18,11 @@ inline constexpr float kMinVelocity = 150.0f, kMaxVelocity = 2000.0f;
 
 // What is wrong with `settings`, or empty when nothing is.
 std::string settingsProblem(const Settings& settings);
+
+// What is wrong with the velocity calculator's inputs, or empty when
+// nothing is; the caller names the option or argument in front.
+std::string materialProblem(std::string_view key);
+std::string pipeWallProblem(const PipeWall& wall);
+std::string waterTemperatureProblem(double temperatureC);
 
 }  // namespace lc::engine

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/settings_check.h"
 #include "records/steuer.h"
 
 namespace lc::cli {
@@ -52,34 +53,16 @@ void checkLength(const Section& s) {
         throw UsageError("--sections: a length must lie between 1 and 3000 m");
 }
 
-std::string materialKeys() {
-    std::string keys;
-    for (const PipeMaterial& m : pipeMaterials()) keys += (keys.empty() ? "" : ", ") + m.key;
-    return keys;
-}
-
 }  // namespace
 
 const PipeMaterial& parseMaterial(const std::string& text, const std::string& option) {
-    const PipeMaterial* m = findPipeMaterial(text);
-    if (!m) throw UsageError(option + ": unknown material \"" + text + "\"; known are " + materialKeys());
-    return *m;
+    if (std::string problem = engine::materialProblem(text); !problem.empty())
+        throw UsageError(option + ": " + problem);
+    return *findPipeMaterial(text);
 }
 
 void checkPipeWall(const PipeWall& w, const std::string& option) {
-    switch (wallProblem(w)) {
-        case WallProblem::None: return;
-        case WallProblem::NotPositive:
-            throw UsageError(option + ": the outer diameter and the wall must be more than 0 mm");
-        case WallProblem::TooThick: {
-            char text[200];
-            std::snprintf(
-                text, sizeof text,
-                ": a wall of %g mm leaves no bore in an outer diameter of %g mm; it must be thinner than half of it",
-                w.thicknessM * 1000.0, w.outerDiameterM * 1000.0);
-            throw UsageError(option + text);
-        }
-    }
+    if (std::string problem = engine::pipeWallProblem(w); !problem.empty()) throw UsageError(option + ": " + problem);
 }
 
 PipeWall parsePipeWall(const std::string& od, const std::string& wall, const std::string& option) {
@@ -137,12 +120,8 @@ void computeSectionVelocities(EvaluationOptions& e) {
 
 double parseWaterTemperature(const std::string& text, const std::string& option) {
     const double t = parseDecimal(text, option);
-    if (!water(t)) {
-        char rule[120];
-        std::snprintf(rule, sizeof rule, ": the water's temperature must lie between %g and %g \u00b0C",
-                      lowestWaterTemperatureC(), highestWaterTemperatureC());
-        throw UsageError(option + rule);
-    }
+    if (std::string problem = engine::waterTemperatureProblem(t); !problem.empty())
+        throw UsageError(option + ": " + problem);
     return t;
 }
 

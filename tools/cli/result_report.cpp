@@ -20,18 +20,8 @@ using Json = nlohmann::ordered_json;
 // Record fields are packed: a JSON value takes a copy (+field), never a
 // reference into the record.
 
-// A float is written with the digits that identify it, not those of a double.
-Json number(float v) {
-    if (!std::isfinite(v)) return Json(nullptr);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(v));
-    return Json(std::strtod(text, nullptr));
-}
-
-const char* kindName(int k) {
-    static const char* names[] = {"cross", "auto1", "auto2"};
-    return k >= 0 && k < 3 ? names[k] : "cross";
-}
+Json number(float v) { return engine::jsonNumber(v); }
+using engine::kindName;
 
 std::string fixed(float v, int decimals) {
     char text[64];

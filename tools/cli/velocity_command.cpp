@@ -5,13 +5,11 @@
 #include <iostream>
 
 #include "dsp/pipe_velocity.h"
+#include "engine/velocity_json.h"
 #include "tools/cli/commands.h"
-#include "engine/json_schema_version.h"
 
 namespace lc::cli {
 namespace {
-
-const char* const kRestraintNames[] = {"anchored", "upstream", "joints"};
 
 Restraint restraintOf(uint8_t choice) {
     switch (choice) {
@@ -29,25 +27,17 @@ int velocityCommand(const Options& o) {
     const bool otherFluid = v.bulkModulusGPa.has_value();
     const Fluid fluid = otherFluid ? Fluid{*v.bulkModulusGPa * 1e9, *v.densityKgM3} : *water(v.temperatureC);
     const PipeWall wall{*v.outerDiameter_mm / 1000.0, *v.wall_mm / 1000.0};
-    const VelocityEstimate e = pipeVelocity(fluid, material, wall, restraintOf(v.restraint));
-    const char* restraint = kRestraintNames[v.restraint < 3 ? v.restraint : 0];
+    const Restraint chosen = restraintOf(v.restraint);
+    const VelocityEstimate e = pipeVelocity(fluid, material, wall, chosen);
+    const char* restraint = engine::restraintName(chosen);
     if (o.json) {
-        nlohmann::ordered_json j{{"material", material.key},
-                                 {"outer_diameter_mm", *v.outerDiameter_mm},
-                                 {"wall_mm", *v.wall_mm},
-                                 {"fluid", otherFluid ? "given" : "water"},
-                                 {"temperature_c", otherFluid ? nlohmann::ordered_json(nullptr)
-                                                              : nlohmann::ordered_json(v.temperatureC)},
-                                 {"bulk_modulus_gpa", fluid.bulkModulusPa / 1e9},
-                                 {"density_kg_m3", fluid.densityKgM3},
-                                 {"restraint", restraint},
-                                 {"modulus_gpa", material.modulusPa / 1e9},
-                                 {"modulus_spread", material.spread},
-                                 {"velocity_mps", e.velocity},
-                                 {"velocity_low_mps", e.low},
-                                 {"velocity_high_mps", e.high},
-                                 {"velocity_uncertainty", e.relativeUncertainty()}};
-        std::cout << engine::versioned(j).dump(2) << "\n";
+        const engine::VelocityQuestion q{material,
+                                         *v.outerDiameter_mm,
+                                         *v.wall_mm,
+                                         fluid,
+                                         otherFluid ? std::nullopt : std::optional<double>(v.temperatureC),
+                                         chosen};
+        std::cout << engine::velocityJson(q, e).dump(2) << "\n";
         return kExitOk;
     }
     char fluidText[80];
