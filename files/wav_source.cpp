@@ -456,26 +456,34 @@ bool WavSource::fill(std::size_t count) {
             deinterleave(s.in16.data(), got, s.inLeft.data(), s.inRight.data());
         else
             deinterleave(s.in.data(), got, s.inLeft.data(), s.inRight.data());
-        // All input is taken (none at the end of the file: the resampler
-        // then gives what it still holds); each call fills at most the
-        // output buffers.
-        std::size_t offset = 0;
-        do {
-            const float* in[2] = {s.inLeft.data() + offset, s.inRight.data() + offset};
-            float* out[2] = {s.outLeft.data(), s.outRight.data()};
-            std::size_t used = 0, made = 0;
-            if (soxr_process(s.resampler, got > 0 ? in : nullptr, got - offset, &used, out, s.outLeft.size(), &made))
-                return false;
-            makeRoom(made);
-            convert(s.outLeft.data(), made, yellow_.data() + pending_);
-            convert(s.outRight.data(), made, green_.data() + pending_);
-            pending_ += made;
-            offset += used;
-            if (got == 0 && made == 0) s.drained = true;
-            if (used == 0 && made == 0) break;
-        } while (offset < got);
+        if (!resample(got, true)) return false;
     }
     return pending_ - position_ >= count;
+}
+
+// The `got` frames waiting in inLeft (and inRight when `both`) through the
+// resampler into the channels. All input is taken (none at the end of the
+// file: the resampler then gives what it still holds); each call fills at
+// most the output buffers.
+bool WavSource::resample(std::size_t got, bool both) {
+    Stream& s = *stream_;
+    std::size_t offset = 0;
+    do {
+        // The resampler reads as many of these as it was opened with channels.
+        const float* in[2] = {s.inLeft.data() + offset, both ? s.inRight.data() + offset : nullptr};
+        float* out[2] = {s.outLeft.data(), both ? s.outRight.data() : nullptr};
+        std::size_t used = 0, made = 0;
+        if (soxr_process(s.resampler, got > 0 ? in : nullptr, got - offset, &used, out, s.outLeft.size(), &made))
+            return false;
+        makeRoom(made);
+        convert(s.outLeft.data(), made, yellow_.data() + pending_);
+        if (both) convert(s.outRight.data(), made, green_.data() + pending_);
+        pending_ += made;
+        offset += used;
+        if (got == 0 && made == 0) s.drained = true;
+        if (used == 0 && made == 0) break;
+    } while (offset < got);
+    return true;
 }
 
 // The first channel of each frame into yellow_, through the halving stages
@@ -497,20 +505,7 @@ bool WavSource::fillFirstChannel(std::size_t count) {
             s.drained = s.fileEnded;
             continue;
         }
-        std::size_t offset = 0;
-        do {
-            const float* in[1] = {s.inLeft.data() + offset};
-            float* out[1] = {s.outLeft.data()};
-            std::size_t used = 0, made = 0;
-            if (soxr_process(s.resampler, got > 0 ? in : nullptr, got - offset, &used, out, s.outLeft.size(), &made))
-                return false;
-            makeRoom(made);
-            convert(s.outLeft.data(), made, yellow_.data() + pending_);
-            pending_ += made;
-            offset += used;
-            if (got == 0 && made == 0) s.drained = true;
-            if (used == 0 && made == 0) break;
-        } while (offset < got);
+        if (!resample(got, false)) return false;
     }
     return pending_ - position_ >= count;
 }

@@ -76,6 +76,7 @@ private:
                     const std::string& name, double rateHz, std::string& error, Resampling resampling);
     bool fill(std::size_t count);
     bool fillFirstChannel(std::size_t count);
+    bool resample(std::size_t got, bool both);
     void makeRoom(std::size_t more);
 
     std::unique_ptr<Stream> stream_;
